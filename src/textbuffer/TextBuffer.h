@@ -1,0 +1,161 @@
+#pragma once
+// CTextBuffer holds the text of one document as an array of lines, performs every insertion
+// and deletion, records undo, loads and saves files, and tells attached views what changed.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/CmdTarget.h"
+#include "platform/Types.h"
+
+class CTextView;
+
+// A position in the text: x is the character index, y the line index, both from 0.
+using TextPos = CPoint;
+
+enum LineFlags : std::uint32_t
+{
+    LineDigitBookmark0 = 0x00000001,
+    LineDigitBookmark1 = 0x00000002,
+    LineDigitBookmark2 = 0x00000004,
+    LineDigitBookmark3 = 0x00000008,
+    LineDigitBookmark4 = 0x00000010,
+    LineDigitBookmark5 = 0x00000020,
+    LineDigitBookmark6 = 0x00000040,
+    LineDigitBookmark7 = 0x00000080,
+    LineDigitBookmark8 = 0x00000100,
+    LineDigitBookmark9 = 0x00000200,
+    LinePlainBookmark = 0x00080000,
+};
+
+constexpr std::uint32_t LineDigitBookmark(int n) { return 1u << n; }
+
+enum EditAction : std::int32_t
+{
+    EditUnknown = 0,
+    EditPaste = 1,
+    EditDeleteSelection = 2,
+    EditCut = 3,
+    EditTyping = 4,
+    EditBackspace = 5,
+    EditIndent = 6,
+    EditDragDrop = 7,
+    EditReplace = 8,
+    EditDelete = 9,
+    EditAutoIndent = 10,
+};
+
+enum CrlfStyle : std::int32_t
+{
+    CrlfDetect = -1,
+    CrlfDos = 0,
+    CrlfUnix = 1,
+    CrlfMac = 2,
+};
+
+enum UpdateFlags : std::uint32_t
+{
+    UpdateWidths = 0x0001,
+    UpdateLineCount = 0x0002,
+    UpdateOneLine = 0x0100,
+    UpdateLineFlagsOnly = 0x0200,
+    UpdateWholeText = 0x1000,
+};
+
+// Moves a remembered position so that it keeps pointing at the same character after a change.
+// Change objects live only during a notification; views never keep them.
+class ChangeContext
+{
+public:
+    virtual ~ChangeContext() = default;
+    virtual void AdjustPosition(TextPos& pos) const = 0;
+};
+
+class InsertionChange final : public ChangeContext
+{
+public:
+    InsertionChange(TextPos start, TextPos end) : m_start(start), m_end(end) {}
+    void AdjustPosition(TextPos& pos) const override;
+    TextPos m_start;
+    TextPos m_end;
+};
+
+class DeletionChange final : public ChangeContext
+{
+public:
+    DeletionChange(TextPos start, TextPos end) : m_start(start), m_end(end) {}
+    void AdjustPosition(TextPos& pos) const override;
+    TextPos m_start;
+    TextPos m_end;
+};
+
+constexpr std::uint32_t UndoInsertRecord = 0x0001;
+constexpr std::uint32_t UndoGroupStart = 0x0100;
+
+class CTextBuffer : public CCmdTarget
+{
+public:
+    CTextBuffer();
+    ~CTextBuffer() override;
+
+    // Accessors. No range checks: callers pass valid indices.
+    int GetLineCount() const;
+    int GetLineLength(int line) const;
+    const char* GetLineChars(int line) const; // not NUL-terminated; valid until the line changes
+    std::uint32_t GetLineFlags(int line) const;
+    bool IsReadOnly() const { return m_bReadOnly; }
+    bool IsModified() const { return m_bModified; }
+    CrlfStyle GetLineEndingStyle() const { return m_nLineEndingStyle; }
+    void SetLineEndingStyle(CrlfStyle style) { m_nLineEndingStyle = style; }
+    // The range must be ordered; a null separator means "\r\n".
+    void GetText(int startLine, int startChar, int endLine, int endChar, std::string& out,
+                 const char* separator = nullptr) const;
+
+    // Whole text.
+    bool CreateEmpty(CrlfStyle style);
+    void ReleaseText();
+    bool LoadFile(const char* path, CrlfStyle style = CrlfDetect);
+    bool SaveFile(const char* path, CrlfStyle style = CrlfDetect, bool clearModified = true);
+
+    // Line flags.
+    int LineHavingFlag(std::uint32_t flag) const;
+    void ChangeLineFlag(int line, std::uint32_t flag, bool set, bool removeFromPreviousLine = true);
+    int NextBookmarkedLine(int currentLine) const;
+    int PrevBookmarkedLine(int currentLine) const;
+
+    // Editing primitives: the only places where text changes after loading.
+    bool InsertTextNoUndo(CTextView* source, int line, int pos, const char* text, int& endLine,
+                          int& endChar);
+    bool DeleteTextNoUndo(CTextView* source, int startLine, int startChar, int endLine,
+                          int endChar);
+
+    // Recording edits, undo and redo.
+    bool InsertText(CTextView* source, int line, int pos, const char* text, int& endLine,
+                    int& endChar, EditAction action = EditUnknown);
+    bool DeleteText(CTextView* source, int startLine, int startChar, int endLine, int endChar,
+                    EditAction action = EditUnknown);
+    void OpenUndoGroup(bool mergeWithPrevious = false);
+    void CloseUndoGroup(CTextView* source);
+    bool CanUndo() const;
+    bool CanRedo() const;
+    bool Undo(TextPos& caret);
+    bool Redo(TextPos& caret);
+    void UndoActionText(std::string& out) const;
+    void RedoActionText(std::string& out) const;
+
+    // Views.
+    void AttachView(CTextView* view);
+    void DetachView(CTextView* view);
+    void NotifyViews(CTextView* source, ChangeContext* change, std::uint32_t flags, int line = -1);
+
+    virtual bool DescribeAction(EditAction action, std::string& out) const;
+    virtual void SetModified(bool modified = true);
+
+protected:
+    bool m_bReadOnly = false;
+    bool m_bModified = false;
+    CrlfStyle m_nLineEndingStyle = CrlfDos;
+    int m_nUndoLimit = 1024;
+    // The line store, undo state and view list follow.
+};
