@@ -274,7 +274,7 @@ ParseCookie ParsePerlLine(ParseCookie start, const char* chars, int length, Text
             state = CookieLineComment;
             break;
         }
-        // A word in progress is not ended by a quote or a comment opener.
+        // A quote does not end a word in progress.
         if (c == '"' || c == '\'')
         {
             sink.Append(pos, ColorString);

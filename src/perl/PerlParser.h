@@ -19,8 +19,8 @@ extern const char* const PerlKeywordTable[PerlKeywordCount];
 // in. With `runs` given, appends runs at runs[runCount] and advances runCount; the array must
 // hold runCount + 2 * length + 2 entries (the view's 3 * length for a drawing call of a
 // non-empty line is enough). With `runs` null nothing is appended, words are not looked up,
-// and the returned state is the same. A NUL byte is an ordinary character; bytes from 0x80
-// up are never word characters. Never returns ParseCookieUnknown.
+// and the returned state is the same. A null `chars` is an empty line; a NUL byte is an ordinary
+// character; bytes from 0x80 up are never word characters. Never returns ParseCookieUnknown.
 ParseCookie ParsePerlLine(ParseCookie start, const char* chars, int length, TextBlock* runs,
                           int& runCount);
 

@@ -1,0 +1,2 @@
+my $café = "crème";  # à la carte
+print ©if ÿwhile;
