@@ -134,6 +134,17 @@ constexpr int VK_DOWN = 0x28;
 constexpr int VK_INSERT = 0x2D;
 constexpr int VK_DELETE = 0x2E;
 constexpr int VK_F1 = 0x70;
+constexpr int VK_F2 = 0x71;
+constexpr int VK_F3 = 0x72;
+constexpr int VK_F4 = 0x73;
+constexpr int VK_F5 = 0x74;
+constexpr int VK_F6 = 0x75;
+constexpr int VK_F7 = 0x76;
+constexpr int VK_F8 = 0x77;
+constexpr int VK_F9 = 0x78;
+constexpr int VK_F10 = 0x79;
+constexpr int VK_F11 = 0x7A;
+constexpr int VK_F12 = 0x7B;
 
 // Key state as GetKeyState answers it: the high bit set while the key is down. The backend
 // installs the source; without one every key is up.
@@ -212,12 +223,9 @@ public:
     virtual void OnTimer(UINT id) { (void)id; }
     virtual void OnKeyDown(UINT vk, UINT repeat, UINT flags) { (void)vk, (void)repeat, (void)flags; }
     virtual void OnChar(UINT ch, UINT repeat, UINT flags) { (void)ch, (void)repeat, (void)flags; }
-    // A command by id (menu, accelerator, toolbar). True when handled.
-    virtual bool OnCommand(UINT id)
-    {
-        (void)id;
-        return false;
-    }
+    // A command by id (menu, accelerator, toolbar). True when handled. The default runs the
+    // handler in this window's message map.
+    virtual bool OnCommand(UINT id) { return OnCmdMsg(id, CN_COMMAND, nullptr, nullptr); }
     // Offered every keyboard message before it is dispatched; true consumes it.
     virtual bool PreTranslateMessage(MSG& msg)
     {

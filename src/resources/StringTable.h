@@ -1,7 +1,41 @@
 #pragma once
 // The program's string table: texts looked up by numeric id.
+//
+// A command's string is its prompt: the status-bar text, then after a line feed the tooltip.
+// A status-bar pane's string is its text at the widest, which sizes the pane.
 
 #include <string>
 
 // Copies the text with this id into out; false (out untouched) when the table has none.
 bool LoadResourceString(unsigned id, std::string& out);
+
+// The part of a command prompt before the first line feed (status bar) or after it
+// (tooltip); empty when the string is missing or has no such part.
+std::string PromptStatusText(unsigned commandId);
+std::string PromptTooltipText(unsigned commandId);
+
+// Ids of the texts the program shows or formats (printf-style placeholders).
+constexpr unsigned IDS_MAIN_TITLE = 111;       // "Tarnel": the main frame's title
+constexpr unsigned IDS_PERL_DOC_STRING = 112;  // the Perl document template's fields
+constexpr unsigned IDS_FIND_NOT_FOUND = 8606;  // %s: the search text
+constexpr unsigned IDS_HELP_OPEN_ERROR = 9001; // %d: the shell's result, %s: the file name
+constexpr unsigned IDS_REGISTER_CLASS_FAILED = 9002;
+constexpr unsigned IDS_PAGE_FOOTER = 9003;    // %d: page, %d: page count
+constexpr unsigned IDS_CARET_POSITION = 9004; // %d: line, %d: column, both from 1
+constexpr unsigned IDS_CRLF_DOS = 9005;       // line-ending style names in the status bar
+constexpr unsigned IDS_CRLF_UNIX = 9006;
+constexpr unsigned IDS_CRLF_MAC = 9007;
+
+// Texts of the framework's own dialogs and messages.
+constexpr unsigned IDS_ASK_TO_SAVE = 9101;       // %s: the document title
+constexpr unsigned IDS_SAVE_FAILED = 9102;       // %s: the path, %s: the system's reason
+constexpr unsigned IDS_OPEN_FAILED = 9103;       // %s: the path, %s: the system's reason
+constexpr unsigned IDS_RANGE_UINT = 9104;        // %u: lowest, %u: highest accepted value
+constexpr unsigned IDS_NOT_UNSIGNED = 9105;      // an edit box that must hold a number of 0 or more
+constexpr unsigned IDS_NOT_INTEGER = 9106;       // an edit box that must hold an integer
+constexpr unsigned IDS_APP_TITLE = 57344;        // "Tarnel": the program's name
+constexpr unsigned IDS_IDLE_MESSAGE = 57345;     // "Ready"
+constexpr unsigned IDS_OPEN_FILE_TITLE = 61440;  // the Open dialog's title
+constexpr unsigned IDS_SAVE_FILE_TITLE = 61441;  // the Save As dialog's title
+constexpr unsigned IDS_SAVE_COPY_TITLE = 61444;  // the Save Copy As dialog's title
+constexpr unsigned IDS_ALL_FILES_FILTER = 61445; // the file dialogs' last filter

@@ -1,0 +1,119 @@
+// Dialog templates: About (100), Line Endings (121), Go To (130), Set Tab Stops (1010),
+// Find (8601) and Replace (8602). Sizes and positions are in dialog units.
+
+#include "platform/Resources.h"
+
+#include <iterator>
+
+namespace
+{
+using K = DialogControlKind;
+
+constexpr int S = kDialogStaticId;
+constexpr UINT kFrame = DDS_MODALFRAME | DDS_CAPTION | DDS_SYSMENU;
+constexpr UINT kTab = DCS_TABSTOP;
+constexpr UINT kGroupTab = DCS_GROUP | DCS_TABSTOP;
+constexpr UINT kNumberEdit = DCS_NUMBER | DCS_AUTOHSCROLL | DCS_TABSTOP;
+constexpr UINT kTextEdit = DCS_AUTOHSCROLL | DCS_TABSTOP;
+
+// ---- 100: About ----
+constexpr DialogControlTemplate kAbout[] = {
+    {K::DefaultButton, kDialogOkId, "OK", 168, 98, 61, 14, kGroupTab, 0},
+    {K::GroupBox, S, "Tarnel", 7, 6, 222, 83, 0, 0},
+    {K::Static, S, "Version:", 15, 19, 29, 8, 0, 0},
+    {K::Static, 1007, "<Version>", 47, 19, 138, 8, 0, 0},
+    {K::Bitmap, S, nullptr, 197, 17, 24, 22, 0, 132},
+    {K::Static, 1000, kProductWebPage, 15, 74, 113, 8, kTab, 0},
+    {K::Static, 1002, "email", 178, 74, 43, 8, DCS_RIGHT | kTab, 0},
+};
+
+// ---- 121: Line Endings ----
+constexpr DialogControlTemplate kLineEndings[] = {
+    {K::Static, S, "Convert line endings to:", 7, 7, 110, 8, 0, 0},
+    {K::AutoRadio, 1008, "Windows (DOS)", 14, 21, 90, 10, kGroupTab, 0},
+    {K::AutoRadio, 1009, "UNIX", 14, 34, 90, 10, 0, 0},
+    {K::AutoRadio, 1010, "MAC", 14, 47, 90, 10, 0, 0},
+    {K::DefaultButton, kDialogOkId, "OK", 123, 7, 50, 14, kGroupTab, 0},
+    {K::Button, kDialogCancelId, "Cancel", 123, 24, 50, 14, kTab, 0},
+};
+
+// ---- 130: Go To ----
+constexpr DialogControlTemplate kGoto[] = {
+    {K::Static, S, "Enter Line Number:", 7, 9, 66, 8, 0, 0},
+    {K::Edit, 1000, nullptr, 75, 7, 46, 12, kNumberEdit, 0},
+    {K::DefaultButton, kDialogOkId, "OK", 129, 7, 50, 14, kGroupTab, 0},
+    {K::Button, kDialogCancelId, "Cancel", 129, 24, 50, 14, kTab, 0},
+};
+
+// ---- 1010: Set Tab Stops ----
+constexpr DialogControlTemplate kSetTabs[] = {
+    {K::Static, S, "&Tab Stops:", 7, 9, 40, 8, 0, 0},
+    {K::Edit, 1004, nullptr, 49, 7, 30, 12, kNumberEdit, 0},
+    {K::DefaultButton, kDialogOkId, "OK", 93, 7, 50, 14, kGroupTab, 0},
+    {K::Button, kDialogCancelId, "Cancel", 93, 24, 50, 14, kTab, 0},
+};
+
+// ---- 8601: Find ----
+constexpr DialogControlTemplate kFind[] = {
+    {K::Static, S, "Fi&nd what:", 5, 8, 40, 8, 0, 0},
+    {K::Edit, 8605, nullptr, 47, 6, 128, 12, kTextEdit, 0},
+    {K::CheckBox, 8603, "Match &whole word only", 5, 26, 98, 12, kGroupTab, 0},
+    {K::CheckBox, 8604, "Match &case", 5, 42, 98, 12, kGroupTab, 0},
+    {K::GroupBox, S, "Direction", 107, 24, 68, 31, DCS_GROUP, 0},
+    {K::AutoRadio, 8611, "&Up", 113, 37, 25, 12, kGroupTab, 0},
+    {K::AutoRadio, 8612, "&Down", 141, 37, 32, 12, 0, 0},
+    {K::DefaultButton, kDialogOkId, "&Find Next", 181, 5, 50, 14, kGroupTab, 0},
+    {K::Button, kDialogCancelId, "Cancel", 181, 23, 50, 14, kGroupTab, 0},
+};
+
+// ---- 8602: Replace ----
+constexpr DialogControlTemplate kReplace[] = {
+    {K::Static, S, "Fi&nd what:", 4, 9, 48, 8, 0, 0},
+    {K::Edit, 8605, nullptr, 54, 7, 114, 12, kTextEdit | DCS_GROUP, 0},
+    {K::Static, S, "Re&place with:", 4, 26, 48, 8, 0, 0},
+    {K::Edit, 8609, nullptr, 54, 24, 114, 12, kTextEdit | DCS_GROUP, 0},
+    {K::CheckBox, 8603, "Match &whole word only", 5, 46, 91, 12, kGroupTab, 0},
+    {K::CheckBox, 8604, "Match &case", 5, 62, 59, 12, kGroupTab, 0},
+    {K::GroupBox, S, "Replace in", 97, 43, 71, 37, DCS_GROUP, 0},
+    {K::AutoRadio, 8613, "&Selection", 102, 54, 59, 10, kGroupTab, 0},
+    {K::AutoRadio, 8614, "Wh&ole file", 102, 66, 58, 10, 0, 0},
+    {K::DefaultButton, 8610, "&Find Next", 174, 4, 50, 14, kGroupTab, 0},
+    {K::Button, 8607, "&Replace", 174, 21, 50, 14, kGroupTab, 0},
+    {K::Button, 8608, "Replace &All", 174, 38, 50, 14, kGroupTab, 0},
+    {K::Button, kDialogCancelId, "Cancel", 174, 55, 50, 14, kGroupTab, 0},
+};
+
+template <int N>
+constexpr DialogTemplate Dialog(int id, const char* caption, const char* font, int size, int x,
+                                int y, int cx, int cy, const DialogControlTemplate (&controls)[N])
+{
+    return {id, caption, font, size, x, y, cx, cy, kFrame, controls, N};
+}
+
+constexpr DialogTemplate kDialogs[] = {
+    Dialog(100, "About Tarnel", "MS Sans Serif", 8, 0, 0, 236, 119, kAbout),
+    Dialog(121, "Line Endings", "MS Shell Dlg", 8, 0, 0, 180, 66, kLineEndings),
+    Dialog(130, "Go To", "MS Shell Dlg", 8, 0, 0, 186, 45, kGoto),
+    Dialog(1010, "Set Tab Stops", "MS Shell Dlg", 8, 0, 0, 150, 45, kSetTabs),
+    Dialog(8601, "Find", "MS Shell Dlg", 8, 0, 0, 236, 62, kFind),
+    Dialog(8602, "Replace", "MS Shell Dlg", 8, 36, 44, 230, 88, kReplace),
+};
+} // namespace
+
+const DialogTemplate* FindDialogTemplate(int id)
+{
+    for (const DialogTemplate& d : kDialogs)
+        if (d.id == id)
+            return &d;
+    return nullptr;
+}
+
+const DialogControlTemplate* FindDialogControl(const DialogTemplate& dialog, int id)
+{
+    if (id == kDialogStaticId)
+        return nullptr;
+    for (int i = 0; i < dialog.count; ++i)
+        if (dialog.controls[i].id == id)
+            return &dialog.controls[i];
+    return nullptr;
+}
