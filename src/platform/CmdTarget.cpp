@@ -8,9 +8,15 @@ constexpr CMsgMapEntry kNoEntries[] = {{0, 0, 0, nullptr}};
 constexpr CMessageMap kRootMap = {nullptr, kNoEntries};
 } // namespace
 
-const CMessageMap* CCmdTarget::GetThisMessageMap() { return &kRootMap; }
+const CMessageMap* CCmdTarget::GetThisMessageMap()
+{
+    return &kRootMap;
+}
 
-const CMessageMap* CCmdTarget::GetMessageMap() const { return GetThisMessageMap(); }
+const CMessageMap* CCmdTarget::GetMessageMap() const
+{
+    return GetThisMessageMap();
+}
 
 const CMsgMapEntry* CCmdTarget::FindMessageEntry(UINT nID, UINT nCode) const
 {

@@ -109,7 +109,10 @@ protected:                                                                      
 
 // In the class's .cpp, at namespace scope.
 #define BEGIN_MESSAGE_MAP(theClass, baseClass)                                                     \
-    const CMessageMap* theClass::GetMessageMap() const { return GetThisMessageMap(); }            \
+    const CMessageMap* theClass::GetMessageMap() const                                             \
+    {                                                                                              \
+        return GetThisMessageMap();                                                                \
+    }                                                                                              \
     const CMessageMap* theClass::GetThisMessageMap()                                               \
     {                                                                                              \
         using ThisClass = theClass;                                                                \
@@ -117,7 +120,9 @@ protected:                                                                      
         static constexpr CMsgMapEntry s_entries[] = {
 
 #define END_MESSAGE_MAP()                                                                          \
-    {0, 0, 0, nullptr}                                                                             \
+    {                                                                                              \
+        0, 0, 0, nullptr                                                                           \
+    }                                                                                              \
     }                                                                                              \
     ;                                                                                              \
     static constexpr CMessageMap s_map = {&TheBaseClass::GetThisMessageMap, s_entries};            \
@@ -139,8 +144,7 @@ protected:                                                                      
 #define ON_UPDATE_COMMAND_UI(id, fn)                                                               \
     {CN_UPDATE_COMMAND_UI, UINT(id), UINT(id), &msgmap_detail::UpdateThunk<&ThisClass::fn>},
 #define ON_UPDATE_COMMAND_UI_RANGE(first, last, fn)                                                \
-    {CN_UPDATE_COMMAND_UI, UINT(first), UINT(last),                                                \
-     &msgmap_detail::UpdateThunk<&ThisClass::fn>},
+    {CN_UPDATE_COMMAND_UI, UINT(first), UINT(last), &msgmap_detail::UpdateThunk<&ThisClass::fn>},
 // Control notifications: void fn(), or void fn(UINT id) for a range.
 #define ON_CONTROL(code, id, fn)                                                                   \
     {UINT(code), UINT(id), UINT(id), &msgmap_detail::CommandThunk<&ThisClass::fn>},

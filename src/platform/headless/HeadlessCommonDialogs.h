@@ -1,0 +1,43 @@
+#pragma once
+// Common dialogs for tests: each dialog takes the next scripted answer of its kind and is
+// recorded. A dialog with no scripted answer is cancelled.
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "platform/CommonDialogs.h"
+
+struct ShownFontDialog
+{
+    LOGFONT initial;
+    bool bFixedPitchOnly;
+};
+
+class CScriptedCommonDialogs final : public ICommonDialogs
+{
+public:
+    bool RunFileDialog(const FileDialogRequest& request, std::string& path) override;
+    bool RunFontDialog(LOGFONT& font, bool bFixedPitchOnly) override;
+
+    // The next file dialog confirms path; an empty path cancels it.
+    void QueueFile(const std::string& path) { m_files.push_back(path); }
+    void QueueFileCancel() { m_files.push_back(std::string()); }
+    // The next font dialog confirms font, or is cancelled.
+    void QueueFont(const LOGFONT& font) { m_fonts.push_back({true, font}); }
+    void QueueFontCancel() { m_fonts.push_back({false, LOGFONT()}); }
+
+    const std::vector<FileDialogRequest>& FileDialogs() const { return m_fileShown; }
+    const std::vector<ShownFontDialog>& FontDialogs() const { return m_fontShown; }
+
+private:
+    struct FontAnswer
+    {
+        bool bOk;
+        LOGFONT font;
+    };
+    std::deque<std::string> m_files;
+    std::deque<FontAnswer> m_fonts;
+    std::vector<FileDialogRequest> m_fileShown;
+    std::vector<ShownFontDialog> m_fontShown;
+};
