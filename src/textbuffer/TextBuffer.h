@@ -2,13 +2,16 @@
 // CTextBuffer holds the text of one document as an array of lines, performs every insertion
 // and deletion, records undo, loads and saves files, and tells attached views what changed.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "platform/CmdTarget.h"
 #include "platform/Types.h"
+#include "textbuffer/LineStore.h"
 
+class CFile;
 class CTextView;
 
 // A position in the text: x is the character index, y the line index, both from 0.
@@ -93,6 +96,19 @@ public:
 constexpr std::uint32_t UndoInsertRecord = 0x0001;
 constexpr std::uint32_t UndoGroupStart = 0x0100;
 
+// One recorded change. Texts are kept by length, so deleted NUL bytes come back on Undo.
+struct UndoRecord
+{
+    std::uint32_t m_dwFlags = 0; // UndoInsertRecord, UndoGroupStart
+    TextPos m_ptStart;
+    TextPos m_ptEnd; // just after the text (for a deletion: before it was deleted)
+    EditAction m_nAction = EditUnknown;
+    std::string m_strText; // lines separated by "\r\n"
+    // Deletions only: where in m_strText each line break lies. A deleted line may itself
+    // hold CR bytes, so the text alone does not say where the lines ended.
+    std::vector<std::int32_t> m_nBreaks;
+};
+
 class CTextBuffer : public CCmdTarget
 {
 public:
@@ -152,10 +168,60 @@ public:
     virtual bool DescribeAction(EditAction action, std::string& out) const;
     virtual void SetModified(bool modified = true);
 
+    // Inspection and test support.
+    // Size of the line's own block; 0 while a loaded line still lies where it was read.
+    int GetLineCapacity(int line) const { return m_lines.Capacity(line); }
+    int GetUndoLimit() const { return m_nUndoLimit; }
+    void SetUndoLimit(int limit) { m_nUndoLimit = limit < 1 ? 1 : limit; }
+    int GetUndoRecordCount() const { return static_cast<int>(m_undoRecords.size()); }
+    const UndoRecord& GetUndoRecord(int index) const { return m_undoRecords[index]; }
+    int GetUndoPosition() const { return m_nUndoPos; }
+    // Undo position of the saved text, or -1 when no Undo or Redo can reach it any more.
+    int GetSavedPosition() const { return m_nSavedPos; }
+    // Checks the line store, the undo history and the modified state; true when consistent.
+    bool CheckInvariants() const;
+
 protected:
+    // Appends a record when index is -1, else inserts it before the record at index. A
+    // length of -1 means the text's NUL-terminated length.
+    void AddLineRecord(const char* text, int length = -1, int index = -1);
+    void AppendToLine(int line, const char* text, int length = -1);
+    void PushUndoRecord(bool insert, TextPos start, TextPos end, const char* text,
+                        EditAction action);
+
     bool m_bReadOnly = false;
     bool m_bModified = false;
     CrlfStyle m_nLineEndingStyle = CrlfDos;
     int m_nUndoLimit = 1024;
-    // The line store, undo state and view list follow.
+    CLineStore m_lines;
+    std::vector<UndoRecord> m_undoRecords;
+    int m_nUndoPos = 0;
+    int m_nSavedPos = 0;
+    bool m_bGroupOpen = false;
+    bool m_bNextOpensGroup = false;
+    std::vector<CTextView*> m_views;
+
+private:
+    // Inserts text[0, length). breaks null: lines end at CR and CR LF, other bytes (NUL
+    // included) are characters; otherwise exactly at these offsets of two-byte "\r\n".
+    bool InsertChars(CTextView* source, int line, int pos, const char* text, std::size_t length,
+                     const std::vector<std::int32_t>* breaks, int& endLine, int& endChar);
+    void CopyRange(int startLine, int startChar, int endLine, int endChar, std::string& out,
+                   const char* separator, std::size_t separatorLength,
+                   std::vector<std::int32_t>* breaks) const;
+    void PushRecord(UndoRecord&& record);
+    void DropOldestRecords();
+    void ResetHistory();
+    void UpdateModifiedFromHistory();
+    bool WriteLines(CFile& file, const char* eol, std::size_t eolLength) const;
+
+    // Set while InsertText, DeleteText, Undo or Redo run the primitives. A primitive called
+    // on its own changes the text behind the history's back.
+    bool m_bRecording = false;
+    struct NotifyCursor
+    {
+        std::size_t m_nNext;
+        NotifyCursor* m_pOuter;
+    };
+    NotifyCursor* m_pNotifyCursor = nullptr; // innermost running NotifyViews
 };

@@ -1,27 +1,241 @@
 #pragma once
-// CTextView shows one CTextBuffer. For now only the two calls the buffer makes.
+// CTextView is a window onto one CTextBuffer: a monospaced font with syntax colours, a margin
+// strip on the left, a caret and a selection. It never changes text; it follows the buffer
+// through OnTextChange.
 
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Accel.h"
+#include "platform/Gdi.h"
+#include "platform/Types.h"
+#include "platform/View.h"
 #include "textbuffer/TextBuffer.h"
+#include "textview/ColorScheme.h"
+#include "textview/ViewCaches.h"
 
-class CTextView
+// Resources the view loads.
+constexpr int IDR_EDITOR_KEYS = 22901;
+constexpr int IDB_MARGIN_IMAGES = 22902;
+constexpr int MarginImageSize = 16;
+
+class CTextView : public CView
 {
 public:
-    CTextView() = default;
-    CTextView(const CTextView&) = delete;
-    CTextView& operator=(const CTextView&) = delete;
-    virtual ~CTextView() = default;
+    // Resources are looked up by id in the program's one resource set; a null module names it.
+    using HINSTANCE = const void*;
+
+    CTextView();
+    ~CTextView() override;
+
+    // View state.
+    virtual void ResetViewState();
+    virtual void SyncSiblingPanes(BOOL vertical);
+    virtual void FollowSibling(CTextView* source, BOOL vertical);
+
+    // The buffer as this view sees it: one empty line without a buffer. Lines outside the
+    // text read as empty.
+    virtual int GetLineCount();
+    virtual int GetLineLength(int line);
+    virtual int GetExpandedLineLength(int line);
+    virtual const char* GetLineChars(int line);
+    virtual std::uint32_t GetLineFlags(int line);
+    virtual void GetText(TextPos start, TextPos end, std::string& out);
+
+    // Colour scheme and colouring.
+    virtual COLORREF GetSchemeColor(int colorIndex);
+    virtual void GetLineHighlight(int line, COLORREF& back, COLORREF& text, BOOL& fillToEdge);
+    virtual BOOL IsItalicColor(int colorIndex);
+    virtual BOOL IsBoldColor(int colorIndex);
+
+    // Painting.
+    virtual void DrawLine(CDC* dc, const CRect& row, int line);
+    virtual void DrawMarginCell(CDC* dc, const CRect& cell, int line);
+
+    // Splits a line into coloured runs; see the contract in TextViewColor.cpp. The base appends
+    // no run and returns 0.
+    virtual ParseCookie ColorizeLine(ParseCookie start, int line, TextBlock* runs, int& runCount);
+
+    virtual HINSTANCE GetResourceModule() { return nullptr; }
+    virtual CTextBuffer* FindTextBuffer() { return nullptr; }
 
     virtual void OnTextChange(CTextView* source, ChangeContext* change, std::uint32_t flags,
-                              int line)
-    {
-        (void)source;
-        (void)change;
-        (void)flags;
-        (void)line;
-    }
+                              int line);
     virtual void OnEditGroupClosed(EditAction action, const char* text)
     {
         (void)action;
         (void)text;
     }
+
+    // The parser state at the end of `line`; 0 for a line before the first.
+    ParseCookie GetLineEndCookie(int line);
+
+    // Metrics and fonts.
+    int GetRowHeight();
+    int GetColumnWidth();
+    void MeasureFont();
+    CFont* GetFontVariant(BOOL italic, BOOL bold);
+    void SetBaseFont(const LOGFONT& lf);
+    const LOGFONT& GetBaseFont() const { return m_lfBase; }
+    int GetTabWidth() const { return m_nTabWidth; }
+    void SetTabWidth(int tabWidth);
+    int MarginWidth() const { return 20; }
+
+    // Geometry.
+    int GetVisibleRows();
+    int GetVisibleColumns();
+    int GetLongestLineColumns();
+    void ExpandTabs(const char* text, int offset, int count, std::string& out);
+    int ColumnOfChar(int line, int charIndex);
+    int CharAtColumn(int line, int column);
+    TextPos PointToTextPos(CPoint pt);
+    CPoint TextPosToPoint(TextPos pos);
+    void RoundToCellCentre(CPoint& pt);
+
+    // Scrolling and repainting.
+    void ScrollVertTo(int topLine, BOOL updateScrollBar);
+    void ScrollHorzTo(int leftColumn, BOOL updateScrollBar);
+    void ScrollIntoView(TextPos pos);
+    void UpdateVertScrollBar(BOOL positionOnly);
+    void UpdateHorzScrollBar(BOOL positionOnly);
+    void InvalidateLineRange(int first, int last);
+    CTextView* GetSiblingPane(int row, int column);
+    int GetFirstVisibleLine() const { return m_nFirstVisibleLine; }
+    int GetLeftColumn() const { return m_nLeftColumn; }
+
+    // Caret and selection state.
+    void RefreshCaret();
+    TextPos GetCaretTextPos() const { return m_posCaret; }
+    void MoveCaretTo(TextPos pos);
+    void SetAnchorPos(TextPos pos) { m_posAnchor = pos; }
+    void SetSelectionRange(TextPos start, TextPos end);
+    void GetOrderedSelection(TextPos& start, TextPos& end);
+    void OrderSelection();
+    BOOL IsSelected(TextPos pos);
+    BOOL IsInOrderedSelection(int charIndex, int line) const;
+
+    // Buffer attachment.
+    void AttachBuffer(CTextBuffer* buffer);
+    void DetachBuffer();
+    CTextBuffer* GetBuffer() const { return m_pBuffer; }
+
+    // Messages.
+    int OnCreate() override;
+    void OnDestroy() override;
+    void OnSize(UINT type, int cx, int cy) override;
+    bool OnEraseBkgnd(CDC* dc) override;
+    void OnVScroll(UINT code, UINT pos) override;
+    void OnHScroll(UINT code, UINT pos) override;
+    void OnMouseWheel(UINT flags, int delta, CPoint pt) override;
+    bool OnSetCursor(UINT hitTest) override;
+    void OnSetFocus() override;
+    void OnKillFocus() override;
+    void OnSysColorChange() override;
+    bool PreTranslateMessage(MSG& msg) override;
+    void OnInitialUpdate() override;
+    void OnDraw(CDC* dc) override;
+
+    // Cache inspection for tests: sizes, raw entries, and a comparison of every cached value
+    // with a recomputation from the text. Returns false and says why on a mismatch.
+    bool HasCookieCache() const { return m_pCookies != nullptr; }
+    int GetCookieCount() const { return m_pCookies ? m_pCookies->GetCount() : 0; }
+    ParseCookie GetCookieEntry(int line) const
+    {
+        return m_pCookies ? m_pCookies->Get(line) : ParseCookieUnknown;
+    }
+    bool HasExpandedLengths() const { return m_pExpandedLengths != nullptr; }
+    int GetExpandedLengthCount() const
+    {
+        return m_pExpandedLengths ? m_pExpandedLengths->GetCount() : 0;
+    }
+    int GetExpandedLengthEntry(int line) const
+    {
+        return m_pExpandedLengths ? m_pExpandedLengths->Get(line) : -1;
+    }
+    bool CheckInvariants(std::string* why = nullptr);
+
+protected:
+    // Expanded width of a line computed from its characters.
+    int ComputeExpandedLength(int line);
+    // Brings the width cache in line after lines were inserted or removed at `line`.
+    void ShiftExpandedLengths(int line, int newCount);
+    void RecomputeExpandedLength(int line);
+    void DestroyFontVariants();
+    // The two inner steps of DrawLine.
+    void DrawStretchWithSelection(CDC* dc, const CRect& row, CPoint& origin, int& column,
+                                  const char* chars, int offset, int count, int line);
+    void DrawStretch(CDC* dc, const CRect& row, CPoint& origin, int& column, const char* chars,
+                     int offset, int count);
+
+    // Search (remembered text for Find Next).
+    BOOL m_bFindTextSaved = false;
+    DWORD m_dwSavedFindFlags = 0;
+    char* m_pszSavedFindText = nullptr; // C heap, owned
+
+    BOOL m_bCaretHidden = false;
+    std::unique_ptr<CBitmap> m_pRowBitmap;
+
+    // Metrics; -1 means measure or recompute on next use.
+    int m_nRowHeight = -1;
+    int m_nColumnWidth = -1;
+    int m_nTabWidth = 4;
+    int m_nVisibleRows = -1;
+    int m_nVisibleColumns = -1;
+    int m_nLongestLineColumns = -1;
+    int m_nPreferredColumn = -1;
+
+    BOOL m_bHasFocus = false;
+    TextPos m_posAnchor;
+    LOGFONT m_lfBase;
+    // Index (italic ? 2 : 0) + (bold ? 1 : 0).
+    std::array<std::unique_ptr<CFont>, 4> m_apFontVariants;
+
+    // Parser state per line and expanded width per line; absent until first needed. Each
+    // holds its own entry count.
+    std::unique_ptr<CCookieCache> m_pCookies;
+    std::unique_ptr<CLineWidthCache> m_pExpandedLengths;
+
+    // Mouse selection and dragging.
+    BOOL m_bDragPending = false;
+    BOOL m_bDraggingOut = false;
+    BOOL m_bMouseSelecting = false;
+    BOOL m_bSelectByWords = false;
+    BOOL m_bSelectByLines = false;
+    UINT m_nSelectTimer = 0;
+
+    TextPos m_posOrderedStart;
+    TextPos m_posOrderedEnd;
+    TextPos m_posCaret;
+    TextPos m_posSelStart;
+    TextPos m_posSelEnd;
+    BOOL m_bAnyBookmark = false;
+    std::unique_ptr<CImageList> m_pMarginImages;
+    CTextBuffer* m_pBuffer = nullptr; // not owned
+    HACCEL m_hEditorKeys = nullptr;
+    // While set, change notifications leave the horizontal scroll range alone.
+    BOOL m_bHorzRangeLocked = false;
+    TextPos m_posDragStart;
+    TextPos m_posDragEnd;
+    BOOL m_bShowSelectionUnfocused = false;
+
+    // Printing.
+    int m_nPageCount = 0;
+    std::vector<int> m_pPageStartLines;
+    std::unique_ptr<CFont> m_pPrinterFont;
+    int m_nPrintRowHeight = 0;
+    CRect m_rcPage;
+    CRect m_rcPrintBody;
+
+    int m_nFirstVisibleLine = 0;
+    int m_nLeftColumn = 0;
+
+    // Wheel movement not yet worth a whole line (high-resolution wheels send small deltas).
+    int m_nWheelRemainder = 0;
+    // The run array of DrawLine, kept so that painting allocates nothing per line.
+    std::unique_ptr<TextBlock[]> m_pRuns;
+    std::size_t m_nRunCapacity = 0;
+    std::string m_strStretch;
 };

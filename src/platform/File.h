@@ -1,0 +1,83 @@
+#pragma once
+// The file-system services the program needs: reading a file, and replacing a file safely
+// through a temporary file in the same folder. Failures are boolean results.
+
+#include <cerrno>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+struct CFileInfo
+{
+    bool m_bRegular = false; // a plain file (not a folder, FIFO, device or socket)
+    std::int64_t m_nSize = 0;
+    unsigned m_nMode = 0; // permission bits (07777)
+    unsigned m_nOwner = 0;
+    unsigned m_nGroup = 0;
+};
+
+// An open file; closed when the object goes away.
+class CFile
+{
+public:
+    CFile() = default;
+    CFile(const CFile&) = delete;
+    CFile& operator=(const CFile&) = delete;
+    ~CFile();
+
+    // Opens an existing regular file for reading. A FIFO or device is refused without
+    // blocking on it.
+    bool OpenForReading(const char* path);
+    // Creates a new file that did not exist (fails if the name is taken).
+    bool CreateNew(const char* path, unsigned mode);
+
+    bool IsOpen() const { return m_nFd >= 0; }
+    bool GetInfo(CFileInfo& info) const;
+    // Bytes read (0 at the end of the file), or -1 on failure.
+    std::int64_t Read(void* buffer, std::size_t size);
+    // True only when every byte was written.
+    bool WriteAll(const void* data, std::size_t size);
+    bool Sync();
+    bool SetMode(unsigned mode);
+    // Gives the file this owner and group as far as this user may; never fails the caller.
+    void SetOwnerWherePermitted(unsigned owner, unsigned group);
+    bool Close();
+
+private:
+    int m_nFd = -1;
+};
+
+// Information about the file a path names, following symbolic links. False when it does
+// not exist or cannot be reached.
+bool GetFileInfo(const char* path, CFileInfo& info);
+// Whether this user may write the file (checked with the effective user and groups).
+bool MayWriteFile(const char* path);
+// The real path of the file that writing to `path` must change: symbolic links (also a
+// dangling one) are followed, so a save writes the linked file and leaves the link alone.
+// The file itself need not exist; its folder must.
+bool ResolveWriteTarget(const char* path, std::string& out);
+// The folder part of an absolute path ("/" for a file in the root).
+std::string FolderOfPath(const std::string& path);
+// Creates a new, empty file with a unique name that begins with prefix in folder and opens
+// it for writing; `path` receives its name.
+bool CreateUniqueFile(const std::string& folder, const char* prefix, unsigned mode,
+                      CFile& file, std::string& path);
+// Replaces `to` by `from` in one step (both in the same folder).
+bool RenameFile(const char* from, const char* to);
+bool RemoveFile(const char* path);
+// Flushes a folder's entries to disk, so a finished rename survives a crash.
+bool SyncFolder(const std::string& folder);
+
+// Test support: make a file operation fail on purpose.
+enum class FileOp
+{
+    Open,       // OpenForReading, CreateNew
+    Read,
+    Write,      // the faulted write stores half of its bytes, the next write fails
+    Sync,
+    Close,
+    Rename,
+};
+// The nth call of op from now on (1 = the next one) fails with error err.
+void SetFileFault(FileOp op, int nth, int err = EIO);
+void ClearFileFaults();

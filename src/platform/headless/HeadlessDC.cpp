@@ -1,0 +1,113 @@
+#include "platform/headless/HeadlessDC.h"
+
+#include "platform/headless/HeadlessGraphics.h"
+
+CHeadlessDC::CHeadlessDC(std::shared_ptr<CHeadlessDrawLog> log, CSize cell)
+    : m_log(log ? std::move(log) : std::make_shared<CHeadlessDrawLog>()), m_nId(m_log->nextDc++),
+      m_cell(cell)
+{
+}
+
+CHeadlessDrawCall& CHeadlessDC::Record(CHeadlessDrawCall::Kind kind)
+{
+    CHeadlessDrawCall& call = m_log->recording ? m_log->calls.emplace_back() : m_log->scratch;
+    call.kind = kind;
+    call.dc = m_nId;
+    return call;
+}
+
+void CHeadlessDC::FillSolidRect(const CRect& rect, COLORREF color)
+{
+    CHeadlessDrawCall& call = Record(CHeadlessDrawCall::Fill);
+    call.rect = rect;
+    call.color = color;
+}
+
+bool CHeadlessDC::ExtTextOut(int x, int y, UINT options, const CRect* clip, const char* text,
+                             int count)
+{
+    CHeadlessDrawCall& call = Record(CHeadlessDrawCall::Text);
+    call.pt = CPoint(x, y);
+    call.clipped = (options & ETO_CLIPPED) && clip;
+    if (clip)
+        call.rect = *clip;
+    if (text && count > 0)
+        call.text.assign(text, static_cast<std::size_t>(count));
+    call.color = m_text;
+    call.back = m_back;
+    if (m_pFont)
+    {
+        call.hasFont = true;
+        call.font = m_pFont->GetLogFont();
+    }
+    return true;
+}
+
+COLORREF CHeadlessDC::SetBkColor(COLORREF color)
+{
+    const COLORREF old = m_back;
+    m_back = color;
+    return old;
+}
+
+COLORREF CHeadlessDC::SetTextColor(COLORREF color)
+{
+    const COLORREF old = m_text;
+    m_text = color;
+    return old;
+}
+
+CFont* CHeadlessDC::SelectFont(CFont* font)
+{
+    CFont* old = m_pFont;
+    m_pFont = font;
+    return old;
+}
+
+CBitmap* CHeadlessDC::SelectBitmap(CBitmap* bitmap)
+{
+    CBitmap* old = m_pBitmap;
+    m_pBitmap = bitmap;
+    return old;
+}
+
+CSize CHeadlessDC::GetTextExtent(const char* text, int count)
+{
+    (void)text;
+    CSize cell = m_cell;
+    if (auto* font = dynamic_cast<CHeadlessFont*>(m_pFont))
+        cell = font->GetCellSize();
+    return CSize(cell.cx * (count > 0 ? count : 0), cell.cy);
+}
+
+bool CHeadlessDC::BitBlt(int x, int y, int w, int h, CDC* src, int xSrc, int ySrc, DWORD rop)
+{
+    (void)rop;
+    CHeadlessDrawCall& call = Record(CHeadlessDrawCall::Blit);
+    call.rect = CRect(x, y, x + w, y + h);
+    call.pt = CPoint(xSrc, ySrc);
+    if (auto* from = dynamic_cast<CHeadlessDC*>(src))
+        call.source = from->GetId();
+    return true;
+}
+
+bool CHeadlessDC::DrawImage(CImageList* images, int index, CPoint pt)
+{
+    if (!images || index < 0 || index >= images->GetImageCount())
+        return false;
+    CHeadlessDrawCall& call = Record(CHeadlessDrawCall::Image);
+    call.pt = pt;
+    call.image = index;
+    call.imageCount = images->GetImageCount();
+    return true;
+}
+
+std::unique_ptr<CDC> CHeadlessDC::CreateCompatibleDC()
+{
+    return std::make_unique<CHeadlessDC>(m_log, m_cell);
+}
+
+std::unique_ptr<CBitmap> CHeadlessDC::CreateCompatibleBitmap(int width, int height)
+{
+    return std::make_unique<CHeadlessBitmap>(CSize(width, height));
+}

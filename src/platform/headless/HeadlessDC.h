@@ -1,0 +1,81 @@
+#pragma once
+// A drawing context that records what is drawn, so a test can say what a row shows: fills,
+// texts with their position, clip, colours and font, block copies and image draws. Contexts
+// made from one another share one log; each call names the context it was made on.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Gdi.h"
+
+struct CHeadlessDrawCall
+{
+    enum Kind
+    {
+        Fill,  // rect, color
+        Text,  // pt, rect (clip, when clipped), text, color (text), back, font
+        Blit,  // rect (destination), pt (source origin), source
+        Image, // pt, image, imageCount
+    };
+    Kind kind = Fill;
+    int dc = 0; // the context drawn on
+    CRect rect;
+    CPoint pt;
+    bool clipped = false;
+    std::string text;
+    COLORREF color = 0;
+    COLORREF back = 0;
+    bool hasFont = false;
+    LOGFONT font;
+    int image = -1;
+    int imageCount = 0;
+    int source = -1; // context copied from
+};
+
+struct CHeadlessDrawLog
+{
+    std::vector<CHeadlessDrawCall> calls;
+    int nextDc = 0;
+    bool recording = true; // off: calls are made but not kept (benchmarks)
+    CHeadlessDrawCall scratch;
+    void Clear() { calls.clear(); }
+};
+
+class CHeadlessDC final : public CDC
+{
+public:
+    // `cell` is the character cell used when no font is selected.
+    CHeadlessDC(std::shared_ptr<CHeadlessDrawLog> log, CSize cell);
+
+    void FillSolidRect(const CRect& rect, COLORREF color) override;
+    bool ExtTextOut(int x, int y, UINT options, const CRect* clip, const char* text,
+                    int count) override;
+    COLORREF SetBkColor(COLORREF color) override;
+    COLORREF SetTextColor(COLORREF color) override;
+    COLORREF GetBkColor() const override { return m_back; }
+    COLORREF GetTextColor() const override { return m_text; }
+    CFont* SelectFont(CFont* font) override;
+    CBitmap* SelectBitmap(CBitmap* bitmap) override;
+    CSize GetTextExtent(const char* text, int count) override;
+    bool BitBlt(int x, int y, int w, int h, CDC* src, int xSrc, int ySrc, DWORD rop) override;
+    bool DrawImage(CImageList* images, int index, CPoint pt) override;
+    std::unique_ptr<CDC> CreateCompatibleDC() override;
+    std::unique_ptr<CBitmap> CreateCompatibleBitmap(int width, int height) override;
+
+    int GetId() const { return m_nId; }
+    CFont* GetSelectedFont() const { return m_pFont; }
+    CBitmap* GetSelectedBitmap() const { return m_pBitmap; }
+    const std::shared_ptr<CHeadlessDrawLog>& GetLog() const { return m_log; }
+
+private:
+    CHeadlessDrawCall& Record(CHeadlessDrawCall::Kind kind);
+
+    std::shared_ptr<CHeadlessDrawLog> m_log;
+    int m_nId;
+    CSize m_cell;
+    COLORREF m_back = RGB(255, 255, 255);
+    COLORREF m_text = RGB(0, 0, 0);
+    CFont* m_pFont = nullptr;
+    CBitmap* m_pBitmap = nullptr;
+};

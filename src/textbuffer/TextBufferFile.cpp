@@ -1,0 +1,321 @@
+// Loading a file into CTextBuffer and saving it back, byte for byte.
+
+#include "textbuffer/TextBuffer.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+#include <memory>
+
+#include "platform/File.h"
+
+namespace
+{
+constexpr std::size_t kDetectBlock = 32768; // the line-ending style is read from this much
+constexpr std::size_t kReadPiece = 131072;  // bytes asked for per read
+constexpr std::size_t kWriteBuffer = 1 << 20;
+constexpr std::size_t kDirectWrite = 65536; // loaded runs this long skip the write buffer
+
+const char* const kLineEndings[] = {"\r\n", "\n", "\r"};
+
+CrlfStyle DetectStyle(const char* data, std::size_t size)
+{
+    for (std::size_t i = 0; i < size; ++i)
+    {
+        if (data[i] == '\n')
+            return CrlfUnix;
+        if (data[i] == '\r')
+            return i + 1 < size && data[i + 1] == '\n' ? CrlfDos : CrlfMac;
+    }
+    return CrlfDos;
+}
+
+// Bit i set where byte i of the eight at p equals the byte repeated in pattern.
+inline std::uint64_t MatchMask8(const char* p, std::uint64_t pattern)
+{
+    constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
+    std::uint64_t word;
+    std::memcpy(&word, p, 8);
+    if constexpr (std::endian::native == std::endian::big)
+    {
+        std::uint64_t swapped = 0;
+        for (int i = 0; i < 8; ++i, word >>= 8)
+            swapped = (swapped << 8) | (word & 0xFF);
+        word = swapped;
+    }
+    std::uint64_t x = word ^ pattern;
+    std::uint64_t high = ~(((x & kLow7) + kLow7) | x | kLow7); // 0x80 in each matching byte
+    return ((high >> 7) * 0x0102040810204080ull) >> 56;       // gathered into one byte
+}
+
+// Calls found(p) for every byte equal to c in [p, end), in order. Perl lines are short, so
+// a call per line (memchr) would cost more than scanning 64 bytes at a time.
+template <class F> void ForEachByte(const char* p, const char* end, unsigned char c, F&& found)
+{
+    const std::uint64_t pattern = 0x0101010101010101ull * c;
+    while (end - p >= 64)
+    {
+        std::uint64_t mask = 0;
+        for (int k = 0; k < 8; ++k)
+            mask |= MatchMask8(p + 8 * k, pattern) << (8 * k);
+        while (mask)
+        {
+            found(p + std::countr_zero(mask));
+            mask &= mask - 1;
+        }
+        p += 64;
+    }
+    for (; p < end; ++p)
+        if (static_cast<unsigned char>(*p) == c)
+            found(p);
+}
+
+// Reads a file into load blocks of a line store and cuts it into lines.
+class CLineReader
+{
+public:
+    CLineReader(CFile& file, CLineStore& lines) : m_file(file), m_lines(lines) {}
+
+    bool Read(std::int64_t sizeHint, CrlfStyle& style)
+    {
+        if (!NewBlock(static_cast<std::size_t>(sizeHint) + 1, 0)) // + 1: room to see the end
+            return false;
+        while (m_nUsed < kDetectBlock && !m_bEnd)
+            if (!ReadPiece())
+                return false;
+        if (style == CrlfDetect)
+            style = DetectStyle(m_pBlock, std::min(m_nUsed, kDetectBlock));
+        m_nStyle = style;
+        for (;;)
+        {
+            if (!Scan())
+                return false;
+            if (m_bEnd)
+                break;
+            if (!ReadPiece())
+                return false;
+        }
+        // What follows the last line ending (maybe nothing) is the last line.
+        LineInfo* out = m_lines.AppendSpace(1);
+        if (!out)
+            return false;
+        *out = LineInfo{m_pBlock + m_nLineStart, static_cast<std::int32_t>(m_nUsed - m_nLineStart),
+                        0};
+        m_lines.CommitAppend(1);
+        return true;
+    }
+
+private:
+    bool NewBlock(std::size_t size, std::size_t keep)
+    {
+        char* block = m_lines.NewLoadBlock(size);
+        if (!block)
+            return false;
+        if (keep > 0)
+            std::memcpy(block, m_pBlock + m_nLineStart, keep);
+        m_pBlock = block;
+        m_nBlockSize = size;
+        m_nUsed = m_nScanned = keep;
+        m_nLineStart = 0;
+        return true;
+    }
+
+    bool ReadPiece()
+    {
+        if (m_nUsed == m_nBlockSize)
+        {
+            // The file grew while being read: go on in a new block, taking the unfinished
+            // line along so that each line stays in one piece.
+            std::size_t keep = m_nUsed - m_nLineStart;
+            if (!NewBlock(std::max<std::size_t>(keep * 2, 1 << 20), keep))
+                return false;
+        }
+        std::int64_t n =
+            m_file.Read(m_pBlock + m_nUsed, std::min(kReadPiece, m_nBlockSize - m_nUsed));
+        if (n < 0)
+            return false;
+        if (n == 0)
+            m_bEnd = true;
+        m_nUsed += static_cast<std::size_t>(n);
+        m_nTotal += static_cast<std::uint64_t>(n);
+        return m_nTotal <= static_cast<std::uint64_t>(kMaxLineLength);
+    }
+
+    // Cuts the lines that end in the bytes read since the last scan.
+    bool Scan()
+    {
+        char* base = m_pBlock;
+        const char* from = base + m_nScanned;
+        const char* to = base + m_nUsed;
+        LineInfo* out = m_lines.AppendSpace(static_cast<int>(to - from) + 1);
+        if (!out)
+            return false;
+        LineInfo* next = out;
+        char* lineStart = base + m_nLineStart;
+        if (m_nStyle == CrlfDos)
+        {
+            ForEachByte(from, to, '\n', [&](const char* lf) {
+                // CR LF ends a line unless that CR is itself the mismatch after an earlier
+                // CR: of a run of CRs before the LF, an odd count ends the line.
+                const char* r = lf;
+                while (r > lineStart && r[-1] == '\r')
+                    --r;
+                if (((lf - r) & 1) == 0)
+                    return;
+                *next++ = LineInfo{lineStart, static_cast<std::int32_t>(lf - 1 - lineStart), 0};
+                lineStart = base + (lf - base) + 1;
+            });
+        }
+        else
+        {
+            ForEachByte(from, to, m_nStyle == CrlfUnix ? '\n' : '\r', [&](const char* eol) {
+                *next++ = LineInfo{lineStart, static_cast<std::int32_t>(eol - lineStart), 0};
+                lineStart = base + (eol - base) + 1;
+            });
+        }
+        m_lines.CommitAppend(static_cast<int>(next - out));
+        m_nLineStart = static_cast<std::size_t>(lineStart - base);
+        m_nScanned = m_nUsed;
+        return true;
+    }
+
+    CFile& m_file;
+    CLineStore& m_lines;
+    CrlfStyle m_nStyle = CrlfDos;
+    char* m_pBlock = nullptr;
+    std::size_t m_nBlockSize = 0;
+    std::size_t m_nUsed = 0;
+    std::size_t m_nScanned = 0;
+    std::size_t m_nLineStart = 0;
+    std::uint64_t m_nTotal = 0;
+    bool m_bEnd = false;
+};
+} // namespace
+
+bool CTextBuffer::LoadFile(const char* path, CrlfStyle style)
+{
+    if (!path || style < CrlfDetect || style > CrlfMac)
+        return false;
+    // Only a regular file small enough for 32-bit line lengths and counts; a FIFO or device
+    // is refused before it is opened.
+    CFileInfo info;
+    if (!GetFileInfo(path, info) || !info.m_bRegular || info.m_nSize > kMaxLineLength)
+        return false;
+    CFile file;
+    if (!file.OpenForReading(path) || !file.GetInfo(info) || !info.m_bRegular ||
+        info.m_nSize > kMaxLineLength)
+        return false;
+
+    // The text is read aside and replaces the buffer's only once the whole file is in.
+    CLineStore lines;
+    CLineReader reader(file, lines);
+    if (!reader.Read(info.m_nSize, style))
+        return false;
+    bool readOnly = !MayWriteFile(path);
+    file.Close();
+
+    ReleaseText();
+    m_lines.Swap(lines);
+    m_nLineEndingStyle = style;
+    m_bReadOnly = readOnly;
+    m_bModified = false;
+    ResetHistory();
+    NotifyViews(nullptr, nullptr, UpdateWholeText, -1);
+    return true;
+}
+
+bool CTextBuffer::WriteLines(CFile& file, const char* eol, std::size_t eolLength) const
+{
+    std::unique_ptr<char[]> buffer(new char[kWriteBuffer]);
+    std::size_t used = 0;
+    auto flush = [&]() {
+        bool ok = used == 0 || file.WriteAll(buffer.get(), used);
+        used = 0;
+        return ok;
+    };
+    auto put = [&](const char* data, std::size_t size) {
+        if (size > kWriteBuffer - used)
+        {
+            if (!flush())
+                return false;
+            if (size >= kDirectWrite)
+                return file.WriteAll(data, size);
+        }
+        std::memcpy(buffer.get() + used, data, size);
+        used += size;
+        return true;
+    };
+    const int count = m_lines.Count();
+    const int eolInt = static_cast<int>(eolLength);
+    for (int i = 0; i < count;)
+    {
+        // Unchanged loaded lines still lie in the file's bytes with their line endings:
+        // write them in one piece.
+        int j = i;
+        while (m_lines.IsLoadedRun(j, eol, eolInt))
+            ++j;
+        if (j > i)
+        {
+            const char* begin = m_lines.Chars(i);
+            std::size_t size = static_cast<std::size_t>(m_lines.Chars(j) - begin);
+            if (size >= kDirectWrite ? !(flush() && file.WriteAll(begin, size))
+                                     : !put(begin, size))
+                return false;
+            i = j;
+            continue;
+        }
+        if (!put(m_lines.Chars(i), static_cast<std::size_t>(m_lines.Length(i))))
+            return false;
+        if (i + 1 < count && !put(eol, eolLength))
+            return false;
+        ++i;
+    }
+    return flush();
+}
+
+bool CTextBuffer::SaveFile(const char* path, CrlfStyle style, bool clearModified)
+{
+    if (!path || style < CrlfDetect || style > CrlfMac)
+        return false;
+    if (style == CrlfDetect)
+        style = m_nLineEndingStyle >= CrlfDos && m_nLineEndingStyle <= CrlfMac ? m_nLineEndingStyle
+                                                                              : CrlfDos;
+    const char* eol = kLineEndings[style];
+
+    // Write through links to the file they name, beside it.
+    std::string target;
+    if (!ResolveWriteTarget(path, target))
+        return false;
+    CFileInfo info;
+    bool exists = GetFileInfo(target.c_str(), info);
+    // A rename would replace a file this user may not write; refuse as the owner would.
+    if (exists && (!info.m_bRegular || !MayWriteFile(target.c_str())))
+        return false;
+
+    std::string folder = FolderOfPath(target);
+    CFile file;
+    std::string temp;
+    if (!CreateUniqueFile(folder, "CRE", exists ? 0600 : 0666, file, temp))
+        return false;
+    bool ok = WriteLines(file, eol, std::strlen(eol));
+    if (ok && exists)
+    {
+        file.SetOwnerWherePermitted(info.m_nOwner, info.m_nGroup);
+        ok = file.SetMode(info.m_nMode);
+    }
+    ok = ok && file.Sync();
+    ok = file.Close() && ok;
+    // The target is replaced in one step, never removed first.
+    if (!ok || !RenameFile(temp.c_str(), target.c_str()))
+    {
+        RemoveFile(temp.c_str());
+        return false;
+    }
+    SyncFolder(folder);
+    if (clearModified)
+    {
+        SetModified(false);
+        m_nSavedPos = m_nUndoPos;
+    }
+    return true;
+}

@@ -1,0 +1,261 @@
+// The undo history of CTextBuffer: recording edits in groups, Undo, Redo and the modified
+// state that follows the history position.
+
+#include "textbuffer/TextBuffer.h"
+
+#include <cstring>
+
+#include "resources/StringTable.h"
+#include "textview/TextView.h"
+
+namespace
+{
+// Marks the primitives' changes as recorded for the duration of a history operation.
+class CRecordingScope
+{
+public:
+    explicit CRecordingScope(bool& flag) : m_rbFlag(flag), m_bOld(flag) { flag = true; }
+    ~CRecordingScope() { m_rbFlag = m_bOld; }
+    CRecordingScope(const CRecordingScope&) = delete;
+    CRecordingScope& operator=(const CRecordingScope&) = delete;
+
+private:
+    bool& m_rbFlag;
+    bool m_bOld;
+};
+} // namespace
+
+bool CTextBuffer::InsertText(CTextView* source, int line, int pos, const char* text,
+                             int& endLine, int& endChar, EditAction action)
+{
+    if (!text)
+        text = "";
+    std::size_t length = std::strlen(text);
+    {
+        CRecordingScope scope(m_bRecording);
+        if (!InsertChars(source, line, pos, text, length, nullptr, endLine, endChar))
+            return false;
+    }
+    bool opened = !m_bGroupOpen;
+    if (opened)
+        OpenUndoGroup(false);
+    UndoRecord record;
+    record.m_dwFlags = UndoInsertRecord;
+    record.m_ptStart = TextPos(pos, line);
+    record.m_ptEnd = TextPos(endChar, endLine);
+    record.m_nAction = action;
+    record.m_strText.assign(text, length);
+    PushRecord(std::move(record));
+    if (opened)
+        CloseUndoGroup(source);
+    return true;
+}
+
+bool CTextBuffer::DeleteText(CTextView* source, int startLine, int startChar, int endLine,
+                             int endChar, EditAction action)
+{
+    if (m_bReadOnly)
+        return false;
+    UndoRecord record;
+    CopyRange(startLine, startChar, endLine, endChar, record.m_strText, "\r\n", 2,
+              &record.m_nBreaks);
+    {
+        CRecordingScope scope(m_bRecording);
+        if (!DeleteTextNoUndo(source, startLine, startChar, endLine, endChar))
+            return false;
+    }
+    bool opened = !m_bGroupOpen;
+    if (opened)
+        OpenUndoGroup(false);
+    record.m_ptStart = TextPos(startChar, startLine);
+    record.m_ptEnd = TextPos(endChar, endLine);
+    record.m_nAction = action;
+    PushRecord(std::move(record));
+    if (opened)
+        CloseUndoGroup(source);
+    return true;
+}
+
+void CTextBuffer::PushUndoRecord(bool insert, TextPos start, TextPos end, const char* text,
+                                 EditAction action)
+{
+    UndoRecord record;
+    record.m_dwFlags = insert ? UndoInsertRecord : 0;
+    record.m_ptStart = start;
+    record.m_ptEnd = end;
+    record.m_nAction = action;
+    if (text)
+        record.m_strText = text;
+    PushRecord(std::move(record));
+}
+
+void CTextBuffer::PushRecord(UndoRecord&& record)
+{
+    if (m_nUndoPos < static_cast<int>(m_undoRecords.size()))
+    {
+        // The redo history goes; a saved state inside it can no longer be reached.
+        if (m_nSavedPos > m_nUndoPos)
+            m_nSavedPos = -1;
+        m_undoRecords.erase(m_undoRecords.begin() + m_nUndoPos, m_undoRecords.end());
+    }
+    if (static_cast<int>(m_undoRecords.size()) >= m_nUndoLimit)
+        DropOldestRecords();
+    record.m_dwFlags &= ~UndoGroupStart;
+    if (m_bNextOpensGroup || m_undoRecords.empty())
+    {
+        record.m_dwFlags |= UndoGroupStart;
+        m_bNextOpensGroup = false;
+    }
+    m_undoRecords.push_back(std::move(record));
+    m_nUndoPos = static_cast<int>(m_undoRecords.size());
+}
+
+void CTextBuffer::DropOldestRecords()
+{
+    std::size_t count = m_undoRecords.size();
+    std::size_t drop = 1;
+    while (drop < count && !(m_undoRecords[drop].m_dwFlags & UndoGroupStart))
+        ++drop;
+    // A group longer than the limit, still being added to: keep its newest records and let
+    // the first one left start it, so Undo and the action texts stop where the group began.
+    if (drop == count && !m_bNextOpensGroup)
+        drop = 1;
+    m_undoRecords.erase(m_undoRecords.begin(),
+                        m_undoRecords.begin() + static_cast<std::ptrdiff_t>(drop));
+    if (!m_undoRecords.empty())
+        m_undoRecords.front().m_dwFlags |= UndoGroupStart;
+    m_nUndoPos -= static_cast<int>(drop);
+    if (m_nUndoPos < 0)
+        m_nUndoPos = 0;
+    // The saved state moves with the records; if it lay before them it is gone.
+    if (m_nSavedPos >= 0)
+    {
+        m_nSavedPos -= static_cast<int>(drop);
+        if (m_nSavedPos < 0)
+            m_nSavedPos = -1;
+    }
+}
+
+void CTextBuffer::OpenUndoGroup(bool mergeWithPrevious)
+{
+    m_bGroupOpen = true;
+    m_bNextOpensGroup = m_nUndoPos == 0 || !mergeWithPrevious;
+}
+
+void CTextBuffer::CloseUndoGroup(CTextView* source)
+{
+    if (source && m_nUndoPos > 0)
+    {
+        m_bNextOpensGroup = true;
+        const UndoRecord& last = m_undoRecords[static_cast<std::size_t>(m_nUndoPos - 1)];
+        // A copy: the view may record further changes, which can move the records.
+        EditAction action = last.m_nAction;
+        std::string text = last.m_strText;
+        source->OnEditGroupClosed(action, text.c_str());
+    }
+    m_bGroupOpen = false;
+}
+
+bool CTextBuffer::CanUndo() const { return m_nUndoPos > 0; }
+
+bool CTextBuffer::CanRedo() const { return m_nUndoPos < static_cast<int>(m_undoRecords.size()); }
+
+bool CTextBuffer::Undo(TextPos& caret)
+{
+    if (!CanUndo() || m_bReadOnly)
+        return false;
+    CRecordingScope scope(m_bRecording);
+    for (;;)
+    {
+        const UndoRecord& r = m_undoRecords[static_cast<std::size_t>(--m_nUndoPos)];
+        if (r.m_dwFlags & UndoInsertRecord)
+        {
+            DeleteTextNoUndo(nullptr, r.m_ptStart.y, r.m_ptStart.x, r.m_ptEnd.y, r.m_ptEnd.x);
+            caret = r.m_ptStart;
+        }
+        else
+        {
+            // Put back exactly the lines that were deleted.
+            const std::vector<std::int32_t>* breaks = &r.m_nBreaks;
+            if (r.m_nBreaks.size() != static_cast<std::size_t>(r.m_ptEnd.y - r.m_ptStart.y))
+                breaks = nullptr; // recorded without break offsets
+            int endLine, endChar;
+            InsertChars(nullptr, r.m_ptStart.y, r.m_ptStart.x, r.m_strText.data(),
+                        r.m_strText.size(), breaks, endLine, endChar);
+            caret = r.m_ptEnd;
+        }
+        if ((r.m_dwFlags & UndoGroupStart) || m_nUndoPos == 0)
+            break;
+    }
+    UpdateModifiedFromHistory();
+    return true;
+}
+
+bool CTextBuffer::Redo(TextPos& caret)
+{
+    if (!CanRedo() || m_bReadOnly)
+        return false;
+    CRecordingScope scope(m_bRecording);
+    int count = static_cast<int>(m_undoRecords.size());
+    for (;;)
+    {
+        const UndoRecord& r = m_undoRecords[static_cast<std::size_t>(m_nUndoPos)];
+        if (r.m_dwFlags & UndoInsertRecord)
+        {
+            int endLine, endChar;
+            InsertChars(nullptr, r.m_ptStart.y, r.m_ptStart.x, r.m_strText.data(),
+                        r.m_strText.size(), nullptr, endLine, endChar);
+            caret = r.m_ptEnd;
+        }
+        else
+        {
+            DeleteTextNoUndo(nullptr, r.m_ptStart.y, r.m_ptStart.x, r.m_ptEnd.y, r.m_ptEnd.x);
+            caret = r.m_ptStart;
+        }
+        ++m_nUndoPos;
+        if (m_nUndoPos == count ||
+            (m_undoRecords[static_cast<std::size_t>(m_nUndoPos)].m_dwFlags & UndoGroupStart))
+            break;
+    }
+    UpdateModifiedFromHistory();
+    return true;
+}
+
+void CTextBuffer::UpdateModifiedFromHistory()
+{
+    if (m_bModified && m_nSavedPos == m_nUndoPos)
+        SetModified(false);
+    if (!m_bModified && m_nSavedPos != m_nUndoPos)
+        SetModified(true);
+}
+
+void CTextBuffer::UndoActionText(std::string& out) const
+{
+    out.clear();
+    if (!CanUndo())
+        return;
+    int i = m_nUndoPos - 1;
+    while (i > 0 && !(m_undoRecords[static_cast<std::size_t>(i)].m_dwFlags & UndoGroupStart))
+        --i;
+    if (!DescribeAction(m_undoRecords[static_cast<std::size_t>(i)].m_nAction, out))
+        out.clear();
+}
+
+void CTextBuffer::RedoActionText(std::string& out) const
+{
+    out.clear();
+    if (!CanRedo())
+        return;
+    if (!DescribeAction(m_undoRecords[static_cast<std::size_t>(m_nUndoPos)].m_nAction, out))
+        out.clear();
+}
+
+bool CTextBuffer::DescribeAction(EditAction action, std::string& out) const
+{
+    // String ids by action value; the table's ids are not in value order.
+    static constexpr unsigned kIds[] = {8619, 8620, 8621, 8622, 8624, 8625,
+                                        8626, 8627, 8628, 8623, 8629};
+    if (action < 0 || action >= static_cast<int>(sizeof(kIds) / sizeof(kIds[0])))
+        return false;
+    return LoadResourceString(kIds[action], out);
+}

@@ -1,0 +1,37 @@
+#pragma once
+// Column arithmetic of a line of text: tab expansion and the mapping between character
+// indices and screen columns. Pure functions of the characters and the tab width, so they can
+// be exercised without a view. A tab width below 1 counts as 1.
+
+#include <cstdint>
+#include <string>
+
+// Columns a tab advances when it starts at `column`: to the next tab stop.
+int TabAdvance(int column, int tabWidth);
+
+// The column reached after `count` characters starting at `startColumn`.
+int ColumnAfter(const char* chars, int count, int startColumn, int tabWidth);
+
+// The character index nearest to `column`: inside a tab, the left half gives the index before
+// the tab and the right half the index after it; a column past the end gives `length`.
+int CharAtColumnIn(const char* chars, int length, int column, int tabWidth);
+
+// The index of the character whose cell covers `column` (a tab covers all its columns), or
+// `length` when the column lies right of the line's end.
+int CharUnderColumn(const char* chars, int length, int column, int tabWidth);
+
+// Appends the display form of `count` characters that start at screen column `startColumn`:
+// each tab becomes spaces up to its tab stop. Stops after `maxChars` display characters.
+void AppendExpanded(const char* chars, int count, int startColumn, int tabWidth, std::string& out,
+                    int maxChars = 0x7FFFFFFF);
+
+// The margin image for a line's flags: digit bookmarks 1..9 give 3..11, 0 gives 12, the plain
+// bookmark 13; -1 for none.
+int MarginImageOfFlags(std::uint32_t flags);
+
+// Where a scroll request moves the top line (or left column). `valid` is false for requests
+// that move nothing.
+int VertScrollTarget(unsigned code, int top, int page, int trackPos, int lineCount, int visibleRows,
+                     bool& valid);
+int HorzScrollTarget(unsigned code, int left, int page, int trackPos, int longestColumns,
+                     int visibleColumns, bool& valid);

@@ -1,0 +1,351 @@
+#include "textview/TextView.h"
+
+#include <cstdlib>
+#include <utility>
+
+CTextView::CTextView()
+{
+    ResetViewState();
+}
+
+CTextView::~CTextView()
+{
+    // A view destroyed without its window going away first must not stay on the buffer's list.
+    if (m_pBuffer)
+        m_pBuffer->DetachView(this);
+    std::free(m_pszSavedFindText);
+}
+
+void CTextView::ResetViewState()
+{
+    m_nFirstVisibleLine = 0;
+    m_nLeftColumn = 0;
+    m_nRowHeight = -1;
+    m_nColumnWidth = -1;
+    m_nVisibleRows = -1;
+    m_nVisibleColumns = -1;
+    m_nLongestLineColumns = -1;
+    m_nPreferredColumn = -1;
+    m_nTabWidth = 4;
+    m_posAnchor = m_posCaret = m_posSelStart = m_posSelEnd = TextPos(0, 0);
+    m_pMarginImages.reset();
+    DestroyFontVariants();
+    m_pCookies.reset();
+    m_pExpandedLengths.reset();
+    m_bMouseSelecting = false;
+    m_bHorzRangeLocked = false;
+    m_bFindTextSaved = false;
+    m_bShowSelectionUnfocused = false;
+    m_bAnyBookmark = false;
+    if (IsWindow())
+        RefreshCaret();
+}
+
+void CTextView::DestroyFontVariants()
+{
+    for (auto& font : m_apFontVariants)
+        font.reset();
+}
+
+// Buffer access -------------------------------------------------------------------------------
+
+int CTextView::GetLineCount()
+{
+    return m_pBuffer ? m_pBuffer->GetLineCount() : 1;
+}
+
+int CTextView::GetLineLength(int line)
+{
+    if (!m_pBuffer || line < 0 || line >= m_pBuffer->GetLineCount())
+        return 0;
+    return m_pBuffer->GetLineLength(line);
+}
+
+const char* CTextView::GetLineChars(int line)
+{
+    if (!m_pBuffer || line < 0 || line >= m_pBuffer->GetLineCount())
+        return nullptr;
+    return m_pBuffer->GetLineChars(line);
+}
+
+std::uint32_t CTextView::GetLineFlags(int line)
+{
+    if (!m_pBuffer || line < 0 || line >= m_pBuffer->GetLineCount())
+        return 0;
+    return m_pBuffer->GetLineFlags(line);
+}
+
+void CTextView::GetText(TextPos start, TextPos end, std::string& out)
+{
+    out.clear();
+    if (!m_pBuffer)
+        return;
+    // The buffer wants the range in text order.
+    if (end.y < start.y || (end.y == start.y && end.x < start.x))
+        std::swap(start, end);
+    m_pBuffer->GetText(start.y, start.x, end.y, end.x, out);
+}
+
+// Attachment and change notifications ----------------------------------------------------------
+
+void CTextView::AttachBuffer(CTextBuffer* buffer)
+{
+    if (m_pBuffer)
+        m_pBuffer->DetachView(this);
+    if (!buffer)
+        buffer = FindTextBuffer();
+    m_pBuffer = buffer;
+    if (m_pBuffer)
+        m_pBuffer->AttachView(this);
+    ResetViewState();
+    // Splitter scroll-bar controls would be enabled here; no window of this program is split.
+    UpdateVertScrollBar(false);
+    UpdateHorzScrollBar(false);
+}
+
+void CTextView::DetachBuffer()
+{
+    if (!m_pBuffer)
+        return;
+    m_pBuffer->DetachView(this);
+    m_pBuffer = nullptr;
+    ResetViewState();
+}
+
+void CTextView::OnTextChange(CTextView* source, ChangeContext* change, std::uint32_t flags,
+                             int line)
+{
+    (void)source;
+    if (flags & UpdateWholeText)
+    {
+        ResetViewState();
+        UpdateVertScrollBar(false);
+        UpdateHorzScrollBar(false);
+        return;
+    }
+    const int lineCount = GetLineCount();
+    if (flags & UpdateOneLine)
+    {
+        if (m_pCookies)
+            m_pCookies->InvalidateFrom(line);
+        RecomputeExpandedLength(line);
+        InvalidateLineRange(line, -1);
+    }
+    else
+    {
+        if (line < 0)
+            line = 0;
+        if (m_pCookies)
+        {
+            if (m_pCookies->GetCount() != lineCount)
+                m_pCookies->Resize(lineCount, line);
+            m_pCookies->InvalidateFrom(line);
+        }
+        ShiftExpandedLengths(line, lineCount);
+        InvalidateLineRange(line, -1);
+    }
+    if (change)
+    {
+        change->AdjustPosition(m_posCaret);
+        change->AdjustPosition(m_posSelStart);
+        change->AdjustPosition(m_posSelEnd);
+        change->AdjustPosition(m_posAnchor);
+        if (m_bDraggingOut)
+        {
+            change->AdjustPosition(m_posDragStart);
+            change->AdjustPosition(m_posDragEnd);
+        }
+        TextPos top(0, m_nFirstVisibleLine);
+        change->AdjustPosition(top);
+        m_nFirstVisibleLine = top.y;
+        RefreshCaret();
+    }
+    if (flags & UpdateLineCount)
+        UpdateVertScrollBar(false);
+    if (flags & UpdateWidths)
+    {
+        m_nLongestLineColumns = -1;
+        if (!m_bHorzRangeLocked)
+            UpdateHorzScrollBar(false);
+    }
+}
+
+// Caret and selection --------------------------------------------------------------------------
+
+void CTextView::RefreshCaret()
+{
+    if (m_bHasFocus && !m_bCaretHidden && ColumnOfChar(m_posCaret.y, m_posCaret.x) >= m_nLeftColumn)
+    {
+        CreateCaret(2, GetRowHeight());
+        SetCaretPos(TextPosToPoint(m_posCaret));
+        ShowCaret();
+    }
+    else
+    {
+        HideCaret();
+    }
+}
+
+void CTextView::MoveCaretTo(TextPos pos)
+{
+    m_posCaret = pos;
+    m_nPreferredColumn = ColumnOfChar(pos.y, pos.x);
+    RefreshCaret();
+}
+
+static bool ComesBefore(TextPos a, TextPos b)
+{
+    return a.y < b.y || (a.y == b.y && a.x < b.x);
+}
+
+void CTextView::OrderSelection()
+{
+    if (ComesBefore(m_posSelStart, m_posSelEnd))
+    {
+        m_posOrderedStart = m_posSelStart;
+        m_posOrderedEnd = m_posSelEnd;
+    }
+    else
+    {
+        m_posOrderedStart = m_posSelEnd;
+        m_posOrderedEnd = m_posSelStart;
+    }
+}
+
+void CTextView::GetOrderedSelection(TextPos& start, TextPos& end)
+{
+    OrderSelection();
+    start = m_posOrderedStart;
+    end = m_posOrderedEnd;
+}
+
+BOOL CTextView::IsSelected(TextPos pos)
+{
+    OrderSelection();
+    return IsInOrderedSelection(pos.x, pos.y);
+}
+
+BOOL CTextView::IsInOrderedSelection(int charIndex, int line) const
+{
+    const TextPos& s = m_posOrderedStart;
+    const TextPos& e = m_posOrderedEnd;
+    if (line < s.y || line > e.y)
+        return false;
+    if (s.y < line && line < e.y)
+        return true;
+    if (s.y < e.y)
+        return line == e.y ? charIndex < e.x : charIndex >= s.x;
+    return s.x <= charIndex && charIndex < e.x;
+}
+
+void CTextView::SetSelectionRange(TextPos start, TextPos end)
+{
+    if (start == m_posSelStart)
+    {
+        if (end != m_posSelEnd)
+            InvalidateLineRange(end.y, m_posSelEnd.y);
+    }
+    else
+    {
+        InvalidateLineRange(start.y, end.y);
+        InvalidateLineRange(m_posSelStart.y, m_posSelEnd.y);
+    }
+    m_posSelStart = start;
+    m_posSelEnd = end;
+}
+
+// Messages -------------------------------------------------------------------------------------
+
+int CTextView::OnCreate()
+{
+    m_lfBase = LOGFONT();
+    m_lfBase.lfHeight = 0;
+    m_lfBase.lfWeight = FW_NORMAL;
+    m_lfBase.lfItalic = 0;
+    m_lfBase.lfCharSet = DEFAULT_CHARSET;
+    m_lfBase.SetFaceName("FixedSys");
+    if (CView::OnCreate() == -1)
+        return -1;
+    // Without the table keys simply reach the window.
+    m_hEditorKeys = LoadAccelerators(IDR_EDITOR_KEYS);
+    return 0;
+}
+
+void CTextView::OnDestroy()
+{
+    DetachBuffer();
+    m_hEditorKeys = nullptr;
+    CView::OnDestroy();
+    DestroyFontVariants();
+    m_pRowBitmap.reset();
+}
+
+void CTextView::OnInitialUpdate()
+{
+    CView::OnInitialUpdate();
+    AttachBuffer(nullptr);
+    // Inside a splitter the pane would adopt its row's top line and its column's left column
+    // here; no window of this program is split.
+}
+
+void CTextView::OnSize(UINT type, int cx, int cy)
+{
+    CView::OnSize(type, cx, cy);
+    m_pRowBitmap.reset();
+    m_nVisibleRows = -1;
+    m_nVisibleColumns = -1;
+    UpdateVertScrollBar(false);
+    UpdateHorzScrollBar(false);
+}
+
+void CTextView::OnSysColorChange()
+{
+    CView::OnSysColorChange();
+    Invalidate(true);
+}
+
+void CTextView::OnSetFocus()
+{
+    CView::OnSetFocus();
+    m_bHasFocus = true;
+    if (m_posSelStart != m_posSelEnd)
+        InvalidateLineRange(m_posSelStart.y, m_posSelEnd.y);
+    RefreshCaret();
+}
+
+void CTextView::OnKillFocus()
+{
+    CView::OnKillFocus();
+    m_bHasFocus = false;
+    RefreshCaret();
+    if (m_posSelStart != m_posSelEnd)
+        InvalidateLineRange(m_posSelStart.y, m_posSelEnd.y);
+    if (m_bMouseSelecting)
+    {
+        ReleaseCapture();
+        KillTimer(m_nSelectTimer);
+        m_bMouseSelecting = false;
+    }
+}
+
+bool CTextView::OnSetCursor(UINT hitTest)
+{
+    if (hitTest != HTCLIENT)
+        return CView::OnSetCursor(hitTest);
+    const CPoint pt = GetCursorPos();
+    if (pt.x < MarginWidth())
+        SetCursor(CursorShape::Resource, IDC_MARGIN_CURSOR);
+    else if (IsSelected(PointToTextPos(pt)))
+        SetCursor(CursorShape::Arrow);
+    else
+        SetCursor(CursorShape::IBeam);
+    return true;
+}
+
+bool CTextView::PreTranslateMessage(MSG& msg)
+{
+    if (msg.message >= WM_KEYFIRST && msg.message <= WM_KEYLAST &&
+        TranslateAccelerator(this, m_hEditorKeys, msg))
+        return true;
+    return CView::PreTranslateMessage(msg);
+}

@@ -1,0 +1,99 @@
+// The colour scheme and the parser-state cache.
+//
+// ColorizeLine contract: `start` is the state at the end of the previous line (0 for line 0);
+// the parser reads the line through GetLineLength/GetLineChars. A drawing call passes an array
+// of 3 x line length entries and a count of 0 (only for lines of length 1 or more); a
+// state-only call passes null and the parser appends nothing. Runs are appended at
+// runs[runCount], starts never decrease and lie within the line. The returned state depends
+// only on `start` and the text, and is never ParseCookieUnknown.
+
+#include "textview/TextView.h"
+
+#include "platform/Graphics.h"
+
+COLORREF CTextView::GetSchemeColor(int colorIndex)
+{
+    switch (colorIndex)
+    {
+    case ColorWhitespace:
+    case ColorBackground:
+        return Graphics().GetSysColor(COLOR_WINDOW);
+    case ColorNormalText:
+        return Graphics().GetSysColor(COLOR_WINDOWTEXT);
+    case ColorSelMargin:
+        return Graphics().GetSysColor(COLOR_SCROLLBAR);
+    case ColorSelBackground:
+        return RGB(0, 0, 0);
+    case ColorSelText:
+        return RGB(255, 255, 255);
+    case ColorKeyword:
+        return RGB(0, 0, 255);
+    case ColorComment:
+        return RGB(0, 128, 0);
+    case ColorNumber:
+        return RGB(128, 0, 0);
+    case ColorOperator:
+        return RGB(0, 0, 0);
+    case ColorString:
+        return RGB(255, 0, 0);
+    case ColorPreprocessor:
+        return RGB(0, 128, 192);
+    default:
+        return RGB(255, 0, 0);
+    }
+}
+
+void CTextView::GetLineHighlight(int line, COLORREF& back, COLORREF& text, BOOL& fillToEdge)
+{
+    (void)line;
+    back = 0xFFFFFFFF;
+    text = 0xFFFFFFFF;
+    fillToEdge = false;
+}
+
+BOOL CTextView::IsItalicColor(int colorIndex)
+{
+    (void)colorIndex;
+    return false;
+}
+
+BOOL CTextView::IsBoldColor(int colorIndex)
+{
+    (void)colorIndex;
+    return false;
+}
+
+ParseCookie CTextView::ColorizeLine(ParseCookie start, int line, TextBlock* runs, int& runCount)
+{
+    (void)start;
+    (void)line;
+    (void)runs;
+    (void)runCount;
+    return 0;
+}
+
+ParseCookie CTextView::GetLineEndCookie(int line)
+{
+    if (!m_pCookies)
+        m_pCookies = std::make_unique<CCookieCache>(GetLineCount());
+    if (line < 0)
+        return 0;
+    CCookieCache& cookies = *m_pCookies;
+    if (line >= cookies.GetCount())
+        line = cookies.GetCount() - 1;
+    if (line < 0)
+        return 0;
+    const ParseCookie known = cookies.Get(line);
+    if (known != ParseCookieUnknown)
+        return known;
+    // Known entries form a prefix: parse on from the first stale one.
+    const int first = cookies.GetValidCount();
+    ParseCookie state = first > 0 ? cookies.Get(first - 1) : 0;
+    for (int i = first; i <= line; ++i)
+    {
+        int count = 0;
+        state = ColorizeLine(state, i, nullptr, count);
+        cookies.Set(i, state);
+    }
+    return state;
+}

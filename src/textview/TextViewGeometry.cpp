@@ -1,0 +1,215 @@
+// Fonts, metrics, tab expansion and the conversions between text positions, columns and pixels.
+
+#include "textview/TextView.h"
+
+#include <algorithm>
+
+#include "platform/Graphics.h"
+#include "textview/TextLayout.h"
+
+// Fonts and metrics -----------------------------------------------------------------------------
+
+CFont* CTextView::GetFontVariant(BOOL italic, BOOL bold)
+{
+    const int index = (italic ? 2 : 0) + (bold ? 1 : 0);
+    auto& slot = m_apFontVariants[static_cast<std::size_t>(index)];
+    if (!slot)
+    {
+        m_lfBase.lfWeight = bold ? FW_BOLD : FW_NORMAL;
+        m_lfBase.lfItalic = italic ? 1 : 0;
+        slot = Graphics().CreateFontIndirect(m_lfBase);
+        // Nothing is cached on failure, so the next call tries again.
+        if (!slot)
+            return GetFont();
+    }
+    return slot.get();
+}
+
+void CTextView::MeasureFont()
+{
+    std::unique_ptr<CDC> dc = GetDC();
+    if (!dc)
+        return; // not a window yet: measured once it is
+    CFont* old = dc->SelectFont(GetFontVariant(false, false));
+    const CSize extent = dc->GetTextExtent("X", 1);
+    // A zero width would make every pixel-to-column division fail.
+    m_nRowHeight = std::max(extent.cy, 1);
+    m_nColumnWidth = std::max(extent.cx, 1);
+    dc->SelectFont(old);
+}
+
+int CTextView::GetRowHeight()
+{
+    if (m_nRowHeight == -1)
+        MeasureFont();
+    return m_nRowHeight > 0 ? m_nRowHeight : 1;
+}
+
+int CTextView::GetColumnWidth()
+{
+    if (m_nColumnWidth == -1)
+        MeasureFont();
+    return m_nColumnWidth > 0 ? m_nColumnWidth : 1;
+}
+
+void CTextView::SetBaseFont(const LOGFONT& lf)
+{
+    m_lfBase = lf;
+    m_nVisibleRows = -1;
+    m_nVisibleColumns = -1;
+    m_nColumnWidth = -1;
+    m_nRowHeight = -1;
+    m_pRowBitmap.reset();
+    DestroyFontVariants();
+    if (IsWindow())
+    {
+        UpdateVertScrollBar(false);
+        UpdateHorzScrollBar(false);
+        RefreshCaret();
+        Invalidate(true);
+    }
+}
+
+void CTextView::SetTabWidth(int tabWidth)
+{
+    if (tabWidth == m_nTabWidth)
+        return;
+    m_nTabWidth = tabWidth;
+    m_pExpandedLengths.reset();
+    m_nLongestLineColumns = -1;
+    UpdateHorzScrollBar(false);
+    Invalidate(true);
+    RefreshCaret();
+}
+
+// Line widths -----------------------------------------------------------------------------------
+
+int CTextView::ComputeExpandedLength(int line)
+{
+    return ColumnAfter(GetLineChars(line), GetLineLength(line), 0, m_nTabWidth);
+}
+
+int CTextView::GetExpandedLineLength(int line)
+{
+    if (!m_pExpandedLengths)
+        m_pExpandedLengths = std::make_unique<CLineWidthCache>(GetLineCount());
+    if (line < 0 || line >= m_pExpandedLengths->GetCount())
+        return ComputeExpandedLength(line);
+    const int cached = m_pExpandedLengths->Get(line);
+    if (cached >= 0)
+        return cached;
+    const int width = ComputeExpandedLength(line);
+    m_pExpandedLengths->Set(line, width);
+    return width;
+}
+
+void CTextView::RecomputeExpandedLength(int line)
+{
+    // The changed line is measured at once rather than marked stale: the cost is that of the
+    // change, and the widest line then stays known from the per-width counts.
+    if (m_pExpandedLengths && line >= 0 && line < m_pExpandedLengths->GetCount())
+        m_pExpandedLengths->Set(line, ComputeExpandedLength(line));
+}
+
+void CTextView::ShiftExpandedLengths(int line, int newCount)
+{
+    if (!m_pExpandedLengths)
+        return;
+    CLineWidthCache& widths = *m_pExpandedLengths;
+    const int delta = newCount - widths.GetCount();
+    if (delta == 0 || line >= widths.GetCount())
+    {
+        // Not an insertion or removal of lines at `line`: forget everything from there on.
+        for (int i = std::max(line, 0); i < widths.GetCount(); ++i)
+            widths.Set(i, -1);
+        if (widths.GetCount() != newCount)
+        {
+            widths.Erase(newCount, widths.GetCount() - newCount);
+            widths.Insert(widths.GetCount(), newCount - widths.GetCount());
+        }
+        return;
+    }
+    // Lines were added after `line` (an insertion that split it) or lines after it were joined
+    // onto it (a deletion); the lines further down only moved.
+    if (delta > 0)
+        widths.Insert(line + 1, delta);
+    else
+        widths.Erase(line + 1, -delta);
+    for (int i = line; i <= line + std::max(delta, 0); ++i)
+        RecomputeExpandedLength(i);
+}
+
+int CTextView::GetLongestLineColumns()
+{
+    if (m_nLongestLineColumns == -1)
+    {
+        const int count = GetLineCount();
+        if (!m_pExpandedLengths)
+            m_pExpandedLengths = std::make_unique<CLineWidthCache>(count);
+        CLineWidthCache& widths = *m_pExpandedLengths;
+        widths.FillStale([this](int line) { return ComputeExpandedLength(line); });
+        m_nLongestLineColumns = widths.GetLargest();
+    }
+    return m_nLongestLineColumns;
+}
+
+// Tabs and conversions --------------------------------------------------------------------------
+
+void CTextView::ExpandTabs(const char* text, int offset, int count, std::string& out)
+{
+    out.clear();
+    if (count <= 0)
+        return;
+    const int c0 = ColumnAfter(text, offset, 0, m_nTabWidth);
+    AppendExpanded(text + offset, count, c0, m_nTabWidth, out);
+}
+
+int CTextView::ColumnOfChar(int line, int charIndex)
+{
+    const int length = GetLineLength(line);
+    return ColumnAfter(GetLineChars(line), std::clamp(charIndex, 0, length), 0, m_nTabWidth);
+}
+
+int CTextView::CharAtColumn(int line, int column)
+{
+    return CharAtColumnIn(GetLineChars(line), GetLineLength(line), column, m_nTabWidth);
+}
+
+CPoint CTextView::TextPosToPoint(TextPos pos)
+{
+    CPoint pt;
+    pt.y = (pos.y - m_nFirstVisibleLine) * GetRowHeight();
+    pt.x = (ColumnOfChar(pos.y, pos.x) - m_nLeftColumn) * GetColumnWidth() + MarginWidth();
+    return pt;
+}
+
+TextPos CTextView::PointToTextPos(CPoint pt)
+{
+    int line = m_nFirstVisibleLine + pt.y / GetRowHeight();
+    line = std::max(std::min(line, GetLineCount() - 1), 0);
+    const int column = std::max(m_nLeftColumn + (pt.x - MarginWidth()) / GetColumnWidth(), 0);
+    return TextPos(CharUnderColumn(GetLineChars(line), GetLineLength(line), column, m_nTabWidth),
+                   line);
+}
+
+void CTextView::RoundToCellCentre(CPoint& pt)
+{
+    pt.x += GetColumnWidth() / 2;
+}
+
+// Visible area ----------------------------------------------------------------------------------
+
+int CTextView::GetVisibleRows()
+{
+    if (m_nVisibleRows == -1)
+        m_nVisibleRows = GetClientRect().Height() / GetRowHeight();
+    return m_nVisibleRows;
+}
+
+int CTextView::GetVisibleColumns()
+{
+    if (m_nVisibleColumns == -1)
+        m_nVisibleColumns =
+            std::max((GetClientRect().Width() - MarginWidth()) / GetColumnWidth(), 0);
+    return m_nVisibleColumns;
+}

@@ -1,0 +1,199 @@
+// Painting: every row is composed in a bitmap one row high and copied to the window, so the
+// background is never erased separately and nothing flickers.
+
+#include "textview/TextView.h"
+
+#include <algorithm>
+#include <new>
+
+#include "platform/Graphics.h"
+#include "textview/TextLayout.h"
+
+bool CTextView::OnEraseBkgnd(CDC* dc)
+{
+    (void)dc;
+    return true;
+}
+
+void CTextView::OnDraw(CDC* dc)
+{
+    const CRect client = GetClientRect();
+    const int lineCount = GetLineCount();
+    const int rowHeight = GetRowHeight();
+    OrderSelection();
+
+    std::unique_ptr<CDC> mem = dc->CreateCompatibleDC();
+    if (!mem)
+        return;
+    if (!m_pRowBitmap)
+        m_pRowBitmap = dc->CreateCompatibleBitmap(client.Width(), rowHeight);
+    CBitmap* oldBitmap = mem->SelectBitmap(m_pRowBitmap.get());
+
+    const CRect marginCell(0, 0, MarginWidth(), rowHeight);
+    const CRect textCell(MarginWidth(), 0, client.Width(), rowHeight);
+    for (int row = 0, y = client.top; y < client.bottom; ++row, y += rowHeight)
+    {
+        const int line = m_nFirstVisibleLine + row;
+        const int shown = line < lineCount ? line : -1;
+        DrawMarginCell(mem.get(), marginCell, shown);
+        DrawLine(mem.get(), textCell, shown);
+        dc->BitBlt(client.left, y, client.Width(), rowHeight, mem.get(), 0, 0, SRCCOPY);
+    }
+    mem->SelectBitmap(oldBitmap);
+}
+
+void CTextView::DrawMarginCell(CDC* dc, const CRect& cell, int line)
+{
+    dc->FillSolidRect(cell, GetSchemeColor(ColorSelMargin));
+    if (line < 0)
+        return;
+    const int image = MarginImageOfFlags(GetLineFlags(line));
+    if (image < 0)
+        return;
+    if (!m_pMarginImages)
+        m_pMarginImages = Graphics().LoadImageList(IDB_MARGIN_IMAGES, MarginImageSize, 0xFFFFFF);
+    if (m_pMarginImages)
+        dc->DrawImage(m_pMarginImages.get(), image,
+                      CPoint(cell.left + 2, cell.top + (cell.Height() - MarginImageSize) / 2));
+}
+
+void CTextView::DrawLine(CDC* dc, const CRect& row, int line)
+{
+    if (line == -1)
+    {
+        dc->FillSolidRect(row, GetSchemeColor(ColorWhitespace));
+        return;
+    }
+    COLORREF back = 0xFFFFFFFF;
+    COLORREF text = 0xFFFFFFFF;
+    BOOL fillToEdge = false;
+    GetLineHighlight(line, back, text, fillToEdge);
+    if (back == 0xFFFFFFFF)
+        back = GetSchemeColor(ColorBackground);
+    const int length = GetLineLength(line);
+    const bool sel = m_bHasFocus || m_bShowSelectionUnfocused;
+    const int columnWidth = GetColumnWidth();
+    const COLORREF tail = fillToEdge ? back : GetSchemeColor(ColorWhitespace);
+
+    if (length == 0)
+    {
+        CRect r = row;
+        if (sel && IsInOrderedSelection(0, line))
+        {
+            dc->FillSolidRect(CRect(r.left, r.top, r.left + columnWidth, r.bottom),
+                              GetSchemeColor(ColorSelBackground));
+            r.left += columnWidth;
+        }
+        dc->FillSolidRect(r, tail);
+        return;
+    }
+
+    // The run array is kept between calls, so painting allocates nothing per line. It is left
+    // uninitialised: only the entries the parser writes are ever touched.
+    const std::size_t capacity = 3 * static_cast<std::size_t>(length) + 2;
+    if (m_nRunCapacity < capacity)
+    {
+        m_pRuns.reset(new (std::nothrow) TextBlock[capacity]);
+        m_nRunCapacity = m_pRuns ? capacity : 0;
+    }
+    const char* chars = GetLineChars(line);
+    int runCount = 0;
+    // Without memory for the runs the line is still drawn, in the normal text colour.
+    const ParseCookie endState =
+        ColorizeLine(GetLineEndCookie(line - 1), line, m_pRuns.get(), runCount);
+    if (m_pCookies)
+        m_pCookies->Set(line, endState);
+    const std::size_t held = std::min<std::size_t>(m_nRunCapacity, 0x7FFFFFFF);
+    runCount = m_pRuns ? std::clamp(runCount, 0, static_cast<int>(held)) : 0;
+    const TextBlock* runs = m_pRuns.get();
+
+    CPoint origin(row.left - columnWidth * m_nLeftColumn, row.top);
+    int column = 0;
+    dc->SetBkColor(back);
+    const bool lineTextColor = text != 0xFFFFFFFF;
+    if (lineTextColor)
+        dc->SetTextColor(text);
+
+    // The text before the first run, then one stretch per run; a start outside the line is
+    // held to it.
+    auto runStart = [&](int i) { return std::clamp(runs[i].start, 0, length); };
+    for (int i = -1; i < runCount && origin.x < row.right; ++i)
+    {
+        const int color = i < 0 ? ColorNormalText : runs[i].color;
+        const int offset = i < 0 ? 0 : runStart(i);
+        const int end = i + 1 < runCount ? runStart(i + 1) : length;
+        if (!lineTextColor)
+            dc->SetTextColor(GetSchemeColor(color));
+        dc->SelectFont(GetFontVariant(IsItalicColor(color), IsBoldColor(color)));
+        DrawStretchWithSelection(dc, row, origin, column, chars, offset, end - offset, line);
+    }
+
+    CRect r = row;
+    r.left = std::max(row.left, origin.x);
+    if (r.IsRectEmpty())
+        return;
+    if (sel && IsInOrderedSelection(length, line))
+    {
+        dc->FillSolidRect(CRect(r.left, r.top, r.left + columnWidth, r.bottom),
+                          GetSchemeColor(ColorSelBackground));
+        r.left += columnWidth;
+    }
+    if (!r.IsRectEmpty())
+        dc->FillSolidRect(r, tail);
+}
+
+void CTextView::DrawStretchWithSelection(CDC* dc, const CRect& row, CPoint& origin, int& column,
+                                         const char* chars, int offset, int count, int line)
+{
+    if (count < 1)
+        return;
+    if (!(m_bHasFocus || m_bShowSelectionUnfocused))
+    {
+        DrawStretch(dc, row, origin, column, chars, offset, count);
+        return;
+    }
+    auto charsBefore = [&](TextPos pos)
+    {
+        if (pos.y > line)
+            return count;
+        if (pos.y < line)
+            return 0;
+        return std::clamp(pos.x - offset, 0, count);
+    };
+    const int before = charsBefore(m_posOrderedStart);
+    const int upto = charsBefore(m_posOrderedEnd);
+    if (before > 0)
+        DrawStretch(dc, row, origin, column, chars, offset, before);
+    if (before < upto)
+    {
+        const COLORREF oldBack = dc->SetBkColor(GetSchemeColor(ColorSelBackground));
+        const COLORREF oldText = dc->SetTextColor(GetSchemeColor(ColorSelText));
+        DrawStretch(dc, row, origin, column, chars, offset + before, upto - before);
+        dc->SetBkColor(oldBack);
+        dc->SetTextColor(oldText);
+    }
+    if (upto < count)
+        DrawStretch(dc, row, origin, column, chars, offset + upto, count - upto);
+}
+
+void CTextView::DrawStretch(CDC* dc, const CRect& row, CPoint& origin, int& column,
+                            const char* chars, int offset, int count)
+{
+    if (count <= 0)
+        return;
+    // `column` is where this stretch starts on screen, so its tabs expand as in the whole line.
+    const int endColumn = ColumnAfter(chars + offset, count, column, m_nTabWidth);
+    const int displayLength = endColumn - column;
+    const int columnWidth = GetColumnWidth();
+    if (row.right > origin.x)
+    {
+        // Only what can reach the right edge is output, plus the partly visible character.
+        const int shown = std::min(displayLength, (row.right - origin.x) / columnWidth + 1);
+        m_strStretch.clear();
+        AppendExpanded(chars + offset, count, column, m_nTabWidth, m_strStretch, shown);
+        dc->ExtTextOut(origin.x, origin.y, ETO_CLIPPED, &row, m_strStretch.data(),
+                       static_cast<int>(m_strStretch.size()));
+    }
+    origin.x += displayLength * columnWidth;
+    column = endColumn;
+}

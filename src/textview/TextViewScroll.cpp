@@ -1,0 +1,231 @@
+// Scrolling, the scroll bars, repainting rows and keeping splitter panes in step.
+
+#include "textview/TextView.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "textview/TextLayout.h"
+
+void CTextView::ScrollVertTo(int topLine, BOOL updateScrollBar)
+{
+    if (topLine == m_nFirstVisibleLine)
+        return;
+    const int d = m_nFirstVisibleLine - topLine;
+    m_nFirstVisibleLine = topLine;
+    ScrollWindow(0, d * GetRowHeight());
+    UpdateWindow();
+    if (updateScrollBar)
+        UpdateVertScrollBar(true);
+}
+
+void CTextView::ScrollHorzTo(int leftColumn, BOOL updateScrollBar)
+{
+    if (leftColumn == m_nLeftColumn)
+        return;
+    const int d = m_nLeftColumn - leftColumn;
+    m_nLeftColumn = leftColumn;
+    // The margin stays where it is: only the text area moves.
+    CRect rc = GetClientRect();
+    rc.left += MarginWidth();
+    ScrollWindow(d * GetColumnWidth(), 0, &rc, &rc);
+    UpdateWindow();
+    if (updateScrollBar)
+        UpdateHorzScrollBar(true);
+}
+
+void CTextView::UpdateVertScrollBar(BOOL positionOnly)
+{
+    SCROLLINFO si;
+    if (positionOnly)
+    {
+        si.fMask = SIF_POS;
+        si.nPos = m_nFirstVisibleLine;
+        SetScrollInfo(SB_VERT, si, true);
+        return;
+    }
+    if (GetVisibleRows() >= GetLineCount() && m_nFirstVisibleLine > 0)
+    {
+        m_nFirstVisibleLine = 0;
+        Invalidate(true);
+        RefreshCaret();
+    }
+    si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL;
+    si.nMin = 0;
+    si.nMax = GetLineCount() - 1;
+    si.nPage = static_cast<UINT>(std::max(GetVisibleRows(), 0));
+    si.nPos = m_nFirstVisibleLine;
+    SetScrollInfo(SB_VERT, si, true);
+}
+
+void CTextView::UpdateHorzScrollBar(BOOL positionOnly)
+{
+    SCROLLINFO si;
+    if (positionOnly)
+    {
+        si.fMask = SIF_POS;
+        si.nPos = m_nLeftColumn;
+        SetScrollInfo(SB_HORZ, si, true);
+        return;
+    }
+    if (GetVisibleColumns() >= GetLongestLineColumns() && m_nLeftColumn > 0)
+    {
+        m_nLeftColumn = 0;
+        Invalidate(true);
+        RefreshCaret();
+    }
+    si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL;
+    si.nMin = 0;
+    si.nMax = GetLongestLineColumns() - 1;
+    si.nPage = static_cast<UINT>(std::max(GetVisibleColumns(), 0));
+    si.nPos = m_nLeftColumn;
+    SetScrollInfo(SB_HORZ, si, true);
+}
+
+void CTextView::OnVScroll(UINT code, UINT pos)
+{
+    CView::OnVScroll(code, pos);
+    SCROLLINFO si;
+    GetScrollInfo(SB_VERT, si, SIF_RANGE | SIF_PAGE | SIF_POS | SIF_TRACKPOS);
+    bool valid = false;
+    const int top = VertScrollTarget(code, m_nFirstVisibleLine, static_cast<int>(si.nPage),
+                                     si.nTrackPos, GetLineCount(), GetVisibleRows(), valid);
+    if (valid)
+        ScrollVertTo(top, true);
+}
+
+void CTextView::OnHScroll(UINT code, UINT pos)
+{
+    CView::OnHScroll(code, pos);
+    SCROLLINFO si;
+    GetScrollInfo(SB_HORZ, si, SIF_RANGE | SIF_PAGE | SIF_POS | SIF_TRACKPOS);
+    bool valid = false;
+    const int left = HorzScrollTarget(code, m_nLeftColumn, static_cast<int>(si.nPage), si.nTrackPos,
+                                      GetLongestLineColumns(), GetVisibleColumns(), valid);
+    if (!valid)
+        return;
+    ScrollHorzTo(left, true);
+    RefreshCaret();
+}
+
+void CTextView::OnMouseWheel(UINT flags, int delta, CPoint pt)
+{
+    CView::OnMouseWheel(flags, delta, pt);
+    // Three lines per notch of 120; partial notches add up.
+    constexpr int UnitsPerLine = 120 / 3;
+    m_nWheelRemainder += delta;
+    const int lines = m_nWheelRemainder / UnitsPerLine;
+    m_nWheelRemainder -= lines * UnitsPerLine;
+    if (lines == 0)
+        return;
+    const std::int64_t wanted = static_cast<std::int64_t>(m_nFirstVisibleLine) - lines;
+    const int top = static_cast<int>(std::clamp<std::int64_t>(wanted, 0, GetLineCount() - 1));
+    ScrollVertTo(top, true);
+}
+
+void CTextView::ScrollIntoView(TextPos pos)
+{
+    int top = m_nFirstVisibleLine;
+    const int rows = GetVisibleRows();
+    if (pos.y >= top + rows)
+        top = pos.y - rows + 1;
+    if (pos.y < top)
+        top = pos.y;
+    top = std::max(std::min(top, GetLineCount() - 1), 0);
+    if (top != m_nFirstVisibleLine)
+    {
+        ScrollVertTo(top, true);
+        SyncSiblingPanes(true);
+    }
+
+    const int c = ColumnOfChar(pos.y, pos.x);
+    const int columns = GetVisibleColumns();
+    int left = m_nLeftColumn;
+    // Strict: the caret may stand just right of the last whole visible column.
+    if (c > left + columns)
+        left = c - columns;
+    if (c < left)
+        left = c;
+    left = std::max(std::min(left, GetLongestLineColumns() - 1), 0);
+    if (left != m_nLeftColumn)
+    {
+        ScrollHorzTo(left, true);
+        RefreshCaret();
+        SyncSiblingPanes(false);
+    }
+}
+
+void CTextView::InvalidateLineRange(int first, int last)
+{
+    const CRect client = GetClientRect();
+    const std::int64_t rowHeight = GetRowHeight();
+    std::int64_t top = 0;
+    std::int64_t bottom = client.bottom;
+    if (last == -1)
+    {
+        top = (static_cast<std::int64_t>(first) - m_nFirstVisibleLine) * rowHeight;
+    }
+    else
+    {
+        if (first > last)
+            std::swap(first, last);
+        top = (static_cast<std::int64_t>(first) - m_nFirstVisibleLine) * rowHeight;
+        bottom = (static_cast<std::int64_t>(last) - m_nFirstVisibleLine + 1) * rowHeight;
+    }
+    // Rows outside the client area need no repaint; clipping also keeps far-away lines from
+    // overflowing the pixel arithmetic.
+    top = std::max<std::int64_t>(top, client.top);
+    bottom = std::min<std::int64_t>(bottom, client.bottom);
+    if (top >= bottom)
+        return;
+    const CRect rc(client.left, static_cast<int>(top), client.right, static_cast<int>(bottom));
+    InvalidateRect(&rc, false);
+}
+
+// Splitter panes --------------------------------------------------------------------------------
+
+CTextView* CTextView::GetSiblingPane(int row, int column)
+{
+    (void)row;
+    (void)column;
+    // The pane would be looked up in the parent splitter; there never is one.
+    if (!GetParentSplitter())
+        return nullptr;
+    return nullptr;
+}
+
+void CTextView::SyncSiblingPanes(BOOL vertical)
+{
+    if (!GetParentSplitter())
+        return;
+    // Panes in one row share the top line, panes in one column the left column. The pane's
+    // row and column would come from its splitter id; this program has no splitter, so the
+    // walk below only runs over the pane itself.
+    const int myRow = 0;
+    const int myColumn = 0;
+    for (int i = 0; i < 16; ++i)
+    {
+        CTextView* other = vertical ? GetSiblingPane(myRow, i) : GetSiblingPane(i, myColumn);
+        if (other && other != this)
+            other->FollowSibling(this, vertical);
+    }
+}
+
+void CTextView::FollowSibling(CTextView* source, BOOL vertical)
+{
+    if (!source || source == this)
+        return;
+    if (vertical)
+    {
+        if (source->m_nFirstVisibleLine != m_nFirstVisibleLine)
+        {
+            ScrollVertTo(source->m_nFirstVisibleLine, false);
+            RefreshCaret();
+        }
+    }
+    else if (source->m_nLeftColumn != m_nLeftColumn)
+    {
+        ScrollHorzTo(source->m_nLeftColumn, false);
+        RefreshCaret();
+    }
+}

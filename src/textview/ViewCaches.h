@@ -1,0 +1,98 @@
+#pragma once
+// The two per-line caches of a text view. Both are sized to the buffer's line count and react
+// to an edit in time that does not depend on the length of the file.
+
+#include <map>
+#include <vector>
+
+#include "textview/ColorScheme.h"
+
+// Parser state at the end of each line. Line i's state depends on every line above it, so the
+// known entries always form a prefix: "valid up to line N". Marking entries from a line on as
+// stale, or changing the number of lines there, only moves that mark.
+class CCookieCache
+{
+public:
+    explicit CCookieCache(int count) : m_nCount(count < 0 ? 0 : count) {}
+
+    int GetCount() const { return m_nCount; }
+    // Entries below this one are known; the rest read as ParseCookieUnknown.
+    int GetValidCount() const { return static_cast<int>(m_vKnown.size()); }
+    ParseCookie Get(int line) const
+    {
+        return line >= 0 && line < GetValidCount() ? m_vKnown[line] : ParseCookieUnknown;
+    }
+    // Stores an entry. Storing past the first stale entry keeps nothing: such an entry would
+    // be recomputed from the same states anyway.
+    void Set(int line, ParseCookie cookie);
+    // Entries from `line` on become stale; the count stays.
+    void InvalidateFrom(int line);
+    // New line count; the first `keep` entries stay, the others are stale.
+    void Resize(int count, int keep);
+
+private:
+    int m_nCount;
+    std::vector<ParseCookie> m_vKnown;
+};
+
+// Width of each line in screen columns (-1 while not computed). The entries are held in chunks
+// of at most a thousand with a Fenwick tree over the chunk sizes, so that finding a line and
+// inserting or removing lines anywhere costs time logarithmic in the file, and a count of lines
+// per width tells the widest line without looking at every line.
+class CLineWidthCache
+{
+public:
+    // `chunkFill` entries go into each chunk; a chunk is cut up once it holds twice as many.
+    explicit CLineWidthCache(int count, std::size_t chunkFill = 512);
+
+    int GetCount() const { return m_nCount; }
+    int Get(int line) const;
+    // width -1 marks the entry stale.
+    void Set(int line, int width);
+    // Inserts `count` stale entries before `at`.
+    void Insert(int at, int count);
+    void Erase(int at, int count);
+    // Computes every stale entry with compute(line), in line order.
+    template <class Compute> void FillStale(Compute compute)
+    {
+        int line = 0;
+        for (std::vector<int>& chunk : m_chunks)
+        {
+            if (m_nStale == 0)
+                return;
+            for (int& w : chunk)
+            {
+                if (w < 0)
+                {
+                    w = compute(line);
+                    --m_nStale;
+                    Remember(w);
+                }
+                ++line;
+            }
+        }
+    }
+
+    int GetStaleCount() const { return m_nStale; }
+    // The largest computed width, 0 when none is computed.
+    int GetLargest() const { return m_widthCounts.empty() ? 0 : m_widthCounts.rbegin()->first; }
+    // How many computed entries have this width (for checks).
+    int CountOfWidth(int width) const;
+
+private:
+    std::size_t m_nChunkFill;
+
+    // The chunk holding `line` and the line's offset in it; for line == count, the end of
+    // the last chunk.
+    void Locate(int line, std::size_t& chunk, std::size_t& offset) const;
+    void AddToSize(std::size_t chunk, int delta);
+    void Rebuild(); // re-chunks the entries and remakes the tree
+    void Forget(int width);
+    void Remember(int width);
+
+    std::vector<std::vector<int>> m_chunks;
+    std::vector<int> m_tree; // 1-based Fenwick tree of the chunk sizes
+    int m_nCount = 0;
+    int m_nStale = 0;
+    std::map<int, int> m_widthCounts;
+};

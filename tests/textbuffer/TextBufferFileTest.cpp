@@ -1,0 +1,468 @@
+#include "textbuffer/TextBuffer.h"
+
+#include <chrono>
+#include <fcntl.h>
+#include <random>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "BufferTestSupport.h"
+#include "platform/File.h"
+
+using Lines = std::vector<std::string>;
+namespace fs = std::filesystem;
+
+namespace
+{
+std::vector<std::string> CreFiles(const std::string& folder)
+{
+    std::vector<std::string> out;
+    for (const auto& e : fs::directory_iterator(folder))
+        if (e.path().filename().string().rfind("CRE", 0) == 0)
+            out.push_back(e.path().string());
+    return out;
+}
+
+// Runs a block with the permissions of an ordinary user: as root, the effective user and
+// group become nobody's for the lifetime of the object.
+class CAsOrdinaryUser
+{
+public:
+    CAsOrdinaryUser()
+    {
+        if (geteuid() != 0)
+        {
+            m_bActive = true;
+            return;
+        }
+        m_bSwitched = setegid(65534) == 0 && seteuid(65534) == 0;
+        if (!m_bSwitched)
+            setegid(0);
+        m_bActive = m_bSwitched;
+    }
+    ~CAsOrdinaryUser()
+    {
+        if (m_bSwitched)
+        {
+            (void)seteuid(0);
+            (void)setegid(0);
+        }
+    }
+    bool Active() const { return m_bActive; }
+
+private:
+    bool m_bActive = false;
+    bool m_bSwitched = false;
+};
+
+class TextBufferFile : public ::testing::Test
+{
+protected:
+    void TearDown() override { ClearFileFaults(); }
+    CScratchFolder m_dir;
+};
+} // namespace
+
+TEST_F(TextBufferFile, LoadsLinesAndStyleAndSavesTheSameBytes)
+{
+    struct Case
+    {
+        std::string bytes;
+        Lines lines;
+        CrlfStyle style;
+    };
+    const Case cases[] = {
+        {"", {""}, CrlfDos},
+        {"a\r\nb\r\n", {"a", "b", ""}, CrlfDos},
+        {"abc", {"abc"}, CrlfDos},
+        {"a\r\nb\nc\rd\r\n", {"a", "b\nc\rd", ""}, CrlfDos},
+        {"z\r\na\r\r\nb\r\n", {"z", "a\r\r\nb", ""}, CrlfDos}, // CR CR LF does not end a line
+        {"z\r\nx\r\r\r\ny", {"z", "x\r\r", "y"}, CrlfDos},     // but an odd run of CRs does
+        {"a\r\r\nb", {"a", "", "\nb"}, CrlfMac},          // the first break is a lone CR
+        {"a\nb\r\nc", {"a", "b\r", "c"}, CrlfUnix},       // CR stays before the LF
+        {"a\rb\nc\r", {"a", "b\nc", ""}, CrlfMac},
+        {"\r\n\r\n", {"", "", ""}, CrlfDos},
+        {S("a\0b\nc\0\n\0", 8), {S("a\0b", 3), S("c\0", 2), S("\0", 1)}, CrlfUnix},
+    };
+    int n = 0;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(n++);
+        std::string in = m_dir.Path("in"), out = m_dir.Path("out");
+        WriteBytes(in, c.bytes);
+        CTestBuffer b;
+        CRecordingView view(&b);
+        b.AttachView(&view);
+        ASSERT_TRUE(b.LoadFile(in.c_str()));
+        EXPECT_EQ(LinesOf(b), c.lines);
+        EXPECT_EQ(b.GetLineEndingStyle(), c.style);
+        EXPECT_FALSE(b.IsModified());
+        EXPECT_FALSE(b.CanUndo());
+        EXPECT_TRUE(b.CheckInvariants());
+        ASSERT_EQ(view.m_events.size(), 1u);
+        EXPECT_EQ(view.m_events[0].flags, UpdateWholeText);
+        EXPECT_EQ(view.m_events[0].line, -1);
+        ASSERT_TRUE(b.SaveFile(out.c_str()));
+        EXPECT_EQ(ReadBytes(out), c.bytes);
+        b.DetachView(&view);
+    }
+}
+
+TEST_F(TextBufferFile, StyleIsDetectedFromTheFirst32768BytesOnly)
+{
+    struct Case
+    {
+        std::string bytes;
+        CrlfStyle style;
+    };
+    const Case cases[] = {
+        {std::string(32767, 'a') + "\r\nb", CrlfMac}, // the CR ends the first block
+        {std::string(32766, 'a') + "\r\nb", CrlfDos},
+        {std::string(32768, 'a') + "\nb\r\n", CrlfDos}, // no line end in the first block
+    };
+    for (const Case& c : cases)
+    {
+        std::string in = m_dir.Path("in"), out = m_dir.Path("out");
+        WriteBytes(in, c.bytes);
+        CTextBuffer b;
+        ASSERT_TRUE(b.LoadFile(in.c_str()));
+        EXPECT_EQ(b.GetLineEndingStyle(), c.style);
+        EXPECT_EQ(LinesOf(b), ReferenceLines(c.bytes, c.style));
+        ASSERT_TRUE(b.SaveFile(out.c_str()));
+        EXPECT_EQ(ReadBytes(out), c.bytes);
+    }
+}
+
+TEST_F(TextBufferFile, RandomBytesLoadAsTheReferenceCutsThemAndSaveBack)
+{
+    unsigned seed = static_cast<unsigned>(
+        std::chrono::steady_clock::now().time_since_epoch().count());
+    std::cout << "seed " << seed << "\n";
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 rng(seed);
+    const char alphabet[] = {'a', 'b', ' ', '\r', '\n', '\0', '\xff', '\r', '\n'};
+    for (int round = 0; round < 24; ++round)
+    {
+        std::size_t size = round < 8 ? rng() % 64 : rng() % (round < 20 ? 70000 : 600000);
+        std::string bytes(size, 'x');
+        int mode = static_cast<int>(rng() % 3); // line breaks rare, common, or in runs
+        for (char& c : bytes)
+        {
+            unsigned r = rng() % 64;
+            c = mode == 0 ? (r == 0 ? '\n' : r == 1 ? '\r' : 'a')
+                          : alphabet[rng() % sizeof(alphabet)];
+        }
+        if (mode == 2)
+            for (std::size_t i = 0; i + 6 < size; i += 1 + rng() % 4000)
+                std::fill_n(bytes.begin() + static_cast<std::ptrdiff_t>(i), 1 + rng() % 6, '\r');
+        std::string in = m_dir.Path("in"), out = m_dir.Path("out");
+        WriteBytes(in, bytes);
+        for (CrlfStyle style : {CrlfDetect, CrlfDos, CrlfUnix, CrlfMac})
+        {
+            SCOPED_TRACE("round " + std::to_string(round) + " style " + std::to_string(style));
+            CTextBuffer b;
+            ASSERT_TRUE(b.LoadFile(in.c_str(), style));
+            if (style != CrlfDetect)
+            {
+                EXPECT_EQ(b.GetLineEndingStyle(), style);
+            }
+            ASSERT_EQ(LinesOf(b), ReferenceLines(bytes, b.GetLineEndingStyle()));
+            ASSERT_TRUE(b.CheckInvariants());
+            ASSERT_TRUE(b.SaveFile(out.c_str()));
+            ASSERT_EQ(ReadBytes(out), bytes);
+        }
+    }
+}
+
+TEST_F(TextBufferFile, SavingWritesEditedAndUntouchedLinesInTheChosenStyle)
+{
+    std::string in = m_dir.Path("in"), out = m_dir.Path("out");
+    std::string bytes;
+    for (int i = 0; i < 30000; ++i)
+        bytes += "line " + std::to_string(i) + "\n";
+    WriteBytes(in, bytes);
+    CTextBuffer b;
+    ASSERT_TRUE(b.LoadFile(in.c_str()));
+    int endLine, endChar;
+    ASSERT_TRUE(b.DeleteText(nullptr, 10, 1, 10, 3));           // shrinks a loaded line
+    ASSERT_TRUE(b.InsertText(nullptr, 20000, 2, "X\r\nY", endLine, endChar)); // split
+    ASSERT_TRUE(b.DeleteText(nullptr, 25000, 6, 25001, 0));      // join
+    Lines expected = LinesOf(b);
+    for (CrlfStyle style : {CrlfUnix, CrlfDos, CrlfMac})
+    {
+        ASSERT_TRUE(b.SaveFile(out.c_str(), style, false));
+        std::string eol = style == CrlfDos ? "\r\n" : style == CrlfUnix ? "\n" : "\r";
+        std::string want;
+        for (std::size_t i = 0; i < expected.size(); ++i)
+            want += expected[i] + (i + 1 < expected.size() ? eol : "");
+        EXPECT_EQ(ReadBytes(out), want);
+    }
+    EXPECT_EQ(b.GetLineEndingStyle(), CrlfUnix); // an explicit style is not stored
+
+    CTestBuffer two;
+    two.SetLines({"a", "b"});
+    ASSERT_TRUE(two.SaveFile(out.c_str(), CrlfUnix));
+    EXPECT_EQ(ReadBytes(out), "a\nb");
+}
+
+TEST_F(TextBufferFile, LongLinesAndNulBytesLoadIntact)
+{
+    std::string line(700000, 'q');
+    line[1000] = '\0';
+    line[300000] = '\0';
+    std::string bytes = "short\n" + line + "\n" + line;
+    std::string in = m_dir.Path("in");
+    WriteBytes(in, bytes);
+    CTextBuffer b;
+    ASSERT_TRUE(b.LoadFile(in.c_str()));
+    EXPECT_EQ(LinesOf(b), (Lines{"short", line, line}));
+
+    // Editing a loaded line gives it a block of its own, sized by the rule.
+    EXPECT_EQ(b.GetLineCapacity(0), 0);
+    int endLine, endChar;
+    ASSERT_TRUE(b.InsertText(nullptr, 0, 5, "!", endLine, endChar));
+    EXPECT_EQ(b.GetLineCapacity(0), 16);
+    EXPECT_EQ(LinesOf(b)[0], "short!");
+}
+
+TEST_F(TextBufferFile, OnlyRegularFilesOfAFittingSizeLoad)
+{
+    CTestBuffer b;
+    b.SetLines({"kept"});
+    CRecordingView view(&b);
+    b.AttachView(&view);
+    std::string fifo = m_dir.Path("fifo"), big = m_dir.Path("big"), ok = m_dir.Path("ok");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    {
+        // Sparse: the size is there without the bytes.
+        int fd = open(big.c_str(), O_WRONLY | O_CREAT, 0600);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(ftruncate(fd, off_t{1} << 31), 0);
+        close(fd);
+    }
+    WriteBytes(ok, "x");
+    for (const std::string& path : {m_dir.Root(), fifo, std::string("/dev/null"), big,
+                                    m_dir.Path("missing")})
+    {
+        SCOPED_TRACE(path);
+        auto start = std::chrono::steady_clock::now();
+        EXPECT_FALSE(b.LoadFile(path.c_str()));
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    }
+    EXPECT_FALSE(b.LoadFile(nullptr));
+    EXPECT_FALSE(b.LoadFile(ok.c_str(), static_cast<CrlfStyle>(3)));
+    EXPECT_EQ(LinesOf(b), Lines{"kept"});
+    EXPECT_TRUE(view.m_events.empty());
+    b.DetachView(&view);
+}
+
+TEST_F(TextBufferFile, FailedLoadLeavesTheBufferAsItWas)
+{
+    std::string in = m_dir.Path("in");
+    WriteBytes(in, "a\nb\n");
+    CTestBuffer b;
+    b.SetLines({"old", "text"});
+    CRecordingView view(&b);
+    b.AttachView(&view);
+    SetFileFault(FileOp::Read, 2);
+    EXPECT_FALSE(b.LoadFile(in.c_str()));
+    EXPECT_EQ(LinesOf(b), (Lines{"old", "text"}));
+    EXPECT_TRUE(view.m_events.empty());
+    SetFileFault(FileOp::Open, 1);
+    EXPECT_FALSE(b.LoadFile(in.c_str()));
+
+    // A successful load replaces text, history and read-only state.
+    int endLine, endChar;
+    ASSERT_TRUE(b.InsertText(nullptr, 0, 0, "x", endLine, endChar));
+    ASSERT_TRUE(b.LoadFile(in.c_str()));
+    EXPECT_EQ(LinesOf(b), (Lines{"a", "b", ""}));
+    EXPECT_FALSE(b.CanUndo());
+    EXPECT_FALSE(b.IsModified());
+    EXPECT_FALSE(b.IsReadOnly());
+    EXPECT_EQ(b.GetUndoLimit(), 1024);
+    b.DetachView(&view);
+}
+
+TEST_F(TextBufferFile, FileThisUserMayNotWriteLoadsReadOnly)
+{
+    std::string in = m_dir.Path("in");
+    WriteBytes(in, "text\n");
+    ASSERT_EQ(chmod(in.c_str(), 0444), 0);
+    ASSERT_EQ(chmod(m_dir.Root().c_str(), 0755), 0);
+    CTextBuffer b;
+    {
+        CAsOrdinaryUser user;
+        if (!user.Active())
+            GTEST_SKIP() << "cannot act as an ordinary user";
+        ASSERT_TRUE(b.LoadFile(in.c_str()));
+    }
+    EXPECT_TRUE(b.IsReadOnly());
+    int endLine, endChar;
+    EXPECT_FALSE(b.InsertText(nullptr, 0, 0, "x", endLine, endChar));
+    EXPECT_EQ(LinesOf(b), (Lines{"text", ""}));
+}
+
+TEST_F(TextBufferFile, SaveReplacesTheTargetKeepingItsPermissions)
+{
+    std::string target = m_dir.Path("t.pl"), fresh = m_dir.Path("new.pl");
+    WriteBytes(target, "old\n");
+    ASSERT_EQ(chmod(target.c_str(), 0640), 0);
+    CTestBuffer b;
+    b.SetLines({"new", "text"});
+    int endLine, endChar;
+    ASSERT_TRUE(b.InsertText(nullptr, 0, 0, "x", endLine, endChar));
+    ASSERT_TRUE(b.SaveFile(target.c_str()));
+    EXPECT_FALSE(b.IsModified());
+    EXPECT_EQ(b.GetSavedPosition(), b.GetUndoPosition());
+    EXPECT_EQ(ReadBytes(target), "xnew\r\ntext");
+    struct stat st;
+    ASSERT_EQ(stat(target.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+
+    mode_t old = umask(027);
+    ASSERT_TRUE(b.SaveFile(fresh.c_str()));
+    umask(old);
+    ASSERT_EQ(stat(fresh.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u); // 0666 less the umask
+    EXPECT_TRUE(CreFiles(m_dir.Root()).empty());
+}
+
+TEST_F(TextBufferFile, FailedSaveLeavesTheTargetAndNoTemporaryFile)
+{
+    struct Case
+    {
+        const char* name;
+        FileOp op;
+        int nth;
+    };
+    const Case cases[] = {
+        {"temporary file not created", FileOp::Open, 1},
+        {"disk full after a short write", FileOp::Write, 1},
+        {"disk full in a later block", FileOp::Write, 2},
+        {"flush fails", FileOp::Sync, 1},
+        {"close fails", FileOp::Close, 1},
+        {"rename fails", FileOp::Rename, 1},
+    };
+    std::string target = m_dir.Path("t.pl");
+    const std::string original = "original\ncontent\n";
+    CTestBuffer b;
+    b.SetLines({std::string(3 << 20, 'z'), "more"}); // large enough for several writes
+    int endLine, endChar;
+    ASSERT_TRUE(b.InsertText(nullptr, 1, 0, "x", endLine, endChar));
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        WriteBytes(target, original);
+        SetFileFault(c.op, c.nth, ENOSPC);
+        EXPECT_FALSE(b.SaveFile(target.c_str()));
+        ClearFileFaults();
+        EXPECT_EQ(ReadBytes(target), original);
+        EXPECT_TRUE(CreFiles(m_dir.Root()).empty());
+        EXPECT_TRUE(b.IsModified());
+    }
+    EXPECT_FALSE(b.SaveFile(nullptr));
+    EXPECT_FALSE(b.SaveFile(target.c_str(), static_cast<CrlfStyle>(5)));
+    EXPECT_FALSE(b.SaveFile(m_dir.Root().c_str()));                 // a folder
+    EXPECT_FALSE(b.SaveFile(m_dir.Path("no/such/folder").c_str())); // no folder
+    EXPECT_EQ(ReadBytes(target), original);
+}
+
+TEST_F(TextBufferFile, SaveRefusesAFolderOrTargetThisUserMayNotWrite)
+{
+    std::string locked = m_dir.Path("locked"), open = m_dir.Path("open");
+    ASSERT_EQ(mkdir(locked.c_str(), 0755), 0);
+    ASSERT_EQ(mkdir(open.c_str(), 0777), 0);
+    ASSERT_EQ(chmod(open.c_str(), 0777), 0);
+    ASSERT_EQ(chmod(m_dir.Root().c_str(), 0755), 0);
+    std::string inLocked = locked + "/t.pl", readOnly = open + "/r.pl";
+    WriteBytes(inLocked, "keep 1");
+    WriteBytes(readOnly, "keep 2");
+    ASSERT_EQ(chmod(inLocked.c_str(), 0666), 0);
+    ASSERT_EQ(chmod(readOnly.c_str(), 0444), 0);
+    ASSERT_EQ(chmod(locked.c_str(), 0555), 0);
+    CTestBuffer b;
+    b.SetLines({"new"});
+    {
+        CAsOrdinaryUser user;
+        if (!user.Active())
+            GTEST_SKIP() << "cannot act as an ordinary user";
+        EXPECT_TRUE(MayWriteFile(inLocked.c_str()));
+        EXPECT_FALSE(MayWriteFile(readOnly.c_str()));
+        EXPECT_FALSE(b.SaveFile(inLocked.c_str()));
+        EXPECT_FALSE(b.SaveFile(readOnly.c_str()));
+    }
+    EXPECT_EQ(ReadBytes(inLocked), "keep 1");
+    EXPECT_EQ(ReadBytes(readOnly), "keep 2");
+    EXPECT_TRUE(CreFiles(locked).empty());
+    EXPECT_TRUE(CreFiles(open).empty());
+    ASSERT_EQ(chmod(locked.c_str(), 0755), 0);
+}
+
+TEST_F(TextBufferFile, SaveThroughALinkWritesTheLinkedFileAndKeepsTheLink)
+{
+    // The linked file may live on another file system: the temporary file must go beside it.
+    std::string farDir = (fs::is_directory("/dev/shm") ? "/dev/shm" : m_dir.Root()) +
+                         "/tarnel-far-XXXXXX";
+    ASSERT_NE(mkdtemp(farDir.data()), nullptr);
+    std::string real = farDir + "/real.pl", link = m_dir.Path("link.pl"),
+                relative = farDir + "/rel.pl", dangling = m_dir.Path("dangling.pl"),
+                created = farDir + "/created.pl";
+    WriteBytes(real, "old");
+    fs::create_symlink(real, link);
+    fs::create_symlink("real.pl", relative);
+    fs::create_symlink(created, dangling);
+
+    CTestBuffer b;
+    b.SetLines({"via", "link"});
+    ASSERT_TRUE(b.SaveFile(link.c_str(), CrlfUnix));
+    EXPECT_EQ(ReadBytes(real), "via\nlink");
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(fs::read_symlink(link), real);
+
+    b.SetLines({"relative"});
+    ASSERT_TRUE(b.SaveFile(relative.c_str()));
+    EXPECT_EQ(ReadBytes(real), "relative");
+    EXPECT_TRUE(fs::is_symlink(relative));
+
+    ASSERT_TRUE(b.SaveFile(dangling.c_str()));
+    EXPECT_EQ(ReadBytes(created), "relative");
+    EXPECT_TRUE(fs::is_symlink(dangling));
+
+    EXPECT_TRUE(CreFiles(m_dir.Root()).empty());
+    EXPECT_TRUE(CreFiles(farDir).empty());
+    fs::remove_all(farDir);
+}
+
+TEST(TextBufferPerlFiles, EveryInstalledPerlFileLoadsAndSavesByteForByte)
+{
+    const fs::path root = "/usr/share/perl";
+    std::vector<fs::path> files;
+    std::error_code ec;
+    if (fs::is_directory(root, ec))
+        for (auto it = fs::recursive_directory_iterator(root, ec);
+             !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
+        {
+            std::string ext = it->path().extension().string();
+            if ((ext == ".pm" || ext == ".pl") && it->is_regular_file(ec))
+                files.push_back(it->path());
+        }
+    if (files.empty())
+        GTEST_SKIP() << "no Perl files under " << root;
+    // A memory-backed folder where there is one: a flush per file costs nothing there.
+    std::string base = fs::is_directory("/dev/shm") ? "/dev/shm" : fs::temp_directory_path();
+    std::string pattern = base + "/tarnel-perl-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    std::string out = pattern + "/out.pl";
+    int checked = 0;
+    for (const fs::path& file : files)
+    {
+        std::string bytes = ReadBytes(file.string());
+        CTextBuffer b;
+        ASSERT_TRUE(b.LoadFile(file.c_str())) << file;
+        ASSERT_TRUE(b.SaveFile(out.c_str())) << file;
+        ASSERT_EQ(ReadBytes(out), bytes) << file;
+        ++checked;
+    }
+    fs::remove_all(pattern);
+    EXPECT_EQ(checked, static_cast<int>(files.size()));
+}

@@ -1,0 +1,169 @@
+#include "textview/TextView.h"
+
+#include <gtest/gtest.h>
+
+#include "ViewHarness.h"
+
+TEST(TextViewGeometry, MeasuresTheRegularVariantOfTheBaseFont)
+{
+    CViewHarness<> h("x");
+    EXPECT_EQ(h.view.GetRowHeight(), 16);
+    EXPECT_EQ(h.view.GetColumnWidth(), 8);
+    EXPECT_EQ(h.view.GetVisibleRows(), 30);
+    EXPECT_EQ(h.view.GetVisibleColumns(), 77);
+    EXPECT_STREQ(h.view.GetBaseFont().lfFaceName, "FixedSys");
+    EXPECT_EQ(h.view.GetBaseFont().lfCharSet, DEFAULT_CHARSET);
+    EXPECT_EQ(h.view.MarginWidth(), 20);
+}
+
+TEST(TextViewGeometry, FontVariantsAreCachedPerStyle)
+{
+    CViewHarness<> h("x");
+    CFont* regular = h.view.GetFontVariant(false, false);
+    CFont* boldItalic = h.view.GetFontVariant(true, true);
+    ASSERT_NE(regular, nullptr);
+    ASSERT_NE(boldItalic, nullptr);
+    EXPECT_NE(regular, boldItalic);
+    EXPECT_EQ(h.view.GetFontVariant(false, false), regular);
+    EXPECT_EQ(regular->GetLogFont().lfWeight, FW_NORMAL);
+    EXPECT_EQ(regular->GetLogFont().lfItalic, 0);
+    EXPECT_EQ(boldItalic->GetLogFont().lfWeight, FW_BOLD);
+    EXPECT_EQ(boldItalic->GetLogFont().lfItalic, 1);
+    EXPECT_EQ(h.view.GetFontVariant(false, true)->GetLogFont().lfWeight, FW_BOLD);
+    EXPECT_EQ(h.view.GetFontVariant(true, false)->GetLogFont().lfItalic, 1);
+}
+
+TEST(TextViewGeometry, AFontThatCannotBeMadeFallsBackToTheWindowsFontEachTime)
+{
+    CViewHarness<> h("x");
+    h.graphics.Get().m_bFailFonts = true;
+    h.view.SetBaseFont(h.view.GetBaseFont());
+    EXPECT_EQ(h.view.GetFontVariant(false, false), h.host.GetFont());
+    h.graphics.Get().m_bFailFonts = false;
+    CFont* made = h.view.GetFontVariant(false, false);
+    EXPECT_NE(made, h.host.GetFont());
+    EXPECT_EQ(made->GetLogFont().lfWeight, FW_NORMAL);
+}
+
+TEST(TextViewGeometry, SetBaseFontDropsMetricsFontsAndTheRowBitmap)
+{
+    CViewHarness<> h("x");
+    h.host.Paint();
+    ASSERT_NE(h.view.m_pRowBitmap, nullptr);
+    h.graphics.Get().m_cell = CSize(10, 20);
+    LOGFONT lf;
+    lf.lfHeight = -20;
+    lf.SetFaceName("Courier");
+    h.host.Clear();
+    h.view.SetBaseFont(lf);
+    EXPECT_EQ(h.view.m_pRowBitmap, nullptr);
+    EXPECT_EQ(h.view.m_nRowHeight, 20); // measured again by the scroll-bar update
+    EXPECT_EQ(h.view.GetColumnWidth(), 10);
+    EXPECT_EQ(h.view.GetVisibleRows(), 24);
+    EXPECT_EQ(h.view.GetVisibleColumns(), 62);
+    EXPECT_STREQ(h.view.GetFontVariant(false, false)->GetLogFont().lfFaceName, "Courier");
+    EXPECT_EQ(h.host.m_scrollInfo[SB_VERT].nPage, 24u);
+    ASSERT_FALSE(h.host.m_invalidations.empty());
+    EXPECT_TRUE(h.host.m_invalidations.back().whole);
+    EXPECT_TRUE(h.host.m_invalidations.back().erase);
+}
+
+TEST(TextViewGeometry, ColumnsAndCharactersOfATabbedLine)
+{
+    CViewHarness<> h(JoinLines({"a\tb", "\t", "abcd\tx"}));
+    EXPECT_EQ(h.view.GetExpandedLineLength(0), 5);
+    EXPECT_EQ(h.view.ColumnOfChar(0, 2), 4);
+    EXPECT_EQ(h.view.CharAtColumn(0, 2), 1);
+    EXPECT_EQ(h.view.CharAtColumn(0, 3), 2);
+    EXPECT_EQ(h.view.GetExpandedLineLength(1), 4);
+    EXPECT_EQ(h.view.ColumnOfChar(2, 5), 8);
+    EXPECT_EQ(h.view.GetLongestLineColumns(), 9);
+
+    // A click anywhere over the tab's cells gives the tab.
+    for (int column : {1, 2, 3})
+        EXPECT_EQ(h.view.PointToTextPos(CPoint(20 + 8 * column + 3, 5)), TextPos(1, 0)) << column;
+    EXPECT_EQ(h.view.PointToTextPos(CPoint(20 + 8 * 4, 5)), TextPos(2, 0));
+}
+
+TEST(TextViewGeometry, PointsOutsideTheTextLandOnItsEdges)
+{
+    CViewHarness<> h(JoinLines({"abc", "de"}));
+    struct Case
+    {
+        CPoint pt;
+        TextPos pos;
+    } cases[] = {
+        {{20, 0}, {0, 0}},   {{27, 15}, {0, 0}},   {{28, 16}, {1, 1}}, {{600, 0}, {3, 0}},
+        {{20, 400}, {0, 1}}, {{600, 400}, {2, 1}}, {{0, 0}, {0, 0}},   {{-50, -50}, {0, 0}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(h.view.PointToTextPos(c.pt), c.pos) << c.pt.x << "," << c.pt.y;
+    CPoint pt(27, 0);
+    h.view.RoundToCellCentre(pt);
+    EXPECT_EQ(pt.x, 31);
+    EXPECT_EQ(h.view.PointToTextPos(pt), TextPos(1, 0));
+}
+
+TEST(TextViewGeometry, PixelPositionsFollowTheScrollPosition)
+{
+    CViewHarness<> h(NumberedLines(100));
+    EXPECT_EQ(h.view.TextPosToPoint(TextPos(3, 2)), CPoint(20 + 24, 32));
+    h.view.m_nFirstVisibleLine = 10;
+    h.view.m_nLeftColumn = 2;
+    EXPECT_EQ(h.view.TextPosToPoint(TextPos(3, 12)), CPoint(28, 32));
+    EXPECT_EQ(h.view.TextPosToPoint(TextPos(0, 9)), CPoint(4, -16));
+    EXPECT_EQ(h.view.PointToTextPos(CPoint(28, 32)), TextPos(3, 12));
+}
+
+TEST(TextViewGeometry, ExpandTabsCountsColumnsFromTheLineStart)
+{
+    CViewHarness<> h;
+    std::string out = "old";
+    const char* line = "ab\tc\td";
+    h.view.ExpandTabs(line, 0, 6, out);
+    EXPECT_EQ(out, "ab  c   d");
+    h.view.ExpandTabs(line, 2, 3, out);
+    EXPECT_EQ(out, "  c   ");
+    h.view.ExpandTabs(line, 3, 0, out);
+    EXPECT_EQ(out, "");
+    h.view.SetTabWidth(2);
+    h.view.ExpandTabs(line, 0, 6, out);
+    EXPECT_EQ(out, "ab  c d");
+}
+
+TEST(TextViewGeometry, TabWidthChangeForgetsWidthsButNotTheParserStates)
+{
+    CViewHarness<> h(JoinLines({"\tx", "y"}));
+    EXPECT_EQ(h.view.GetLongestLineColumns(), 5);
+    h.view.GetLineEndCookie(1);
+    h.host.Clear();
+
+    h.view.SetTabWidth(4); // the current value: nothing happens
+    EXPECT_TRUE(h.host.m_invalidations.empty());
+    EXPECT_EQ(h.host.m_nSetScrollInfoCalls[SB_HORZ], 0);
+
+    h.view.SetTabWidth(8);
+    EXPECT_EQ(h.host.m_scrollInfo[SB_HORZ].nMax, 8);
+    EXPECT_EQ(h.view.GetExpandedLengthEntry(0), 9);
+    ASSERT_EQ(h.host.m_invalidations.size(), 1u);
+    EXPECT_TRUE(h.host.m_invalidations[0].erase);
+    EXPECT_TRUE(h.view.HasCookieCache());
+    EXPECT_EQ(h.view.GetCookieEntry(1), 0u);
+}
+
+TEST(TextViewGeometry, WithoutABufferTheViewShowsOneEmptyLine)
+{
+    CViewHarness<> h("abc");
+    h.view.DetachBuffer();
+    EXPECT_EQ(h.view.GetLineCount(), 1);
+    EXPECT_EQ(h.view.GetLineLength(0), 0);
+    EXPECT_EQ(h.view.GetLineChars(0), nullptr);
+    EXPECT_EQ(h.view.GetLineFlags(0), 0u);
+    std::string text = "x";
+    h.view.GetText(TextPos(0, 0), TextPos(0, 0), text);
+    EXPECT_EQ(text, "");
+    EXPECT_EQ(h.view.GetExpandedLineLength(0), 0);
+    EXPECT_EQ(h.view.GetLongestLineColumns(), 0);
+    EXPECT_EQ(h.view.PointToTextPos(CPoint(300, 300)), TextPos(0, 0));
+    EXPECT_EQ(h.view.GetLineEndCookie(0), 0u);
+}

@@ -1,0 +1,105 @@
+#include "textview/ViewCaches.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+
+TEST(CookieCache, KnownEntriesFormAPrefix)
+{
+    CCookieCache cache(100);
+    EXPECT_EQ(cache.GetCount(), 100);
+    EXPECT_EQ(cache.Get(0), ParseCookieUnknown);
+    for (int i = 0; i < 20; ++i)
+        cache.Set(i, static_cast<ParseCookie>(i));
+    cache.Set(50, 7); // past the first stale entry: not kept
+    EXPECT_EQ(cache.Get(50), ParseCookieUnknown);
+    EXPECT_EQ(cache.GetValidCount(), 20);
+
+    cache.InvalidateFrom(10);
+    EXPECT_EQ(cache.GetCount(), 100);
+    EXPECT_EQ(cache.Get(9), 9u);
+    EXPECT_EQ(cache.Get(10), ParseCookieUnknown);
+
+    cache.Resize(90, 5);
+    EXPECT_EQ(cache.GetCount(), 90);
+    EXPECT_EQ(cache.GetValidCount(), 5);
+    cache.Set(3, ParseCookieUnknown);
+    EXPECT_EQ(cache.GetValidCount(), 3);
+    cache.Set(-1, 1);
+    cache.Set(90, 1);
+    EXPECT_EQ(cache.GetValidCount(), 3);
+}
+
+// Random inserts, erases and sets against a plain vector, with chunks small enough to be cut
+// up and emptied often.
+TEST(LineWidthCache, FollowsAVectorModel)
+{
+    const unsigned seed = std::random_device{}();
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 rng(seed);
+    for (std::size_t fill : {1u, 3u, 512u})
+    {
+        SCOPED_TRACE("chunk fill " + std::to_string(fill));
+        CLineWidthCache cache(7, fill);
+        std::vector<int> model(7, -1);
+        for (int step = 0; step < 3000; ++step)
+        {
+            const int n = static_cast<int>(model.size());
+            switch (rng() % 5)
+            {
+            case 0:
+            {
+                const int at = static_cast<int>(rng() % static_cast<unsigned>(n + 1));
+                const int k = static_cast<int>(rng() % 9);
+                cache.Insert(at, k);
+                model.insert(model.begin() + at, static_cast<std::size_t>(k), -1);
+                break;
+            }
+            case 1:
+            {
+                if (n == 0)
+                    break;
+                const int at = static_cast<int>(rng() % static_cast<unsigned>(n));
+                const int k = static_cast<int>(rng() % 10);
+                cache.Erase(at, k);
+                model.erase(model.begin() + at, model.begin() + std::min(n, at + k));
+                break;
+            }
+            case 2:
+                if (rng() % 20 == 0)
+                {
+                    cache.FillStale([](int line) { return line % 13; });
+                    for (std::size_t i = 0; i < model.size(); ++i)
+                        if (model[i] < 0)
+                            model[i] = static_cast<int>(i % 13);
+                }
+                break;
+            default:
+            {
+                if (n == 0)
+                    break;
+                const int at = static_cast<int>(rng() % static_cast<unsigned>(n));
+                const int w = static_cast<int>(rng() % 40) - 5;
+                cache.Set(at, w);
+                model[static_cast<std::size_t>(at)] = w < 0 ? -1 : w;
+                break;
+            }
+            }
+            ASSERT_EQ(cache.GetCount(), static_cast<int>(model.size())) << "step " << step;
+            int largest = 0;
+            int stale = 0;
+            for (std::size_t i = 0; i < model.size(); ++i)
+            {
+                ASSERT_EQ(cache.Get(static_cast<int>(i)), model[i])
+                    << "step " << step << " i " << i;
+                largest = std::max(largest, model[i]);
+                stale += model[i] < 0;
+            }
+            ASSERT_EQ(cache.GetLargest(), largest) << "step " << step;
+            ASSERT_EQ(cache.GetStaleCount(), stale) << "step " << step;
+        }
+        EXPECT_EQ(cache.Get(-1), -1);
+        EXPECT_EQ(cache.Get(cache.GetCount()), -1);
+    }
+}
