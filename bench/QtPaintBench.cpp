@@ -1,0 +1,156 @@
+// The text view painting one full screen of real Perl (60 rows of 120 columns) through the Qt
+// backend on Qt's offscreen platform: the window's own paint, as an expose or scroll asks it.
+
+#ifdef TARNEL_HAVE_QT
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <QApplication>
+#include <QImage>
+
+#include "perl/PerlParser.h"
+#include "platform/qt/QtGraphics.h"
+#include "platform/qt/QtKeys.h"
+#include "platform/qt/QtViewHost.h"
+#include "textbuffer/TextBuffer.h"
+#include "textview/TextView.h"
+
+namespace
+{
+class CBenchPerlView : public CTextView
+{
+public:
+    ParseCookie ColorizeLine(ParseCookie start, int line, TextBlock* runs, int& runCount) override
+    {
+        return ParsePerlLine(start, GetLineChars(line), GetLineLength(line), runs, runCount);
+    }
+};
+
+// The benchmark program's main is the library's, so the application is made on first use.
+void EnsureApp()
+{
+    static QApplication* s_pApp = []
+    {
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        static int argc = 1;
+        static char name[] = "tarnel_bench";
+        static char* argv[] = {name, nullptr};
+        return new QApplication(argc, argv);
+    }();
+    (void)s_pApp;
+    static CQtGraphics s_graphics;
+    SetGraphics(&s_graphics);
+    InstallQtKeyState();
+}
+
+// About 100 KB of the machine's Perl library (generated Perl when it has none).
+std::string PerlCorpus()
+{
+    constexpr std::size_t kBytes = 100 * 1024;
+    std::vector<std::filesystem::path> files;
+    std::error_code ec;
+    for (auto it = std::filesystem::recursive_directory_iterator("/usr/share/perl", ec);
+         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec))
+        if (it->is_regular_file(ec) && it->path().extension() == ".pm")
+            files.push_back(it->path());
+    std::sort(files.begin(), files.end());
+    std::string text;
+    for (const auto& path : files)
+    {
+        std::ifstream in(path, std::ios::binary);
+        text.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        if (text.size() >= kBytes)
+            break;
+    }
+    while (text.size() < kBytes)
+        text += "sub f { my ($x, $y) = @_; # add\n\treturn $x + 0x1F + \"str\"; }\n";
+    return text;
+}
+
+struct CQtBenchSetup
+{
+    CTextBuffer buffer;
+    CBenchPerlView view;
+    std::unique_ptr<CQtViewHost> host;
+
+    CQtBenchSetup()
+    {
+        buffer.CreateEmpty(CrlfUnix);
+        int endLine = 0;
+        int endChar = 0;
+        buffer.InsertTextNoUndo(nullptr, 0, 0, PerlCorpus().c_str(), endLine, endChar);
+        host = std::make_unique<CQtViewHost>(&view);
+        host->resize(800, 600);
+        host->show();
+        view.AttachBuffer(&buffer);
+        // A viewport of exactly 60 rows and 120 columns beside the margin.
+        const QSize want(view.MarginWidth() + 120 * view.GetColumnWidth(),
+                         60 * view.GetRowHeight());
+        host->resize(host->size() + want - host->viewport()->size());
+        QCoreApplication::processEvents();
+        view.ScrollVertTo(200, true);
+        host->viewport()->repaint();
+    }
+    ~CQtBenchSetup() { host.reset(); }
+};
+
+CQtBenchSetup& Setup()
+{
+    EnsureApp();
+    static CQtBenchSetup* s_pSetup = new CQtBenchSetup; // lives with the application
+    return *s_pSetup;
+}
+
+void Label(benchmark::State& state, CQtBenchSetup& s, const char* what)
+{
+    state.SetLabel(std::to_string(s.view.GetVisibleRows()) + " x " +
+                   std::to_string(s.view.GetVisibleColumns()) + ", " + what);
+}
+
+void BM_QtPaintFullScreen(benchmark::State& state)
+{
+    CQtBenchSetup& s = Setup();
+    for (auto _ : state)
+        s.host->viewport()->repaint();
+    Label(state, s, "states cached");
+}
+BENCHMARK(BM_QtPaintFullScreen)->Unit(benchmark::kMicrosecond);
+
+// After an edit in the top row every visible line is parsed again.
+void BM_QtPaintFullScreenReparsed(benchmark::State& state)
+{
+    CQtBenchSetup& s = Setup();
+    for (auto _ : state)
+    {
+        s.view.OnTextChange(nullptr, nullptr, UpdateOneLine, 200);
+        s.host->viewport()->repaint();
+    }
+    Label(state, s, "states from the top row on stale");
+}
+BENCHMARK(BM_QtPaintFullScreenReparsed)->Unit(benchmark::kMicrosecond);
+
+// Scrolling one line down and back: two small moves with only a row painted afresh each, as
+// the mouse wheel and the arrow keys do it (the view itself still paints every row).
+void BM_QtScrollOneLine(benchmark::State& state)
+{
+    CQtBenchSetup& s = Setup();
+    for (auto _ : state)
+    {
+        s.view.ScrollVertTo(201, true);
+        s.view.ScrollVertTo(200, true);
+    }
+    Label(state, s, "two scrolls");
+}
+BENCHMARK(BM_QtScrollOneLine)->Unit(benchmark::kMicrosecond);
+} // namespace
+
+#endif // TARNEL_HAVE_QT

@@ -1,0 +1,123 @@
+#include "platform/qt/QtCommonDialogs.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include <QApplication>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFontDialog>
+#include <QScreen>
+#include <QStringList>
+
+#include "platform/qt/CodePage1252.h"
+#include "platform/qt/QtGraphics.h"
+
+namespace
+{
+QString FromPath(const std::string& path)
+{
+    return QFile::decodeName(QByteArray::fromStdString(path));
+}
+
+qreal LogicalDpi()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const qreal dpi = screen ? screen->logicalDotsPerInchY() : 96.0;
+    return dpi > 0 ? dpi : 96.0;
+}
+} // namespace
+
+QString QtNameFilter(const FileFilter& filter)
+{
+    QString name = BytesToQString(filter.name.data(), static_cast<int>(filter.name.size()));
+    name = name.trimmed();
+    if (name.endsWith(u')'))
+    {
+        const qsizetype open = name.lastIndexOf(u'(');
+        if (open >= 0)
+            name = name.left(open).trimmed();
+    }
+    QStringList patterns;
+    for (const std::string& p : filter.patterns)
+        patterns << BytesToQString(p.data(), static_cast<int>(p.size()));
+    return name + QStringLiteral(" (") + patterns.join(u' ') + u')';
+}
+
+void LogFontFromQFont(const QFont& font, LOGFONT& lf)
+{
+    const std::string face = QStringToBytes(font.family());
+    std::memset(lf.lfFaceName, 0, sizeof lf.lfFaceName);
+    std::memcpy(lf.lfFaceName, face.data(), std::min<std::size_t>(face.size(), LF_FACESIZE - 1));
+    int pixels = font.pixelSize();
+    if (pixels <= 0)
+        pixels = qRound(font.pointSizeF() * LogicalDpi() / 72.0);
+    lf.lfHeight = -std::max(1, pixels);
+    lf.lfWeight = font.weight();
+    lf.lfItalic = font.italic() ? 1 : 0;
+    lf.lfUnderline = font.underline() ? 1 : 0;
+    lf.lfStrikeOut = font.strikeOut() ? 1 : 0;
+}
+
+bool CQtCommonDialogs::RunFileDialog(const FileDialogRequest& request, std::string& path)
+{
+    QString title = BytesToQString(request.title.data(), static_cast<int>(request.title.size()));
+    if (title.isEmpty())
+        title = request.bOpen ? QStringLiteral("Open") : QStringLiteral("Save As");
+    QFileDialog dlg(QApplication::activeWindow(), title);
+    dlg.setAcceptMode(request.bOpen ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+    dlg.setFileMode(request.bOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    if (!request.bOpen)
+    {
+        dlg.setOption(QFileDialog::DontConfirmOverwrite,
+                      (request.flags & OFN_OVERWRITEPROMPT) == 0);
+        // Qt then checks for an existing file under the name with its extension.
+        dlg.setDefaultSuffix(FromPath(request.defaultExt));
+    }
+
+    QStringList filters;
+    for (const FileFilter& f : request.filters)
+        filters << QtNameFilter(f);
+    if (!filters.isEmpty())
+    {
+        dlg.setNameFilters(filters);
+        dlg.selectNameFilter(filters.value(request.nFilterIndex, filters.front()));
+    }
+
+    QString dir = FromPath(request.initialDir);
+    QString name = FromPath(request.initialName);
+    if (name.contains(u'/'))
+    {
+        const QFileInfo info(name);
+        dir = info.absolutePath();
+        name = info.fileName();
+    }
+    if (!dir.isEmpty())
+        dlg.setDirectory(dir);
+    if (!name.isEmpty())
+        dlg.selectFile(name);
+
+    if (dlg.exec() != QDialog::Accepted)
+        return false;
+    const QStringList chosen = dlg.selectedFiles();
+    if (chosen.isEmpty())
+        return false;
+    path = QFile::encodeName(chosen.front()).toStdString();
+    return true;
+}
+
+bool CQtCommonDialogs::RunFontDialog(LOGFONT& font, bool bFixedPitchOnly)
+{
+    // Open on the font the views show for this LOGFONT, sized in points as the dialog lists.
+    QFont initial = FontFromLogFont(font);
+    if (initial.pixelSize() > 0)
+        initial.setPointSizeF(initial.pixelSize() * 72.0 / LogicalDpi());
+    QFontDialog dlg(initial, QApplication::activeWindow());
+    dlg.setWindowTitle(QStringLiteral("Font"));
+    dlg.setOption(QFontDialog::MonospacedFonts, bFixedPitchOnly);
+    if (dlg.exec() != QDialog::Accepted)
+        return false;
+    LogFontFromQFont(dlg.selectedFont(), font);
+    return true;
+}

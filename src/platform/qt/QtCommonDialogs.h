@@ -1,0 +1,23 @@
+#pragma once
+// File dialogs as QFileDialog and the font dialog as QFontDialog, over the active window.
+// Paths are the system's bytes (QFile::encodeName); face names go through the code page.
+
+#include <QFont>
+#include <QString>
+
+#include "platform/CommonDialogs.h"
+
+// "Perl Files (*.pl;*.cgi;*.pm)" with its patterns as a QFileDialog name filter:
+// "Perl Files (*.pl *.cgi *.pm)". A trailing pattern list in the name is replaced.
+QString QtNameFilter(const FileFilter& filter);
+
+// The LOGFONT of a chosen font: face, height as negative pixels, weight, italic, underline,
+// strike-out; the other fields of lf are left as they are.
+void LogFontFromQFont(const QFont& font, LOGFONT& lf);
+
+class CQtCommonDialogs final : public ICommonDialogs
+{
+public:
+    bool RunFileDialog(const FileDialogRequest& request, std::string& path) override;
+    bool RunFontDialog(LOGFONT& font, bool bFixedPitchOnly) override;
+};

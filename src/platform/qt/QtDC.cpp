@@ -1,0 +1,206 @@
+#include "platform/qt/QtDC.h"
+
+#include <QCoreApplication>
+#include <QGlyphRun>
+
+#include "platform/qt/CodePage1252.h"
+
+namespace
+{
+std::unique_ptr<CQtFont> s_pDefaultFont;
+
+QRect ToQRect(const CRect& r)
+{
+    return QRect(r.left, r.top, r.Width(), r.Height());
+}
+} // namespace
+
+CQtFont& DefaultQtFont()
+{
+    if (!s_pDefaultFont)
+    {
+        LOGFONT lf;
+        s_pDefaultFont = std::make_unique<CQtFont>(lf, FontFromLogFont(lf));
+        // Font objects must go before the application that made them.
+        qAddPostRoutine([] { s_pDefaultFont.reset(); });
+    }
+    return *s_pDefaultFont;
+}
+
+CQtDC::CQtDC(QPainter* painter, qreal devicePixelRatio)
+    : m_fRatio(devicePixelRatio), m_pPainter(painter)
+{
+}
+
+CQtDC::CQtDC(bool memory, qreal devicePixelRatio) : m_bMemory(memory), m_fRatio(devicePixelRatio) {}
+
+std::unique_ptr<CQtDC> CQtDC::CreateMemoryDC(qreal devicePixelRatio)
+{
+    return std::unique_ptr<CQtDC>(new CQtDC(true, devicePixelRatio));
+}
+
+CQtDC::~CQtDC()
+{
+    if (m_pOwnPainter)
+        m_pOwnPainter->end();
+}
+
+const CQtFont& CQtDC::CurrentFont() const
+{
+    return m_pFont ? *m_pFont : DefaultQtFont();
+}
+
+void CQtDC::FillSolidRect(const CRect& rect, COLORREF color)
+{
+    if (m_pPainter && !rect.IsRectEmpty())
+        m_pPainter->fillRect(ToQRect(rect), ToQColor(color));
+}
+
+bool CQtDC::ExtTextOut(int x, int y, UINT options, const CRect* clip, const char* text, int count)
+{
+    if (!m_pPainter)
+        return false;
+    const bool clipped = (options & ETO_CLIPPED) && clip;
+    if (clipped)
+        m_pPainter->setClipRect(ToQRect(*clip));
+    if ((options & ETO_OPAQUE) && clip)
+        m_pPainter->fillRect(ToQRect(*clip), ToQColor(m_crBk));
+    if (text && count > 0)
+    {
+        const CQtFont& font = CurrentFont();
+        const QString s = BytesToQString(text, count);
+        // Opaque background: every character cell in the background colour.
+        m_pPainter->fillRect(QRect(x, y, font.TextWidth(s), font.GetHeight()), ToQColor(m_crBk));
+        m_pPainter->setPen(ToQColor(m_crText));
+        if (font.IsFixedPitch())
+            DrawFixedPitch(font, x, y + font.GetAscent(), s);
+        else
+        {
+            m_pPainter->setFont(font.GetQFont());
+            m_pPainter->drawText(QPoint(x, y + font.GetAscent()), s);
+        }
+    }
+    if (clipped)
+        m_pPainter->setClipping(false);
+    return true;
+}
+
+void CQtDC::DrawFixedPitch(const CQtFont& font, int x, int baseline, const QString& text)
+{
+    // Glyphs placed cell by cell: no shaping, no kerning, no drift against the column grid.
+    const QRawFont& raw = font.GetRawFont();
+    const QList<quint32> all = raw.glyphIndexesForString(text);
+    QList<quint32> glyphs;
+    QList<QPointF> positions;
+    glyphs.reserve(all.size());
+    positions.reserve(all.size());
+    const int cell = font.GetCellWidth();
+    bool fallback = false;
+    for (qsizetype i = 0; i < all.size() && i < text.size(); ++i)
+    {
+        if (all[i] != 0)
+        {
+            glyphs.append(all[i]);
+            positions.append(QPointF(x + i * cell, baseline));
+        }
+        else if (text[i].isPrint())
+            fallback = true;
+    }
+    if (!glyphs.isEmpty())
+    {
+        QGlyphRun run;
+        run.setRawFont(raw);
+        run.setGlyphIndexes(glyphs);
+        run.setPositions(positions);
+        run.setUnderline(font.GetQFont().underline());
+        run.setStrikeOut(font.GetQFont().strikeOut());
+        m_pPainter->drawGlyphRun(QPointF(0, 0), run);
+    }
+    if (fallback)
+    {
+        // Characters the face lacks: let Qt find another face for them, still in their cell.
+        m_pPainter->setFont(font.GetQFont());
+        for (qsizetype i = 0; i < all.size() && i < text.size(); ++i)
+            if (all[i] == 0 && text[i].isPrint())
+                m_pPainter->drawText(QPointF(x + i * cell, baseline), QString(text[i]));
+    }
+}
+
+COLORREF CQtDC::SetBkColor(COLORREF color)
+{
+    const COLORREF old = m_crBk;
+    m_crBk = color;
+    return old;
+}
+
+COLORREF CQtDC::SetTextColor(COLORREF color)
+{
+    const COLORREF old = m_crText;
+    m_crText = color;
+    return old;
+}
+
+CFont* CQtDC::SelectFont(CFont* font)
+{
+    CFont* old = m_pFont;
+    m_pFont = dynamic_cast<CQtFont*>(font);
+    return old;
+}
+
+CBitmap* CQtDC::SelectBitmap(CBitmap* bitmap)
+{
+    if (!m_bMemory)
+        return nullptr;
+    CBitmap* old = m_pBitmap;
+    if (m_pOwnPainter)
+        m_pOwnPainter->end();
+    m_pOwnPainter.reset();
+    m_pPainter = nullptr;
+    m_pBitmap = dynamic_cast<CQtBitmap*>(bitmap);
+    if (m_pBitmap && !m_pBitmap->GetPixmap().isNull())
+    {
+        m_pOwnPainter = std::make_unique<QPainter>(&m_pBitmap->GetPixmap());
+        m_pPainter = m_pOwnPainter.get();
+    }
+    return old;
+}
+
+CSize CQtDC::GetTextExtent(const char* text, int count)
+{
+    const CQtFont& font = CurrentFont();
+    const int width = text && count > 0 ? font.TextWidth(BytesToQString(text, count)) : 0;
+    return CSize(width, font.GetHeight());
+}
+
+bool CQtDC::BitBlt(int x, int y, int w, int h, CDC* src, int xSrc, int ySrc, DWORD rop)
+{
+    auto* source = dynamic_cast<CQtDC*>(src);
+    if (!m_pPainter || rop != SRCCOPY || !source || !source->m_pBitmap)
+        return false;
+    const QPixmap& pixmap = source->m_pBitmap->GetPixmap();
+    if (pixmap.isNull() || w <= 0 || h <= 0)
+        return true;
+    const qreal r = pixmap.devicePixelRatio();
+    m_pPainter->drawPixmap(QRectF(x, y, w, h), pixmap, QRectF(xSrc * r, ySrc * r, w * r, h * r));
+    return true;
+}
+
+bool CQtDC::DrawImage(CImageList* images, int index, CPoint pt)
+{
+    auto* list = dynamic_cast<CQtImageList*>(images);
+    const QPixmap* image = list ? list->GetImage(index) : nullptr;
+    if (!m_pPainter || !image)
+        return false;
+    m_pPainter->drawPixmap(QPoint(pt.x, pt.y), *image);
+    return true;
+}
+
+std::unique_ptr<CDC> CQtDC::CreateCompatibleDC()
+{
+    return CreateMemoryDC(m_fRatio);
+}
+
+std::unique_ptr<CBitmap> CQtDC::CreateCompatibleBitmap(int width, int height)
+{
+    return std::make_unique<CQtBitmap>(width, height, m_fRatio);
+}

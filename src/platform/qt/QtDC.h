@@ -1,0 +1,55 @@
+#pragma once
+// The drawing context over QPainter: a window's (during its paint), a memory context drawing
+// into the bitmap selected into it, or a measuring-only context (a window outside its paint).
+
+#include <memory>
+
+#include <QColor>
+#include <QPainter>
+
+#include "platform/Gdi.h"
+#include "platform/qt/QtGraphics.h"
+
+class CQtDC final : public CDC
+{
+public:
+    // A context on `painter` (not owned; may be null for measuring only).
+    explicit CQtDC(QPainter* painter, qreal devicePixelRatio = 1.0);
+    // A memory context: draws once a bitmap is selected.
+    static std::unique_ptr<CQtDC> CreateMemoryDC(qreal devicePixelRatio);
+    ~CQtDC() override;
+
+    void FillSolidRect(const CRect& rect, COLORREF color) override;
+    bool ExtTextOut(int x, int y, UINT options, const CRect* clip, const char* text,
+                    int count) override;
+    COLORREF SetBkColor(COLORREF color) override;
+    COLORREF SetTextColor(COLORREF color) override;
+    COLORREF GetBkColor() const override { return m_crBk; }
+    COLORREF GetTextColor() const override { return m_crText; }
+    CFont* SelectFont(CFont* font) override;
+    CBitmap* SelectBitmap(CBitmap* bitmap) override;
+    CSize GetTextExtent(const char* text, int count) override;
+    bool BitBlt(int x, int y, int w, int h, CDC* src, int xSrc, int ySrc, DWORD rop) override;
+    bool DrawImage(CImageList* images, int index, CPoint pt) override;
+    std::unique_ptr<CDC> CreateCompatibleDC() override;
+    std::unique_ptr<CBitmap> CreateCompatibleBitmap(int width, int height) override;
+
+    QPainter* GetPainter() const { return m_pPainter; }
+
+private:
+    CQtDC(bool memory, qreal devicePixelRatio);
+    const CQtFont& CurrentFont() const;
+    void DrawFixedPitch(const CQtFont& font, int x, int baseline, const QString& text);
+
+    bool m_bMemory = false;
+    qreal m_fRatio = 1.0;
+    QPainter* m_pPainter = nullptr;
+    std::unique_ptr<QPainter> m_pOwnPainter; // a memory context's, on its bitmap
+    CQtBitmap* m_pBitmap = nullptr;
+    CQtFont* m_pFont = nullptr; // null: the default font
+    COLORREF m_crBk = RGB(255, 255, 255);
+    COLORREF m_crText = RGB(0, 0, 0);
+};
+
+// The font a context starts with: the machine's monospace family at the default size.
+CQtFont& DefaultQtFont();

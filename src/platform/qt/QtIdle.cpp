@@ -1,0 +1,17 @@
+#include "platform/qt/QtIdle.h"
+
+#include <QAbstractEventDispatcher>
+
+#include "platform/Idle.h"
+
+CQtIdleHook::CQtIdleHook()
+{
+    if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance())
+        m_connection = QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock,
+                                        [] { RunIdle(); });
+}
+
+CQtIdleHook::~CQtIdleHook()
+{
+    QObject::disconnect(m_connection);
+}

@@ -1,0 +1,105 @@
+#pragma once
+// The Qt side of a view window: a scroll area whose viewport shows one CWnd (typically a
+// CTextView). Qt events become the window's messages; the window's service calls act on the
+// viewport, its scroll bars, the caret, timers and the cursor. The program decides every
+// scroll: the area never moves the viewport's contents by itself.
+
+#include <map>
+#include <memory>
+
+#include <QAbstractScrollArea>
+#include <QRegion>
+#include <QTimer>
+
+#include "platform/Wnd.h"
+
+class QScrollBar;
+
+class CQtViewHost final : public QAbstractScrollArea, public IWindowHost
+{
+    Q_OBJECT
+
+public:
+    // Binds `wnd` to this host and sends it OnCreate. The window stays the caller's and must
+    // outlive the host, which sends OnDestroy and unbinds it when it goes.
+    explicit CQtViewHost(CWnd* wnd, QWidget* parent = nullptr);
+    ~CQtViewHost() override;
+
+    bool IsCreated() const { return m_bCreated; } // false when OnCreate failed
+    CWnd* GetWnd() const { return m_pWnd; }
+
+    // Window services.
+    CRect GetClientRect() const override;
+    void InvalidateRect(const CRect* rect, bool erase) override;
+    void ScrollWindow(int dx, int dy, const CRect* scrollRect, const CRect* clipRect) override;
+    void UpdateWindow() override;
+    void SetScrollInfo(int bar, const SCROLLINFO& info, bool redraw) override;
+    bool GetScrollInfo(int bar, SCROLLINFO& info) const override;
+    void CreateCaret(int width, int height) override;
+    void SetCaretPos(CPoint pt) override;
+    void ShowCaret() override;
+    void HideCaret() override;
+    void SetFocus() override;
+    bool HasFocus() const override;
+    void SetCapture() override;
+    void ReleaseCapture() override;
+    bool HasCapture() const override;
+    void SetTimer(UINT id, UINT elapseMs) override;
+    void KillTimer(UINT id) override;
+    void SetCursor(CursorShape shape, int resourceId) override;
+    CPoint GetCursorPos() const override;
+    std::unique_ptr<CDC> GetDC() override;
+    CFont* GetFont() const override;
+
+    // The caret as it is drawn now (blink phase included); empty when it is not drawn.
+    QRect VisibleCaretRect() const;
+
+protected:
+    bool viewportEvent(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
+
+private:
+    QScrollBar* Bar(int bar) const;
+    void ApplyScrollInfo(int bar, bool visibility, bool disableNoScroll);
+    void OnBarAction(int bar, int action);
+    void OnBarReleased(int bar);
+    void SendScroll(int bar, UINT code, UINT pos);
+    void SendSetCursor();
+    void SendChars(const std::string& bytes, bool autoRepeat);
+    void UpdateCaret(bool restartBlink);
+    QRect CaretRect() const;
+
+    CWnd* m_pWnd = nullptr;
+    bool m_bCreated = false;
+    bool m_bPainting = false;
+    QRegion m_rgnDirty; // invalidated and not yet painted, for UpdateWindow
+    SCROLLINFO m_aBars[2];
+    int m_aTrackPos[2] = {0, 0};
+    bool m_bCapture = false;
+
+    bool m_bCaretExists = false;
+    int m_nCaretHideCount = 0;
+    bool m_bCaretBlinkOn = true;
+    QPoint m_ptCaret;
+    QSize m_sizeCaret;
+    QRect m_rcCaretDrawn; // where the last paint drew it
+    QTimer m_caretTimer;
+
+    std::map<UINT, std::unique_ptr<QTimer>> m_timers;
+    CursorShape m_cursorShape = CursorShape::Arrow;
+    int m_nCursorResource = -1;
+};

@@ -1,0 +1,160 @@
+// File and font dialogs on Qt.
+
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFontDatabase>
+#include <QFontDialog>
+#include <QScreen>
+#include <QTemporaryDir>
+
+#include "ModalQtTestUtil.h"
+#include "QtTestApp.h"
+#include "platform/qt/QtCommonDialogs.h"
+
+namespace
+{
+const char kPerlFilter[] = "Perl Files (*.pl;*.cgi;*.pm)|*.pl;*.cgi;*.pm|All Files (*.*)|*.*||";
+
+TEST(QtFileDialog, NameFilters)
+{
+    EXPECT_EQ(QtNameFilter({"Perl Files (*.pl;*.cgi;*.pm)", {"*.pl", "*.cgi", "*.pm"}}),
+              "Perl Files (*.pl *.cgi *.pm)");
+    EXPECT_EQ(QtNameFilter({"All Files (*.*)", {"*"}}), "All Files (*)");
+    EXPECT_EQ(QtNameFilter({"Text", {"*.txt"}}), "Text (*.txt)");
+}
+
+struct QtFileDialogFixture : ::testing::Test
+{
+    CQtCommonDialogs dialogs;
+    QTemporaryDir dir;
+    void SetUp() override
+    {
+        EnsureQtApp();
+        SetCommonDialogs(&dialogs);
+    }
+    void TearDown() override { SetCommonDialogs(nullptr); }
+    std::string Path(const char* name) const
+    {
+        return QFile::encodeName(QDir(dir.path()).filePath(name)).toStdString();
+    }
+};
+
+TEST_F(QtFileDialogFixture, OpenChoosesAnExistingFile)
+{
+    QFile file(QString::fromStdString(Path("script.pl")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    CFileDialog dlg(true, nullptr, nullptr, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST, kPerlFilter);
+    dlg.m_strInitialDir = dir.path().toStdString();
+    QStringList filters;
+    QString selectedFilter, directory, title;
+    WhenModal<QFileDialog>(
+        [&](QFileDialog* d)
+        {
+            filters = d->nameFilters();
+            selectedFilter = d->selectedNameFilter();
+            directory = d->directory().absolutePath();
+            title = d->windowTitle();
+            d->selectFile(QString::fromStdString(Path("script.pl")));
+            static_cast<QDialog*>(d)->accept(); // QFileDialog hides it
+        });
+    ASSERT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(dlg.GetPathName(), Path("script.pl"));
+    EXPECT_EQ(filters, QStringList({"Perl Files (*.pl *.cgi *.pm)", "All Files (*)"}));
+    EXPECT_EQ(selectedFilter, "Perl Files (*.pl *.cgi *.pm)");
+    EXPECT_EQ(directory, QDir(dir.path()).absolutePath());
+    EXPECT_EQ(title, "Open");
+}
+
+TEST_F(QtFileDialogFixture, SaveProposesTheNameAndAddsTheExtension)
+{
+    CFileDialog dlg(false, ".pl", Path("Perl1").c_str(), OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
+                    kPerlFilter);
+    dlg.m_strTitle = "Save As";
+    QStringList proposed;
+    bool saveMode = false;
+    WhenModal<QFileDialog>(
+        [&](QFileDialog* d)
+        {
+            proposed = d->selectedFiles();
+            saveMode = d->acceptMode() == QFileDialog::AcceptSave;
+            static_cast<QDialog*>(d)->accept(); // QFileDialog hides it
+        });
+    ASSERT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_TRUE(saveMode);
+    ASSERT_EQ(proposed.size(), 1);
+    EXPECT_TRUE(proposed[0].endsWith("/Perl1") || proposed[0].endsWith("/Perl1.pl"))
+        << proposed[0].toStdString();
+    EXPECT_EQ(dlg.GetPathName(), Path("Perl1.pl"));
+}
+
+TEST_F(QtFileDialogFixture, CancelChoosesNothing)
+{
+    CFileDialog dlg(true, ".html", "help.html", OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT);
+    WhenModal<QFileDialog>([&](QFileDialog* d) { d->reject(); });
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    EXPECT_EQ(dlg.GetPathName(), "");
+}
+
+TEST(QtFontDialog, OpensOnTheFontAndAnswersALogFont)
+{
+    EnsureQtApp();
+    CQtCommonDialogs dialogs;
+    SetCommonDialogs(&dialogs);
+    LOGFONT docFont;
+    docFont.lfHeight = 10;
+    docFont.lfWeight = FW_NORMAL;
+    docFont.SetFaceName("Courier");
+    docFont.lfCharSet = DEFAULT_CHARSET;
+    const QString fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont).family();
+    // A real fixed family with a bold italic face to choose (the system's name may be an alias).
+    QString chosenFamily;
+    for (const QString& family : QFontDatabase::families())
+        if (QFontDatabase::isFixedPitch(family) &&
+            QFontDatabase::styles(family).filter("Bold").size() >= 2 &&
+            (chosenFamily.isEmpty() || family == "DejaVu Sans Mono"))
+            chosenFamily = family;
+    if (chosenFamily.isEmpty())
+        GTEST_SKIP() << "no fixed font with bold and italic faces";
+
+    QString initialFamily;
+    bool monospacedOnly = false;
+    WhenModal<QFontDialog>(
+        [&](QFontDialog* d)
+        {
+            initialFamily = d->currentFont().family();
+            monospacedOnly = d->testOption(QFontDialog::MonospacedFonts);
+            QFont chosen(chosenFamily);
+            chosen.setPointSize(12);
+            chosen.setWeight(QFont::Bold);
+            chosen.setItalic(true);
+            d->setCurrentFont(chosen);
+            static_cast<QDialog*>(d)->accept(); // QFileDialog hides it
+        });
+    CFontDialog dlg(nullptr, CF_EFFECTS | CF_SCREENFONTS);
+    dlg.m_cf.lpLogFont = &docFont;
+    dlg.m_cf.Flags = 0x149;
+    ASSERT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(initialFamily.compare(fixed, Qt::CaseInsensitive), 0)
+        << initialFamily.toStdString(); // "Courier" stands for the desktop's fixed font
+    EXPECT_TRUE(monospacedOnly);
+    const qreal dpi = QGuiApplication::primaryScreen()->logicalDotsPerInchY();
+    EXPECT_EQ(docFont.lfHeight, -qRound(12 * dpi / 72));
+    EXPECT_EQ(docFont.lfWeight, FW_BOLD);
+    EXPECT_EQ(docFont.lfItalic, 1);
+    EXPECT_EQ(QString::fromLatin1(docFont.lfFaceName), chosenFamily);
+    EXPECT_EQ(docFont.lfCharSet, DEFAULT_CHARSET); // not the dialog's to choose
+
+    // A LOGFONT in pixels opens on the same size in points, and comes back unchanged.
+    const LOGFONT before = docFont;
+    WhenModal<QFontDialog>([&](QFontDialog* d) { d->accept(); });
+    ASSERT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(docFont.lfHeight, before.lfHeight);
+    EXPECT_STREQ(docFont.lfFaceName, before.lfFaceName);
+
+    WhenModal<QFontDialog>([&](QFontDialog* d) { d->reject(); });
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    SetCommonDialogs(nullptr);
+}
+} // namespace

@@ -1,0 +1,282 @@
+// Template dialogs on Qt: layout through the dialog font, data exchange with the range
+// check's message, radio groups, control handlers, Enter and Escape.
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QValidator>
+
+#include "ModalQtTestUtil.h"
+#include "QtTestApp.h"
+#include "platform/headless/HeadlessMsgBox.h"
+#include "platform/qt/QtDialog.h"
+
+namespace
+{
+class CLineDialog : public CDialog
+{
+public:
+    CLineDialog() : CDialog(130) {}
+    UINT m_nLine = 1;
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override
+    {
+        DDX_Text(pDX, 1000, m_nLine);
+        DDV_MinMaxUInt(pDX, m_nLine, 1, 65500);
+    }
+};
+
+class CStyleDialog : public CDialog
+{
+public:
+    CStyleDialog() : CDialog(121) {}
+    int m_nStyle = -1;
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override { DDX_Radio(pDX, 1008, m_nStyle); }
+};
+
+class CSearchDialog : public CDialog
+{
+public:
+    CSearchDialog() : CDialog(8601) {}
+    int m_nDirection = 1;
+    int m_bMatchCase = 0;
+    std::string m_strFindWhat;
+    bool m_bWholeWord = false;
+
+protected:
+    bool OnInitDialog() override
+    {
+        CDialog::OnInitDialog();
+        EnableControl(IDOK, !m_strFindWhat.empty());
+        return true;
+    }
+    void DoDataExchange(CDataExchange* pDX) override
+    {
+        DDX_Radio(pDX, 8611, m_nDirection);
+        DDX_Check(pDX, 8604, m_bMatchCase);
+        DDX_Text(pDX, 8605, m_strFindWhat);
+        DDX_Check(pDX, 8603, m_bWholeWord);
+    }
+    void OnChangeFindWhat() { EnableControl(IDOK, !GetDlgItemText(8605).empty()); }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CSearchDialog, CDialog)
+ON_EN_CHANGE(8605, OnChangeFindWhat)
+END_MESSAGE_MAP()
+
+template <class T> T* Control(QWidget* dlg, int id)
+{
+    T* w = dlg->findChild<T*>(QStringLiteral("control_%1").arg(id));
+    EXPECT_NE(w, nullptr) << "control " << id;
+    return w;
+}
+
+struct QtDialogFixture : ::testing::Test
+{
+    CQtDialogs dialogs;
+    CScriptedMessageBoxes boxes;
+    void SetUp() override
+    {
+        EnsureQtApp();
+        SetDialogBackend(&dialogs);
+        SetMessageBoxes(&boxes);
+    }
+    void TearDown() override
+    {
+        SetDialogBackend(nullptr);
+        SetMessageBoxes(nullptr);
+    }
+};
+
+TEST_F(QtDialogFixture, ControlsArePlacedInDialogUnitsOfTheTemplateFont)
+{
+    const DialogTemplate* tmpl = FindDialogTemplate(130);
+    ASSERT_NE(tmpl, nullptr);
+    const QFont font = DialogFont(*tmpl);
+    EXPECT_EQ(font.pointSize(), 8);
+    const QSize base = DialogBaseUnits(font);
+    EXPECT_GT(base.width(), 2);
+    EXPECT_GT(base.height(), base.width());
+    EXPECT_EQ(DialogUnitsToPixelsX(8, QSize(6, 13)), 12);
+    EXPECT_EQ(DialogUnitsToPixelsY(16, QSize(6, 13)), 26);
+    EXPECT_EQ(DialogUnitsToPixelsY(12, QSize(6, 13)), 20); // 19.5 rounds up
+
+    CLineDialog dlg;
+    QRect editRect, okRect;
+    QSize size;
+    QString title;
+    bool okDefault = false;
+    WhenModal<QDialog>(
+        [&](QDialog* d)
+        {
+            title = d->windowTitle();
+            size = d->size();
+            editRect = Control<QLineEdit>(d, 1000)->geometry();
+            auto* ok = Control<QPushButton>(d, IDOK);
+            okRect = ok->geometry();
+            okDefault = ok->isDefault();
+            d->reject();
+        });
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    EXPECT_EQ(title, "Go To");
+    EXPECT_EQ(size, QSize(DialogUnitsToPixelsX(186, base), DialogUnitsToPixelsY(45, base)));
+    EXPECT_EQ(editRect, QRect(DialogUnitsToPixelsX(75, base), DialogUnitsToPixelsY(7, base),
+                              DialogUnitsToPixelsX(46, base), DialogUnitsToPixelsY(12, base)));
+    EXPECT_EQ(okRect.topLeft(),
+              QPoint(DialogUnitsToPixelsX(129, base), DialogUnitsToPixelsY(7, base)));
+    EXPECT_TRUE(okDefault);
+}
+
+TEST_F(QtDialogFixture, RangeMessageKeepsTheDialogOpenOnTheEdit)
+{
+    CLineDialog dlg;
+    dlg.m_nLine = 3;
+    QString initialText, selectedAfterFail;
+    bool openAfterFail = false, focusAfterFail = false, lettersRefused = false;
+    WhenModal<QDialog>(
+        [&](QDialog* d)
+        {
+            auto* edit = Control<QLineEdit>(d, 1000);
+            initialText = edit->text();
+            TypeInto(edit, "4x2");
+            lettersRefused = edit->text() == "42";
+            TypeInto(edit, "0");
+            Control<QPushButton>(d, IDOK)->click();
+            openAfterFail = d->isVisible();
+            focusAfterFail = d->focusWidget() == edit;
+            selectedAfterFail = edit->selectedText();
+            TypeInto(edit, "65500");
+            PressKey(edit, Qt::Key_Return); // Enter presses the default button
+        });
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(initialText, "3");
+    EXPECT_TRUE(lettersRefused);
+    EXPECT_TRUE(openAfterFail);
+    EXPECT_TRUE(focusAfterFail);
+    EXPECT_EQ(selectedAfterFail, "0");
+    EXPECT_EQ(dlg.m_nLine, 65500u);
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_EQ(boxes.Shown()[0].text, "Please enter an integer between 1 and 65500.");
+}
+
+TEST_F(QtDialogFixture, EscapeCancelsAndKeepsTheMember)
+{
+    CLineDialog dlg;
+    WhenModal<QDialog>(
+        [&](QDialog* d)
+        {
+            TypeInto(Control<QLineEdit>(d, 1000), "77");
+            PressKey(d, Qt::Key_Escape);
+        });
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    EXPECT_EQ(dlg.m_nLine, 1u);
+}
+
+TEST_F(QtDialogFixture, RadioGroupStartsEmptyOrOnTheIndex)
+{
+    struct Case
+    {
+        int initial;
+        int click; // 0: none
+        int expected;
+    };
+    for (const Case c : {Case{-1, 0, -1}, Case{-1, 1009, 1}, Case{2, 0, 2}, Case{2, 1008, 0}})
+    {
+        SCOPED_TRACE(c.initial * 10000 + c.click);
+        CStyleDialog dlg;
+        dlg.m_nStyle = c.initial;
+        std::vector<bool> checked;
+        int checkedAfterClick = 0;
+        WhenModal<QDialog>(
+            [&](QDialog* d)
+            {
+                for (int id : {1008, 1009, 1010})
+                    checked.push_back(Control<QRadioButton>(d, id)->isChecked());
+                if (c.click)
+                {
+                    Control<QRadioButton>(d, c.click)->click();
+                    for (int id : {1008, 1009, 1010})
+                        checkedAfterClick += Control<QRadioButton>(d, id)->isChecked() ? 1 : 0;
+                }
+                Control<QPushButton>(d, IDOK)->click();
+            });
+        EXPECT_EQ(dlg.DoModal(), IDOK);
+        EXPECT_EQ(dlg.m_nStyle, c.expected);
+        ASSERT_EQ(checked.size(), 3u);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(checked[i], i == c.initial);
+        if (c.click)
+        {
+            EXPECT_EQ(checkedAfterClick, 1); // the group is exclusive for the user
+        }
+    }
+}
+
+TEST_F(QtDialogFixture, EditChangeHandlerEnablesOkAndDisabledDefaultIgnoresEnter)
+{
+    CSearchDialog dlg;
+    bool okAtStart = true, okAfterTyping = false, openAfterEnter = false;
+    QString buddyOfFindLabel;
+    bool groupBehindRadios = false;
+    WhenModal<QDialog>(
+        [&](QDialog* d)
+        {
+            auto* edit = Control<QLineEdit>(d, 8605);
+            auto* ok = Control<QPushButton>(d, IDOK);
+            okAtStart = ok->isEnabled();
+            PressKey(edit, Qt::Key_Return);
+            openAfterEnter = d->isVisible();
+            TypeInto(edit, "my $x");
+            okAfterTyping = ok->isEnabled();
+            for (QLabel* label : d->findChildren<QLabel*>())
+                if (label->buddy())
+                    buddyOfFindLabel = label->buddy()->objectName();
+            const QObjectList& kids = d->children();
+            auto* box = d->findChild<QGroupBox*>();
+            groupBehindRadios =
+                box && kids.indexOf(box) < kids.indexOf(Control<QRadioButton>(d, 8611));
+            Control<QCheckBox>(d, 8604)->click();
+            Control<QRadioButton>(d, 8611)->click();
+            ok->click();
+        });
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_FALSE(okAtStart);
+    EXPECT_TRUE(openAfterEnter);
+    EXPECT_TRUE(okAfterTyping);
+    EXPECT_EQ(buddyOfFindLabel, "control_8605");
+    EXPECT_TRUE(groupBehindRadios);
+    EXPECT_EQ(dlg.m_strFindWhat, "my $x");
+    EXPECT_EQ(dlg.m_bMatchCase, 1);
+    EXPECT_FALSE(dlg.m_bWholeWord);
+    EXPECT_EQ(dlg.m_nDirection, 0);
+}
+
+TEST_F(QtDialogFixture, StaticTextsAndBitmap)
+{
+    CDialog about(100);
+    QString version, web;
+    QSize picture;
+    WhenModal<QDialog>(
+        [&](QDialog* d)
+        {
+            version = Control<QLabel>(d, 1007)->text();
+            web = Control<QLabel>(d, 1000)->text();
+            for (QLabel* label : d->findChildren<QLabel*>())
+                if (!label->pixmap().isNull())
+                    picture = label->size();
+            PressKey(d, Qt::Key_Escape);
+        });
+    EXPECT_EQ(about.DoModal(), IDCANCEL);
+    EXPECT_EQ(version, "<Version>");
+    EXPECT_EQ(web, kProductWebPage);
+    if (QPixmap(":/images/bitmap_132.png").isNull())
+        GTEST_SKIP() << "bitmap 132 is not built in yet";
+    EXPECT_EQ(picture, QSize(36, 36));
+}
+} // namespace

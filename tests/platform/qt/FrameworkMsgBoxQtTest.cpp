@@ -1,0 +1,93 @@
+// Message boxes as QMessageBox: caption, text as plain text, icon, buttons and answers.
+
+#include <QAbstractButton>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include "ModalQtTestUtil.h"
+#include "QtTestApp.h"
+#include "platform/qt/QtMsgBox.h"
+
+namespace
+{
+struct Case
+{
+    UINT type;
+    QMessageBox::StandardButtons buttons;
+    QMessageBox::Icon icon;
+    QMessageBox::StandardButton press; // NoButton: Escape
+    QMessageBox::StandardButton defaultButton;
+    int answer;
+};
+
+TEST(QtMsgBox, ShowsAndAnswers)
+{
+    EnsureQtApp();
+    CQtMessageBoxes boxes;
+    SetMessageBoxes(&boxes);
+    const Case cases[] = {
+        {MB_OK, QMessageBox::Ok, QMessageBox::NoIcon, QMessageBox::Ok, QMessageBox::Ok, IDOK},
+        {MB_OK | MB_ICONSTOP, QMessageBox::Ok, QMessageBox::Critical, QMessageBox::NoButton,
+         QMessageBox::Ok, IDOK},
+        {MB_OKCANCEL | MB_ICONINFORMATION, QMessageBox::Ok | QMessageBox::Cancel,
+         QMessageBox::Information, QMessageBox::NoButton, QMessageBox::Ok, IDCANCEL},
+        {MB_YESNO | MB_ICONQUESTION, QMessageBox::Yes | QMessageBox::No, QMessageBox::Question,
+         QMessageBox::Yes, QMessageBox::Yes, IDYES},
+        {MB_YESNO | MB_DEFBUTTON2, QMessageBox::Yes | QMessageBox::No, QMessageBox::NoIcon,
+         QMessageBox::NoButton, QMessageBox::No, IDNO},
+        {MB_YESNOCANCEL | MB_ICONEXCLAMATION,
+         QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Warning,
+         QMessageBox::No, QMessageBox::Yes, IDNO},
+        {MB_YESNOCANCEL | MB_DEFBUTTON3, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+         QMessageBox::NoIcon, QMessageBox::NoButton, QMessageBox::Cancel, IDCANCEL},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.type);
+        QString title, text;
+        QMessageBox::StandardButtons buttons;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        QMessageBox::StandardButton def = QMessageBox::NoButton;
+        Qt::TextFormat format = Qt::AutoText;
+        WhenModal<QMessageBox>(
+            [&](QMessageBox* box)
+            {
+                title = box->windowTitle();
+                text = box->text();
+                format = box->textFormat();
+                buttons = box->standardButtons();
+                icon = box->icon();
+                def = box->standardButton(box->defaultButton());
+                if (c.press == QMessageBox::NoButton)
+                    PressKey(box, Qt::Key_Escape);
+                else
+                    box->button(c.press)->click();
+            });
+        EXPECT_EQ(AfxMessageBox("Cannot find string\"<b>x</b>\"", c.type), c.answer);
+        EXPECT_EQ(title, "Tarnel");
+        EXPECT_EQ(text, "Cannot find string\"<b>x</b>\"");
+        EXPECT_EQ(format, Qt::PlainText);
+        EXPECT_EQ(buttons, c.buttons);
+        EXPECT_EQ(icon, c.icon);
+        EXPECT_EQ(def, c.defaultButton);
+    }
+    SetMessageBoxes(nullptr);
+}
+
+TEST(QtMsgBox, BytesShowThroughTheCodePage)
+{
+    EnsureQtApp();
+    CQtMessageBoxes boxes;
+    SetMessageBoxes(&boxes);
+    QString text;
+    WhenModal<QMessageBox>(
+        [&](QMessageBox* box)
+        {
+            text = box->text();
+            box->button(QMessageBox::Ok)->click();
+        });
+    EXPECT_EQ(AfxMessageBox("caf\xE9 \x80", MB_OK), IDOK);
+    EXPECT_EQ(text, QString::fromUtf8("café €"));
+    SetMessageBoxes(nullptr);
+}
+} // namespace
