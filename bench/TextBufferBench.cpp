@@ -21,8 +21,14 @@ const char* const kSmallFile = "/tmp/tarnel-bench-100KB.pl";
 const char* const kLargeFile = "/tmp/tarnel-bench-100MB.pl";
 const char* const kSaveFile = "/tmp/tarnel-bench-saved.pl";
 
-const char* PathFor(int size) { return size == 0 ? kSmallFile : kLargeFile; }
-const char* LabelFor(int size) { return size == 0 ? "100KB" : "100MB"; }
+const char* PathFor(int size)
+{
+    return size == 0 ? kSmallFile : kLargeFile;
+}
+const char* LabelFor(int size)
+{
+    return size == 0 ? "100KB" : "100MB";
+}
 
 // Perl-looking lines averaging about 22 bytes with their line ending.
 std::string MakePerlText(std::size_t target, unsigned seed)
@@ -152,7 +158,7 @@ void BM_LoadFile(benchmark::State& state)
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * files.m_nBytes[size]));
 }
-BENCHMARK(BM_LoadFile)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadFile)->Arg(0)->Arg(1)->MinTime(2)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // Saving writes a temporary file, flushes it to disk and renames it over the target.
 // Saved in the loaded style, unchanged lines go out straight from the loaded bytes; in
@@ -181,6 +187,7 @@ BENCHMARK(BM_SaveFile)
     ->Args({0, 0})
     ->Args({1, 0})
     ->Args({1, 1})
+    ->MinTime(3)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
@@ -206,10 +213,11 @@ void BM_Shell(benchmark::State& state)
     }
     std::remove(kSaveFile);
 }
-BENCHMARK(BM_Shell)->Arg(0)->Arg(1)->Arg(2)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Shell)->Arg(0)->Arg(1)->Arg(2)->MinTime(3)->UseManualTime()->Unit(
+    benchmark::kMillisecond);
 
 // One edit in the middle of the text, with one (idle) view attached. Each iteration times
-// kBatch edits at the same place and then undoes them untimed; the time shown is per edit.
+// kBatch edits at the same place and then undoes them untimed; ns_per_edit is per edit.
 constexpr int kBatch = 100;
 
 struct CEditFixture
@@ -259,6 +267,7 @@ void BM_Edit(benchmark::State& state)
     const int line = f.m_nLine;
     CTextView* view = &f.m_view;
     int endLine, endChar;
+    double total = 0;
     for (auto _ : state)
     {
         std::chrono::steady_clock::time_point start;
@@ -300,11 +309,14 @@ void BM_Edit(benchmark::State& state)
             b.DeleteTextNoUndo(view, line, 2, line, 2 + kBatch);
             break;
         }
-        state.SetIterationTime(elapsed / kBatch);
+        state.SetIterationTime(elapsed);
+        total += elapsed;
     }
+    state.counters["ns_per_edit"] =
+        benchmark::Counter(total * 1e9 / kBatch, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_Edit)
     ->ArgsProduct({{InsertChar, SplitLine, JoinLine, TypeWithUndo}, {0, 1}})
     ->UseManualTime()
-    ->Unit(benchmark::kNanosecond);
+    ->Unit(benchmark::kMicrosecond);
 } // namespace

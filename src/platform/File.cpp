@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdlib>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -109,6 +110,8 @@ bool CFile::CreateNew(const char* path, unsigned mode)
     if (fd < 0)
         return false;
     m_nFd = fd;
+    m_bEarlyWriteBack = true;
+    m_nWritten = m_nWrittenBack = 0;
     return true;
 }
 
@@ -171,6 +174,16 @@ bool CFile::WriteAll(const void* data, std::size_t size)
         }
         p += n;
         size -= static_cast<std::size_t>(n);
+        m_nWritten += n;
+    }
+    // Hand what is written to the disk in large steps, so the final flush has less to wait
+    // for. Only a hint: its failure is found by that flush.
+    constexpr std::int64_t kWriteBackStep = 8 << 20;
+    if (m_bEarlyWriteBack && m_nWritten - m_nWrittenBack >= kWriteBackStep)
+    {
+        ::sync_file_range(m_nFd, m_nWrittenBack, m_nWritten - m_nWrittenBack,
+                          SYNC_FILE_RANGE_WRITE);
+        m_nWrittenBack = m_nWritten;
     }
     return true;
 }
@@ -204,6 +217,7 @@ bool CFile::Close()
         return false;
     int fd = m_nFd;
     m_nFd = -1;
+    m_bEarlyWriteBack = false;
     bool ok = ::close(fd) == 0;
     if (FaultFires(FileOp::Close))
         return false;
@@ -278,8 +292,8 @@ std::string FolderOfPath(const std::string& path)
     return path.substr(0, slash);
 }
 
-bool CreateUniqueFile(const std::string& folder, const char* prefix, unsigned mode,
-                      CFile& file, std::string& path)
+bool CreateUniqueFile(const std::string& folder, const char* prefix, unsigned mode, CFile& file,
+                      std::string& path)
 {
     static std::uint64_t s_nCounter = 0;
     const char digits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
@@ -326,6 +340,31 @@ bool SyncFolder(const std::string& folder)
     bool ok = ::fsync(fd) == 0;
     ::close(fd);
     return ok;
+}
+
+void* AllocateLargeBlock(std::size_t size)
+{
+    void* block = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (block == MAP_FAILED)
+        return nullptr;
+    ::madvise(block, size, MADV_HUGEPAGE); // a hint; without it the block works the same
+    return block;
+}
+
+bool ResizeLargeBlock(void*& block, std::size_t oldSize, std::size_t newSize)
+{
+    void* moved = ::mremap(block, oldSize, newSize, MREMAP_MAYMOVE);
+    if (moved == MAP_FAILED)
+        return false;
+    ::madvise(moved, newSize, MADV_HUGEPAGE);
+    block = moved;
+    return true;
+}
+
+void FreeLargeBlock(void* block, std::size_t size)
+{
+    if (block)
+        ::munmap(block, size);
 }
 
 void SetFileFault(FileOp op, int nth, int err)

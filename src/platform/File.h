@@ -28,7 +28,8 @@ public:
     // Opens an existing regular file for reading. A FIFO or device is refused without
     // blocking on it.
     bool OpenForReading(const char* path);
-    // Creates a new file that did not exist (fails if the name is taken).
+    // Creates a new file that did not exist (fails if the name is taken). Such a file is
+    // written to be flushed: its write-back starts while writing goes on.
     bool CreateNew(const char* path, unsigned mode);
 
     bool IsOpen() const { return m_nFd >= 0; }
@@ -45,6 +46,9 @@ public:
 
 private:
     int m_nFd = -1;
+    bool m_bEarlyWriteBack = false;
+    std::int64_t m_nWritten = 0;
+    std::int64_t m_nWrittenBack = 0;
 };
 
 // Information about the file a path names, following symbolic links. False when it does
@@ -60,20 +64,27 @@ bool ResolveWriteTarget(const char* path, std::string& out);
 std::string FolderOfPath(const std::string& path);
 // Creates a new, empty file with a unique name that begins with prefix in folder and opens
 // it for writing; `path` receives its name.
-bool CreateUniqueFile(const std::string& folder, const char* prefix, unsigned mode,
-                      CFile& file, std::string& path);
+bool CreateUniqueFile(const std::string& folder, const char* prefix, unsigned mode, CFile& file,
+                      std::string& path);
 // Replaces `to` by `from` in one step (both in the same folder).
 bool RenameFile(const char* from, const char* to);
 bool RemoveFile(const char* path);
 // Flushes a folder's entries to disk, so a finished rename survives a crash.
 bool SyncFolder(const std::string& folder);
 
+// Memory for large file images and line tables: whole pages straight from the system,
+// backed by huge pages where it offers them, which saves most page faults when a large file
+// is read in. Null or false when memory runs out.
+void* AllocateLargeBlock(std::size_t size);
+bool ResizeLargeBlock(void*& block, std::size_t oldSize, std::size_t newSize);
+void FreeLargeBlock(void* block, std::size_t size);
+
 // Test support: make a file operation fail on purpose.
 enum class FileOp
 {
-    Open,       // OpenForReading, CreateNew
+    Open, // OpenForReading, CreateNew
     Read,
-    Write,      // the faulted write stores half of its bytes, the next write fails
+    Write, // the faulted write stores half of its bytes, the next write fails
     Sync,
     Close,
     Rename,

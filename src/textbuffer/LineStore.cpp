@@ -6,10 +6,14 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/File.h"
+
 namespace
 {
 // An own block holds its capacity in front of the text.
 constexpr std::size_t kHeader = sizeof(std::int32_t);
+// From this size on, file images and line tables come from the system's large blocks.
+constexpr std::size_t kLargeBlock = 8 << 20;
 
 char* NewOwnBlock(std::int32_t capacity)
 {
@@ -27,10 +31,16 @@ std::int32_t OwnCapacity(const char* text)
     return capacity;
 }
 
-void FreeOwnBlock(char* text) { std::free(text - kHeader); }
+void FreeOwnBlock(char* text)
+{
+    std::free(text - kHeader);
+}
 } // namespace
 
-CLineStore::~CLineStore() { Clear(); }
+CLineStore::~CLineStore()
+{
+    Clear();
+}
 
 void CLineStore::SetFlags(int line, std::uint32_t flags)
 {
@@ -56,6 +66,7 @@ void CLineStore::Insert(int index, const char* text, int length)
     m_pRecords[m_nGapStart++] = LineInfo{block, length, kLineOwnsBlock};
     --m_nGapLength;
     ++m_nCount;
+    ++m_nOwnBlocks;
 }
 
 void CLineStore::Append(int line, const char* text, int length)
@@ -73,11 +84,30 @@ void CLineStore::Append(int line, const char* text, int length)
             std::memcpy(block, r.m_pcText, static_cast<std::size_t>(r.m_nLength));
         if (owns)
             FreeOwnBlock(r.m_pcText);
+        else
+            ++m_nOwnBlocks;
         r.m_pcText = block;
         r.m_dwFlags |= kLineOwnsBlock;
     }
     std::memcpy(r.m_pcText + r.m_nLength, text, static_cast<std::size_t>(length));
     r.m_nLength = newLength;
+}
+
+void CLineStore::InsertChars(int line, int pos, const char* text, int length)
+{
+    if (length <= 0)
+        return;
+    const int oldLength = At(line).m_nLength;
+    assert(pos >= 0 && pos <= oldLength);
+    // The text cannot lie in this line: callers pass text of their own or of the history.
+    Append(line, text, length); // makes the room, in this line's own block
+    LineInfo& r = At(line);
+    if (pos < oldLength)
+    {
+        std::memmove(r.m_pcText + pos + length, r.m_pcText + pos,
+                     static_cast<std::size_t>(oldLength - pos));
+        std::memcpy(r.m_pcText + pos, text, static_cast<std::size_t>(length));
+    }
 }
 
 void CLineStore::Truncate(int line, int length)
@@ -106,24 +136,34 @@ void CLineStore::Remove(int first, int count)
     LineInfo* removed = m_pRecords + m_nGapStart + m_nGapLength;
     for (int i = 0; i < count; ++i)
         if (removed[i].m_dwFlags & kLineOwnsBlock)
+        {
             FreeOwnBlock(removed[i].m_pcText);
+            --m_nOwnBlocks;
+        }
     m_nGapLength += count;
     m_nCount -= count;
 }
 
 void CLineStore::Clear()
 {
-    for (int i = 0; i < m_nCount; ++i)
+    for (int i = 0; m_nOwnBlocks > 0 && i < m_nCount; ++i)
     {
         LineInfo& r = At(i);
         if (r.m_dwFlags & kLineOwnsBlock)
+        {
             FreeOwnBlock(r.m_pcText);
+            --m_nOwnBlocks;
+        }
     }
-    std::free(m_pRecords);
-    m_pRecords = nullptr;
+    FreeRecords();
     m_nCount = m_nGapStart = m_nGapLength = 0;
     for (LoadBlock& b : m_loadBlocks)
-        std::free(b.m_pData);
+    {
+        if (b.m_bLarge)
+            FreeLargeBlock(b.m_pData, b.m_nSize);
+        else
+            std::free(b.m_pData);
+    }
     m_loadBlocks.clear();
     m_loadBlocks.shrink_to_fit();
 }
@@ -134,15 +174,19 @@ void CLineStore::Swap(CLineStore& other) noexcept
     std::swap(m_nCount, other.m_nCount);
     std::swap(m_nGapStart, other.m_nGapStart);
     std::swap(m_nGapLength, other.m_nGapLength);
+    std::swap(m_nOwnBlocks, other.m_nOwnBlocks);
+    std::swap(m_bLargeRecords, other.m_bLargeRecords);
     m_loadBlocks.swap(other.m_loadBlocks);
 }
 
 char* CLineStore::NewLoadBlock(std::size_t size)
 {
     m_loadBlocks.reserve(m_loadBlocks.size() + 1);
-    char* data = static_cast<char*>(std::malloc(std::max<std::size_t>(size, 1)));
+    bool large = size >= kLargeBlock;
+    char* data = static_cast<char*>(large ? AllocateLargeBlock(size)
+                                          : std::malloc(std::max<std::size_t>(size, 1)));
     if (data)
-        m_loadBlocks.push_back(LoadBlock{data, size});
+        m_loadBlocks.push_back(LoadBlock{data, size, large});
     return data;
 }
 
@@ -152,20 +196,6 @@ LineInfo* CLineStore::AppendSpace(int n)
     if (m_nGapLength < n && !Grow(n))
         return nullptr;
     return m_pRecords + m_nGapStart;
-}
-
-bool CLineStore::IsLoadedRun(int line, const char* separator, int separatorLength) const
-{
-    if (line + 1 >= m_nCount)
-        return false;
-    const LineInfo& r = At(line);
-    const LineInfo& next = At(line + 1);
-    // Loaded lines only shrink in place, so an unchanged length means unchanged text, and
-    // the bytes up to the next line are the ones read from the file.
-    return !((r.m_dwFlags | next.m_dwFlags) & kLineOwnsBlock) &&
-           next.m_pcText == r.m_pcText + r.m_nLength + separatorLength &&
-           std::memcmp(r.m_pcText + r.m_nLength, separator,
-                       static_cast<std::size_t>(separatorLength)) == 0;
 }
 
 void CLineStore::MoveGap(int index)
@@ -189,13 +219,35 @@ bool CLineStore::Grow(int needed)
     // Grow by half the count (at least 4096 records), so that adding lines one by one
     // costs a constant amount per line.
     std::size_t oldTotal = static_cast<std::size_t>(m_nCount) + m_nGapLength;
-    std::size_t gap = std::max<std::size_t>({static_cast<std::size_t>(needed), 4096,
-                                             static_cast<std::size_t>(m_nCount) / 2});
+    std::size_t gap = std::max<std::size_t>(
+        {static_cast<std::size_t>(needed), 4096, static_cast<std::size_t>(m_nCount) / 2});
     std::size_t newTotal = static_cast<std::size_t>(m_nCount) + gap;
-    auto* records =
-        static_cast<LineInfo*>(std::realloc(m_pRecords, newTotal * sizeof(LineInfo)));
-    if (!records)
-        return false;
+    std::size_t oldBytes = oldTotal * sizeof(LineInfo);
+    std::size_t newBytes = newTotal * sizeof(LineInfo);
+    LineInfo* records;
+    if (newBytes < kLargeBlock)
+    {
+        records = static_cast<LineInfo*>(std::realloc(m_pRecords, newBytes));
+        if (!records)
+            return false;
+    }
+    else if (m_bLargeRecords)
+    {
+        void* block = m_pRecords;
+        if (!ResizeLargeBlock(block, oldBytes, newBytes))
+            return false;
+        records = static_cast<LineInfo*>(block);
+    }
+    else
+    {
+        records = static_cast<LineInfo*>(AllocateLargeBlock(newBytes));
+        if (!records)
+            return false;
+        if (oldBytes > 0)
+            std::memcpy(records, m_pRecords, oldBytes);
+        std::free(m_pRecords);
+        m_bLargeRecords = true;
+    }
     std::size_t tail = oldTotal - m_nGapStart - m_nGapLength;
     if (tail > 0)
         std::memmove(records + newTotal - tail, records + m_nGapStart + m_nGapLength,
@@ -203,6 +255,17 @@ bool CLineStore::Grow(int needed)
     m_pRecords = records;
     m_nGapLength = static_cast<int>(newTotal - m_nCount);
     return true;
+}
+
+void CLineStore::FreeRecords()
+{
+    if (m_bLargeRecords)
+        FreeLargeBlock(m_pRecords,
+                       (static_cast<std::size_t>(m_nCount) + m_nGapLength) * sizeof(LineInfo));
+    else
+        std::free(m_pRecords);
+    m_pRecords = nullptr;
+    m_bLargeRecords = false;
 }
 
 bool CLineStore::InLoadBlock(const char* p, std::size_t length) const
@@ -219,6 +282,7 @@ bool CLineStore::CheckInvariants() const
         return false;
     if ((m_nCount > 0 || m_nGapLength > 0) && !m_pRecords)
         return false;
+    int own = 0;
     for (int i = 0; i < m_nCount; ++i)
     {
         const LineInfo& r = At(i);
@@ -226,6 +290,7 @@ bool CLineStore::CheckInvariants() const
             return false;
         if (r.m_dwFlags & kLineOwnsBlock)
         {
+            ++own;
             std::int32_t capacity = OwnCapacity(r.m_pcText);
             if (capacity < 16 || capacity % 16 != 0 || capacity < r.m_nLength)
                 return false;
@@ -233,5 +298,5 @@ bool CLineStore::CheckInvariants() const
         else if (!InLoadBlock(r.m_pcText, static_cast<std::size_t>(r.m_nLength)))
             return false;
     }
-    return true;
+    return own == m_nOwnBlocks;
 }

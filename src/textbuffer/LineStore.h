@@ -16,8 +16,8 @@ constexpr std::int32_t kMaxLineLength = 0x7FFFFFEF;
 
 struct LineInfo
 {
-    char* m_pcText;         // not NUL-terminated
-    std::int32_t m_nLength; // characters in use
+    char* m_pcText;          // not NUL-terminated
+    std::int32_t m_nLength;  // characters in use
     std::uint32_t m_dwFlags; // LineFlags, plus kLineOwnsBlock
 };
 
@@ -46,6 +46,8 @@ public:
     // appends).
     void Insert(int index, const char* text, int length);
     void Append(int line, const char* text, int length);
+    // Puts characters in at pos; the line grows by the same rule as when appending.
+    void InsertChars(int line, int pos, const char* text, int length);
     void Truncate(int line, int length);
     // Removes the characters [start, end) of one line.
     void EraseChars(int line, int start, int end);
@@ -69,7 +71,23 @@ public:
 
     // The line's text lies in a load block, followed there by `separator` and directly by the
     // next line's text: saving may write the run straight from the block.
-    bool IsLoadedRun(int line, const char* separator, int separatorLength) const;
+    bool IsLoadedRun(int line, const char* separator, int separatorLength) const
+    {
+        if (line + 1 >= m_nCount)
+            return false;
+        const LineInfo& r = At(line);
+        const LineInfo& next = At(line + 1);
+        // Loaded lines only shrink in place, so an unchanged length means unchanged text,
+        // and the bytes up to the next line are the ones read from the file.
+        const char* end = r.m_pcText + r.m_nLength;
+        if (((r.m_dwFlags | next.m_dwFlags) & kLineOwnsBlock) ||
+            next.m_pcText != end + separatorLength)
+            return false;
+        for (int i = 0; i < separatorLength; ++i)
+            if (end[i] != separator[i])
+                return false;
+        return true;
+    }
 
     bool CheckInvariants() const;
 
@@ -83,14 +101,19 @@ private:
     bool Grow(int needed);
     bool InLoadBlock(const char* p, std::size_t length) const;
 
+    void FreeRecords();
+
     LineInfo* m_pRecords = nullptr;
     int m_nCount = 0;
     int m_nGapStart = 0;
     int m_nGapLength = 0;
+    int m_nOwnBlocks = 0;         // lines with a block of their own: none right after loading
+    bool m_bLargeRecords = false; // m_pRecords is a large block, not from malloc
     struct LoadBlock
     {
         char* m_pData;
         std::size_t m_nSize;
+        bool m_bLarge;
     };
     std::vector<LoadBlock> m_loadBlocks;
 };

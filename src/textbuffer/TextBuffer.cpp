@@ -44,9 +44,8 @@ public:
         }
         else
         {
-            const void* cr = start < m_nLength
-                                 ? std::memchr(m_pText + start, '\r', m_nLength - start)
-                                 : nullptr;
+            const void* cr =
+                start < m_nLength ? std::memchr(m_pText + start, '\r', m_nLength - start) : nullptr;
             if (cr)
             {
                 end = static_cast<std::size_t>(static_cast<const char*>(cr) - m_pText);
@@ -110,18 +109,33 @@ void DeletionChange::AdjustPosition(TextPos& pos) const
 
 CTextBuffer::CTextBuffer() = default;
 
-CTextBuffer::~CTextBuffer() { ReleaseText(); }
+CTextBuffer::~CTextBuffer()
+{
+    ReleaseText();
+}
 
-int CTextBuffer::GetLineCount() const { return m_lines.Count(); }
+int CTextBuffer::GetLineCount() const
+{
+    return m_lines.Count();
+}
 
-int CTextBuffer::GetLineLength(int line) const { return m_lines.Length(line); }
+int CTextBuffer::GetLineLength(int line) const
+{
+    return m_lines.Length(line);
+}
 
-const char* CTextBuffer::GetLineChars(int line) const { return m_lines.Chars(line); }
+const char* CTextBuffer::GetLineChars(int line) const
+{
+    return m_lines.Chars(line);
+}
 
-std::uint32_t CTextBuffer::GetLineFlags(int line) const { return m_lines.Flags(line); }
+std::uint32_t CTextBuffer::GetLineFlags(int line) const
+{
+    return m_lines.Flags(line);
+}
 
-void CTextBuffer::GetText(int startLine, int startChar, int endLine, int endChar,
-                          std::string& out, const char* separator) const
+void CTextBuffer::GetText(int startLine, int startChar, int endLine, int endChar, std::string& out,
+                          const char* separator) const
 {
     if (!separator)
         separator = "\r\n";
@@ -146,7 +160,8 @@ void CTextBuffer::CopyRange(int startLine, int startChar, int endLine, int endCh
         size = static_cast<std::size_t>(endChar - startChar);
     out.resize(size);
     char* p = out.data();
-    auto put = [&p](const char* s, std::size_t n) {
+    auto put = [&p](const char* s, std::size_t n)
+    {
         if (n > 0)
             std::memcpy(p, s, n);
         p += n;
@@ -333,18 +348,8 @@ bool CTextBuffer::InsertChars(CTextView* source, int line, int pos, const char* 
 
     if (breakCount == 0)
     {
-        // Within one line: open up the gap in place, no copy of the tail needed.
-        if (firstLength > 0)
-        {
-            m_lines.Append(line, text, static_cast<int>(firstLength));
-            if (tailLength > 0)
-            {
-                char* chars = const_cast<char*>(m_lines.Chars(line));
-                std::memmove(chars + pos + firstLength, chars + pos,
-                             static_cast<std::size_t>(tailLength));
-                std::memcpy(chars + pos, text, firstLength);
-            }
-        }
+        // Within one line: the tail moves up in place, no copy of it is needed.
+        m_lines.InsertChars(line, pos, text, static_cast<int>(firstLength));
         endLine = line;
         endChar = pos + static_cast<int>(firstLength);
     }
@@ -409,7 +414,10 @@ bool CTextBuffer::DeleteTextNoUndo(CTextView* source, int startLine, int startCh
     return true;
 }
 
-void CTextBuffer::AttachView(CTextView* view) { m_views.push_back(view); }
+void CTextBuffer::AttachView(CTextView* view)
+{
+    m_views.push_back(view);
+}
 
 void CTextBuffer::DetachView(CTextView* view)
 {
@@ -441,7 +449,10 @@ void CTextBuffer::NotifyViews(CTextView* source, ChangeContext* change, std::uin
     m_pNotifyCursor = cursor.m_pOuter;
 }
 
-void CTextBuffer::SetModified(bool modified) { m_bModified = modified; }
+void CTextBuffer::SetModified(bool modified)
+{
+    m_bModified = modified;
+}
 
 bool CTextBuffer::CheckInvariants() const
 {

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -32,7 +33,10 @@ enum LineFlags : std::uint32_t
     LinePlainBookmark = 0x00080000,
 };
 
-constexpr std::uint32_t LineDigitBookmark(int n) { return 1u << n; }
+constexpr std::uint32_t LineDigitBookmark(int n)
+{
+    return 1u << n;
+}
 
 enum EditAction : std::int32_t
 {
@@ -133,6 +137,8 @@ public:
     void ReleaseText();
     bool LoadFile(const char* path, CrlfStyle style = CrlfDetect);
     bool SaveFile(const char* path, CrlfStyle style = CrlfDetect, bool clearModified = true);
+    // Why the last failed SaveFile failed, as an errno value (0 after a successful one).
+    int GetLastSaveError() const { return m_nLastSaveError; }
 
     // Line flags.
     int LineHavingFlag(std::uint32_t flag) const;
@@ -192,9 +198,10 @@ protected:
     bool m_bReadOnly = false;
     bool m_bModified = false;
     CrlfStyle m_nLineEndingStyle = CrlfDos;
+    int m_nLastSaveError = 0;
     int m_nUndoLimit = 1024;
     CLineStore m_lines;
-    std::vector<UndoRecord> m_undoRecords;
+    std::deque<UndoRecord> m_undoRecords;
     int m_nUndoPos = 0;
     int m_nSavedPos = 0;
     bool m_bGroupOpen = false;

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <bit>
+#include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 
 #include "platform/File.h"
@@ -45,7 +47,7 @@ inline std::uint64_t MatchMask8(const char* p, std::uint64_t pattern)
     }
     std::uint64_t x = word ^ pattern;
     std::uint64_t high = ~(((x & kLow7) + kLow7) | x | kLow7); // 0x80 in each matching byte
-    return ((high >> 7) * 0x0102040810204080ull) >> 56;       // gathered into one byte
+    return ((high >> 7) * 0x0102040810204080ull) >> 56;        // gathered into one byte
 }
 
 // Calls found(p) for every byte equal to c in [p, end), in order. Perl lines are short, so
@@ -99,8 +101,8 @@ public:
         LineInfo* out = m_lines.AppendSpace(1);
         if (!out)
             return false;
-        *out = LineInfo{m_pBlock + m_nLineStart, static_cast<std::int32_t>(m_nUsed - m_nLineStart),
-                        0};
+        *out =
+            LineInfo{m_pBlock + m_nLineStart, static_cast<std::int32_t>(m_nUsed - m_nLineStart), 0};
         m_lines.CommitAppend(1);
         return true;
     }
@@ -154,24 +156,30 @@ private:
         char* lineStart = base + m_nLineStart;
         if (m_nStyle == CrlfDos)
         {
-            ForEachByte(from, to, '\n', [&](const char* lf) {
-                // CR LF ends a line unless that CR is itself the mismatch after an earlier
-                // CR: of a run of CRs before the LF, an odd count ends the line.
-                const char* r = lf;
-                while (r > lineStart && r[-1] == '\r')
-                    --r;
-                if (((lf - r) & 1) == 0)
-                    return;
-                *next++ = LineInfo{lineStart, static_cast<std::int32_t>(lf - 1 - lineStart), 0};
-                lineStart = base + (lf - base) + 1;
-            });
+            ForEachByte(
+                from, to, '\n',
+                [&](const char* lf)
+                {
+                    // CR LF ends a line unless that CR is itself the mismatch after an earlier
+                    // CR: of a run of CRs before the LF, an odd count ends the line.
+                    const char* r = lf;
+                    while (r > lineStart && r[-1] == '\r')
+                        --r;
+                    if (((lf - r) & 1) == 0)
+                        return;
+                    *next++ = LineInfo{lineStart, static_cast<std::int32_t>(lf - 1 - lineStart), 0};
+                    lineStart = base + (lf - base) + 1;
+                });
         }
         else
         {
-            ForEachByte(from, to, m_nStyle == CrlfUnix ? '\n' : '\r', [&](const char* eol) {
-                *next++ = LineInfo{lineStart, static_cast<std::int32_t>(eol - lineStart), 0};
-                lineStart = base + (eol - base) + 1;
-            });
+            ForEachByte(
+                from, to, m_nStyle == CrlfUnix ? '\n' : '\r',
+                [&](const char* eol)
+                {
+                    *next++ = LineInfo{lineStart, static_cast<std::int32_t>(eol - lineStart), 0};
+                    lineStart = base + (eol - base) + 1;
+                });
         }
         m_lines.CommitAppend(static_cast<int>(next - out));
         m_nLineStart = static_cast<std::size_t>(lineStart - base);
@@ -228,12 +236,14 @@ bool CTextBuffer::WriteLines(CFile& file, const char* eol, std::size_t eolLength
 {
     std::unique_ptr<char[]> buffer(new char[kWriteBuffer]);
     std::size_t used = 0;
-    auto flush = [&]() {
+    auto flush = [&]()
+    {
         bool ok = used == 0 || file.WriteAll(buffer.get(), used);
         used = 0;
         return ok;
     };
-    auto put = [&](const char* data, std::size_t size) {
+    auto put = [&](const char* data, std::size_t size)
+    {
         if (size > kWriteBuffer - used)
         {
             if (!flush())
@@ -258,8 +268,7 @@ bool CTextBuffer::WriteLines(CFile& file, const char* eol, std::size_t eolLength
         {
             const char* begin = m_lines.Chars(i);
             std::size_t size = static_cast<std::size_t>(m_lines.Chars(j) - begin);
-            if (size >= kDirectWrite ? !(flush() && file.WriteAll(begin, size))
-                                     : !put(begin, size))
+            if (size >= kDirectWrite ? !(flush() && file.WriteAll(begin, size)) : !put(begin, size))
                 return false;
             i = j;
             continue;
@@ -275,28 +284,40 @@ bool CTextBuffer::WriteLines(CFile& file, const char* eol, std::size_t eolLength
 
 bool CTextBuffer::SaveFile(const char* path, CrlfStyle style, bool clearModified)
 {
-    if (!path || style < CrlfDetect || style > CrlfMac)
+    // Keeps the system's reason for the user; a failure without one reads as an I/O error.
+    auto fail = [this](int error)
+    {
+        m_nLastSaveError = error != 0 ? error : EIO;
         return false;
+    };
+    m_nLastSaveError = 0;
+    if (!path || style < CrlfDetect || style > CrlfMac)
+        return fail(EINVAL);
     if (style == CrlfDetect)
         style = m_nLineEndingStyle >= CrlfDos && m_nLineEndingStyle <= CrlfMac ? m_nLineEndingStyle
-                                                                              : CrlfDos;
+                                                                               : CrlfDos;
     const char* eol = kLineEndings[style];
 
     // Write through links to the file they name, beside it.
     std::string target;
     if (!ResolveWriteTarget(path, target))
-        return false;
+        return fail(errno);
     CFileInfo info;
     bool exists = GetFileInfo(target.c_str(), info);
     // A rename would replace a file this user may not write; refuse as the owner would.
-    if (exists && (!info.m_bRegular || !MayWriteFile(target.c_str())))
-        return false;
+    if (exists && !info.m_bRegular)
+    {
+        std::error_code ec;
+        return fail(std::filesystem::is_directory(target, ec) ? EISDIR : ENOTSUP);
+    }
+    if (exists && !MayWriteFile(target.c_str()))
+        return fail(errno);
 
     std::string folder = FolderOfPath(target);
     CFile file;
     std::string temp;
     if (!CreateUniqueFile(folder, "CRE", exists ? 0600 : 0666, file, temp))
-        return false;
+        return fail(errno);
     bool ok = WriteLines(file, eol, std::strlen(eol));
     if (ok && exists)
     {
@@ -304,12 +325,20 @@ bool CTextBuffer::SaveFile(const char* path, CrlfStyle style, bool clearModified
         ok = file.SetMode(info.m_nMode);
     }
     ok = ok && file.Sync();
+    int error = ok ? 0 : errno;
     ok = file.Close() && ok;
+    if (!ok && error == 0)
+        error = errno;
     // The target is replaced in one step, never removed first.
-    if (!ok || !RenameFile(temp.c_str(), target.c_str()))
+    if (ok && !RenameFile(temp.c_str(), target.c_str()))
+    {
+        ok = false;
+        error = errno;
+    }
+    if (!ok)
     {
         RemoveFile(temp.c_str());
-        return false;
+        return fail(error);
     }
     SyncFolder(folder);
     if (clearModified)

@@ -25,8 +25,8 @@ private:
 };
 } // namespace
 
-bool CTextBuffer::InsertText(CTextView* source, int line, int pos, const char* text,
-                             int& endLine, int& endChar, EditAction action)
+bool CTextBuffer::InsertText(CTextView* source, int line, int pos, const char* text, int& endLine,
+                             int& endChar, EditAction action)
 {
     if (!text)
         text = "";
@@ -156,9 +156,15 @@ void CTextBuffer::CloseUndoGroup(CTextView* source)
     m_bGroupOpen = false;
 }
 
-bool CTextBuffer::CanUndo() const { return m_nUndoPos > 0; }
+bool CTextBuffer::CanUndo() const
+{
+    return m_nUndoPos > 0;
+}
 
-bool CTextBuffer::CanRedo() const { return m_nUndoPos < static_cast<int>(m_undoRecords.size()); }
+bool CTextBuffer::CanRedo() const
+{
+    return m_nUndoPos < static_cast<int>(m_undoRecords.size());
+}
 
 bool CTextBuffer::Undo(TextPos& caret)
 {

@@ -122,7 +122,10 @@ inline std::string ReadBytes(const std::string& path)
     return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
 }
 
-inline std::string S(const char* s, std::size_t n) { return std::string(s, n); }
+inline std::string S(const char* s, std::size_t n)
+{
+    return std::string(s, n);
+}
 
 // The loader's line cutting, one byte at a time: the separator's bytes are matched in turn,
 // and a byte that breaks a partial match is not tried again as its first byte.

@@ -78,8 +78,8 @@ TEST_F(TextBufferFile, LoadsLinesAndStyleAndSavesTheSameBytes)
         {"a\r\nb\nc\rd\r\n", {"a", "b\nc\rd", ""}, CrlfDos},
         {"z\r\na\r\r\nb\r\n", {"z", "a\r\r\nb", ""}, CrlfDos}, // CR CR LF does not end a line
         {"z\r\nx\r\r\r\ny", {"z", "x\r\r", "y"}, CrlfDos},     // but an odd run of CRs does
-        {"a\r\r\nb", {"a", "", "\nb"}, CrlfMac},          // the first break is a lone CR
-        {"a\nb\r\nc", {"a", "b\r", "c"}, CrlfUnix},       // CR stays before the LF
+        {"a\r\r\nb", {"a", "", "\nb"}, CrlfMac},               // the first break is a lone CR
+        {"a\nb\r\nc", {"a", "b\r", "c"}, CrlfUnix},            // CR stays before the LF
         {"a\rb\nc\r", {"a", "b\nc", ""}, CrlfMac},
         {"\r\n\r\n", {"", "", ""}, CrlfDos},
         {S("a\0b\nc\0\n\0", 8), {S("a\0b", 3), S("c\0", 2), S("\0", 1)}, CrlfUnix},
@@ -135,8 +135,8 @@ TEST_F(TextBufferFile, StyleIsDetectedFromTheFirst32768BytesOnly)
 
 TEST_F(TextBufferFile, RandomBytesLoadAsTheReferenceCutsThemAndSaveBack)
 {
-    unsigned seed = static_cast<unsigned>(
-        std::chrono::steady_clock::now().time_since_epoch().count());
+    unsigned seed =
+        static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count());
     std::cout << "seed " << seed << "\n";
     SCOPED_TRACE("seed " + std::to_string(seed));
     std::mt19937 rng(seed);
@@ -149,7 +149,9 @@ TEST_F(TextBufferFile, RandomBytesLoadAsTheReferenceCutsThemAndSaveBack)
         for (char& c : bytes)
         {
             unsigned r = rng() % 64;
-            c = mode == 0 ? (r == 0 ? '\n' : r == 1 ? '\r' : 'a')
+            c = mode == 0 ? (r == 0   ? '\n'
+                             : r == 1 ? '\r'
+                                      : 'a')
                           : alphabet[rng() % sizeof(alphabet)];
         }
         if (mode == 2)
@@ -184,9 +186,9 @@ TEST_F(TextBufferFile, SavingWritesEditedAndUntouchedLinesInTheChosenStyle)
     CTextBuffer b;
     ASSERT_TRUE(b.LoadFile(in.c_str()));
     int endLine, endChar;
-    ASSERT_TRUE(b.DeleteText(nullptr, 10, 1, 10, 3));           // shrinks a loaded line
+    ASSERT_TRUE(b.DeleteText(nullptr, 10, 1, 10, 3)); // shrinks a loaded line
     ASSERT_TRUE(b.InsertText(nullptr, 20000, 2, "X\r\nY", endLine, endChar)); // split
-    ASSERT_TRUE(b.DeleteText(nullptr, 25000, 6, 25001, 0));      // join
+    ASSERT_TRUE(b.DeleteText(nullptr, 25000, 6, 25001, 0));                   // join
     Lines expected = LinesOf(b);
     for (CrlfStyle style : {CrlfUnix, CrlfDos, CrlfMac})
     {
@@ -241,8 +243,8 @@ TEST_F(TextBufferFile, OnlyRegularFilesOfAFittingSizeLoad)
         close(fd);
     }
     WriteBytes(ok, "x");
-    for (const std::string& path : {m_dir.Root(), fifo, std::string("/dev/null"), big,
-                                    m_dir.Path("missing")})
+    for (const std::string& path :
+         {m_dir.Root(), fifo, std::string("/dev/null"), big, m_dir.Path("missing")})
     {
         SCOPED_TRACE(path);
         auto start = std::chrono::steady_clock::now();
@@ -401,8 +403,8 @@ TEST_F(TextBufferFile, SaveRefusesAFolderOrTargetThisUserMayNotWrite)
 TEST_F(TextBufferFile, SaveThroughALinkWritesTheLinkedFileAndKeepsTheLink)
 {
     // The linked file may live on another file system: the temporary file must go beside it.
-    std::string farDir = (fs::is_directory("/dev/shm") ? "/dev/shm" : m_dir.Root()) +
-                         "/tarnel-far-XXXXXX";
+    std::string farDir =
+        (fs::is_directory("/dev/shm") ? "/dev/shm" : m_dir.Root()) + "/tarnel-far-XXXXXX";
     ASSERT_NE(mkdtemp(farDir.data()), nullptr);
     std::string real = farDir + "/real.pl", link = m_dir.Path("link.pl"),
                 relative = farDir + "/rel.pl", dangling = m_dir.Path("dangling.pl"),

@@ -164,8 +164,7 @@ private:
             ModelInsert(t, at, text);
             Lines parts = SplitInserted(text);
             int lastLine = at.y + static_cast<int>(parts.size()) - 1;
-            int lastChar = static_cast<int>(parts.back().size()) +
-                           (parts.size() == 1 ? at.x : 0);
+            int lastChar = static_cast<int>(parts.back().size()) + (parts.size() == 1 ? at.x : 0);
             ASSERT_EQ(TextPos(endChar, endLine), TextPos(lastChar, lastLine));
         }
         else
@@ -273,8 +272,8 @@ private:
 
 TEST(TextBufferModel, RandomEditsUndoAndRedoMatchTheModel)
 {
-    unsigned base = static_cast<unsigned>(
-        std::chrono::steady_clock::now().time_since_epoch().count());
+    unsigned base =
+        static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count());
     if (const char* s = std::getenv("TARNEL_SEED"))
         base = static_cast<unsigned>(std::strtoul(s, nullptr, 10));
     std::cout << "seed " << base << " (set TARNEL_SEED to repeat)\n";

@@ -117,11 +117,16 @@ TEST(Undo, ActionTextIsTheFirstRecordOfTheGroup)
 
     std::string s;
     const std::pair<EditAction, const char*> names[] = {
-        {EditUnknown, "Unknown"},  {EditPaste, "Paste"},
-        {EditDeleteSelection, "Delete Selection"}, {EditCut, "Cut"},
-        {EditTyping, "Typing"},    {EditBackspace, "Backspace"},
-        {EditIndent, "Indent"},    {EditDragDrop, "Drag And Drop"},
-        {EditReplace, "Replace"},  {EditDelete, "Delete"},
+        {EditUnknown, "Unknown"},
+        {EditPaste, "Paste"},
+        {EditDeleteSelection, "Delete Selection"},
+        {EditCut, "Cut"},
+        {EditTyping, "Typing"},
+        {EditBackspace, "Backspace"},
+        {EditIndent, "Indent"},
+        {EditDragDrop, "Drag And Drop"},
+        {EditReplace, "Replace"},
+        {EditDelete, "Delete"},
         {EditAutoIndent, "Auto Indent"},
     };
     for (const auto& [action, text] : names)
