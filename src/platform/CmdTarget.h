@@ -115,7 +115,7 @@ protected:                                                                      
     }                                                                                              \
     const CMessageMap* theClass::GetThisMessageMap()                                               \
     {                                                                                              \
-        using ThisClass = theClass;                                                                \
+        using ThisClass [[maybe_unused]] = theClass;                                               \
         using TheBaseClass = baseClass;                                                            \
         static constexpr CMsgMapEntry s_entries[] = {
 

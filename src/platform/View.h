@@ -1,17 +1,47 @@
 #pragma once
-// CView is a window that shows a document. The document/view framework grows around it with
-// the application shell; a view here paints through OnDraw and gets one initial update.
+// CView is a window that shows a document. A view paints through OnDraw, gets one initial
+// update (which runs OnUpdate) and is told when it becomes the active view of its frame.
+// Its commands run from the view outward: the view, its document, its frame, the main
+// frame, the application.
 
+#include <vector>
+
+#include "platform/Object.h"
 #include "platform/Wnd.h"
 
+class CDocument;
+class CFrameWnd;
 class CSplitterWnd;
 
 class CView : public CWnd
 {
 public:
+    ~CView() override;
+
     void OnPaint(CDC* dc) override { OnDraw(dc); }
     virtual void OnDraw(CDC* dc) = 0;
-    virtual void OnInitialUpdate() {}
+    // Runs OnUpdate(null, 0, null).
+    virtual void OnInitialUpdate();
+    // The document changed (UpdateAllViews); the default repaints the view.
+    virtual void OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint);
+    // The view became (bActivate) or stopped being the active view of its frame.
+    virtual void OnActivateView(bool bActivate, CView* pActivateView, CView* pDeactiveView);
     // No window of this program is split: there is never a parent splitter.
     CSplitterWnd* GetParentSplitter() const { return nullptr; }
+
+    CDocument* GetDocument() const { return m_pDocument; }
+    CFrameWnd* GetParentFrame() const { return m_pParentFrame; }
+    void SetParentFrame(CFrameWnd* frame) { m_pParentFrame = frame; }
+
+    // The targets of this view's commands, in order.
+    void GetRoutingTargets(std::vector<CCmdTarget*>& targets);
+    // Runs the command from this view outward, when its update handlers leave it enabled.
+    bool OnCommand(UINT id) override;
+    // After the view's own tables, its frames' key tables.
+    bool PreTranslateMessage(MSG& msg) override;
+
+    CDocument* m_pDocument = nullptr; // set by CDocument::AddView
+
+protected:
+    CFrameWnd* m_pParentFrame = nullptr;
 };

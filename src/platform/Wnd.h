@@ -220,6 +220,9 @@ public:
     virtual void OnLButtonDblClk(UINT flags, CPoint pt) { (void)flags, (void)pt; }
     virtual void OnRButtonDown(UINT flags, CPoint pt) { (void)flags, (void)pt; }
     virtual void OnMouseMove(UINT flags, CPoint pt) { (void)flags, (void)pt; }
+    // WM_CONTEXTMENU: the user asked for the window's context menu (right button released,
+    // the menu key). point is in client coordinates of this window.
+    virtual void OnContextMenu(CWnd* pWnd, CPoint point) { (void)pWnd, (void)point; }
     virtual void OnTimer(UINT id) { (void)id; }
     virtual void OnKeyDown(UINT vk, UINT repeat, UINT flags) { (void)vk, (void)repeat, (void)flags; }
     virtual void OnChar(UINT ch, UINT repeat, UINT flags) { (void)ch, (void)repeat, (void)flags; }

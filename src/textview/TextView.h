@@ -112,6 +112,9 @@ public:
     void MoveCaretTo(TextPos pos);
     void SetAnchorPos(TextPos pos) { m_posAnchor = pos; }
     void SetSelectionRange(TextPos start, TextPos end);
+    // Puts the caret, an empty selection and the anchor at the start of `line` (past the
+    // last line: the last line) and scrolls it into view. False without a buffer.
+    bool JumpToLine(int line);
     void GetOrderedSelection(TextPos& start, TextPos& end);
     void OrderSelection();
     BOOL IsSelected(TextPos pos);

@@ -21,6 +21,8 @@ QString FaceName(const LOGFONT& lf)
                                static_cast<qsizetype>(strnlen(lf.lfFaceName, LF_FACESIZE)));
 }
 
+constexpr int kSmallestStandInCell = 13;
+
 bool IsStandInFace(const QString& face)
 {
     // The fixed faces of the original desktop; on this one they mean "the monospace family".
@@ -53,7 +55,16 @@ bool HasEvenAdvances(const QFont& font)
 QFont FontFromLogFont(const LOGFONT& lf)
 {
     QString face = FaceName(lf);
-    if (IsStandInFace(face) || !QFontDatabase::hasFamily(face))
+    int cellHeight = lf.lfHeight;
+    if (IsStandInFace(face))
+    {
+        // Those faces were bitmap fonts whose smallest size had a 13-pixel cell; a smaller
+        // request got that size there, and gets it here too rather than unreadable text.
+        if (cellHeight > 0 && cellHeight < kSmallestStandInCell)
+            cellHeight = kSmallestStandInCell;
+        face = QFontDatabase::systemFont(QFontDatabase::FixedFont).family();
+    }
+    else if (!QFontDatabase::hasFamily(face))
         face = QFontDatabase::systemFont(QFontDatabase::FixedFont).family();
 
     QFont font(face);
@@ -62,8 +73,8 @@ QFont FontFromLogFont(const LOGFONT& lf)
     font.setKerning(false);
     if (lf.lfHeight < 0)
         font.setPixelSize(-lf.lfHeight);
-    else if (lf.lfHeight > 0)
-        FitCellHeight(font, lf.lfHeight);
+    else if (cellHeight > 0)
+        FitCellHeight(font, cellHeight);
     else
         font.setPointSize(kDefaultPointSize);
     const int weight = lf.lfWeight <= 0 ? FW_NORMAL : std::clamp<int>(lf.lfWeight, 100, 900);

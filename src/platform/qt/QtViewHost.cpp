@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QCursor>
 #include <QFocusEvent>
@@ -547,6 +548,17 @@ void CQtViewHost::mousePressEvent(QMouseEvent* event)
         m_pWnd->OnLButtonDown(flags, ToCPoint(event->position()));
     else if (event->button() == Qt::RightButton)
         m_pWnd->OnRButtonDown(flags, ToCPoint(event->position()));
+}
+
+// WM_CONTEXTMENU, for the right button and the menu key alike; the point is the client
+// position the event names.
+void CQtViewHost::contextMenuEvent(QContextMenuEvent* event)
+{
+    if (!m_bCreated)
+        return;
+    const QPoint p = viewport()->mapFromGlobal(event->globalPos());
+    m_pWnd->OnContextMenu(m_pWnd, CPoint(p.x(), p.y()));
+    event->accept();
 }
 
 void CQtViewHost::mouseReleaseEvent(QMouseEvent* event)

@@ -1,0 +1,32 @@
+#pragma once
+// CChildFrame: the frame of every document window. It carries the instance's window class,
+// tiles the background picture behind its view and repaints itself whole when resized.
+
+#include <memory>
+
+#include "platform/Frame.h"
+#include "platform/Gdi.h"
+
+// RedrawWindow flags: invalidate, erase, all children, erase now.
+constexpr UINT RDW_INVALIDATE = 0x0001;
+constexpr UINT RDW_ERASE = 0x0004;
+constexpr UINT RDW_ALLCHILDREN = 0x0080;
+constexpr UINT RDW_ERASENOW = 0x0200;
+
+class CChildFrame : public CMDIChildWnd
+{
+public:
+    CChildFrame();
+    ~CChildFrame() override;
+
+    bool PreCreateWindow(CREATESTRUCT& cs) override;
+    bool OnEraseBkgnd(CDC* dc) override;
+    void OnSize(UINT type, int cx, int cy) override;
+
+    bool HasBackground() const { return m_bmpBackground != nullptr; }
+
+protected:
+    std::unique_ptr<CBitmap> m_bmpBackground; // null when the picture is missing
+
+    DECLARE_MESSAGE_MAP()
+};

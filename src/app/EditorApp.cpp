@@ -1,0 +1,125 @@
+#include "app/EditorApp.h"
+
+#include <cstring>
+
+#include "app/ChildFrame.h"
+#include "app/HelpCommands.h"
+#include "app/MainFrame.h"
+#include "app/MdiClient.h"
+#include "app/SplashWindow.h"
+#include "perl/PerlDoc.h"
+#include "perl/PerlDocTemplate.h"
+#include "perl/PerlView.h"
+#include "platform/Frame.h"
+
+BEGIN_MESSAGE_MAP(CEditorApp, CSingleInstanceApp)
+ON_COMMAND(ID_APP_ABOUT, OnAppAbout)
+ON_COMMAND(ID_HELP_FINDER, OnHelpFinder)
+ON_COMMAND(ID_HELP_PERL, OnHelpPerl)
+ON_COMMAND(ID_FILE_NEW, OnFileNew)
+ON_COMMAND(ID_FILE_OPEN, OnFileOpen)
+ON_COMMAND(ID_FILE_PRINT_SETUP, OnFilePrintSetup)
+END_MESSAGE_MAP()
+
+CEditorApp::CEditorApp() = default;
+
+CEditorApp::~CEditorApp() = default;
+
+bool CEditorApp::InitInstance()
+{
+    if (!RegisterInstance(IDR_APP_ICON))
+        return false;
+
+    CCommandLineInfo cmdInfo;
+    ParseCommandLine(cmdInfo);
+    CSplashWindow::EnableSplash(cmdInfo.m_bShowSplash);
+
+    AfxEnableControlContainer();
+    Enable3dControls();
+    SetRegistryKey(kRegistryCompany);
+    LoadStdProfileSettings(kRecentFileCount);
+    m_nMdiBitmap = IDB_MDI_BACKGROUND;
+
+    AddDocTemplate(new CPerlDocTemplate(IDR_PERLTYPE, RUNTIME_CLASS(CPerlDoc),
+                                        RUNTIME_CLASS(CChildFrame), RUNTIME_CLASS(CPerlView)));
+
+    auto* pMainFrame = new CMainFrame;
+    if (!pMainFrame->LoadFrame(IDR_MAINFRAME, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE))
+    {
+        delete pMainFrame;
+        m_nExitCode = 1;
+        return false;
+    }
+    m_pMainWnd = pMainFrame;
+
+    pMainFrame->DragAcceptFiles();
+    EnableShellOpen();
+
+    // Nothing named: the program starts without an empty document.
+    if (cmdInfo.m_nShellCommand == CCommandLineInfo::FileNew)
+        cmdInfo.m_nShellCommand = CCommandLineInfo::FileNothing;
+    if (!ProcessShellCommand(cmdInfo))
+    {
+        m_nExitCode = 1;
+        return false;
+    }
+
+    pMainFrame->ShowWindow(m_nCmdShow);
+    pMainFrame->UpdateWindow();
+    return true;
+}
+
+bool CEditorApp::PreTranslateMessage(MSG& msg)
+{
+    if (CSplashWindow::PreTranslateAppMessage(&msg))
+        return true;
+    return CSingleInstanceApp::PreTranslateMessage(msg);
+}
+
+void CEditorApp::OnAppAbout()
+{
+    ShowAboutBox();
+}
+
+void CEditorApp::OnHelpFinder()
+{
+    OpenGeneralHelp();
+}
+
+void CEditorApp::OnHelpPerl()
+{
+    OpenPerlLanguageHelp();
+}
+
+CommandLineAction ClassifyCommandLine(int argc, const char* const* argv)
+{
+    for (int i = 1; i < argc && argv[i]; ++i)
+    {
+        const char* arg = argv[i];
+        if (std::strcmp(arg, "--") == 0)
+            break; // file names only from here on
+        if (std::strcmp(arg, "--help") == 0 || std::strcmp(arg, "-h") == 0)
+            return CommandLineAction::ShowHelp;
+        if (std::strcmp(arg, "--version") == 0)
+            return CommandLineAction::ShowVersion;
+    }
+    return CommandLineAction::Run;
+}
+
+std::string VersionLine()
+{
+    return std::string("Tarnel ") + TARNEL_VERSION;
+}
+
+std::string UsageText(const std::string& programName)
+{
+    return "Usage: " + programName +
+           " [OPTION]... [FILE]...\n"
+           "Edit Perl source files. Each FILE opens in its own window; when Tarnel is\n"
+           "already running, the files open there instead.\n"
+           "\n"
+           "  --nologo     start without the splash picture\n"
+           "  --help       show this help and exit\n"
+           "  --version    show the version and exit\n"
+           "  --           treat every later argument as a file name\n";
+}

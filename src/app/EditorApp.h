@@ -1,0 +1,49 @@
+#pragma once
+// CEditorApp: the application object. Its start-up keeps the program to one instance, opens
+// the profile, makes the Perl document template and the main frame, opens what the command
+// line names and lets the splash show while the frame comes up. It answers the Help menu,
+// New, Open and Print Setup.
+
+#include <string>
+
+#include "app/SingleInstanceApp.h"
+#include "platform/WinApp.h"
+
+// The program's icon, given to the instance's window class.
+constexpr UINT IDR_APP_ICON = 111;
+// The company key of the profile.
+constexpr const char* kRegistryCompany = "Kestrin";
+constexpr UINT kRecentFileCount = 8;
+
+class CEditorApp : public CSingleInstanceApp
+{
+public:
+    CEditorApp();
+    ~CEditorApp() override;
+
+    bool InitInstance() override;
+    // A key press or click that only takes the splash away goes no further.
+    bool PreTranslateMessage(MSG& msg) override;
+
+    // The picture behind the document windows; set during start-up.
+    UINT m_nMdiBitmap = 0;
+
+protected:
+    void OnAppAbout();
+    void OnHelpFinder();
+    void OnHelpPerl();
+
+    DECLARE_MESSAGE_MAP()
+};
+
+// The command-line options the program answers itself, before any window is made.
+enum class CommandLineAction
+{
+    Run,         // start the editor
+    ShowHelp,    // --help, -h
+    ShowVersion, // --version
+};
+CommandLineAction ClassifyCommandLine(int argc, const char* const* argv);
+// "Tarnel 1.2.2.25"
+std::string VersionLine();
+std::string UsageText(const std::string& programName);

@@ -1,0 +1,79 @@
+#include "app/HelpCommands.h"
+
+#include <cstdio>
+
+#include "app/AboutDialog.h"
+#include "platform/CommonDialogs.h"
+#include "platform/File.h"
+#include "platform/Frame.h"
+#include "platform/MsgBox.h"
+#include "platform/Process.h"
+#include "platform/WinApp.h"
+#include "resources/StringTable.h"
+
+namespace
+{
+std::string FormatOpenError(int code, const std::string& fileName)
+{
+    std::string format;
+    if (!LoadResourceString(IDS_HELP_OPEN_ERROR, format))
+        format = "Error %d Opening Openings File: %s";
+    const int n = std::snprintf(nullptr, 0, format.c_str(), code, fileName.c_str());
+    if (n <= 0)
+        return format;
+    std::string text(static_cast<std::size_t>(n) + 1, '\0');
+    std::snprintf(text.data(), text.size(), format.c_str(), code, fileName.c_str());
+    text.resize(static_cast<std::size_t>(n));
+    return text;
+}
+} // namespace
+
+std::string ProgramDirectoryOf(const std::string& moduleFileName)
+{
+    const std::size_t slash = moduleFileName.rfind('/');
+    std::string dir =
+        slash == std::string::npos ? std::string() : moduleFileName.substr(0, slash + 1);
+    if (dir.empty() || dir.back() != '/')
+        dir += '/';
+    return dir;
+}
+
+std::string GetProgramDirectory()
+{
+    return ProgramDirectoryOf(GetModuleFileName(AfxGetInstanceHandle()));
+}
+
+void OpenHelpFile(const std::string& fileName, const std::string& defaultExt, std::string path)
+{
+    CFile file;
+    if (file.OpenForReading(path.c_str()))
+        file.Close();
+    else
+    {
+        CFileDialog dlg(true, defaultExt.c_str(), fileName.c_str(),
+                        OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, nullptr);
+        if (dlg.DoModal() == IDOK)
+            path = dlg.GetPathName();
+    }
+    const int result = ShellExecute(AfxGetMainWnd(), path);
+    if (result < 33)
+        AfxMessageBox(FormatOpenError(result, fileName), MB_OK);
+}
+
+void OpenGeneralHelp()
+{
+    OpenHelpFile(kGeneralHelpFile, kHelpDefaultExt,
+                 GetProgramDirectory() + kHelpFolder + kGeneralHelpFile);
+}
+
+void OpenPerlLanguageHelp()
+{
+    OpenHelpFile(kPerlHelpFile, kHelpDefaultExt,
+                 GetProgramDirectory() + kHelpFolder + kPerlHelpFile);
+}
+
+void ShowAboutBox()
+{
+    CAboutDialog dlg;
+    dlg.DoModal();
+}

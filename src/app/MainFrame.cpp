@@ -1,0 +1,183 @@
+#include "app/MainFrame.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "app/EditorApp.h"
+#include "app/SplashWindow.h"
+#include "platform/MsgBox.h"
+#include "platform/Resources.h"
+#include "platform/WinApp.h"
+#include "platform/WindowSystem.h"
+
+namespace
+{
+constexpr UINT ID_VIEW_WORKSPACE = 102;
+constexpr UINT ID_VIEW_OUTPUT = 104;
+constexpr UINT ID_EDIT_COPY = 57634;
+constexpr UINT ID_EDIT_CUT = 57635;
+constexpr UINT ID_EDIT_PASTE = 57637;
+constexpr UINT ID_EDIT_UNDO = 57643;
+
+void PostToFocus(UINT message)
+{
+    // With no focused control the command does nothing.
+    if (IWindowSystem* system = WindowSystem())
+        system->PostToFocusWindow(message);
+}
+} // namespace
+
+BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWndEx)
+// No bar of either id exists: the items stay disabled and change nothing.
+ON_COMMAND_EX(ID_VIEW_OUTPUT, OnBarCheck)
+ON_UPDATE_COMMAND_UI(ID_VIEW_OUTPUT, OnUpdateControlBarMenu)
+ON_COMMAND_EX(ID_VIEW_WORKSPACE, OnBarCheck)
+ON_UPDATE_COMMAND_UI(ID_VIEW_WORKSPACE, OnUpdateControlBarMenu)
+ON_COMMAND(ID_EDIT_COPY, OnEditCopy)
+ON_COMMAND(ID_EDIT_CUT, OnEditCut)
+ON_COMMAND(ID_EDIT_PASTE, OnEditPaste)
+ON_COMMAND(ID_EDIT_UNDO, OnEditUndo)
+END_MESSAGE_MAP()
+
+std::string FormatWindowPos(const WINDOWPLACEMENT& wp)
+{
+    char text[160];
+    std::snprintf(text, sizeof text, "%i:%i:%i:%i:%i:%i:%i:%i:%i:%i", static_cast<int>(wp.flags),
+                  static_cast<int>(wp.showCmd), wp.ptMinPosition.x, wp.ptMinPosition.y,
+                  wp.ptMaxPosition.x, wp.ptMaxPosition.y, wp.rcNormalPosition.left,
+                  wp.rcNormalPosition.top, wp.rcNormalPosition.right, wp.rcNormalPosition.bottom);
+    return text;
+}
+
+bool ParseWindowPos(const std::string& text, WINDOWPLACEMENT& wp)
+{
+    int v[10] = {};
+    if (std::sscanf(text.c_str(), "%i:%i:%i:%i:%i:%i:%i:%i:%i:%i", &v[0], &v[1], &v[2], &v[3],
+                    &v[4], &v[5], &v[6], &v[7], &v[8], &v[9]) != 10)
+        return false;
+    WINDOWPLACEMENT read;
+    read.flags = static_cast<UINT>(v[0]);
+    read.showCmd = static_cast<UINT>(v[1]);
+    read.ptMinPosition = CPoint(v[2], v[3]);
+    read.ptMaxPosition = CPoint(v[4], v[5]);
+    read.rcNormalPosition = CRect(v[6], v[7], v[8], v[9]);
+    wp = read;
+    return true;
+}
+
+CMainFrame::CMainFrame() = default;
+
+CMainFrame::~CMainFrame() = default;
+
+bool CMainFrame::PreCreateWindow(CREATESTRUCT& cs)
+{
+    return CMDIFrameWndEx::PreCreateWindow(cs);
+}
+
+bool CMainFrame::OnCreateClient(CREATESTRUCT* cs, CCreateContext* pContext)
+{
+    if (!CMDIFrameWndEx::OnCreateClient(cs, pContext))
+        return false;
+    SubclassMDIClient(&m_wndMdiClient);
+    m_wndMdiClient.SetTile(true);
+    const auto* app = dynamic_cast<const CEditorApp*>(AfxGetApp());
+    m_wndMdiClient.SetBitmap(app ? app->m_nMdiBitmap : IDB_MDI_BACKGROUND);
+    return true;
+}
+
+int CMainFrame::OnCreate()
+{
+    if (CMDIFrameWndEx::OnCreate() == -1)
+        return -1;
+    if (!m_wndToolBar.Create(this, WS_CHILD | WS_VISIBLE | CBRS_TOP, AFX_IDW_TOOLBAR) ||
+        !m_wndToolBar.LoadToolBar(IDR_MAINFRAME))
+        return -1;
+    const StatusBarResource& panes = MainStatusBarResource();
+    if (!m_wndStatusBar.Create(this, WS_CHILD | WS_VISIBLE | CBRS_BOTTOM, AFX_IDW_STATUS_BAR) ||
+        !m_wndStatusBar.SetIndicators(panes.indicators, panes.count))
+        return -1;
+
+    m_wndToolBar.SetBarStyle(m_wndToolBar.GetBarStyle() | CBRS_TOOLTIPS | CBRS_FLYBY |
+                             CBRS_SIZE_DYNAMIC);
+    m_wndToolBar.EnableDocking(CBRS_ALIGN_ANY);
+    EnableDocking(CBRS_ALIGN_ANY);
+    DockControlBar(&m_wndToolBar);
+    EnableDocking(CBRS_ALIGN_ANY);
+
+    m_menuManager.Install(this);
+    m_menuManager.LoadToolbar(IDR_MAINFRAME);
+
+    RestoreWindowPos();
+    CSplashWindow::ShowSplash(this);
+    return 0;
+}
+
+void CMainFrame::RestoreWindowPos()
+{
+    CWinApp* app = AfxGetApp();
+    if (!app)
+        return;
+    WINDOWPLACEMENT wp;
+    if (!ParseWindowPos(app->GetProfileString(kSettingsSection, kWindowPosEntry), wp))
+        return; // the default placement stays
+    wp.showCmd = static_cast<UINT>(app->m_nCmdShow);
+    SetWindowPlacement(&wp);
+}
+
+void CMainFrame::SaveWindowPos()
+{
+    WINDOWPLACEMENT wp;
+    if (!GetWindowPlacement(&wp))
+        return;
+    if (IsZoomed())
+        wp.flags |= WPF_RESTORETOMAXIMIZED;
+    if (CWinApp* app = AfxGetApp())
+        app->WriteProfileString(kSettingsSection, kWindowPosEntry, FormatWindowPos(wp));
+}
+
+void CMainFrame::OnClose()
+{
+    // Kept even when the user then cancels the closing.
+    SaveWindowPos();
+    SaveBarState(kBarStateProfile);
+    CMDIFrameWndEx::OnClose();
+}
+
+void CMainFrame::OnDestroy()
+{
+    // The splash belongs to this window and goes with it, as an owned window does.
+    if (CSplashWindow* splash = CSplashWindow::GetSplash())
+        splash->HideSplash();
+    CMDIFrameWndEx::OnDestroy();
+}
+
+bool CMainFrame::OnCopyData(CWnd* pWnd, const COPYDATASTRUCT* pCopyDataStruct)
+{
+    (void)pWnd;
+    if (!pCopyDataStruct || !pCopyDataStruct->lpData)
+        return false;
+    // At most the stated length, and only up to a terminating zero.
+    const char* data = static_cast<const char*>(pCopyDataStruct->lpData);
+    AfxMessageBox(std::string(data, strnlen(data, pCopyDataStruct->cbData)), MB_OK);
+    return false;
+}
+
+void CMainFrame::OnEditCopy()
+{
+    PostToFocus(WM_COPY);
+}
+
+void CMainFrame::OnEditCut()
+{
+    PostToFocus(WM_CUT);
+}
+
+void CMainFrame::OnEditPaste()
+{
+    PostToFocus(WM_PASTE);
+}
+
+void CMainFrame::OnEditUndo()
+{
+    PostToFocus(WM_UNDO);
+}

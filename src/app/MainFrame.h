@@ -1,0 +1,61 @@
+#pragma once
+// CMainFrame: the one top-level window. It holds the document windows in front of the tiled
+// background, the menu bar, a dockable toolbar and the status bar, remembers where it was
+// between runs, hands Copy, Cut, Paste and Undo to the focused control when no view takes
+// them, and starts the splash window.
+
+#include <string>
+
+#include "app/MdiClient.h"
+#include "platform/Frame.h"
+#include "platform/StatusBar.h"
+#include "platform/ToolBar.h"
+
+// The main frame's resources (menu, key table, icon, title, toolbar).
+constexpr UINT IDR_MAINFRAME = 111;
+
+// Where the placement is kept: "Settings", "WindowPos"; the bars' state in "ControlBars\State".
+constexpr const char* kSettingsSection = "Settings";
+constexpr const char* kWindowPosEntry = "WindowPos";
+constexpr const char* kBarStateProfile = "ControlBars\\State";
+
+// The ten fields of a placement after its length, "%i:" separated: flags, show command,
+// minimised x and y, maximised x and y, normal left, top, right and bottom.
+std::string FormatWindowPos(const WINDOWPLACEMENT& wp);
+// False (wp untouched) unless all ten integers are there.
+bool ParseWindowPos(const std::string& text, WINDOWPLACEMENT& wp);
+
+class CMainFrame : public CMDIFrameWndEx
+{
+public:
+    CMainFrame();
+    ~CMainFrame() override;
+
+    bool PreCreateWindow(CREATESTRUCT& cs) override;
+    bool OnCreateClient(CREATESTRUCT* cs, CCreateContext* pContext) override;
+    int OnCreate() override;
+    void OnClose() override;
+    void OnDestroy() override;
+    bool OnCopyData(CWnd* pWnd, const COPYDATASTRUCT* pCopyDataStruct) override;
+
+    CMdiClient& GetMdiClient() { return m_wndMdiClient; }
+    CStatusBar& GetStatusBar() { return m_wndStatusBar; }
+    CToolBarEx& GetToolBar() { return m_wndToolBar; }
+
+protected:
+    // The four edit commands when no view answers them: to whatever control has the focus.
+    void OnEditCopy();
+    void OnEditCut();
+    void OnEditPaste();
+    void OnEditUndo();
+
+    void RestoreWindowPos();
+    void SaveWindowPos();
+
+    CMdiClient m_wndMdiClient;
+    CStatusBar m_wndStatusBar;
+    CToolBarEx m_wndToolBar;
+    CCoolMenuManager m_menuManager;
+
+    DECLARE_MESSAGE_MAP()
+};

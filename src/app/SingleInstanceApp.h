@@ -1,0 +1,47 @@
+#pragma once
+// CSingleInstanceApp: the application object's base that keeps the program to one running
+// instance per user. The instance name, made from the application name and the program's
+// module, names a per-user lock held for the whole run and the channel on which a later
+// start hands its files to the running instance before it ends.
+
+#include <memory>
+#include <string>
+
+#include "platform/Instance.h"
+#include "platform/Process.h"
+#include "platform/WinApp.h"
+
+// Class style: the window gets double clicks.
+constexpr UINT CS_DBLCLKS = 0x0008;
+
+// "%s:%x:%x:%x:%x" (application name, module, style, cursor, 0) when the icon or the cursor
+// is there, else "%s:%x:%x" (application name, module, style).
+std::string MakeInstanceClassName(const std::string& appName, HINSTANCE module, UINT style,
+                                  HICON icon, HCURSOR cursor);
+
+class CSingleInstanceApp : public CWinApp
+{
+public:
+    explicit CSingleInstanceApp(const char* appName = nullptr);
+    ~CSingleInstanceApp() override; // releases the lock
+
+    // True when this process is the only instance (or no lock can be made at all) and the
+    // instance class is registered. False for a later start, after handing its files over.
+    bool RegisterInstance(UINT icon);
+    std::string GetInstanceClassName() const { return m_strInstanceClass; }
+
+    // A later start's message: the main window comes to the front, the files open and the
+    // text is shown as the main frame shows received data.
+    virtual void OnInstanceMessage(const InstanceMessage& message);
+    // What this start hands to the running instance: the files its command line names,
+    // as absolute, normalised paths.
+    InstanceMessage MakeHandOverMessage();
+
+protected:
+    // The child frames' window class. This platform has no class registry, so nothing can
+    // fail here; the check stays for a platform that has one.
+    virtual bool RegisterInstanceClass(const std::string& name, HICON icon, HCURSOR cursor);
+
+    std::unique_ptr<IInstanceLock> m_hInstanceMutex; // null when none is held
+    std::string m_strInstanceClass;
+};

@@ -1,0 +1,18 @@
+#pragma once
+// The Go To dialog (130): a line number from 1 to 65500.
+
+#include "platform/Dialog.h"
+
+constexpr int IDD_GOTO_LINE = 130;
+constexpr int IDC_LINE_NUMBER = 1000;
+
+class CGotoLineDialog : public CDialog
+{
+public:
+    CGotoLineDialog();
+
+    UINT m_nLineNumber = 1;
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override;
+};

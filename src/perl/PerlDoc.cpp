@@ -1,0 +1,107 @@
+#include "perl/PerlDoc.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "perl/LineEndingsDialog.h"
+#include "platform/CommonDialogs.h"
+#include "platform/DocTemplate.h"
+#include "platform/MsgBox.h"
+#include "platform/WinApp.h"
+#include "resources/StringTable.h"
+
+BEGIN_MESSAGE_MAP(CPerlDoc, CDocument)
+ON_COMMAND(ID_SET_FONT, OnSetFont)
+ON_COMMAND(ID_CONVERT_LINE_ENDINGS, OnConvertLineEndings)
+ON_UPDATE_COMMAND_UI(ID_FILE_SAVE, OnUpdateFileSave)
+END_MESSAGE_MAP()
+
+namespace
+{
+// "The file … was not saved." with the system's reason.
+std::string SaveFailedText(const std::string& path, int error)
+{
+    std::string format;
+    const std::string reason = std::strerror(error != 0 ? error : EIO);
+    if (!LoadResourceString(IDS_SAVE_FAILED, format))
+        return path + ": " + reason;
+    const int n = std::snprintf(nullptr, 0, format.c_str(), path.c_str(), reason.c_str());
+    if (n < 0)
+        return format;
+    std::string out(static_cast<std::size_t>(n) + 1, '\0');
+    std::snprintf(out.data(), out.size(), format.c_str(), path.c_str(), reason.c_str());
+    out.resize(static_cast<std::size_t>(n));
+    return out;
+}
+} // namespace
+
+CPerlDoc::CPerlDoc() : m_buffer(this)
+{
+    m_lf.lfHeight = 10;
+    m_lf.lfWeight = FW_NORMAL;
+    m_lf.SetFaceName("Courier");
+}
+
+CPerlDoc::~CPerlDoc() = default;
+
+void CPerlDoc::DeleteContents()
+{
+    CDocument::DeleteContents();
+    m_buffer.ReleaseText();
+}
+
+bool CPerlDoc::OnNewDocument()
+{
+    if (!CDocument::OnNewDocument())
+        return false;
+    m_buffer.CreateEmpty(CrlfDos);
+    return true;
+}
+
+bool CPerlDoc::OnOpenDocument(const std::string& path)
+{
+    if (!CDocument::OnOpenDocument(path))
+        return false;
+    return m_buffer.LoadFile(path.c_str(), CrlfDetect);
+}
+
+bool CPerlDoc::OnSaveDocument(const std::string& path)
+{
+    if (m_buffer.SaveFile(path.c_str(), CrlfDetect, true))
+        return true;
+    // The buffer reports a failure only by its result; the user must hear why. The caller
+    // keeps the document's name and its changes.
+    AfxMessageBox(SaveFailedText(path, m_buffer.GetLastSaveError()), MB_OK | MB_ICONEXCLAMATION);
+    return false;
+}
+
+void CPerlDoc::OnSetFont()
+{
+    CFontDialog dlg(nullptr, CF_EFFECTS | CF_SCREENFONTS);
+    dlg.m_cf.lStructSize = 60;
+    dlg.m_cf.hwndOwner = nullptr;
+    // The dialog opens on the document's font and writes the choice straight into it.
+    dlg.m_cf.lpLogFont = &m_lf;
+    dlg.m_cf.Flags = CF_SCREENFONTS | CF_ENABLEHOOK | CF_INITTOLOGFONTSTRUCT | CF_EFFECTS;
+    if (dlg.DoModal() == IDOK)
+        UpdateAllViews(nullptr, 0, nullptr);
+}
+
+void CPerlDoc::OnConvertLineEndings()
+{
+    CLineEndingsDialog dlg;
+    dlg.m_nCrlfStyle = m_buffer.GetLineEndingStyle();
+    if (dlg.DoModal() != IDOK)
+        return;
+    // Only the style changes; the next save writes the new endings. Choosing the current
+    // style still counts as a change.
+    if (dlg.m_nCrlfStyle >= CrlfDos && dlg.m_nCrlfStyle <= CrlfMac)
+        m_buffer.SetLineEndingStyle(static_cast<CrlfStyle>(dlg.m_nCrlfStyle));
+    m_buffer.SetModified(true);
+}
+
+void CPerlDoc::OnUpdateFileSave(CCmdUI* pCmdUI)
+{
+    // Save stays enabled whether or not the document is modified.
+    (void)pCmdUI;
+}

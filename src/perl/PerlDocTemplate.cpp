@@ -1,0 +1,50 @@
+#include "perl/PerlDocTemplate.h"
+
+#include <strings.h>
+
+#include "platform/Document.h"
+
+bool CPerlDocTemplate::GetDocString(std::string& out, DocStringIndex index) const
+{
+    std::string field = AfxExtractSubString(m_strDocStrings, static_cast<int>(index));
+    // ".pl;.cgi;.pm" -> ".pl;*.cgi;*.pm": the file dialogs want patterns after the first.
+    // Only the first two separators are treated.
+    if (index == filterExt)
+    {
+        const auto first = field.find(';');
+        if (first != std::string::npos)
+        {
+            std::string rest = field.substr(first + 1);
+            const auto second = rest.find(';');
+            if (second != std::string::npos)
+                rest = rest.substr(0, second + 1) + "*" + rest.substr(second + 1);
+            field = field.substr(0, first + 1) + "*" + rest;
+        }
+    }
+    out = field;
+    return true;
+}
+
+CDocTemplate::Confidence CPerlDocTemplate::MatchDocType(const char* path, CDocument*& rpDocMatch)
+{
+    rpDocMatch = nullptr;
+    const std::string strPath = path ? path : "";
+    // The same file named with other letter cases opens again: names compare byte for byte.
+    for (CDocument* doc : m_docList)
+    {
+        if (doc->GetPathName() == strPath)
+        {
+            rpDocMatch = doc;
+            return yesAlreadyOpen;
+        }
+    }
+    std::string ext;
+    if (GetDocString(ext, filterExt) && !ext.empty())
+    {
+        const auto dot = strPath.find_last_of('.');
+        if (dot != std::string::npos && strcasecmp(strPath.c_str() + dot, ".pl") == 0)
+            return yesAttemptNative;
+    }
+    // The only template: every other file still opens as a Perl document.
+    return yesAttemptForeign;
+}

@@ -1,0 +1,20 @@
+#pragma once
+// The one document template: Perl documents in MDI child frames. Any file opens; only
+// ".pl" counts as native.
+
+#include <string>
+
+#include "platform/DocTemplate.h"
+
+constexpr UINT IDR_PERLTYPE = 112;
+
+class CPerlDocTemplate : public CMultiDocTemplate
+{
+public:
+    using CMultiDocTemplate::CMultiDocTemplate;
+
+    // The filter extension (index 4) comes back as ".pl;*.cgi;*.pm", the form the file
+    // dialogs turn into a pattern list.
+    bool GetDocString(std::string& out, DocStringIndex index) const override;
+    Confidence MatchDocType(const char* path, CDocument*& rpDocMatch) override;
+};

@@ -1,0 +1,158 @@
+#include "perl/PerlView.h"
+
+#include <cstdio>
+
+#include "perl/GotoLineDialog.h"
+#include "perl/PerlDoc.h"
+#include "perl/PerlParser.h"
+#include "perl/SetTabStops.h"
+#include "platform/Menu.h"
+#include "platform/PopupMenu.h"
+#include "platform/Profile.h"
+#include "platform/WinApp.h"
+#include "platform/WindowSystem.h"
+#include "resources/StringTable.h"
+
+// Printing and the word-at-caret searches join this table when the view has them.
+BEGIN_MESSAGE_MAP(CPerlView, CEditView)
+ON_COMMAND(ID_GOTO_LINE, OnGotoLine)
+ON_COMMAND(ID_SET_TABS, OnSetTabs)
+ON_UPDATE_COMMAND_UI(ID_FILE_SAVE, OnUpdateFileSave)
+ON_UPDATE_COMMAND_UI(ID_INDICATOR_POSITION, OnUpdateIndicatorPosition)
+ON_UPDATE_COMMAND_UI(ID_INDICATOR_CRLF, OnUpdateIndicatorCrlf)
+END_MESSAGE_MAP()
+
+namespace
+{
+constexpr const char* kSettingsSection = "Settings";
+constexpr const char* kTabStopsEntry = "TabStops";
+constexpr int kDefaultTabStops = 4;
+
+int ReadProfileInt(const char* section, const char* entry, int nDefault)
+{
+    if (CWinApp* app = AfxGetApp())
+        return app->GetProfileInt(section, entry, nDefault);
+    return GetProfileInt(section, entry, nDefault);
+}
+
+void StoreProfileInt(const char* section, const char* entry, int nValue)
+{
+    if (CWinApp* app = AfxGetApp())
+        app->WriteProfileInt(section, entry, nValue);
+    else
+        WriteProfileInt(section, entry, nValue);
+}
+} // namespace
+
+CPerlView::CPerlView() = default;
+
+CPerlView::~CPerlView() = default;
+
+CPerlDoc* CPerlView::GetDocument() const
+{
+    return dynamic_cast<CPerlDoc*>(m_pDocument);
+}
+
+void CPerlView::OnInitialUpdate()
+{
+    CEditView::OnInitialUpdate();
+    // The program stores only 1 … 16; anything else (a hand-edited profile, a 0 that would
+    // divide by zero) falls back to the default.
+    int tabs = ReadProfileInt(kSettingsSection, kTabStopsEntry, kDefaultTabStops);
+    if (tabs < 1 || tabs > 16)
+        tabs = kDefaultTabStops;
+    SetTabWidth(tabs);
+}
+
+void CPerlView::OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint)
+{
+    (void)pSender;
+    (void)lHint;
+    (void)pHint;
+    if (CPerlDoc* doc = GetDocument())
+        SetBaseFont(doc->GetFont());
+}
+
+ParseCookie CPerlView::ColorizeLine(ParseCookie start, int line, TextBlock* runs, int& runCount)
+{
+    return ParsePerlLine(start, GetLineChars(line), GetLineLength(line), runs, runCount);
+}
+
+CTextBuffer* CPerlView::FindTextBuffer()
+{
+    CPerlDoc* doc = GetDocument();
+    return doc ? doc->GetBuffer() : nullptr;
+}
+
+void CPerlView::OnContextMenu(CWnd* pWnd, CPoint point)
+{
+    (void)pWnd;
+    (void)point;
+    CMenu menu;
+    if (!menu.LoadMenu(IDR_EDITOR_CONTEXT_MENU))
+        return;
+    if (const CMenuItem* popup = menu.GetSubMenu(0))
+        TrackPopupMenu(*popup, TPM_RIGHTBUTTON, GetCursorPos(), this);
+}
+
+void CPerlView::OnGotoLine()
+{
+    CGotoLineDialog dlg;
+    dlg.m_nLineNumber = static_cast<UINT>(GetCaretTextPos().y + 1);
+    if (dlg.DoModal() == IDOK)
+        JumpToLine(static_cast<int>(dlg.m_nLineNumber) - 1);
+}
+
+void CPerlView::OnSetTabs()
+{
+    CSetTabStops dlg;
+    dlg.m_nTabStops = static_cast<UINT>(GetTabWidth());
+    if (dlg.DoModal() != IDOK)
+        return;
+    CWaitCursor wait;
+    SetTabWidth(static_cast<int>(dlg.m_nTabStops));
+    // Views opened from now on start with it; the open ones keep theirs.
+    StoreProfileInt(kSettingsSection, kTabStopsEntry, static_cast<int>(dlg.m_nTabStops));
+}
+
+void CPerlView::OnUpdateFileSave(CCmdUI* pCmdUI)
+{
+    // Save stays enabled whether or not the document is modified.
+    (void)pCmdUI;
+}
+
+void CPerlView::OnUpdateIndicatorPosition(CCmdUI* pCmdUI)
+{
+    std::string format;
+    if (!LoadResourceString(IDS_CARET_POSITION, format))
+        format = "Ln %d, Col %d";
+    const TextPos caret = GetCaretTextPos();
+    char text[64];
+    std::snprintf(text, sizeof text, format.c_str(), caret.y + 1, caret.x + 1);
+    pCmdUI->SetText(text);
+    pCmdUI->Enable(true);
+}
+
+void CPerlView::OnUpdateIndicatorCrlf(CCmdUI* pCmdUI)
+{
+    std::string text;
+    if (CPerlDoc* doc = GetDocument())
+    {
+        switch (doc->GetLineEndingStyle())
+        {
+        case CrlfDos:
+            LoadResourceString(IDS_CRLF_DOS, text);
+            break;
+        case CrlfUnix:
+            LoadResourceString(IDS_CRLF_UNIX, text);
+            break;
+        case CrlfMac:
+            LoadResourceString(IDS_CRLF_MAC, text);
+            break;
+        default:
+            break;
+        }
+    }
+    pCmdUI->SetText(text);
+    pCmdUI->Enable(true);
+}

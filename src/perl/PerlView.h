@@ -1,0 +1,40 @@
+#pragma once
+// CPerlView is the editing view with Perl colours, the document's font, the remembered tab
+// width, Go To, Set Tabs, a right-button menu and the texts of the two editor panes.
+
+#include "editview/EditView.h"
+#include "platform/CmdUI.h"
+
+class CPerlDoc;
+
+constexpr UINT ID_SET_TABS = 32804;
+constexpr UINT ID_GOTO_LINE = 32806;
+constexpr UINT ID_INDICATOR_CRLF = 59142;
+constexpr UINT ID_INDICATOR_POSITION = 59143;
+constexpr int IDR_EDITOR_CONTEXT_MENU = 122;
+
+class CPerlView : public CEditView
+{
+public:
+    CPerlView();
+    ~CPerlView() override;
+
+    CPerlDoc* GetDocument() const;
+
+    void OnInitialUpdate() override;
+    void OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint) override;
+    ParseCookie ColorizeLine(ParseCookie start, int line, TextBlock* runs, int& runCount) override;
+    CTextBuffer* FindTextBuffer() override;
+
+    // The right-button menu, shown at the mouse cursor (the message's position is not used).
+    void OnContextMenu(CWnd* pWnd, CPoint point) override;
+
+    // Command handlers.
+    void OnGotoLine();
+    void OnSetTabs();
+    void OnUpdateFileSave(CCmdUI* pCmdUI);
+    void OnUpdateIndicatorPosition(CCmdUI* pCmdUI);
+    void OnUpdateIndicatorCrlf(CCmdUI* pCmdUI);
+
+    DECLARE_MESSAGE_MAP()
+};

@@ -1,0 +1,64 @@
+#include "platform/Process.h"
+
+namespace
+{
+IProcessServices* s_pServices = nullptr;
+
+bool IsProgramModule(HINSTANCE module)
+{
+    return module == 0 || module == kProgramInstance;
+}
+
+// A handle that is not null and differs by kind and id.
+std::uintptr_t ResourceHandle(ResourceKind kind, int id)
+{
+    return (static_cast<std::uintptr_t>(kind) + 1) << 24 | static_cast<std::uint16_t>(id);
+}
+
+std::uintptr_t LoadResource(HINSTANCE module, ResourceKind kind, int id)
+{
+    if (!s_pServices || !IsProgramModule(module) || !s_pServices->HasResource(kind, id))
+        return 0;
+    return ResourceHandle(kind, id);
+}
+} // namespace
+
+IProcessServices* ProcessServices()
+{
+    return s_pServices;
+}
+
+void SetProcessServices(IProcessServices* services)
+{
+    s_pServices = services;
+}
+
+HINSTANCE AfxGetInstanceHandle()
+{
+    return kProgramInstance;
+}
+
+std::string GetModuleFileName(HINSTANCE module)
+{
+    if (!s_pServices || !IsProgramModule(module))
+        return std::string();
+    return s_pServices->GetModuleFileName();
+}
+
+HICON LoadIcon(HINSTANCE module, int id)
+{
+    return LoadResource(module, ResourceKind::Icon, id);
+}
+
+HCURSOR LoadCursor(HINSTANCE module, int id)
+{
+    return LoadResource(module, ResourceKind::Cursor, id);
+}
+
+int ShellExecute(CWnd* owner, const std::string& file)
+{
+    (void)owner; // the desktop places its own windows
+    if (!s_pServices)
+        return SE_ERR_NOASSOC;
+    return s_pServices->OpenWithDesktop(file);
+}

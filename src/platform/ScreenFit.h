@@ -1,0 +1,21 @@
+#pragma once
+// Keeping a restored window within reach: a placement remembered on a screen that is gone
+// (or far off every screen) comes back onto the nearest screen, as the original platform's
+// SetWindowPlacement does. A window that still shows a usable piece stays where it was, even
+// partly off the screen.
+
+#include <vector>
+
+#include "platform/Types.h"
+
+// How much of a window must show on one screen for the user to reach it, in pixels (or the
+// window's own size when that is smaller).
+constexpr int kMinReachablePart = 48;
+
+// Whether at least kMinReachablePart x kMinReachablePart of rect lies on one of the work
+// areas. Without any work area every rectangle counts as reachable.
+bool IsRectReachable(const CRect& rect, const std::vector<CRect>& workAreas);
+
+// rect when it is reachable; otherwise rect moved onto the work area nearest to it, shrunk
+// to that area where it is larger.
+CRect BringRectOnScreen(const CRect& rect, const std::vector<CRect>& workAreas);

@@ -1,0 +1,254 @@
+#pragma once
+// The window system under the document/view framework: what a backend provides for frame
+// windows (the main MDI frame and its child frames), their menus, bars and placement. The
+// program's frame classes (Frame.h) decide everything; a host only shows it and reports the
+// user's actions back through the frame's public On… calls.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/CmdUI.h"
+#include "platform/Types.h"
+#include "platform/Wnd.h"
+
+class CFrameWnd;
+class CMDIChildWnd;
+class CMenu;
+class CView;
+class CWinApp;
+
+// Show commands.
+constexpr int SW_HIDE = 0;
+constexpr int SW_SHOWNORMAL = 1;
+constexpr int SW_NORMAL = 1;
+constexpr int SW_SHOWMINIMIZED = 2;
+constexpr int SW_SHOWMAXIMIZED = 3;
+constexpr int SW_MAXIMIZE = 3;
+constexpr int SW_SHOWNOACTIVATE = 4;
+constexpr int SW_SHOW = 5;
+constexpr int SW_MINIMIZE = 6;
+constexpr int SW_SHOWMINNOACTIVE = 7;
+constexpr int SW_SHOWNA = 8;
+constexpr int SW_RESTORE = 9;
+constexpr int SW_SHOWDEFAULT = 10;
+
+// Edit messages a focused control answers.
+constexpr UINT WM_CUT = 0x0300;
+constexpr UINT WM_COPY = 0x0301;
+constexpr UINT WM_PASTE = 0x0302;
+constexpr UINT WM_UNDO = 0x0304;
+
+// Window placement: the frame's normal rectangle (screen coordinates of its client-side
+// geometry) and whether it is shown maximised or minimised.
+constexpr UINT WPF_SETMINPOSITION = 0x0001;
+constexpr UINT WPF_RESTORETOMAXIMIZED = 0x0002;
+
+struct WINDOWPLACEMENT
+{
+    UINT length = sizeof(WINDOWPLACEMENT);
+    UINT flags = 0;
+    UINT showCmd = SW_SHOWNORMAL;
+    CPoint ptMinPosition{-1, -1};
+    CPoint ptMaxPosition{-1, -1};
+    CRect rcNormalPosition;
+};
+
+// Window styles.
+constexpr DWORD WS_OVERLAPPED = 0x00000000;
+constexpr DWORD WS_POPUP = 0x80000000;
+constexpr DWORD WS_CHILD = 0x40000000;
+constexpr DWORD WS_MINIMIZE = 0x20000000;
+constexpr DWORD WS_VISIBLE = 0x10000000;
+constexpr DWORD WS_MAXIMIZE = 0x01000000;
+constexpr DWORD WS_CAPTION = 0x00C00000;
+constexpr DWORD WS_SYSMENU = 0x00080000;
+constexpr DWORD WS_THICKFRAME = 0x00040000;
+constexpr DWORD WS_MINIMIZEBOX = 0x00020000;
+constexpr DWORD WS_MAXIMIZEBOX = 0x00010000;
+constexpr DWORD WS_OVERLAPPEDWINDOW = 0x00CF0000;
+constexpr DWORD FWS_ADDTOTITLE = 0x00008000; // the frame's title shows the active document
+constexpr int CW_USEDEFAULT = static_cast<int>(0x80000000u);
+
+struct CREATESTRUCT
+{
+    std::string lpszClass; // window class name: the backend uses it as the widget's name
+    std::string lpszName;  // title
+    DWORD style = 0;
+    int x = CW_USEDEFAULT;
+    int y = CW_USEDEFAULT;
+    int cx = CW_USEDEFAULT;
+    int cy = CW_USEDEFAULT;
+};
+
+// Control bar styles.
+constexpr DWORD CBRS_SIZE_DYNAMIC = 0x0004;
+constexpr DWORD CBRS_TOOLTIPS = 0x0010;
+constexpr DWORD CBRS_FLYBY = 0x0020;
+constexpr DWORD CBRS_BORDER_LEFT = 0x0100;
+constexpr DWORD CBRS_BORDER_TOP = 0x0200;
+constexpr DWORD CBRS_BORDER_RIGHT = 0x0400;
+constexpr DWORD CBRS_BORDER_BOTTOM = 0x0800;
+constexpr DWORD CBRS_ALIGN_LEFT = 0x1000;
+constexpr DWORD CBRS_ALIGN_TOP = 0x2000;
+constexpr DWORD CBRS_ALIGN_RIGHT = 0x4000;
+constexpr DWORD CBRS_ALIGN_BOTTOM = 0x8000;
+constexpr DWORD CBRS_ALIGN_ANY = 0xF000;
+constexpr DWORD CBRS_TOP = CBRS_ALIGN_TOP | CBRS_BORDER_BOTTOM;
+constexpr DWORD CBRS_BOTTOM = CBRS_ALIGN_BOTTOM | CBRS_BORDER_TOP;
+constexpr DWORD CBRS_GRIPPER = 0x00400000;
+
+// Bar ids and dock sides.
+constexpr UINT AFX_IDW_TOOLBAR = 59392;
+constexpr UINT AFX_IDW_STATUS_BAR = 59393;
+constexpr UINT AFX_IDW_DOCKBAR_TOP = 0xE81B;
+constexpr UINT AFX_IDW_DOCKBAR_LEFT = 0xE81C;
+constexpr UINT AFX_IDW_DOCKBAR_RIGHT = 0xE81D;
+constexpr UINT AFX_IDW_DOCKBAR_BOTTOM = 0xE81E;
+
+// One toolbar button as the backend shows it. id 0 (ID_SEPARATOR) is a gap.
+struct ToolButtonInfo
+{
+    UINT id = 0;
+    int image = -1;      // index in the image strip, -1 for a gap
+    std::string tooltip; // the second field of the command's prompt
+};
+
+// One status-bar pane: its id, the text that sizes it and whether it takes the free width.
+struct StatusPaneInfo
+{
+    UINT id = 0;
+    std::string widthText;
+    bool bStretch = false;
+};
+
+// What the backend provides for one frame window. It is also the frame's IWindowHost: the
+// client-area services (size, invalidation, drawing context) act on the area behind the
+// frame's client (the view, or the MDI area).
+class IFrameHost : public IWindowHost
+{
+public:
+    // Window.
+    virtual void SetWindowText(const std::string& text) = 0;
+    virtual std::string GetWindowText() const = 0;
+    virtual void ShowWindow(int nCmdShow) = 0;
+    virtual bool IsWindowVisible() const = 0;
+    virtual bool IsZoomed() const = 0;
+    virtual bool IsIconic() const = 0;
+    virtual bool GetWindowPlacement(WINDOWPLACEMENT& wp) const = 0;
+    virtual bool SetWindowPlacement(const WINDOWPLACEMENT& wp) = 0;
+    virtual void SetIcon(int iconId) = 0;
+    virtual void BringToFront() = 0; // raise and activate, restoring a minimised window
+    virtual void RedrawAll() = 0;    // invalidate the frame and all its children and repaint
+    virtual void DragAcceptFiles(bool bAccept) = 0;
+
+    // Client: a view fills the client area of a child (or single) frame. False when the
+    // view's creation failed. The view's host lives until this frame host goes.
+    virtual bool CreateViewClient(CView* view) = 0;
+    virtual void SetActiveView(CView* view) = 0; // gives it the keyboard focus
+
+    // MDI (main frame only). The MDI client is the area behind the child frames; a CWnd
+    // bound to its host paints that area (OnEraseBkgnd, then OnPaint).
+    virtual bool CreateMDIClient() = 0;
+    virtual IWindowHost* GetMDIClientHost() = 0;
+    // Binds wnd to the MDI client's host (null unbinds): it then gets OnSize, OnEraseBkgnd
+    // and OnPaint of that area.
+    virtual void SetMDIClientWindow(CWnd* wnd) = 0;
+    virtual std::unique_ptr<IFrameHost> CreateMDIChild(CMDIChildWnd* child,
+                                                       const CREATESTRUCT& cs) = 0;
+    virtual void MDIActivate(IFrameHost* child) = 0; // the frame is then told by OnMDIActivated
+    virtual void MDICascade() = 0;
+    virtual void MDITile() = 0;
+    virtual void MDIIconArrange() = 0;
+    virtual void MDIMaximize(IFrameHost* child) = 0;
+
+    // Menus and commands: one state per command id, shared by menu items and buttons.
+    virtual void SetMenuBar(const CMenu* menu) = 0; // null: no menu bar
+    virtual void SetCommandState(UINT id, const CCmdUI& ui) = 0;
+
+    // Bars, by bar id.
+    virtual bool CreateToolBar(UINT barId, DWORD style, const std::vector<ToolButtonInfo>& buttons,
+                               const std::string& imagePath, CSize imageSize) = 0;
+    virtual bool CreateStatusBar(UINT barId, DWORD style) = 0;
+    virtual void SetStatusPanes(UINT barId, const std::vector<StatusPaneInfo>& panes) = 0;
+    virtual void SetPaneText(UINT barId, int index, const std::string& text, bool bEnabled) = 0;
+    virtual void SetBarStyle(UINT barId, DWORD style) = 0;
+    virtual void ShowControlBar(UINT barId, bool bShow) = 0;
+    virtual bool IsControlBarVisible(UINT barId) const = 0;
+    virtual void EnableDocking(DWORD dockStyle) = 0;             // frame sides bars may dock on
+    virtual void DockControlBar(UINT barId, UINT dockBarId) = 0; // 0: the bar's default side
+    virtual std::string SaveBarState() const = 0;                // a printable string
+    virtual bool LoadBarState(const std::string& state) = 0;
+
+    // IWindowHost services a frame does not have.
+    void ScrollWindow(int, int, const CRect*, const CRect*) override {}
+    void SetScrollInfo(int, const SCROLLINFO&, bool) override {}
+    bool GetScrollInfo(int, SCROLLINFO&) const override { return false; }
+    void CreateCaret(int, int) override {}
+    void SetCaretPos(CPoint) override {}
+    void ShowCaret() override {}
+    void HideCaret() override {}
+    void SetCapture() override {}
+    void ReleaseCapture() override {}
+    bool HasCapture() const override { return false; }
+    void SetTimer(UINT, UINT) override {}
+    void KillTimer(UINT) override {}
+    void SetCursor(CursorShape, int) override {}
+    CPoint GetCursorPos() const override { return CPoint(); }
+};
+
+// The backend as a whole: top-level frames, the message loop, the profile store and the
+// wait cursor. Installed with SetWindowSystem.
+class IWindowSystem
+{
+public:
+    IWindowSystem() = default;
+    IWindowSystem(const IWindowSystem&) = delete;
+    IWindowSystem& operator=(const IWindowSystem&) = delete;
+    virtual ~IWindowSystem() = default;
+
+    virtual std::unique_ptr<IFrameHost> CreateFrameHost(CFrameWnd* frame,
+                                                        const CREATESTRUCT& cs) = 0;
+    // Runs the event loop until Quit; answers the exit code.
+    virtual int RunMessageLoop() = 0;
+    virtual void Quit(int exitCode) = 0;
+    // Makes sure a profile store for company and application is installed (SetProfile).
+    virtual void OpenProfile(const std::string& company, const std::string& appName) = 0;
+    virtual void SetWaitCursor(bool bWait) = 0;
+    // Asks for RunDeferred to be called soon from the top of the event loop.
+    virtual void ScheduleDeferred() = 0;
+    // Whether a nested event loop runs (a modal dialog): deferred work waits for its end,
+    // as the handler that opened it may belong to an object queued for deletion.
+    virtual bool IsInNestedLoop() const { return false; }
+    // Hands an edit message (WM_CUT, WM_COPY, WM_PASTE, WM_UNDO) to the control that has the
+    // keyboard focus, to act once the current handler is done. False when no control has the
+    // focus or the focused one takes no such message.
+    virtual bool PostToFocusWindow(UINT message)
+    {
+        (void)message;
+        return false;
+    }
+};
+
+IWindowSystem* WindowSystem();
+void SetWindowSystem(IWindowSystem* system);
+
+// Work that must wait until no handler of the object is on the stack: deleting a closed
+// frame (with its view and widgets) or a closed document. Runs in the order queued, from the
+// idle work, from the backend's scheduled call, or when RunDeferred is called (not inside a
+// nested event loop).
+void DeferAction(std::function<void()> action);
+void RunDeferred();
+bool HasDeferred();
+
+// Shows the wait cursor while it lives (nested ones count).
+class CWaitCursor
+{
+public:
+    CWaitCursor();
+    CWaitCursor(const CWaitCursor&) = delete;
+    CWaitCursor& operator=(const CWaitCursor&) = delete;
+    ~CWaitCursor();
+    void Restore(); // shows it again after something changed the cursor
+};

@@ -1,0 +1,482 @@
+#include "platform/headless/HeadlessFrames.h"
+
+#include <algorithm>
+
+#include "platform/Frame.h"
+#include "platform/Idle.h"
+#include "platform/Profile.h"
+#include "platform/View.h"
+#include "platform/WinApp.h"
+
+// ---- CHeadlessFrameHost ---------------------------------------------------------------
+
+CHeadlessFrameHost::CHeadlessFrameHost(CHeadlessWindowSystem* system, CFrameWnd* frame,
+                                       CHeadlessFrameHost* mdiParent, const CREATESTRUCT& cs)
+    : m_strTitle(cs.lpszName), m_strClass(cs.lpszClass), m_pSystem(system), m_pFrame(frame),
+      m_pMDIParent(mdiParent)
+{
+    if (m_pMDIParent)
+        m_pMDIParent->m_children.push_back(this);
+    else if (m_pSystem)
+        m_pSystem->m_frames.push_back(this);
+}
+
+CHeadlessFrameHost::~CHeadlessFrameHost()
+{
+    // Views are told they go, as a window system destroys child windows first.
+    for (auto& host : m_viewHosts)
+        host->Destroy();
+    m_viewHosts.clear();
+    if (m_pClientWnd)
+        m_pClientWnd->AttachHost(nullptr);
+    for (CHeadlessFrameHost* child : m_children)
+        child->m_pMDIParent = nullptr;
+    if (m_pMDIParent)
+    {
+        std::erase(m_pMDIParent->m_children, this);
+        if (m_pMDIParent->m_pActiveChild == this)
+            m_pMDIParent->m_pActiveChild = nullptr;
+    }
+    else if (m_pSystem)
+        std::erase(m_pSystem->m_frames, this);
+}
+
+const CMenuItem* CHeadlessFrameHost::FindPopup(const std::string& popup) const
+{
+    const std::string wanted = CMenu::PlainText(popup);
+    for (const CMenuItem& item : m_menu.Items())
+        if (item.kind == MenuItemKind::Popup && CMenu::PlainText(item.text) == wanted)
+            return &item;
+    return nullptr;
+}
+
+std::vector<std::string> CHeadlessFrameHost::PopupTexts(const std::string& popup) const
+{
+    std::vector<std::string> texts;
+    if (const CMenuItem* p = FindPopup(popup))
+        for (const CMenuItem& item : p->items)
+            texts.push_back(item.kind == MenuItemKind::Separator ? "-"
+                                                                 : CMenu::PlainText(item.text));
+    return texts;
+}
+
+bool CHeadlessFrameHost::OpenMenu(const std::string& popup)
+{
+    const CMenuItem* p = FindPopup(popup);
+    if (!p || !m_pFrame)
+        return false;
+    // The item list may change while the states are decided; work on a copy of the ids.
+    m_pFrame->UpdateMenuCommands(CMenu::PopupCommands(*p));
+    return true;
+}
+
+bool CHeadlessFrameHost::ChooseMenuCommand(const std::string& popup, UINT id)
+{
+    if (!OpenMenu(popup) || !IsCommandEnabled(id))
+        return false;
+    const CMenuItem* p = FindPopup(popup);
+    const auto ids = p ? CMenu::PopupCommands(*p) : std::vector<UINT>();
+    if (std::find(ids.begin(), ids.end(), id) == ids.end())
+        return false;
+    return Click(id);
+}
+
+bool CHeadlessFrameHost::Click(UINT id)
+{
+    return m_pFrame && m_pFrame->OnCommand(id);
+}
+
+void CHeadlessFrameHost::Hover(UINT id)
+{
+    if (m_pFrame)
+        m_pFrame->OnMenuSelect(id);
+}
+
+void CHeadlessFrameHost::CloseByUser()
+{
+    if (m_pFrame)
+        m_pFrame->OnClose();
+}
+
+void CHeadlessFrameHost::DropFiles(const std::vector<std::string>& paths)
+{
+    if (m_pFrame && m_bAcceptFiles)
+        m_pFrame->OnDropFiles(paths);
+}
+
+bool CHeadlessFrameHost::PressKey(int vk, bool ctrl, bool shift, bool alt)
+{
+    if (!m_pFrame)
+        return false;
+    if (ctrl)
+        SetHeadlessKeyDown(VK_CONTROL, true);
+    if (shift)
+        SetHeadlessKeyDown(VK_SHIFT, true);
+    if (alt)
+        SetHeadlessKeyDown(VK_MENU, true);
+    MSG msg;
+    msg.message = alt ? WM_SYSKEYDOWN : WM_KEYDOWN;
+    msg.wParam = static_cast<std::uintptr_t>(vk);
+    msg.lParam = 1;
+    CView* view = m_pFrame->GetActiveView();
+    CWnd* target = view ? static_cast<CWnd*>(view) : m_pFrame;
+    bool bTaken = AfxPreTranslateMessage(target, msg);
+    if (!bTaken && view && !alt)
+        view->OnKeyDown(static_cast<UINT>(vk), 1, 0);
+    if (ctrl)
+        SetHeadlessKeyDown(VK_CONTROL, false);
+    if (shift)
+        SetHeadlessKeyDown(VK_SHIFT, false);
+    if (alt)
+        SetHeadlessKeyDown(VK_MENU, false);
+    return bTaken;
+}
+
+void CHeadlessFrameHost::ActivateChildByUser(CHeadlessFrameHost* child)
+{
+    MDIActivate(child);
+}
+
+void CHeadlessFrameHost::PaintMDIClient()
+{
+    if (!m_pClient || !m_pClientWnd)
+        return;
+    CHeadlessDC dc(m_pClient->m_log, m_pClient->m_cell);
+    m_pClientWnd->OnEraseBkgnd(&dc);
+    m_pClientWnd->OnPaint(&dc);
+}
+
+const CHeadlessFrameHost::CommandState& CHeadlessFrameHost::Command(UINT id) const
+{
+    static const CommandState s_unknown;
+    auto it = m_commands.find(id);
+    return it == m_commands.end() ? s_unknown : it->second;
+}
+
+std::string CHeadlessFrameHost::PaneText(int index, UINT barId) const
+{
+    const StatusBarRecord* bar = StatusBar(barId);
+    if (!bar || index < 0 || index >= static_cast<int>(bar->texts.size()))
+        return {};
+    return bar->texts[static_cast<std::size_t>(index)];
+}
+
+const CHeadlessFrameHost::ToolBarRecord* CHeadlessFrameHost::ToolBar(UINT barId) const
+{
+    auto it = m_toolBars.find(barId);
+    return it == m_toolBars.end() ? nullptr : &it->second;
+}
+
+const CHeadlessFrameHost::StatusBarRecord* CHeadlessFrameHost::StatusBar(UINT barId) const
+{
+    auto it = m_statusBars.find(barId);
+    return it == m_statusBars.end() ? nullptr : &it->second;
+}
+
+CHeadlessWindowHost* CHeadlessFrameHost::ViewHost(int index) const
+{
+    return index >= 0 && index < static_cast<int>(m_viewHosts.size())
+               ? m_viewHosts[static_cast<std::size_t>(index)].get()
+               : nullptr;
+}
+
+void CHeadlessFrameHost::ShowWindow(int nCmdShow)
+{
+    switch (nCmdShow)
+    {
+    case SW_HIDE:
+        m_bVisible = false;
+        return;
+    case SW_SHOWMAXIMIZED:
+        m_nShowState = SW_SHOWMAXIMIZED;
+        break;
+    case SW_SHOWMINIMIZED:
+    case SW_MINIMIZE:
+    case SW_SHOWMINNOACTIVE:
+        m_nShowState = SW_SHOWMINIMIZED;
+        break;
+    case SW_SHOWNORMAL:
+    case SW_RESTORE:
+    case SW_SHOWDEFAULT:
+        m_nShowState = SW_SHOWNORMAL;
+        break;
+    default:
+        break; // SW_SHOW and the like keep the state
+    }
+    m_bVisible = true;
+}
+
+bool CHeadlessFrameHost::GetWindowPlacement(WINDOWPLACEMENT& wp) const
+{
+    wp = WINDOWPLACEMENT();
+    wp.showCmd = static_cast<UINT>(m_nShowState);
+    wp.rcNormalPosition = m_rcNormal;
+    return true;
+}
+
+bool CHeadlessFrameHost::SetWindowPlacement(const WINDOWPLACEMENT& wp)
+{
+    m_rcNormal = wp.rcNormalPosition;
+    m_rcNormal.NormalizeRect();
+    ShowWindow(static_cast<int>(wp.showCmd));
+    return true;
+}
+
+void CHeadlessFrameHost::BringToFront()
+{
+    ++m_nFronts;
+    if (m_nShowState == SW_SHOWMINIMIZED)
+        m_nShowState = SW_SHOWNORMAL;
+    m_bVisible = true;
+}
+
+bool CHeadlessFrameHost::CreateViewClient(CView* view)
+{
+    if (!view || m_bFailView)
+        return false;
+    auto host = std::make_unique<CHeadlessWindowHost>(m_rcClient.Width(), m_rcClient.Height());
+    if (!host->Create(*view))
+        return false;
+    m_viewHosts.push_back(std::move(host));
+    m_views.push_back(view);
+    return true;
+}
+
+void CHeadlessFrameHost::SetActiveView(CView* view)
+{
+    for (std::size_t i = 0; i < m_views.size(); ++i)
+        if (m_views[i] == view)
+            m_viewHosts[i]->Focus(true);
+}
+
+bool CHeadlessFrameHost::CreateMDIClient()
+{
+    m_pClient = std::make_unique<CHeadlessWindowHost>(m_rcClient.Width(), m_rcClient.Height());
+    return true;
+}
+
+void CHeadlessFrameHost::SetMDIClientWindow(CWnd* wnd)
+{
+    if (!m_pClient)
+        return;
+    if (m_pClientWnd)
+        m_pClientWnd->AttachHost(nullptr);
+    m_pClientWnd = wnd;
+    if (wnd)
+    {
+        wnd->AttachHost(m_pClient.get());
+        wnd->OnSize(0, m_pClient->m_rcClient.Width(), m_pClient->m_rcClient.Height());
+    }
+}
+
+std::unique_ptr<IFrameHost> CHeadlessFrameHost::CreateMDIChild(CMDIChildWnd* child,
+                                                               const CREATESTRUCT& cs)
+{
+    if (!m_pClient)
+        return nullptr;
+    auto host = std::make_unique<CHeadlessFrameHost>(m_pSystem, child, this, cs);
+    host->m_rcClient = CRect(0, 0, 400, 300);
+    return host;
+}
+
+void CHeadlessFrameHost::MDIActivate(IFrameHost* child)
+{
+    auto* target = static_cast<CHeadlessFrameHost*>(child);
+    if (!target || std::find(m_children.begin(), m_children.end(), target) == m_children.end())
+        return;
+    m_pActiveChild = target;
+    target->m_bVisible = true;
+    if (auto* mdi = dynamic_cast<CMDIFrameWnd*>(m_pFrame))
+        mdi->OnMDIActivated(dynamic_cast<CMDIChildWnd*>(target->m_pFrame));
+}
+
+void CHeadlessFrameHost::MDIMaximize(IFrameHost* child)
+{
+    if (auto* target = static_cast<CHeadlessFrameHost*>(child))
+        target->ShowWindow(SW_SHOWMAXIMIZED);
+}
+
+void CHeadlessFrameHost::SetMenuBar(const CMenu* menu)
+{
+    m_bHasMenu = menu != nullptr;
+    m_menu = menu ? *menu : CMenu();
+    // A new menu starts with its items' own check marks and texts.
+    std::vector<const CMenuItem*> stack;
+    for (const CMenuItem& item : m_menu.Items())
+        stack.push_back(&item);
+    while (!stack.empty())
+    {
+        const CMenuItem* item = stack.back();
+        stack.pop_back();
+        if (item->kind == MenuItemKind::Popup)
+            for (const CMenuItem& child : item->items)
+                stack.push_back(&child);
+        else if (item->kind == MenuItemKind::Command)
+        {
+            CommandState& state = m_commands[item->id];
+            state.text = item->text;
+            state.nCheck = item->nCheck;
+        }
+    }
+}
+
+void CHeadlessFrameHost::SetCommandState(UINT id, const CCmdUI& ui)
+{
+    CommandState& state = m_commands[id];
+    state.bKnown = true;
+    state.bEnabled = ui.m_bEnabled;
+    if (ui.m_bCheckChanged)
+        state.nCheck = ui.m_nCheck;
+    if (ui.m_bTextChanged)
+        state.text = ui.m_strText;
+}
+
+bool CHeadlessFrameHost::CreateToolBar(UINT barId, DWORD style,
+                                       const std::vector<ToolButtonInfo>& buttons,
+                                       const std::string& imagePath, CSize imageSize)
+{
+    if (m_bFailToolBar)
+        return false;
+    ToolBarRecord& bar = m_toolBars[barId];
+    bar.style = style;
+    bar.buttons = buttons;
+    bar.imagePath = imagePath;
+    bar.imageSize = imageSize;
+    bar.bVisible = (style & WS_VISIBLE) != 0;
+    return true;
+}
+
+bool CHeadlessFrameHost::CreateStatusBar(UINT barId, DWORD style)
+{
+    if (m_bFailStatusBar)
+        return false;
+    StatusBarRecord& bar = m_statusBars[barId];
+    bar.style = style;
+    bar.bVisible = (style & WS_VISIBLE) != 0;
+    return true;
+}
+
+void CHeadlessFrameHost::SetStatusPanes(UINT barId, const std::vector<StatusPaneInfo>& panes)
+{
+    StatusBarRecord& bar = m_statusBars[barId];
+    bar.panes = panes;
+    bar.texts.assign(panes.size(), std::string());
+    bar.enabled.assign(panes.size(), true);
+}
+
+void CHeadlessFrameHost::SetPaneText(UINT barId, int index, const std::string& text, bool bEnabled)
+{
+    StatusBarRecord& bar = m_statusBars[barId];
+    if (index < 0 || index >= static_cast<int>(bar.texts.size()))
+        return;
+    bar.texts[static_cast<std::size_t>(index)] = text;
+    bar.enabled[static_cast<std::size_t>(index)] = bEnabled;
+}
+
+void CHeadlessFrameHost::SetBarStyle(UINT barId, DWORD style)
+{
+    if (auto it = m_toolBars.find(barId); it != m_toolBars.end())
+        it->second.style = style;
+    if (auto it = m_statusBars.find(barId); it != m_statusBars.end())
+        it->second.style = style;
+}
+
+void CHeadlessFrameHost::ShowControlBar(UINT barId, bool bShow)
+{
+    if (auto it = m_toolBars.find(barId); it != m_toolBars.end())
+        it->second.bVisible = bShow;
+    if (auto it = m_statusBars.find(barId); it != m_statusBars.end())
+        it->second.bVisible = bShow;
+}
+
+bool CHeadlessFrameHost::IsControlBarVisible(UINT barId) const
+{
+    if (const ToolBarRecord* bar = ToolBar(barId))
+        return bar->bVisible;
+    if (const StatusBarRecord* bar = StatusBar(barId))
+        return bar->bVisible;
+    return false;
+}
+
+void CHeadlessFrameHost::DockControlBar(UINT barId, UINT dockBarId)
+{
+    if (auto it = m_toolBars.find(barId); it != m_toolBars.end())
+        it->second.dockBarId = dockBarId == 0 ? AFX_IDW_DOCKBAR_TOP : dockBarId;
+}
+
+bool CHeadlessFrameHost::LoadBarState(const std::string& state)
+{
+    m_strLoadedBarState = state;
+    return true;
+}
+
+std::unique_ptr<CDC> CHeadlessFrameHost::GetDC()
+{
+    return std::make_unique<CHeadlessDC>(m_log, CSize(8, 16));
+}
+
+// ---- CHeadlessWindowSystem ------------------------------------------------------------
+
+CHeadlessWindowSystem::CHeadlessWindowSystem() : m_pPrevious(WindowSystem())
+{
+    SetWindowSystem(this);
+}
+
+CHeadlessWindowSystem::~CHeadlessWindowSystem()
+{
+    for (CHeadlessFrameHost* frame : m_frames)
+        frame->m_pSystem = nullptr;
+    if (WindowSystem() == this)
+        SetWindowSystem(m_pPrevious);
+    if (m_pProfile && Profile() == m_pProfile.get())
+        SetProfile(nullptr);
+}
+
+std::unique_ptr<IFrameHost> CHeadlessWindowSystem::CreateFrameHost(CFrameWnd* frame,
+                                                                   const CREATESTRUCT& cs)
+{
+    if (m_bFailFrame)
+    {
+        m_bFailFrame = false;
+        return nullptr;
+    }
+    return std::make_unique<CHeadlessFrameHost>(this, frame, nullptr, cs);
+}
+
+int CHeadlessWindowSystem::RunMessageLoop()
+{
+    m_bQuit = false;
+    std::size_t step = 0;
+    RunIdle();
+    while (!m_bQuit && step < m_script.size())
+    {
+        m_script[step++]();
+        RunIdle();
+    }
+    RunDeferred();
+    return m_nExitCode;
+}
+
+void CHeadlessWindowSystem::Quit(int exitCode)
+{
+    m_bQuit = true;
+    m_nExitCode = exitCode;
+}
+
+void CHeadlessWindowSystem::OpenProfile(const std::string& company, const std::string& appName)
+{
+    m_strCompany = company;
+    m_strAppName = appName;
+    if (!Profile())
+    {
+        m_pProfile = std::make_unique<CMemoryProfile>();
+        SetProfile(m_pProfile.get());
+    }
+}
+
+void CHeadlessWindowSystem::SetWaitCursor(bool bWait)
+{
+    m_bWaitCursor = bWait;
+    if (bWait)
+        ++m_nWaitCursorShows;
+}

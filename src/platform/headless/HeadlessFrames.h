@@ -1,0 +1,216 @@
+#pragma once
+// Frames for tests: every frame, MDI child, menu bar, command state, bar and pane is kept as
+// data a test can read, and the test plays the user (opens a menu, clicks a command, closes
+// a window, drops files, presses a key). Views get CHeadlessWindowHosts.
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Menu.h"
+#include "platform/WindowSystem.h"
+#include "platform/headless/HeadlessDC.h"
+#include "platform/headless/HeadlessProfile.h"
+#include "platform/headless/HeadlessWindowHost.h"
+
+class CHeadlessWindowSystem;
+
+class CHeadlessFrameHost final : public IFrameHost
+{
+public:
+    CHeadlessFrameHost(CHeadlessWindowSystem* system, CFrameWnd* frame,
+                       CHeadlessFrameHost* mdiParent, const CREATESTRUCT& cs);
+    ~CHeadlessFrameHost() override;
+
+    // ---- What the user does ----------------------------------------------------------
+    // Opens the menu bar's popup with this text ("File" or "&File"): its commands' states
+    // are decided. False when there is no such popup.
+    bool OpenMenu(const std::string& popup);
+    // Opens the popup and chooses the command, as a click would: only an enabled item runs.
+    bool ChooseMenuCommand(const std::string& popup, UINT id);
+    // A toolbar button or menu item pressed: the frame's command routing.
+    bool Click(UINT id);
+    void Hover(UINT id); // highlights a menu item or button (0: none)
+    void CloseByUser();  // the close box
+    void DropFiles(const std::vector<std::string>& paths);
+    // A key press (WM_KEYDOWN, WM_SYSKEYDOWN with alt) offered as the window system would:
+    // the application, then the focused view (or this frame). True when taken.
+    bool PressKey(int vk, bool ctrl = false, bool shift = false, bool alt = false);
+    // The user clicks a child window of this MDI frame.
+    void ActivateChildByUser(CHeadlessFrameHost* child);
+    void PaintMDIClient();
+
+    // ---- What the program did --------------------------------------------------------
+    struct CommandState
+    {
+        bool bKnown = false; // set at least once
+        bool bEnabled = true;
+        int nCheck = 0;
+        std::string text;
+    };
+    struct ToolBarRecord
+    {
+        DWORD style = 0;
+        std::vector<ToolButtonInfo> buttons;
+        std::string imagePath;
+        CSize imageSize;
+        bool bVisible = true;
+        UINT dockBarId = 0;
+    };
+    struct StatusBarRecord
+    {
+        DWORD style = 0;
+        std::vector<StatusPaneInfo> panes;
+        std::vector<std::string> texts;
+        std::vector<bool> enabled;
+        bool bVisible = true;
+    };
+
+    CFrameWnd* GetFrame() const { return m_pFrame; }
+    bool HasMenuBar() const { return m_bHasMenu; }
+    const CMenu& MenuBar() const { return m_menu; }
+    const CMenuItem* FindPopup(const std::string& popup) const;
+    // The popup's item texts without mnemonics and key hints; separators as "-".
+    std::vector<std::string> PopupTexts(const std::string& popup) const;
+    const CommandState& Command(UINT id) const;
+    bool IsCommandEnabled(UINT id) const { return Command(id).bEnabled; }
+    std::string PaneText(int index, UINT barId = AFX_IDW_STATUS_BAR) const;
+    const ToolBarRecord* ToolBar(UINT barId = AFX_IDW_TOOLBAR) const;
+    const StatusBarRecord* StatusBar(UINT barId = AFX_IDW_STATUS_BAR) const;
+    const std::vector<CHeadlessFrameHost*>& MDIChildren() const { return m_children; }
+    CHeadlessFrameHost* ActiveChild() const { return m_pActiveChild; }
+    CHeadlessWindowHost* ViewHost(int index = 0) const;
+    CHeadlessWindowHost* MDIClientHost() const { return m_pClient.get(); }
+
+    std::string m_strTitle;
+    std::string m_strClass;
+    bool m_bVisible = false;
+    int m_nShowState = SW_SHOWNORMAL; // SW_SHOWNORMAL, SW_SHOWMAXIMIZED or SW_SHOWMINIMIZED
+    CRect m_rcNormal{0, 0, 800, 600};
+    CRect m_rcClient{0, 0, 640, 480};
+    int m_nIcon = 0;
+    bool m_bAcceptFiles = false;
+    bool m_bFocus = false;
+    int m_nRedraws = 0;
+    int m_nInvalidations = 0;
+    int m_nUpdateWindowCalls = 0;
+    int m_nFronts = 0;
+    int m_nCascades = 0;
+    int m_nTiles = 0;
+    int m_nArranges = 0;
+    DWORD m_dwDocking = 0;
+    std::string m_strBarState = "bars:1";
+    std::string m_strLoadedBarState;
+    std::map<UINT, ToolBarRecord> m_toolBars;
+    std::map<UINT, StatusBarRecord> m_statusBars;
+
+    // ---- IFrameHost ------------------------------------------------------------------
+    void SetWindowText(const std::string& text) override { m_strTitle = text; }
+    std::string GetWindowText() const override { return m_strTitle; }
+    void ShowWindow(int nCmdShow) override;
+    bool IsWindowVisible() const override { return m_bVisible; }
+    bool IsZoomed() const override { return m_nShowState == SW_SHOWMAXIMIZED; }
+    bool IsIconic() const override { return m_nShowState == SW_SHOWMINIMIZED; }
+    bool GetWindowPlacement(WINDOWPLACEMENT& wp) const override;
+    bool SetWindowPlacement(const WINDOWPLACEMENT& wp) override;
+    void SetIcon(int iconId) override { m_nIcon = iconId; }
+    void BringToFront() override;
+    void RedrawAll() override { ++m_nRedraws; }
+    void DragAcceptFiles(bool bAccept) override { m_bAcceptFiles = bAccept; }
+    bool CreateViewClient(CView* view) override;
+    void SetActiveView(CView* view) override;
+    bool CreateMDIClient() override;
+    IWindowHost* GetMDIClientHost() override { return m_pClient.get(); }
+    void SetMDIClientWindow(CWnd* wnd) override;
+    std::unique_ptr<IFrameHost> CreateMDIChild(CMDIChildWnd* child,
+                                               const CREATESTRUCT& cs) override;
+    void MDIActivate(IFrameHost* child) override;
+    void MDICascade() override { ++m_nCascades; }
+    void MDITile() override { ++m_nTiles; }
+    void MDIIconArrange() override { ++m_nArranges; }
+    void MDIMaximize(IFrameHost* child) override;
+    void SetMenuBar(const CMenu* menu) override;
+    void SetCommandState(UINT id, const CCmdUI& ui) override;
+    bool CreateToolBar(UINT barId, DWORD style, const std::vector<ToolButtonInfo>& buttons,
+                       const std::string& imagePath, CSize imageSize) override;
+    bool CreateStatusBar(UINT barId, DWORD style) override;
+    void SetStatusPanes(UINT barId, const std::vector<StatusPaneInfo>& panes) override;
+    void SetPaneText(UINT barId, int index, const std::string& text, bool bEnabled) override;
+    void SetBarStyle(UINT barId, DWORD style) override;
+    void ShowControlBar(UINT barId, bool bShow) override;
+    bool IsControlBarVisible(UINT barId) const override;
+    void EnableDocking(DWORD dockStyle) override { m_dwDocking |= dockStyle; }
+    void DockControlBar(UINT barId, UINT dockBarId) override;
+    std::string SaveBarState() const override { return m_strBarState; }
+    bool LoadBarState(const std::string& state) override;
+
+    // IWindowHost.
+    CRect GetClientRect() const override { return m_rcClient; }
+    void InvalidateRect(const CRect*, bool) override { ++m_nInvalidations; }
+    void UpdateWindow() override { ++m_nUpdateWindowCalls; }
+    void SetFocus() override { m_bFocus = true; }
+    bool HasFocus() const override { return m_bFocus; }
+    std::unique_ptr<CDC> GetDC() override;
+    CFont* GetFont() const override { return nullptr; }
+
+    // Failure injection: the next bar or view creation of this host fails.
+    bool m_bFailToolBar = false;
+    bool m_bFailStatusBar = false;
+    bool m_bFailView = false;
+
+    std::shared_ptr<CHeadlessDrawLog> m_log = std::make_shared<CHeadlessDrawLog>();
+
+private:
+    friend class CHeadlessWindowSystem;
+    CHeadlessWindowSystem* m_pSystem;
+    CFrameWnd* m_pFrame;
+    CHeadlessFrameHost* m_pMDIParent;
+    bool m_bHasMenu = false;
+    CMenu m_menu;
+    std::map<UINT, CommandState> m_commands;
+    std::vector<std::unique_ptr<CHeadlessWindowHost>> m_viewHosts;
+    std::vector<CView*> m_views;
+    std::unique_ptr<CHeadlessWindowHost> m_pClient;
+    CWnd* m_pClientWnd = nullptr;
+    std::vector<CHeadlessFrameHost*> m_children;
+    CHeadlessFrameHost* m_pActiveChild = nullptr;
+};
+
+class CHeadlessWindowSystem final : public IWindowSystem
+{
+public:
+    // Installs itself (SetWindowSystem) and a memory profile when none is installed; undoes
+    // both when it goes.
+    CHeadlessWindowSystem();
+    ~CHeadlessWindowSystem() override;
+
+    std::unique_ptr<IFrameHost> CreateFrameHost(CFrameWnd* frame, const CREATESTRUCT& cs) override;
+    // Runs the scripted steps, each followed by the idle work, until Quit or the script ends.
+    int RunMessageLoop() override;
+    void Quit(int exitCode) override;
+    void OpenProfile(const std::string& company, const std::string& appName) override;
+    void SetWaitCursor(bool bWait) override;
+    void ScheduleDeferred() override { ++m_nDeferredScheduled; }
+
+    // The top-level frame hosts alive, in creation order; the first is the main frame's.
+    const std::vector<CHeadlessFrameHost*>& Frames() const { return m_frames; }
+    CHeadlessFrameHost* MainFrame() const { return m_frames.empty() ? nullptr : m_frames.front(); }
+    // What the loop does, one step per turn.
+    std::vector<std::function<void()>> m_script;
+
+    bool m_bQuit = false;
+    int m_nExitCode = 0;
+    bool m_bWaitCursor = false;
+    int m_nWaitCursorShows = 0;
+    int m_nDeferredScheduled = 0;
+    std::string m_strCompany;
+    std::string m_strAppName;
+    bool m_bFailFrame = false; // the next top-level frame cannot be made
+
+private:
+    friend class CHeadlessFrameHost;
+    std::vector<CHeadlessFrameHost*> m_frames;
+    std::unique_ptr<CMemoryProfile> m_pProfile;
+    IWindowSystem* m_pPrevious = nullptr;
+};

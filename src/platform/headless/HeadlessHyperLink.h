@@ -1,0 +1,43 @@
+#pragma once
+// Links for tests: records which controls were dressed as links and lets the test follow
+// one as a click would.
+
+#include <functional>
+#include <map>
+#include <string>
+
+#include "platform/HyperLink.h"
+
+class CRecordedHyperLinks final : public IHyperLinks
+{
+public:
+    void ShowAsLink(IDialogHost& host, int id, const std::string& url,
+                    std::function<void()> onFollow) override;
+
+    // The address control id was last dressed with; empty for none.
+    std::string UrlOf(int id) const;
+    // Clicks the link of control id; false when it is none.
+    bool Follow(int id);
+
+private:
+    struct Link
+    {
+        std::string url;
+        std::function<void()> onFollow;
+    };
+    std::map<int, Link> m_links;
+};
+
+// Installs recorded links for the lifetime of the object.
+class CRecordedHyperLinkScope
+{
+public:
+    CRecordedHyperLinkScope() { SetHyperLinks(&m_links); }
+    ~CRecordedHyperLinkScope() { SetHyperLinks(nullptr); }
+    CRecordedHyperLinkScope(const CRecordedHyperLinkScope&) = delete;
+    CRecordedHyperLinkScope& operator=(const CRecordedHyperLinkScope&) = delete;
+    CRecordedHyperLinks& Get() { return m_links; }
+
+private:
+    CRecordedHyperLinks m_links;
+};

@@ -1,0 +1,699 @@
+#include "platform/qt/QtMainFrame.h"
+
+#include <algorithm>
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QPainter>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QUrl>
+
+#include "platform/Frame.h"
+#include "platform/ScreenFit.h"
+#include "platform/qt/QtDC.h"
+#include "platform/qt/QtKeys.h"
+#include "platform/qt/QtMdiArea.h"
+#include "platform/qt/QtMdiChild.h"
+#include "platform/qt/QtViewHost.h"
+#include "resources/Images.h"
+
+namespace
+{
+const char* const kCommandProperty = "tarnelCommand";
+
+Qt::ToolBarArea AreaOfDockBar(UINT dockBarId)
+{
+    switch (dockBarId)
+    {
+    case AFX_IDW_DOCKBAR_LEFT:
+        return Qt::LeftToolBarArea;
+    case AFX_IDW_DOCKBAR_RIGHT:
+        return Qt::RightToolBarArea;
+    case AFX_IDW_DOCKBAR_BOTTOM:
+        return Qt::BottomToolBarArea;
+    default:
+        return Qt::TopToolBarArea;
+    }
+}
+
+Qt::ToolBarAreas AreasOfStyle(DWORD style)
+{
+    Qt::ToolBarAreas areas;
+    if (style & CBRS_ALIGN_TOP)
+        areas |= Qt::TopToolBarArea;
+    if (style & CBRS_ALIGN_BOTTOM)
+        areas |= Qt::BottomToolBarArea;
+    if (style & CBRS_ALIGN_LEFT)
+        areas |= Qt::LeftToolBarArea;
+    if (style & CBRS_ALIGN_RIGHT)
+        areas |= Qt::RightToolBarArea;
+    return areas;
+}
+
+// Every screen's area that windows may use (without panels and docks).
+std::vector<CRect> QtScreenWorkAreas()
+{
+    std::vector<CRect> areas;
+    for (const QScreen* screen : QGuiApplication::screens())
+    {
+        const QRect r = screen->availableGeometry();
+        areas.emplace_back(r.left(), r.top(), r.left() + r.width(), r.top() + r.height());
+    }
+    return areas;
+}
+} // namespace
+
+QString QtFrameText(const std::string& text)
+{
+    return QString::fromLocal8Bit(text.c_str());
+}
+
+CQtMainWindow::CQtMainWindow(CFrameWnd* frame, const CREATESTRUCT& cs) : m_pFrame(frame)
+{
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    if (!cs.lpszClass.empty())
+        setObjectName(QString::fromStdString(cs.lpszClass));
+    else
+        setObjectName(QStringLiteral("MainFrame"));
+    setWindowTitle(QtFrameText(cs.lpszName));
+    if (cs.cx != CW_USEDEFAULT && cs.cy != CW_USEDEFAULT)
+        resize(cs.cx, cs.cy);
+    else
+        resize(900, 650);
+    if (cs.x != CW_USEDEFAULT && cs.y != CW_USEDEFAULT)
+        move(cs.x, cs.y);
+}
+
+CQtMainWindow::~CQtMainWindow()
+{
+    for (CQtChildFrameHost* child : m_children)
+        child->ForgetMain();
+    if (m_pMdiArea)
+        m_pMdiArea->SetWnd(nullptr);
+}
+
+QAction* CQtMainWindow::FindAction(UINT id) const
+{
+    auto it = m_actions.find(id);
+    return it == m_actions.end() ? nullptr : it->second;
+}
+
+QAction* CQtMainWindow::ActionFor(UINT id)
+{
+    if (QAction* action = FindAction(id))
+        return action;
+    auto* action = new QAction(this);
+    action->setProperty(kCommandProperty, id);
+    // Key hints in the menu texts are shown only: the key tables do the work.
+    action->setShortcutContext(Qt::WidgetShortcut);
+    connect(action, &QAction::triggered, this,
+            [this, id]
+            {
+                if (m_pFrame)
+                    m_pFrame->OnCommand(id);
+            });
+    connect(action, &QAction::hovered, this,
+            [this, id]
+            {
+                if (m_pFrame)
+                    m_pFrame->OnMenuSelect(id);
+            });
+    m_actions[id] = action;
+    return action;
+}
+
+QToolBar* CQtMainWindow::FindToolBar(UINT barId) const
+{
+    auto it = m_toolBars.find(barId);
+    return it == m_toolBars.end() ? nullptr : it->second;
+}
+
+QLabel* CQtMainWindow::FindPane(UINT barId, int index) const
+{
+    auto it = m_panes.find(barId);
+    if (it == m_panes.end() || index < 0 || index >= static_cast<int>(it->second.size()))
+        return nullptr;
+    return it->second[static_cast<std::size_t>(index)];
+}
+
+void CQtMainWindow::ForgetChild(CQtChildFrameHost* child)
+{
+    std::erase(m_children, child);
+}
+
+void CQtMainWindow::SetWindowText(const std::string& text)
+{
+    setWindowTitle(QtFrameText(text));
+}
+
+std::string CQtMainWindow::GetWindowText() const
+{
+    return windowTitle().toLocal8Bit().toStdString();
+}
+
+void CQtMainWindow::ShowWindow(int nCmdShow)
+{
+    switch (nCmdShow)
+    {
+    case SW_HIDE:
+        hide();
+        break;
+    case SW_SHOWMAXIMIZED:
+        showMaximized();
+        break;
+    case SW_SHOWMINIMIZED:
+    case SW_MINIMIZE:
+    case SW_SHOWMINNOACTIVE:
+        showMinimized();
+        break;
+    case SW_SHOWNORMAL:
+    case SW_RESTORE:
+    case SW_SHOWDEFAULT:
+        showNormal();
+        break;
+    default:
+        show();
+        break;
+    }
+}
+
+bool CQtMainWindow::GetWindowPlacement(WINDOWPLACEMENT& wp) const
+{
+    wp = WINDOWPLACEMENT();
+    // The normal rectangle is the window's geometry while not maximised or minimised.
+    QRect r = (isMaximized() || isMinimized()) ? normalGeometry() : geometry();
+    if (r.isEmpty())
+        r = geometry();
+    wp.rcNormalPosition = CRect(r.left(), r.top(), r.left() + r.width(), r.top() + r.height());
+    wp.showCmd = isMinimized()   ? SW_SHOWMINIMIZED
+                 : isMaximized() ? SW_SHOWMAXIMIZED
+                                 : SW_SHOWNORMAL;
+    return true;
+}
+
+bool CQtMainWindow::SetWindowPlacement(const WINDOWPLACEMENT& wp)
+{
+    CRect r = wp.rcNormalPosition;
+    r.NormalizeRect();
+    // A placement left on a screen that is gone comes back where the user can reach it.
+    r = BringRectOnScreen(r, QtScreenWorkAreas());
+    if (isMaximized() || isMinimized())
+        showNormal();
+    setGeometry(r.left, r.top, std::max(r.Width(), 1), std::max(r.Height(), 1));
+    ShowWindow(static_cast<int>(wp.showCmd));
+    return true;
+}
+
+void CQtMainWindow::SetIcon(int iconId)
+{
+    QIcon icon;
+    const QString small = QString::asprintf(kImagePathFormatIcon, iconId);
+    if (QFile::exists(small))
+        icon.addFile(small);
+    const QString large = QString::asprintf(":/images/icon_%d_48.png", iconId);
+    if (QFile::exists(large))
+        icon.addFile(large);
+    if (!icon.isNull())
+        setWindowIcon(icon);
+}
+
+void CQtMainWindow::BringToFront()
+{
+    if (isMinimized())
+        showNormal();
+    else if (isHidden())
+        show();
+    raise();
+    activateWindow();
+}
+
+void CQtMainWindow::RedrawAll()
+{
+    update();
+    for (QWidget* child : findChildren<QWidget*>())
+        child->update();
+}
+
+bool CQtMainWindow::CreateMDIClient()
+{
+    if (m_pMdiArea)
+        return true;
+    m_pMdiArea = new CQtMdiArea(this);
+    m_pMdiArea->setObjectName(QStringLiteral("MdiClient"));
+    setCentralWidget(m_pMdiArea);
+    connect(m_pMdiArea, &QMdiArea::subWindowActivated, this,
+            [this](QMdiSubWindow* sub) { OnSubWindowActivated(sub); });
+    return true;
+}
+
+IWindowHost* CQtMainWindow::GetMDIClientHost()
+{
+    return m_pMdiArea;
+}
+
+void CQtMainWindow::SetMDIClientWindow(CWnd* wnd)
+{
+    if (m_pMdiArea)
+        m_pMdiArea->SetWnd(wnd);
+}
+
+std::unique_ptr<IFrameHost> CQtMainWindow::CreateMDIChild(CMDIChildWnd* child,
+                                                          const CREATESTRUCT& cs)
+{
+    if (!m_pMdiArea || !child)
+        return nullptr;
+    auto host = std::make_unique<CQtChildFrameHost>(this, child, cs);
+    m_children.push_back(host.get());
+    return host;
+}
+
+void CQtMainWindow::OnSubWindowActivated(QMdiSubWindow* sub)
+{
+    auto* mdi = dynamic_cast<CMDIFrameWnd*>(m_pFrame);
+    if (!mdi)
+        return;
+    if (!sub)
+    {
+        // The area reports none also while another window (a dialog) is active: only an
+        // area without visible children has no active child.
+        sub = m_pMdiArea->currentSubWindow();
+        if (!sub)
+            for (QMdiSubWindow* w : m_pMdiArea->subWindowList())
+                if (!w->isHidden())
+                    return;
+    }
+    for (CQtChildFrameHost* child : m_children)
+        if (child->SubWindow() == sub)
+        {
+            mdi->OnMDIActivated(child->GetChild());
+            return;
+        }
+    if (!sub)
+        mdi->OnMDIActivated(nullptr);
+}
+
+void CQtMainWindow::MDIActivate(IFrameHost* child)
+{
+    auto* host = dynamic_cast<CQtChildFrameHost*>(child);
+    if (!host || !host->SubWindow() || !m_pMdiArea)
+        return;
+    if (host->SubWindow()->isHidden())
+        host->SubWindow()->show();
+    m_pMdiArea->setActiveSubWindow(host->SubWindow());
+}
+
+void CQtMainWindow::MDICascade()
+{
+    if (m_pMdiArea)
+        m_pMdiArea->cascadeSubWindows();
+}
+
+void CQtMainWindow::MDITile()
+{
+    if (m_pMdiArea)
+        m_pMdiArea->tileSubWindows();
+}
+
+void CQtMainWindow::MDIIconArrange()
+{
+    if (!m_pMdiArea)
+        return;
+    // Minimised windows in a row along the bottom of the area, left to right.
+    int x = 0;
+    const int bottom = m_pMdiArea->viewport()->height();
+    for (QMdiSubWindow* sub : m_pMdiArea->subWindowList(QMdiArea::CreationOrder))
+    {
+        if (sub->isHidden() || !sub->isMinimized())
+            continue;
+        const QSize size = sub->size();
+        sub->move(x, bottom - size.height());
+        x += size.width();
+    }
+}
+
+void CQtMainWindow::MDIMaximize(IFrameHost* child)
+{
+    if (auto* host = dynamic_cast<CQtChildFrameHost*>(child))
+        if (host->SubWindow())
+            host->SubWindow()->showMaximized();
+}
+
+void CQtMainWindow::BuildPopup(QMenu* menu, const CMenuItem& popup)
+{
+    for (const CMenuItem& item : popup.items)
+    {
+        switch (item.kind)
+        {
+        case MenuItemKind::Separator:
+            menu->addSeparator();
+            break;
+        case MenuItemKind::Popup:
+        {
+            QMenu* sub = menu->addMenu(QtFrameText(item.text));
+            BuildPopup(sub, item);
+            break;
+        }
+        case MenuItemKind::Command:
+        {
+            QAction* action = ActionFor(item.id);
+            action->setText(QtFrameText(item.text));
+            // Only a checked item is checkable: an unchecked one shows no empty box.
+            action->setCheckable(item.nCheck != 0);
+            action->setChecked(item.nCheck != 0);
+            if (item.flags & MIF_GRAYED)
+                action->setEnabled(false);
+            menu->addAction(action);
+            break;
+        }
+        }
+    }
+    // The states are decided when the menu opens.
+    connect(menu, &QMenu::aboutToShow, this,
+            [this, menu]
+            {
+                std::vector<UINT> ids;
+                for (QAction* action : menu->actions())
+                {
+                    const QVariant id = action->property(kCommandProperty);
+                    if (id.isValid())
+                        ids.push_back(id.toUInt());
+                }
+                if (m_pFrame)
+                    m_pFrame->UpdateMenuCommands(ids);
+            });
+    connect(menu, &QMenu::aboutToHide, this,
+            [this]
+            {
+                if (m_pFrame)
+                    m_pFrame->OnMenuSelect(0);
+            });
+}
+
+void CQtMainWindow::SetMenuBar(const CMenu* menu)
+{
+    QMenuBar* bar = menuBar();
+    bar->clear();
+    // The old menus may be the ones whose action is being triggered now.
+    for (auto& old : m_menus)
+        if (old)
+            old->deleteLater();
+    m_menus.clear();
+    if (!menu)
+    {
+        bar->hide();
+        return;
+    }
+    for (const CMenuItem& item : menu->Items())
+    {
+        if (item.kind == MenuItemKind::Popup)
+        {
+            auto* popup = new QMenu(QtFrameText(item.text), bar);
+            BuildPopup(popup, item);
+            bar->addMenu(popup);
+            m_menus.emplace_back(popup);
+        }
+        else if (item.kind == MenuItemKind::Command)
+        {
+            QAction* action = ActionFor(item.id);
+            action->setText(QtFrameText(item.text));
+            bar->addAction(action);
+        }
+    }
+    bar->show();
+}
+
+void CQtMainWindow::SetCommandState(UINT id, const CCmdUI& ui)
+{
+    QAction* action = ActionFor(id);
+    action->setEnabled(ui.m_bEnabled);
+    if (ui.m_bCheckChanged)
+    {
+        action->setCheckable(ui.m_nCheck != 0);
+        action->setChecked(ui.m_nCheck != 0);
+    }
+    if (ui.m_bTextChanged)
+        action->setText(QtFrameText(ui.m_strText));
+}
+
+bool CQtMainWindow::CreateToolBar(UINT barId, DWORD style,
+                                  const std::vector<ToolButtonInfo>& buttons,
+                                  const std::string& imagePath, CSize imageSize)
+{
+    QToolBar* bar = FindToolBar(barId);
+    if (!bar)
+    {
+        bar = new QToolBar(this);
+        bar->setObjectName(QStringLiteral("ToolBar%1").arg(barId));
+        bar->setWindowTitle(QStringLiteral("Toolbar"));
+        addToolBar((style & CBRS_ALIGN_BOTTOM) ? Qt::BottomToolBarArea : Qt::TopToolBarArea, bar);
+        m_toolBars[barId] = bar;
+    }
+    bar->clear();
+    bar->setIconSize(QSize(imageSize.cx, imageSize.cy));
+    bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    const QPixmap strip(QString::fromStdString(imagePath));
+    for (const ToolButtonInfo& info : buttons)
+    {
+        if (info.id == 0)
+        {
+            bar->addSeparator();
+            continue;
+        }
+        QAction* action = ActionFor(info.id);
+        if (info.image >= 0 && !strip.isNull())
+            action->setIcon(
+                QIcon(strip.copy(info.image * imageSize.cx, 0, imageSize.cx, imageSize.cy)));
+        action->setToolTip(QtFrameText(info.tooltip));
+        if (action->text().isEmpty())
+            action->setText(QtFrameText(info.tooltip));
+        bar->addAction(action);
+        if (QWidget* button = bar->widgetForAction(action))
+            button->installEventFilter(this);
+    }
+    bar->setVisible((style & WS_VISIBLE) != 0);
+    return true;
+}
+
+bool CQtMainWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    // A toolbar button under the mouse shows its command's prompt, as a menu item does.
+    if (event->type() == QEvent::Enter || event->type() == QEvent::Leave)
+        if (auto* button = dynamic_cast<QToolButton*>(watched))
+            if (QAction* action = button->defaultAction(); action && m_pFrame)
+            {
+                const QVariant id = action->property(kCommandProperty);
+                m_pFrame->OnMenuSelect(event->type() == QEvent::Enter && id.isValid() ? id.toUInt()
+                                                                                      : 0);
+            }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+bool CQtMainWindow::CreateStatusBar(UINT barId, DWORD style)
+{
+    (void)barId;
+    QStatusBar* bar = statusBar();
+    bar->setSizeGripEnabled(true);
+    bar->setVisible((style & WS_VISIBLE) != 0);
+    return true;
+}
+
+void CQtMainWindow::SetStatusPanes(UINT barId, const std::vector<StatusPaneInfo>& panes)
+{
+    QStatusBar* bar = statusBar();
+    for (QLabel* old : m_panes[barId])
+    {
+        bar->removeWidget(old);
+        delete old;
+    }
+    std::vector<QLabel*>& labels = m_panes[barId];
+    labels.clear();
+    for (const StatusPaneInfo& pane : panes)
+    {
+        auto* label = new QLabel(bar);
+        label->setObjectName(QStringLiteral("Pane%1").arg(pane.id));
+        if (pane.bStretch)
+            bar->addWidget(label, 1);
+        else
+        {
+            label->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+            label->setAlignment(Qt::AlignCenter);
+            const int width = label->fontMetrics().horizontalAdvance(QtFrameText(pane.widthText));
+            label->setMinimumWidth(width + 2 * label->frameWidth() + 8);
+            bar->addPermanentWidget(label);
+        }
+        labels.push_back(label);
+    }
+}
+
+void CQtMainWindow::SetPaneText(UINT barId, int index, const std::string& text, bool bEnabled)
+{
+    if (QLabel* label = FindPane(barId, index))
+    {
+        label->setText(QtFrameText(text));
+        label->setEnabled(bEnabled);
+    }
+}
+
+void CQtMainWindow::SetBarStyle(UINT barId, DWORD style)
+{
+    (void)style;
+    (void)barId; // tooltips and prompts are always on; the bars size themselves
+}
+
+void CQtMainWindow::ShowControlBar(UINT barId, bool bShow)
+{
+    if (QToolBar* bar = FindToolBar(barId))
+        bar->setVisible(bShow);
+    else if (barId == AFX_IDW_STATUS_BAR)
+        statusBar()->setVisible(bShow);
+}
+
+bool CQtMainWindow::IsControlBarVisible(UINT barId) const
+{
+    if (QToolBar* bar = FindToolBar(barId))
+        return !bar->isHidden();
+    if (barId == AFX_IDW_STATUS_BAR && m_panes.count(barId))
+        return !const_cast<CQtMainWindow*>(this)->statusBar()->isHidden();
+    return false;
+}
+
+void CQtMainWindow::EnableDocking(DWORD dockStyle)
+{
+    m_dwDocking |= dockStyle & CBRS_ALIGN_ANY;
+    for (auto& [id, bar] : m_toolBars)
+    {
+        bar->setAllowedAreas(AreasOfStyle(m_dwDocking));
+        bar->setMovable(m_dwDocking != 0);
+    }
+}
+
+void CQtMainWindow::DockControlBar(UINT barId, UINT dockBarId)
+{
+    if (QToolBar* bar = FindToolBar(barId))
+    {
+        bar->setMovable(true);
+        if (m_dwDocking)
+            bar->setAllowedAreas(AreasOfStyle(m_dwDocking));
+        addToolBar(AreaOfDockBar(dockBarId), bar);
+    }
+}
+
+std::string CQtMainWindow::SaveBarState() const
+{
+    return saveState().toBase64().toStdString();
+}
+
+bool CQtMainWindow::LoadBarState(const std::string& state)
+{
+    return restoreState(QByteArray::fromBase64(QByteArray::fromStdString(state)));
+}
+
+CRect CQtMainWindow::GetClientRect() const
+{
+    const QWidget* client = centralWidget() ? centralWidget() : this;
+    return CRect(0, 0, client->width(), client->height());
+}
+
+void CQtMainWindow::InvalidateRect(const CRect* rect, bool erase)
+{
+    (void)erase;
+    if (rect)
+        update(QRect(rect->left, rect->top, rect->Width(), rect->Height()));
+    else
+        update();
+}
+
+std::unique_ptr<CDC> CQtMainWindow::GetDC()
+{
+    return std::make_unique<CQtDC>(nullptr, devicePixelRatioF());
+}
+
+CFont* CQtMainWindow::GetFont() const
+{
+    return &DefaultQtFont();
+}
+
+void CQtMainWindow::closeEvent(QCloseEvent* event)
+{
+    // The frame asks about unsaved documents and takes the window down itself, once this
+    // handler has returned.
+    event->ignore();
+    QTimer::singleShot(0, this,
+                       [this]
+                       {
+                           if (m_pFrame)
+                               m_pFrame->OnClose();
+                       });
+}
+
+void CQtMainWindow::keyPressEvent(QKeyEvent* event)
+{
+    // Keys that reach the frame itself (no view has the focus): the frame's key table.
+    const int vk = VirtualKeyFromQt(event->key(), event->modifiers());
+    if (vk != 0 && m_pFrame && !dynamic_cast<CQtViewHost*>(QApplication::focusWidget()))
+    {
+        CInputStateScope state(event->modifiers(), QGuiApplication::mouseButtons());
+        MSG msg;
+        msg.message = (event->modifiers() & Qt::AltModifier) ? WM_SYSKEYDOWN : WM_KEYDOWN;
+        msg.wParam = static_cast<std::uintptr_t>(vk);
+        msg.lParam = 1;
+        if (m_pFrame->PreTranslateMessage(msg))
+        {
+            event->accept();
+            return;
+        }
+    }
+    QMainWindow::keyPressEvent(event);
+}
+
+std::vector<std::string> CQtMainWindow::DroppedFiles(const QMimeData* mime) const
+{
+    std::vector<std::string> paths;
+    if (!mime || !mime->hasUrls())
+        return paths;
+    for (const QUrl& url : mime->urls())
+        if (url.isLocalFile())
+            paths.push_back(QFile::encodeName(url.toLocalFile()).toStdString());
+    return paths;
+}
+
+void CQtMainWindow::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (!DroppedFiles(event->mimeData()).empty())
+        event->acceptProposedAction();
+    else
+        QMainWindow::dragEnterEvent(event);
+}
+
+void CQtMainWindow::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (!DroppedFiles(event->mimeData()).empty())
+        event->acceptProposedAction();
+    else
+        QMainWindow::dragMoveEvent(event);
+}
+
+void CQtMainWindow::dropEvent(QDropEvent* event)
+{
+    const std::vector<std::string> paths = DroppedFiles(event->mimeData());
+    if (paths.empty() || !m_pFrame)
+    {
+        QMainWindow::dropEvent(event);
+        return;
+    }
+    event->acceptProposedAction();
+    // Opened once the drop is over: a failing file shows a message box.
+    CFrameWnd* frame = m_pFrame;
+    QTimer::singleShot(0, this, [frame, paths] { frame->OnDropFiles(paths); });
+}

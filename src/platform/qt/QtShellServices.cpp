@@ -1,0 +1,17 @@
+#include "platform/qt/QtShellServices.h"
+
+CQtShellServices::CQtShellServices()
+{
+    SetProcessServices(&m_process);
+    SetInstanceBackend(&m_instance);
+    SetPopupWindows(&m_popups);
+    SetHyperLinks(&m_links);
+}
+
+CQtShellServices::~CQtShellServices()
+{
+    SetHyperLinks(nullptr);
+    SetPopupWindows(nullptr);
+    SetInstanceBackend(nullptr);
+    SetProcessServices(nullptr);
+}

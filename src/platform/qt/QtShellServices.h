@@ -1,0 +1,24 @@
+#pragma once
+// The Qt backends of the process services, the single-instance service, pop-up windows and
+// dialog links, installed together for the lifetime of the object (the program's entry
+// makes one after its QApplication).
+
+#include "platform/qt/QtHyperLink.h"
+#include "platform/qt/QtInstance.h"
+#include "platform/qt/QtPopupWindow.h"
+#include "platform/qt/QtProcess.h"
+
+class CQtShellServices
+{
+public:
+    CQtShellServices();
+    ~CQtShellServices();
+    CQtShellServices(const CQtShellServices&) = delete;
+    CQtShellServices& operator=(const CQtShellServices&) = delete;
+
+private:
+    CQtProcessServices m_process;
+    CQtInstanceBackend m_instance;
+    CQtPopupWindows m_popups;
+    CQtHyperLinks m_links;
+};

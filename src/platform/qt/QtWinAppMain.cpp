@@ -1,0 +1,73 @@
+// The program's entry on Qt: the backends installed, then the application object's start,
+// loop and exit.
+
+#include <string>
+#include <vector>
+
+#include <QApplication>
+
+#include "platform/CommonDialogs.h"
+#include "platform/Dialog.h"
+#include "platform/Frame.h"
+#include "platform/Graphics.h"
+#include "platform/MsgBox.h"
+#include "platform/PopupMenu.h"
+#include "platform/WinApp.h"
+#include "platform/qt/QtCommonDialogs.h"
+#include "platform/qt/QtDialog.h"
+#include "platform/qt/QtGraphics.h"
+#include "platform/qt/QtIdle.h"
+#include "platform/qt/QtKeys.h"
+#include "platform/qt/QtMsgBox.h"
+#include "platform/qt/QtPopupMenu.h"
+#include "platform/qt/QtShellServices.h"
+#include "platform/qt/QtWindowSystem.h"
+
+int AfxWinMain(int& argc, char** argv)
+{
+    QApplication qtApp(argc, argv);
+    CQtShellServices shellServices;
+    CQtGraphics graphics;
+    SetGraphics(&graphics);
+    InstallQtKeyState();
+    CQtMessageBoxes boxes;
+    SetMessageBoxes(&boxes);
+    CQtCommonDialogs commonDialogs;
+    SetCommonDialogs(&commonDialogs);
+    CQtDialogs dialogs;
+    SetDialogBackend(&dialogs);
+    CQtPopupMenus popupMenus;
+    SetPopupMenus(&popupMenus);
+    CQtWindowSystem windowSystem;
+    CQtIdleHook idle;
+
+    int result = 1;
+    if (CWinApp* app = AfxGetApp())
+    {
+        // Qt has taken its own options out of argv.
+        std::vector<std::string> args;
+        for (int i = 1; i < argc; ++i)
+            args.emplace_back(argv[i]);
+        app->SetCommandLine(std::move(args));
+        if (app->InitInstance())
+            result = app->Run();
+        else
+        {
+            if (app->m_pMainWnd)
+                app->m_pMainWnd->DestroyWindow();
+            result = app->ExitInstance();
+        }
+        // Every window goes while Qt is still there.
+        app->CloseAllDocuments(true);
+        if (app->m_pMainWnd)
+            app->m_pMainWnd->DestroyWindow();
+        RunDeferred();
+    }
+    SetPopupMenus(nullptr);
+    SetDialogBackend(nullptr);
+    SetCommonDialogs(nullptr);
+    SetMessageBoxes(nullptr);
+    SetKeyStateSource(nullptr);
+    SetGraphics(nullptr);
+    return result;
+}

@@ -1,0 +1,200 @@
+#include "platform/qt/QtWindowSystem.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QThread>
+#include <QTimer>
+#include <QWidget>
+
+#include "platform/Profile.h"
+#include "platform/WinApp.h"
+#include "platform/qt/QtKeys.h"
+#include "platform/qt/QtMainFrame.h"
+#include "platform/qt/QtProfile.h"
+
+CQtWindowSystem::CQtWindowSystem() : m_pPrevious(WindowSystem())
+{
+    SetWindowSystem(this);
+    // The program ends when the application says so, not when its last window closes.
+    QApplication::setQuitOnLastWindowClosed(false);
+    qApp->installEventFilter(this);
+}
+
+CQtWindowSystem::~CQtWindowSystem()
+{
+    if (qApp)
+        qApp->removeEventFilter(this);
+    if (m_bWaitCursor)
+        QApplication::restoreOverrideCursor();
+    if (m_pProfile && Profile() == m_pProfile.get())
+        SetProfile(nullptr);
+    if (WindowSystem() == this)
+        SetWindowSystem(m_pPrevious);
+}
+
+std::unique_ptr<IFrameHost> CQtWindowSystem::CreateFrameHost(CFrameWnd* frame,
+                                                             const CREATESTRUCT& cs)
+{
+    return std::make_unique<CQtMainWindow>(frame, cs);
+}
+
+int CQtWindowSystem::RunMessageLoop()
+{
+    if (m_bQuitPending)
+    {
+        m_bQuitPending = false;
+        return m_nQuitCode;
+    }
+    return QApplication::exec();
+}
+
+void CQtWindowSystem::Quit(int exitCode)
+{
+    // With no loop running there is nothing to end yet; Qt would instead make every later
+    // loop, a modal dialog's too, return at once.
+    if (QThread::currentThread()->loopLevel() == 0)
+    {
+        m_bQuitPending = true;
+        m_nQuitCode = exitCode;
+        return;
+    }
+    QCoreApplication::exit(exitCode);
+}
+
+void CQtWindowSystem::OpenProfile(const std::string& company, const std::string& appName)
+{
+    (void)company;
+    (void)appName; // the store's names are the program's own (see CQtProfile)
+    if (Profile())
+        return;
+    m_pProfile = std::make_unique<CQtProfile>();
+    SetProfile(m_pProfile.get());
+}
+
+void CQtWindowSystem::SetWaitCursor(bool bWait)
+{
+    if (bWait == m_bWaitCursor)
+        return;
+    m_bWaitCursor = bWait;
+    if (bWait)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QApplication::restoreOverrideCursor();
+}
+
+void CQtWindowSystem::ScheduleDeferred()
+{
+    if (m_bDeferredPosted)
+        return;
+    m_bDeferredPosted = true;
+    QTimer::singleShot(0, this,
+                       [this]
+                       {
+                           m_bDeferredPosted = false;
+                           RunDeferred();
+                       });
+}
+
+bool CQtWindowSystem::IsInNestedLoop() const
+{
+    return QThread::currentThread()->loopLevel() > 1;
+}
+
+bool CQtWindowSystem::PostToFocusWindow(UINT message)
+{
+    const char* slot = message == WM_CUT     ? "cut"
+                       : message == WM_COPY  ? "copy"
+                       : message == WM_PASTE ? "paste"
+                       : message == WM_UNDO  ? "undo"
+                                             : nullptr;
+    QWidget* focus = QApplication::focusWidget();
+    if (!slot || !focus)
+        return false;
+    // Line and text edits answer through their slots; any other control ignores the message.
+    if (focus->metaObject()->indexOfMethod(QByteArray(slot) + "()") < 0)
+        return false;
+    return QMetaObject::invokeMethod(focus, slot, Qt::QueuedConnection);
+}
+
+bool CQtWindowSystem::IsFirstDelivery(QObject* watched, QEvent* event)
+{
+    // Events reach the window object first and are then given to a widget: only widgets
+    // count. A key or click that the widget leaves is handed to its parents (as the same
+    // event, or a copy of it): those deliveries are not offered again.
+    if (!watched->isWidgetType())
+        return false;
+    auto* widget = static_cast<QWidget*>(watched);
+    auto* input = static_cast<QInputEvent*>(event);
+    QPointF where;
+    int detail = 0;
+    if (event->type() == QEvent::KeyPress)
+    {
+        auto* key = static_cast<QKeyEvent*>(event);
+        detail = key->key() ^ static_cast<int>(key->modifiers());
+    }
+    else
+    {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        where = mouse->globalPosition();
+        detail = static_cast<int>(mouse->button());
+    }
+    const bool bPassedOn = m_nLastInputType == event->type() &&
+                           m_nLastInputTime == input->timestamp() && m_nLastDetail == detail &&
+                           m_ptLastInput == where && m_pLastInputTarget &&
+                           m_pLastInputTarget->isWidgetType() && m_pLastInputTarget != watched &&
+                           widget->isAncestorOf(static_cast<QWidget*>(m_pLastInputTarget.data()));
+    m_nLastInputType = event->type();
+    m_nLastInputTime = input->timestamp();
+    m_nLastDetail = detail;
+    m_ptLastInput = where;
+    m_pLastInputTarget = watched;
+    return !bPassedOn;
+}
+
+bool CQtWindowSystem::eventFilter(QObject* watched, QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    if (type != QEvent::KeyPress && type != QEvent::MouseButtonPress &&
+        type != QEvent::MouseButtonDblClick && type != QEvent::NonClientAreaMouseButtonPress)
+        return false;
+    CWinApp* app = AfxGetApp();
+    if (!app || !IsFirstDelivery(watched, event))
+        return false;
+    MSG msg;
+    if (type == QEvent::KeyPress)
+    {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const int vk = VirtualKeyFromQt(key->key(), key->modifiers());
+        if (vk == 0)
+            return false;
+        msg.message = (key->modifiers() & Qt::AltModifier) ? WM_SYSKEYDOWN : WM_KEYDOWN;
+        msg.wParam = static_cast<std::uintptr_t>(vk);
+        msg.lParam = 1;
+        CInputStateScope state(key->modifiers(), QGuiApplication::mouseButtons());
+        return app->PreTranslateMessage(msg);
+    }
+    auto* mouse = static_cast<QMouseEvent*>(event);
+    const bool bNonClient = type == QEvent::NonClientAreaMouseButtonPress;
+    switch (mouse->button())
+    {
+    case Qt::LeftButton:
+        msg.message = bNonClient ? WM_NCLBUTTONDOWN : WM_LBUTTONDOWN;
+        break;
+    case Qt::RightButton:
+        msg.message = bNonClient ? WM_NCRBUTTONDOWN : WM_RBUTTONDOWN;
+        break;
+    case Qt::MiddleButton:
+        msg.message = bNonClient ? WM_NCMBUTTONDOWN : WM_MBUTTONDOWN;
+        break;
+    default:
+        return false;
+    }
+    if (type == QEvent::MouseButtonDblClick && mouse->button() == Qt::LeftButton)
+        msg.message = WM_LBUTTONDBLCLK;
+    const QPointF p = mouse->position();
+    msg.lParam = static_cast<std::intptr_t>((static_cast<int>(p.y()) << 16) |
+                                            (static_cast<int>(p.x()) & 0xFFFF));
+    CInputStateScope state(mouse->modifiers(), mouse->buttons());
+    return app->PreTranslateMessage(msg);
+}

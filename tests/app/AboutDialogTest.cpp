@@ -1,0 +1,62 @@
+// The About box: the version from the program's version block, the two links.
+
+#include <gtest/gtest.h>
+
+#include "app/AboutDialog.h"
+#include "app/HelpCommands.h"
+#include "platform/headless/HeadlessDialog.h"
+#include "platform/headless/HeadlessHyperLink.h"
+#include "platform/headless/HeadlessProcess.h"
+
+namespace
+{
+class AboutTest : public ::testing::Test
+{
+protected:
+    AboutTest() { SetDialogBackend(&m_dialogs); }
+    ~AboutTest() override { SetDialogBackend(nullptr); }
+
+    CHeadlessProcessScope m_process;
+    CRecordedHyperLinkScope m_links;
+    CScriptedDialogs m_dialogs;
+};
+} // namespace
+
+TEST_F(AboutTest, ShowsTheVersionAndOffersBothLinks)
+{
+    m_dialogs.Queue(CDialogScript(IDD_ABOUTBOX).Click(kDialogOkId));
+    ShowAboutBox();
+    ASSERT_EQ(m_dialogs.Runs().size(), 1u);
+    const ScriptedDialogRun& run = m_dialogs.Runs()[0];
+    EXPECT_TRUE(run.bExpected);
+    EXPECT_EQ(run.result, IDOK);
+    EXPECT_EQ(run.initial.at(IDC_ABOUT_VERSION).text, "1.2.2.25  ");
+    EXPECT_EQ(run.initial.at(IDC_ABOUT_MAIL).text, "email");
+    EXPECT_EQ(m_links.Get().UrlOf(IDC_ABOUT_MAIL), "mailto:tarnel-support@kestrin.example");
+    EXPECT_EQ(m_links.Get().UrlOf(IDC_ABOUT_WEB), kProductWebPage);
+}
+
+TEST_F(AboutTest, FollowingALinkHandsItsAddressToTheDesktop)
+{
+    CAboutDialog dlg;
+    m_dialogs.Queue(CDialogScript(IDD_ABOUTBOX)
+                        .Inspect(
+                            [&](const CScriptedDialogHost&)
+                            {
+                                EXPECT_TRUE(m_links.Get().Follow(IDC_ABOUT_WEB));
+                                EXPECT_TRUE(m_links.Get().Follow(IDC_ABOUT_MAIL));
+                            }));
+    dlg.DoModal();
+    EXPECT_EQ(m_process.Get().m_opened,
+              (std::vector<std::string>{kProductWebPage, "mailto:tarnel-support@kestrin.example"}));
+    EXPECT_EQ(dlg.m_linkWeb.GetDlgCtrlID(), IDC_ABOUT_WEB);
+    EXPECT_EQ(dlg.m_wndVersion.GetDlgCtrlID(), IDC_ABOUT_VERSION);
+}
+
+TEST_F(AboutTest, ProgramWithoutVersionBlockShowsAnEmptyVersion)
+{
+    m_process.Get().m_bHasVersionBlock = false;
+    ShowAboutBox();
+    ASSERT_EQ(m_dialogs.Runs().size(), 1u);
+    EXPECT_EQ(m_dialogs.Runs()[0].initial.at(IDC_ABOUT_VERSION).text, "");
+}

@@ -1,0 +1,128 @@
+#pragma once
+// The whole program on the headless backend: a CEditorApp started with a command line, with
+// every service the start-up reaches installed as a recording test double, and files in a
+// folder of the test's own. Include it in one file per test program.
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "app/EditorApp.h"
+#include "app/MainFrame.h"
+#include "app/SplashWindow.h"
+#include "platform/Document.h"
+#include "platform/Idle.h"
+#include "platform/headless/HeadlessCommonDialogs.h"
+#include "platform/headless/HeadlessDialog.h"
+#include "platform/headless/HeadlessFrames.h"
+#include "platform/headless/HeadlessGraphics.h"
+#include "platform/headless/HeadlessHyperLink.h"
+#include "platform/headless/HeadlessInstance.h"
+#include "platform/headless/HeadlessMsgBox.h"
+#include "platform/headless/HeadlessPopupMenu.h"
+#include "platform/headless/HeadlessPopupWindow.h"
+#include "platform/headless/HeadlessProcess.h"
+#include "platform/headless/HeadlessProfile.h"
+
+namespace
+{
+namespace fs = std::filesystem;
+
+class CEditorAppFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        SetProfile(&m_profile);
+        SetMessageBoxes(&m_boxes);
+        SetCommonDialogs(&m_common);
+        SetDialogBackend(&m_dialogs);
+        SetPopupMenus(&m_menus);
+        m_dir = fs::temp_directory_path() /
+                ("tarnel-app-" + std::to_string(getpid()) + "-" +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(m_dir);
+        fs::create_directories(m_dir);
+    }
+
+    void TearDown() override
+    {
+        Stop();
+        fs::remove_all(m_dir);
+        SetPopupMenus(nullptr);
+        SetDialogBackend(nullptr);
+        SetCommonDialogs(nullptr);
+        SetMessageBoxes(nullptr);
+        SetProfile(nullptr);
+    }
+
+    // Runs the start-up with these arguments; the answer of InitInstance.
+    bool Start(std::vector<std::string> args)
+    {
+        Stop();
+        m_pApp = std::make_unique<CEditorApp>();
+        m_pApp->SetCommandLine(std::move(args));
+        return m_pApp->InitInstance();
+    }
+
+    // Ends the run as the program's entry does, without asking about changes.
+    void Stop()
+    {
+        if (!m_pApp)
+            return;
+        for (const auto& t : m_pApp->GetDocTemplates())
+            for (CDocument* doc : t->GetDocuments())
+                doc->SetModifiedFlag(false);
+        m_pApp->CloseAllDocuments(true);
+        if (m_pApp->m_pMainWnd)
+            m_pApp->m_pMainWnd->DestroyWindow();
+        RunDeferred();
+        m_pApp->ExitInstance();
+        m_pApp.reset();
+    }
+
+    CMainFrame* Frame() const
+    {
+        return m_pApp ? dynamic_cast<CMainFrame*>(m_pApp->m_pMainWnd) : nullptr;
+    }
+    CHeadlessFrameHost* Host() const
+    {
+        return Frame() ? dynamic_cast<CHeadlessFrameHost*>(Frame()->GetFrameHost()) : nullptr;
+    }
+    std::string WriteFile(const std::string& name, const std::string& bytes)
+    {
+        const fs::path p = m_dir / name;
+        std::ofstream(p, std::ios::binary) << bytes;
+        return p.string();
+    }
+    std::vector<std::string> OpenPaths() const
+    {
+        std::vector<std::string> paths;
+        if (m_pApp)
+            for (const auto& t : m_pApp->GetDocTemplates())
+                for (CDocument* doc : t->GetDocuments())
+                    paths.push_back(doc->GetPathName());
+        return paths;
+    }
+
+    CHeadlessGraphicsScope m_graphics;
+    CHeadlessProcessScope m_process;
+    CHeadlessInstanceScope m_instance;
+    CHeadlessPopupScope m_popups;
+    CRecordedHyperLinkScope m_links;
+    CMemoryProfile m_profile;
+    CScriptedMessageBoxes m_boxes;
+    CScriptedCommonDialogs m_common;
+    CScriptedDialogs m_dialogs;
+    CScriptedPopupMenus m_menus;
+    CHeadlessWindowSystem m_system;
+    std::unique_ptr<CEditorApp> m_pApp;
+    fs::path m_dir;
+};
+} // namespace

@@ -1,0 +1,423 @@
+// The program on Qt's offscreen platform: starts with and without files, a later start
+// handing its files over (through the channel, and as a second process of the program),
+// the placement kept between runs, the commands the idle update offers, the painted
+// background, the help message and the About box. Settings and the instance channel live in
+// folders of the test's own.
+
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QProcess>
+#include <QScreen>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QToolBar>
+
+#include <gtest/gtest.h>
+
+#include "../platform/qt/ModalQtTestUtil.h"
+#include "../platform/qt/QtTestApp.h"
+#include "app/EditorApp.h"
+#include "app/MainFrame.h"
+#include "app/SplashWindow.h"
+#include "platform/Document.h"
+#include "platform/Idle.h"
+#include "platform/headless/HeadlessCommonDialogs.h"
+#include "platform/headless/HeadlessMsgBox.h"
+#include "platform/headless/HeadlessProcess.h"
+#include "platform/qt/QtDialog.h"
+#include "platform/qt/QtHyperLink.h"
+#include "platform/qt/QtInstance.h"
+#include "platform/qt/QtMainFrame.h"
+#include "platform/qt/QtMdiArea.h"
+#include "platform/qt/QtPopupMenu.h"
+#include "platform/qt/QtPopupWindow.h"
+#include "platform/qt/QtWindowSystem.h"
+
+namespace
+{
+const std::string kInstanceName = "Tarnel:400000:8:0:0";
+
+bool WaitFor(const std::function<bool()>& done, int ms = 5000)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return done();
+}
+
+// The profile's QSettings file lives in a folder of this test program, never the user's.
+void UseTestSettings()
+{
+    static QTemporaryDir s_dir;
+    static const bool s_bSet = []
+    {
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, s_dir.path());
+        return true;
+    }();
+    (void)s_bSet;
+    QSettings(QSettings::NativeFormat, QSettings::UserScope, "Kestrin", "Tarnel").clear();
+}
+
+QString StoredWindowPos()
+{
+    QSettings settings(QSettings::NativeFormat, QSettings::UserScope, "Kestrin", "Tarnel");
+    settings.sync();
+    return settings.value("Settings/WindowPos").toString();
+}
+
+QString WindowPosText(int flags, int showCmd, const QRect& r)
+{
+    return QString("%1:%2:-1:-1:-1:-1:%3:%4:%5:%6")
+        .arg(flags)
+        .arg(showCmd)
+        .arg(r.left())
+        .arg(r.top())
+        .arg(r.left() + r.width())
+        .arg(r.top() + r.height());
+}
+
+// The offscreen platform nudges a window that starts left of or above its screen by its
+// simulated frame (a couple of pixels); a real placement is exact.
+void ExpectPlacedAt(const QRect& actual, const QRect& expected)
+{
+    EXPECT_EQ(actual.size(), expected.size());
+    EXPECT_LE(std::abs(actual.left() - expected.left()), 4) << actual.left();
+    EXPECT_LE(std::abs(actual.top() - expected.top()), 4) << actual.top();
+}
+
+std::string SamplePath()
+{
+    return std::string(TARNEL_TEST_DATA) + "/platform/qt/sample.pl";
+}
+
+class EditorAppQtTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        EnsureQtApp();
+        UseTestSettings();
+        ASSERT_TRUE(m_runtime.isValid());
+        m_pInstance = std::make_unique<CQtInstanceBackend>(m_runtime.path().toStdString());
+        SetProcessServices(&m_process.Get());
+        SetInstanceBackend(m_pInstance.get());
+        SetPopupWindows(&m_popups);
+        SetHyperLinks(&m_links);
+        SetPopupMenus(&m_popupMenus);
+        SetMessageBoxes(&m_boxes);
+        SetCommonDialogs(&m_common);
+        SetDialogBackend(&m_dialogs);
+    }
+
+    void TearDown() override
+    {
+        Stop();
+        SetDialogBackend(nullptr);
+        SetCommonDialogs(nullptr);
+        SetMessageBoxes(nullptr);
+        SetPopupMenus(nullptr);
+        SetHyperLinks(nullptr);
+        SetPopupWindows(nullptr);
+        SetInstanceBackend(nullptr);
+        SetProcessServices(nullptr);
+    }
+
+    // A new run: a new window system (and profile read from the file), a new application.
+    bool Start(std::vector<std::string> args, int nCmdShow = SW_SHOWNORMAL)
+    {
+        Stop();
+        m_pSystem = std::make_unique<CQtWindowSystem>();
+        m_pApp = std::make_unique<CEditorApp>();
+        m_pApp->m_nCmdShow = nCmdShow;
+        m_pApp->SetCommandLine(std::move(args));
+        const bool bStarted = m_pApp->InitInstance();
+        QCoreApplication::processEvents();
+        return bStarted;
+    }
+
+    void Stop()
+    {
+        if (m_pApp)
+        {
+            for (const auto& t : m_pApp->GetDocTemplates())
+                for (CDocument* doc : t->GetDocuments())
+                    doc->SetModifiedFlag(false);
+            m_pApp->CloseAllDocuments(true);
+            if (m_pApp->m_pMainWnd)
+                m_pApp->m_pMainWnd->DestroyWindow();
+            RunDeferred();
+            m_pApp->ExitInstance();
+            m_pApp.reset();
+        }
+        m_pSystem.reset();
+        QCoreApplication::processEvents();
+    }
+
+    // Closes the main window as the user would; the run ends with it.
+    void CloseByUser()
+    {
+        ASSERT_NE(Window(), nullptr);
+        Frame()->OnClose();
+        RunDeferred();
+        QCoreApplication::processEvents();
+    }
+
+    CMainFrame* Frame() const
+    {
+        return m_pApp ? dynamic_cast<CMainFrame*>(m_pApp->m_pMainWnd) : nullptr;
+    }
+    CQtMainWindow* Window() const
+    {
+        return Frame() ? dynamic_cast<CQtMainWindow*>(Frame()->GetFrameHost()) : nullptr;
+    }
+    QList<QMdiSubWindow*> SubWindows() const
+    {
+        return Window() ? Window()->GetMdiArea()->subWindowList() : QList<QMdiSubWindow*>();
+    }
+    std::vector<std::string> OpenPaths() const
+    {
+        std::vector<std::string> paths;
+        if (m_pApp)
+            for (const auto& t : m_pApp->GetDocTemplates())
+                for (CDocument* doc : t->GetDocuments())
+                    paths.push_back(doc->GetPathName());
+        return paths;
+    }
+    bool ActionEnabled(UINT id) const
+    {
+        QAction* action = Window() ? Window()->FindAction(id) : nullptr;
+        return action && action->isEnabled();
+    }
+
+    QTemporaryDir m_runtime;
+    CHeadlessProcessScope m_process; // no help file or address ever reaches the desktop
+    std::unique_ptr<CQtInstanceBackend> m_pInstance;
+    CQtPopupWindows m_popups;
+    CQtHyperLinks m_links;
+    CQtPopupMenus m_popupMenus;
+    CScriptedMessageBoxes m_boxes;
+    CScriptedCommonDialogs m_common;
+    CQtDialogs m_dialogs;
+    std::unique_ptr<CQtWindowSystem> m_pSystem;
+    std::unique_ptr<CEditorApp> m_pApp;
+};
+} // namespace
+
+TEST_F(EditorAppQtTest, StartWithoutArgumentsOpensNoDocument)
+{
+    ASSERT_TRUE(Start({}));
+    ASSERT_NE(Window(), nullptr);
+    EXPECT_TRUE(Window()->isVisible());
+    EXPECT_EQ(Window()->windowTitle(), "Tarnel");
+    EXPECT_TRUE(SubWindows().isEmpty());
+    EXPECT_TRUE(OpenPaths().empty());
+    EXPECT_NE(Window()->FindToolBar(AFX_IDW_TOOLBAR), nullptr);
+    ASSERT_NE(Window()->FindPane(AFX_IDW_STATUS_BAR, 0), nullptr);
+    EXPECT_EQ(Window()->FindPane(AFX_IDW_STATUS_BAR, 0)->text(), "Ready");
+    EXPECT_TRUE(Window()->acceptDrops());
+    // The splash shows over the coming frame.
+    EXPECT_NE(CSplashWindow::GetSplash(), nullptr);
+}
+
+TEST_F(EditorAppQtTest, StartWithAFileOpensIt)
+{
+    ASSERT_TRUE(Start({"--nologo", SamplePath()}));
+    EXPECT_EQ(OpenPaths(), std::vector<std::string>{SamplePath()});
+    ASSERT_EQ(SubWindows().size(), 1);
+    EXPECT_EQ(SubWindows()[0]->windowTitle(), "sample.pl");
+    EXPECT_EQ(Window()->windowTitle(), "Tarnel - sample.pl");
+    // A file named on the command line opens before the frame shows, yet its window takes
+    // most of the area rather than a corner of it.
+    const QSize area = Window()->GetMdiArea()->viewport()->size();
+    EXPECT_GT(SubWindows()[0]->width(), area.width() / 2);
+    EXPECT_GT(SubWindows()[0]->height(), area.height() / 2);
+    RunIdle();
+    EXPECT_EQ(Window()->FindPane(AFX_IDW_STATUS_BAR, 2)->text(), "Ln 1, Col 1");
+    EXPECT_EQ(CSplashWindow::GetSplash(), nullptr);
+}
+
+TEST_F(EditorAppQtTest, LaterStartsMessageOpensItsFilesAndShowsItsText)
+{
+    ASSERT_TRUE(Start({"--nologo"}));
+    Window()->showMinimized();
+    QCoreApplication::processEvents();
+    // What a later start of the program sends over the channel.
+    CQtInstanceBackend later(m_runtime.path().toStdString());
+    ASSERT_TRUE(later.SendToInstance(kInstanceName, InstanceMessage{{SamplePath()}, "hello"}));
+    ASSERT_TRUE(WaitFor([&] { return SubWindows().size() == 1 && !m_boxes.Shown().empty(); }));
+    EXPECT_EQ(OpenPaths(), std::vector<std::string>{SamplePath()});
+    EXPECT_FALSE(Window()->isMinimized()); // brought forward
+    EXPECT_EQ(m_boxes.Shown()[0].text, "hello");
+}
+
+TEST_F(EditorAppQtTest, SecondStartOfTheProgramHandsItsFilesToTheFirstAndEnds)
+{
+    ASSERT_TRUE(Start({"--nologo"}));
+    const QString program = QCoreApplication::applicationDirPath() + "/tarnel";
+    ASSERT_TRUE(QFileInfo::exists(program)) << program.toStdString();
+
+    QTemporaryDir config;
+    QProcess second;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("XDG_RUNTIME_DIR", m_runtime.path());
+    env.insert("XDG_CONFIG_HOME", config.path());
+    second.setProcessEnvironment(env);
+    // A name relative to the second start's folder reaches the first as an absolute path.
+    second.setWorkingDirectory(QString::fromStdString(std::string(TARNEL_TEST_DATA) + "/platform"));
+    second.start(program, {"qt/sample.pl"});
+    ASSERT_TRUE(second.waitForStarted(5000));
+    // The first instance must keep answering while the second one waits for it.
+    ASSERT_TRUE(WaitFor([&] { return second.state() == QProcess::NotRunning; }, 20000));
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.exitCode(), 0) << second.readAllStandardError().toStdString();
+    ASSERT_TRUE(WaitFor([&] { return SubWindows().size() == 1; }));
+    EXPECT_EQ(OpenPaths(), std::vector<std::string>{SamplePath()});
+    // The second start wrote nothing of its own.
+    EXPECT_FALSE(QFileInfo::exists(config.path() + "/Kestrin/Tarnel.conf"));
+}
+
+TEST_F(EditorAppQtTest, WindowPosIsWrittenOnCloseAndAppliedOnTheNextStart)
+{
+    ASSERT_TRUE(Start({"--nologo"}));
+    Window()->setGeometry(-40, -30, 640, 480);
+    QCoreApplication::processEvents();
+    const QRect placed = Window()->geometry();
+    ASSERT_LT(placed.left(), 0); // partly left of and above the screen
+    ASSERT_LT(placed.top(), 0);
+    CloseByUser();
+    EXPECT_EQ(StoredWindowPos(), WindowPosText(0, 1, placed));
+    EXPECT_EQ(Frame(), nullptr); // the run has ended
+
+    ASSERT_TRUE(Start({"--nologo"}));
+    ExpectPlacedAt(Window()->geometry(), placed);
+    EXPECT_FALSE(Window()->isMaximized());
+
+    // Closed maximised: the flag and show command say so, the normal rectangle is kept.
+    const QRect normal = Window()->geometry();
+    Window()->showMaximized();
+    ASSERT_TRUE(WaitFor([&] { return Window()->isMaximized(); }));
+    CloseByUser();
+    EXPECT_EQ(StoredWindowPos(), WindowPosText(2, 3, normal));
+
+    // The next start uses its own show command, at the stored normal rectangle.
+    ASSERT_TRUE(Start({"--nologo"}));
+    EXPECT_FALSE(Window()->isMaximized());
+    ExpectPlacedAt(Window()->geometry(), normal);
+    ASSERT_TRUE(Start({"--nologo"}, SW_SHOWMAXIMIZED));
+    EXPECT_TRUE(Window()->isMaximized());
+    ExpectPlacedAt(Window()->normalGeometry(), normal);
+}
+
+TEST_F(EditorAppQtTest, PlacementOffEveryScreenComesBackOnScreen)
+{
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    ASSERT_TRUE(Start({"--nologo"}));
+    Window()->setGeometry(screen.right() + 4000, screen.bottom() + 3000, 400, 300);
+    CloseByUser();
+    ASSERT_TRUE(Start({"--nologo"}));
+    const QRect r = Window()->geometry();
+    EXPECT_EQ(r.size(), QSize(400, 300));
+    EXPECT_TRUE(screen.contains(r)) << r.x() << "," << r.y();
+}
+
+TEST_F(EditorAppQtTest, IdleUpdateOffersTheCommandsOfWhatIsOpen)
+{
+    const UINT always[] = {57600, 57601, 57664, 57634, 57635, 57637, 57643};
+    const UINT withDocument[] = {57603, 32806};
+    const UINT never[] = {65535, 32808, 32813};
+    for (bool bWithDoc : {false, true})
+    {
+        ASSERT_TRUE(Start(bWithDoc ? std::vector<std::string>{"--nologo", SamplePath()}
+                                   : std::vector<std::string>{"--nologo"}));
+        RunIdle();
+        for (UINT id : always)
+            EXPECT_TRUE(ActionEnabled(id) || bWithDoc) << id;
+        for (UINT id : withDocument)
+            EXPECT_EQ(ActionEnabled(id), bWithDoc) << id;
+        for (UINT id : never)
+            EXPECT_FALSE(ActionEnabled(id)) << id;
+        // The window list follows the open documents.
+        EXPECT_EQ(Frame()->GetShownMenu().FindCommand(AFX_IDM_FIRST_MDICHILD) != nullptr, bWithDoc);
+    }
+}
+
+TEST_F(EditorAppQtTest, FramesCopyGoesToTheFocusedControlWhenNoViewTakesIt)
+{
+    ASSERT_TRUE(Start({"--nologo"}));
+    QLineEdit edit;
+    edit.show();
+    edit.activateWindow();
+    edit.setFocus();
+    ASSERT_TRUE(WaitFor([&] { return QApplication::focusWidget() == &edit; }));
+    edit.insert("typed");
+    ASSERT_TRUE(Frame()->OnCommand(57643)); // Undo, with no document open
+    EXPECT_EQ(edit.text(), "typed");        // posted: it acts after the command
+    ASSERT_TRUE(WaitFor([&] { return edit.text().isEmpty(); }));
+}
+
+TEST_F(EditorAppQtTest, BackgroundIsTheTiledPicture)
+{
+    ASSERT_TRUE(Start({"--nologo"}));
+    QWidget* area = Window()->GetMdiArea()->viewport();
+    const QImage tile(":/images/bitmap_131.png");
+    ASSERT_EQ(tile.size(), QSize(72, 72));
+    ASSERT_GT(area->width(), 150);
+    ASSERT_GT(area->height(), 80);
+    const QImage shown = area->grab().toImage();
+    for (const QPoint p : {QPoint(3, 5), QPoint(72 + 3, 5), QPoint(144 + 40, 72 + 9)})
+        EXPECT_EQ(shown.pixelColor(p).rgb(), tile.pixelColor(p.x() % 72, p.y() % 72).rgb())
+            << p.x() << "," << p.y();
+}
+
+TEST_F(EditorAppQtTest, MissingHelpFileGivesTheMessageWithCodeTwo)
+{
+    ASSERT_TRUE(Start({"--nologo"}));
+    m_common.QueueFileCancel(); // the user does not look for it
+    ASSERT_TRUE(Frame()->OnCommand(57670));
+    ASSERT_EQ(m_boxes.Shown().size(), 1u);
+    EXPECT_EQ(m_boxes.Shown()[0].text, "Error 2 Opening Openings File: help.html");
+    EXPECT_EQ(m_boxes.Shown()[0].type, MB_OK);
+    EXPECT_TRUE(m_process.Get().m_opened.size() == 1u &&
+                m_process.Get().m_opened[0].ends_with("/help/help.html"));
+}
+
+TEST_F(EditorAppQtTest, AboutBoxShowsTheVersion)
+{
+    // A run that has ended leaves nothing that would end the next run's dialogs at once.
+    ASSERT_TRUE(Start({"--nologo"}));
+    CloseByUser();
+    ASSERT_TRUE(Start({"--nologo"}));
+    QStringList texts;
+    bool bLinksWhole = false;
+    WhenModal<QDialog>(
+        [&](QDialog* dialog)
+        {
+            for (QLabel* label : dialog->findChildren<QLabel*>())
+                texts << label->text();
+            // The links' focus frame does not cut their text.
+            bLinksWhole = true;
+            for (const char* name : {"control_1000", "control_1002"})
+            {
+                auto* link = dialog->findChild<QLabel*>(name);
+                bLinksWhole = bLinksWhole && link && link->height() >= link->sizeHint().height();
+            }
+            dialog->accept();
+        });
+    ASSERT_TRUE(Frame()->OnCommand(57664));
+    EXPECT_TRUE(texts.contains("1.2.2.25  ")) << texts.join('|').toStdString();
+    EXPECT_TRUE(bLinksWhole);
+}

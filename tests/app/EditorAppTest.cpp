@@ -1,0 +1,340 @@
+// The program's start-up and main frame on the headless backend: what a start with and
+// without files leaves behind, the bars, the commands offered with and without a document,
+// the remembered placement, dropped files, received text and the Help menu.
+
+#include <algorithm>
+
+#include "EditorAppHarness.h"
+#include "app/AboutDialog.h"
+#include "app/ChildFrame.h"
+#include "app/HelpCommands.h"
+#include "app/MdiClient.h"
+#include "platform/DocTemplate.h"
+#include "platform/RecentFileList.h"
+#include "platform/Resources.h"
+
+namespace
+{
+const std::string kInstanceName = "Tarnel:400000:8:0:0";
+
+class EditorAppTest : public CEditorAppFixture
+{
+protected:
+    std::string StoredWindowPos()
+    {
+        auto value = m_profile.ReadValue("Settings", "WindowPos");
+        return value ? *value : "(none)";
+    }
+};
+} // namespace
+
+TEST_F(EditorAppTest, StartWithoutArgumentsShowsTheFrameWithNoDocument)
+{
+    ASSERT_TRUE(Start({}));
+    ASSERT_NE(Host(), nullptr);
+    EXPECT_TRUE(OpenPaths().empty());
+    EXPECT_TRUE(Host()->m_bVisible);
+    EXPECT_EQ(Host()->m_strTitle, "Tarnel");
+    EXPECT_EQ(Host()->m_nIcon, 111);
+    EXPECT_TRUE(Host()->m_bAcceptFiles);
+    EXPECT_EQ(Host()->MenuBar().GetMenuId(), 111);
+    EXPECT_EQ(m_system.m_strCompany, "Kestrin");
+    EXPECT_EQ(m_pApp->m_nMdiBitmap, 131u);
+    ASSERT_NE(m_pApp->GetRecentFileList(), nullptr);
+    EXPECT_EQ(m_pApp->GetRecentFileList()->GetSize(), 8);
+    ASSERT_EQ(m_pApp->GetDocTemplates().size(), 1u);
+    EXPECT_EQ(m_pApp->GetDocTemplates()[0]->GetResourceId(), 112u);
+    // The lock of this instance is held for the whole run.
+    EXPECT_TRUE(m_instance.Get().IsHeld(kInstanceName));
+    EXPECT_EQ(m_pApp->GetInstanceClassName(), kInstanceName);
+}
+
+TEST_F(EditorAppTest, StartWithFilesOpensEachAsAPerlDocument)
+{
+    const std::string a = WriteFile("a.pl", "print 1;\n");
+    const std::string b = WriteFile("b.cgi", "print 2;\n");
+    const std::string c = WriteFile("c.pm", "1;\n");
+    const std::string d = WriteFile("notes.txt", "text\n");
+    ASSERT_TRUE(Start({a, b, c, d}));
+    std::vector<std::string> paths = OpenPaths();
+    std::sort(paths.begin(), paths.end());
+    EXPECT_EQ(paths, (std::vector<std::string>{a, b, c, d}));
+    EXPECT_EQ(Host()->MDIChildren().size(), 4u);
+    EXPECT_EQ(Host()->m_strTitle, "Tarnel - notes.txt");
+    EXPECT_EQ(Host()->MenuBar().GetMenuId(), 112);
+    // Every document window is of the instance's class.
+    for (CHeadlessFrameHost* child : Host()->MDIChildren())
+        EXPECT_EQ(child->m_strClass, kInstanceName);
+    // And the recent-file list has them, newest first.
+    ASSERT_EQ(m_pApp->GetRecentFileList()->GetCount(), 4);
+    EXPECT_EQ((*m_pApp->GetRecentFileList())[0], d);
+}
+
+TEST_F(EditorAppTest, ModifiedDocumentIsMarkedInTheTitle)
+{
+    ASSERT_TRUE(Start({WriteFile("m.pl", "x\n")}));
+    Frame()->GetActiveDocument()->SetModifiedFlag(true);
+    RunIdle();
+    EXPECT_EQ(Host()->m_strTitle, "Tarnel - m.pl *");
+}
+
+TEST_F(EditorAppTest, StartWhoseFileCannotBeOpenedEnds)
+{
+    EXPECT_FALSE(Start({(m_dir / "missing.pl").string()}));
+    EXPECT_FALSE(m_boxes.Shown().empty()); // the document said why
+    EXPECT_TRUE(OpenPaths().empty());
+}
+
+TEST_F(EditorAppTest, SplashShowsUnlessTheCommandLineSaysNologo)
+{
+    ASSERT_TRUE(Start({}));
+    ASSERT_NE(CSplashWindow::GetSplash(), nullptr);
+    auto* popup = m_popups.Get().Find(CSplashWindow::GetSplash());
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->pOwner, Frame());
+    // The first key press only takes the splash away.
+    EXPECT_TRUE(Host()->PressKey('N', true));
+    EXPECT_EQ(CSplashWindow::GetSplash(), nullptr);
+    EXPECT_TRUE(OpenPaths().empty());
+
+    ASSERT_TRUE(Start({"--nologo"}));
+    EXPECT_EQ(CSplashWindow::GetSplash(), nullptr);
+}
+
+TEST_F(EditorAppTest, SplashGoesWithTheMainFrame)
+{
+    ASSERT_TRUE(Start({}));
+    ASSERT_NE(CSplashWindow::GetSplash(), nullptr);
+    Stop();
+    EXPECT_EQ(CSplashWindow::GetSplash(), nullptr);
+    EXPECT_TRUE(m_popups.Get().Live().empty());
+}
+
+TEST_F(EditorAppTest, BarsAreTheToolbarAndTheSixPanes)
+{
+    ASSERT_TRUE(Start({"--nologo"}));
+    const auto* toolBar = Host()->ToolBar(AFX_IDW_TOOLBAR);
+    ASSERT_NE(toolBar, nullptr);
+    EXPECT_EQ(toolBar->style & (CBRS_TOOLTIPS | CBRS_FLYBY | CBRS_SIZE_DYNAMIC),
+              CBRS_TOOLTIPS | CBRS_FLYBY | CBRS_SIZE_DYNAMIC);
+    EXPECT_EQ(Host()->m_dwDocking, CBRS_ALIGN_ANY);
+    const ToolbarResource* resource = FindToolbarResource(111);
+    ASSERT_NE(resource, nullptr);
+    ASSERT_EQ(toolBar->buttons.size(), static_cast<std::size_t>(resource->count));
+    EXPECT_EQ(toolBar->buttons[0].tooltip, "New");
+    EXPECT_EQ(toolBar->buttons.back().tooltip, "About");
+
+    const auto* statusBar = Host()->StatusBar();
+    ASSERT_NE(statusBar, nullptr);
+    std::vector<UINT> panes;
+    for (const StatusPaneInfo& pane : statusBar->panes)
+        panes.push_back(pane.id);
+    EXPECT_EQ(panes, (std::vector<UINT>{0, 59142, 59143, 59137, 59138, 59139}));
+    EXPECT_EQ(Host()->PaneText(0), "Ready");
+    Host()->Hover(57601);
+    EXPECT_EQ(Host()->PaneText(0), "Open an existing document");
+    Host()->Hover(57650);
+    EXPECT_EQ(Host()->PaneText(0), "Arrange windows so they overlap");
+    Host()->Hover(0);
+    EXPECT_EQ(Host()->PaneText(0), "Ready");
+}
+
+TEST_F(EditorAppTest, CommandsOfferedWithAndWithoutADocument)
+{
+    constexpr int kAny = -1; // decided by the view's own rules (a selection, an undo record)
+    struct Case
+    {
+        UINT id;
+        int nWithout; // enabled with no document open
+        int nWith;    // enabled with one open
+    };
+    const Case cases[] = {
+        {57600, true, true},   // New
+        {57601, true, true},   // Open
+        {57606, true, true},   // Print Setup
+        {57664, true, true},   // About
+        {57670, true, true},   // Help
+        {32780, true, true},   // Perl help
+        {57634, true, kAny},   // Copy: the frame hands it to the focused control
+        {57643, true, kAny},   // Undo: likewise
+        {57603, false, true},  // Save
+        {57604, false, true},  // Save As
+        {57602, false, true},  // Close
+        {32805, false, true},  // Convert Line Endings
+        {32806, false, true},  // Go To
+        {32804, false, true},  // Set Tabs
+        {57650, false, true},  // Cascade
+        {57651, false, true},  // Tile
+        {57649, false, true},  // Arrange Icons
+        {102, true, true},     // Workspace: offered, but no such bar changes
+        {104, true, true},     // Output: likewise
+        {32808, false, false}, // Find Previous String: nothing answers
+        {32813, false, false}, // Find Next String
+        {65535, false, false}, // the toolbar's blank button
+    };
+    for (int pass = 0; pass < 2; ++pass)
+    {
+        const bool bWith = pass == 1;
+        ASSERT_TRUE(Start(bWith ? std::vector<std::string>{"--nologo", WriteFile("w.pl", "1;\n")}
+                                : std::vector<std::string>{"--nologo"}));
+        RunIdle(); // the toolbar's buttons
+        for (const auto& popup : Host()->MenuBar().Items())
+            Host()->OpenMenu(popup.text); // the menu items, as each popup opens
+        for (const Case& c : cases)
+        {
+            const int expected = bWith ? c.nWith : c.nWithout;
+            if (expected == kAny)
+                continue;
+            CCmdUI ui(c.id);
+            Frame()->UpdateCmdUI(ui);
+            EXPECT_EQ(ui.m_bEnabled, expected == 1)
+                << c.id << (bWith ? " with" : " without") << " a document";
+            if (Host()->Command(c.id).bKnown)
+            {
+                EXPECT_EQ(Host()->IsCommandEnabled(c.id), ui.m_bEnabled) << c.id;
+            }
+        }
+        // Without a document the frame's own menu offers neither Save nor the Edit menu.
+        EXPECT_EQ(Host()->FindPopup("Edit") != nullptr, bWith);
+        EXPECT_EQ(Host()->MenuBar().FindCommand(57603) != nullptr, bWith);
+    }
+}
+
+TEST_F(EditorAppTest, WindowPosIsWrittenOnCloseAndAppliedOnTheNextStart)
+{
+    struct Case
+    {
+        CRect normal;
+        int showState;
+        const char* stored;
+    };
+    const Case cases[] = {
+        {CRect(10, 20, 810, 620), SW_SHOWNORMAL, "0:1:-1:-1:-1:-1:10:20:810:620"},
+        {CRect(-40, -30, 600, 450), SW_SHOWNORMAL, "0:1:-1:-1:-1:-1:-40:-30:600:450"},
+        {CRect(100, 50, 900, 650), SW_SHOWMAXIMIZED, "2:3:-1:-1:-1:-1:100:50:900:650"},
+    };
+    for (const Case& c : cases)
+    {
+        ASSERT_TRUE(Start({"--nologo"}));
+        Host()->m_rcNormal = c.normal;
+        Host()->m_nShowState = c.showState;
+        Frame()->OnClose();
+        EXPECT_EQ(StoredWindowPos(), c.stored);
+        EXPECT_NE(m_profile.ReadValue("ControlBars/State", "State"), std::nullopt);
+
+        // The next start comes at the stored rectangle, with the start's own show command.
+        Start({"--nologo"});
+        EXPECT_EQ(Host()->m_rcNormal, c.normal);
+        EXPECT_EQ(Host()->m_nShowState, SW_SHOWNORMAL);
+    }
+    // A start asked to come up maximised does.
+    Stop();
+    m_pApp = std::make_unique<CEditorApp>();
+    m_pApp->m_nCmdShow = SW_SHOWMAXIMIZED;
+    m_pApp->SetCommandLine({"--nologo"});
+    ASSERT_TRUE(m_pApp->InitInstance());
+    EXPECT_EQ(Host()->m_nShowState, SW_SHOWMAXIMIZED);
+    EXPECT_EQ(Host()->m_rcNormal, cases[2].normal);
+}
+
+TEST_F(EditorAppTest, UnreadableWindowPosKeepsTheDefaultPlacement)
+{
+    const char* values[] = {"", "1:2:3", "0:1:-1:-1:-1:-1:10:20:810", "a:b:c:d:e:f:g:h:i:j",
+                            "0;1;-1;-1;-1;-1;10;20;810;620"};
+    for (const char* value : values)
+    {
+        m_profile.WriteValue("Settings", "WindowPos", value);
+        ASSERT_TRUE(Start({"--nologo"}));
+        EXPECT_EQ(Host()->m_rcNormal, CRect(0, 0, 800, 600)) << value;
+    }
+}
+
+TEST_F(EditorAppTest, PlacementIsKeptEvenWhenTheUserCancelsTheClosing)
+{
+    ASSERT_TRUE(Start({"--nologo", WriteFile("k.pl", "1;\n")}));
+    Frame()->GetActiveDocument()->SetModifiedFlag(true);
+    Host()->m_rcNormal = CRect(5, 6, 705, 506);
+    m_boxes.QueueAnswer(IDCANCEL);
+    Host()->CloseByUser();
+    EXPECT_EQ(StoredWindowPos(), "0:1:-1:-1:-1:-1:5:6:705:506");
+    EXPECT_NE(m_pApp->m_pMainWnd, nullptr); // still open
+    EXPECT_EQ(OpenPaths().size(), 1u);
+}
+
+TEST_F(EditorAppTest, DroppedFilesOpen)
+{
+    ASSERT_TRUE(Start({"--nologo"}));
+    const std::string a = WriteFile("d1.pl", "1;\n");
+    const std::string b = WriteFile("d2.pm", "2;\n");
+    Host()->DropFiles({a, b});
+    std::vector<std::string> paths = OpenPaths();
+    std::sort(paths.begin(), paths.end());
+    EXPECT_EQ(paths, (std::vector<std::string>{a, b}));
+}
+
+TEST_F(EditorAppTest, HandedOverFilesOpenAndBringTheFrameForward)
+{
+    ASSERT_TRUE(Start({"--nologo"}));
+    const int fronts = Host()->m_nFronts;
+    const std::string a = WriteFile("h.pl", "1;\n");
+    m_pApp->OnInstanceMessage(InstanceMessage{{a}, ""});
+    EXPECT_EQ(OpenPaths(), std::vector<std::string>{a});
+    EXPECT_GT(Host()->m_nFronts, fronts);
+}
+
+TEST_F(EditorAppTest, ReceivedTextIsShownUpToItsStatedLength)
+{
+    ASSERT_TRUE(Start({"--nologo"}));
+    const char text[] = "hello there\0hidden";
+    COPYDATASTRUCT data;
+    data.lpData = text;
+    for (DWORD length : {5u, static_cast<DWORD>(sizeof text)})
+    {
+        data.cbData = length;
+        EXPECT_FALSE(Frame()->OnCopyData(nullptr, &data));
+    }
+    ASSERT_EQ(m_boxes.Shown().size(), 2u);
+    EXPECT_EQ(m_boxes.Shown()[0].text, "hello");
+    EXPECT_EQ(m_boxes.Shown()[1].text, "hello there");
+    EXPECT_EQ(m_boxes.Shown()[1].type, MB_OK);
+}
+
+TEST_F(EditorAppTest, HelpMenuCommandsReachTheHelpFilesAndTheAboutBox)
+{
+    ASSERT_TRUE(Start({"--nologo"}));
+    // The program lives where no help was installed; the user cancels the search.
+    m_common.QueueFileCancel();
+    EXPECT_TRUE(Host()->Click(57670));
+    ASSERT_EQ(m_boxes.Shown().size(), 1u);
+    EXPECT_EQ(m_boxes.Shown()[0].text, "Error 2 Opening Openings File: help.html");
+    ASSERT_EQ(m_common.FileDialogs().size(), 1u);
+    EXPECT_EQ(m_common.FileDialogs()[0].initialName, "help.html");
+
+    const std::string perlHelp = WriteFile("perlhelp.html", "<html></html>");
+    m_common.QueueFile(perlHelp);
+    EXPECT_TRUE(Host()->Click(32780));
+    EXPECT_EQ(m_process.Get().m_opened.back(), perlHelp);
+    EXPECT_EQ(m_boxes.Shown().size(), 1u);
+
+    m_dialogs.Queue(CDialogScript(IDD_ABOUTBOX).Click(kDialogOkId));
+    EXPECT_TRUE(Host()->Click(57664));
+    ASSERT_EQ(m_dialogs.Runs().size(), 1u);
+    EXPECT_EQ(m_dialogs.Runs()[0].initial.at(IDC_ABOUT_VERSION).text, "1.2.2.25  ");
+}
+
+TEST_F(EditorAppTest, BackgroundIsTiledBehindTheDocumentWindows)
+{
+    ASSERT_TRUE(Start({"--nologo"}));
+    CMdiClient& client = Frame()->GetMdiClient();
+    EXPECT_TRUE(client.IsTiled());
+    EXPECT_EQ(client.GetBitmapSize(), CSize(72, 72));
+    CHeadlessWindowHost* area = Host()->MDIClientHost();
+    ASSERT_NE(area, nullptr);
+    area->m_log->Clear();
+    Host()->PaintMDIClient();
+    int blits = 0;
+    for (const CHeadlessDrawCall& call : area->m_log->calls)
+        blits += call.kind == CHeadlessDrawCall::Blit;
+    const CRect rc = client.GetClientRect();
+    EXPECT_EQ(blits, ((rc.Width() + 71) / 72) * ((rc.Height() + 71) / 72));
+}

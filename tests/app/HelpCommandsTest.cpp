@@ -1,0 +1,141 @@
+// The help commands: help files next to the program, the locate dialog when one is missing,
+// and the message with the desktop's code when it still cannot be opened.
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "app/HelpCommands.h"
+#include "platform/headless/HeadlessCommonDialogs.h"
+#include "platform/headless/HeadlessMsgBox.h"
+#include "platform/headless/HeadlessProcess.h"
+
+namespace
+{
+class HelpTest : public ::testing::Test
+{
+protected:
+    HelpTest()
+    {
+        SetMessageBoxes(&m_boxes);
+        SetCommonDialogs(&m_dialogs);
+        m_dir =
+            std::filesystem::temp_directory_path() /
+            ("tarnel-help-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+             "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(m_dir / "help");
+        Process().m_strModuleFileName = (m_dir / "tarnel").string();
+    }
+    ~HelpTest() override
+    {
+        SetCommonDialogs(nullptr);
+        SetMessageBoxes(nullptr);
+        std::error_code error;
+        std::filesystem::remove_all(m_dir, error);
+    }
+
+    CHeadlessProcessServices& Process() { return m_process.Get(); }
+    std::string Write(const std::string& relative)
+    {
+        const std::filesystem::path path = m_dir / relative;
+        std::ofstream(path) << "<html></html>";
+        return path.string();
+    }
+
+    CHeadlessProcessScope m_process;
+    CScriptedMessageBoxes m_boxes;
+    CScriptedCommonDialogs m_dialogs;
+    std::filesystem::path m_dir;
+};
+} // namespace
+
+TEST(ProgramDirectory, FolderOfTheProgramFileEndingInASlash)
+{
+    struct Case
+    {
+        const char* module;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"/usr/bin/tarnel", "/usr/bin/"},
+        {"/tarnel", "/"}, // a root folder: one slash before "help"
+        {"/opt/my tarnel/bin.d/tarnel", "/opt/my tarnel/bin.d/"},
+        {"tarnel", "/"},
+        {"", "/"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ProgramDirectoryOf(c.module), c.expected) << c.module;
+}
+
+TEST_F(HelpTest, ExistingHelpFileGoesStraightToTheDesktop)
+{
+    const std::string general = Write("help/help.html");
+    const std::string perl = Write("help/perlhelp.html");
+    EXPECT_EQ(GetProgramDirectory(), m_dir.string() + "/");
+    OpenGeneralHelp();
+    OpenPerlLanguageHelp();
+    EXPECT_EQ(Process().m_opened, (std::vector<std::string>{general, perl}));
+    EXPECT_TRUE(m_dialogs.FileDialogs().empty());
+    EXPECT_TRUE(m_boxes.Shown().empty());
+}
+
+TEST_F(HelpTest, CancelledLocateDialogEndsWithCodeTwoAndTheShortName)
+{
+    m_dialogs.QueueFileCancel();
+    OpenGeneralHelp();
+
+    ASSERT_EQ(m_dialogs.FileDialogs().size(), 1u);
+    const FileDialogRequest& request = m_dialogs.FileDialogs()[0];
+    EXPECT_TRUE(request.bOpen);
+    EXPECT_EQ(request.initialName, "help.html");
+    EXPECT_EQ(request.defaultExt, "html");
+    EXPECT_EQ(request.flags, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT);
+    EXPECT_TRUE(request.filters.empty());
+    // The first path is passed on all the same.
+    EXPECT_EQ(Process().m_opened, std::vector<std::string>{m_dir.string() + "/help/help.html"});
+    ASSERT_EQ(m_boxes.Shown().size(), 1u);
+    EXPECT_EQ(m_boxes.Shown()[0].text, "Error 2 Opening Openings File: help.html");
+    EXPECT_EQ(m_boxes.Shown()[0].type, MB_OK);
+}
+
+TEST_F(HelpTest, LocatedFileIsOpenedInstead)
+{
+    const std::string elsewhere = Write("perlhelp-copy.html");
+    m_dialogs.QueueFile(elsewhere);
+    OpenPerlLanguageHelp();
+    ASSERT_EQ(m_dialogs.FileDialogs().size(), 1u);
+    EXPECT_EQ(m_dialogs.FileDialogs()[0].initialName, "perlhelp.html");
+    EXPECT_EQ(Process().m_opened, std::vector<std::string>{elsewhere});
+    EXPECT_TRUE(m_boxes.Shown().empty());
+}
+
+TEST_F(HelpTest, DesktopFailureIsReportedWithItsCode)
+{
+    const std::string perl = Write("help/perlhelp.html");
+    Process().m_openResults[perl] = SE_ERR_NOASSOC;
+    OpenPerlLanguageHelp();
+    EXPECT_TRUE(m_dialogs.FileDialogs().empty());
+    ASSERT_EQ(m_boxes.Shown().size(), 1u);
+    EXPECT_EQ(m_boxes.Shown()[0].text, "Error 31 Opening Openings File: perlhelp.html");
+}
+
+TEST_F(HelpTest, AFolderInPlaceOfTheFileIsNotAHelpFile)
+{
+    std::filesystem::create_directories(m_dir / "help" / "help.html");
+    m_dialogs.QueueFileCancel();
+    OpenGeneralHelp();
+    EXPECT_EQ(m_dialogs.FileDialogs().size(), 1u);
+}
+
+TEST_F(HelpTest, ProgramInTheRootFolder)
+{
+    Process().m_strModuleFileName = "/tarnel";
+    Process().m_openResults["/help/help.html"] = kShellExecuteSuccess;
+    m_dialogs.QueueFileCancel();
+    OpenGeneralHelp();
+    EXPECT_EQ(Process().m_opened, std::vector<std::string>{"/help/help.html"});
+    EXPECT_TRUE(m_boxes.Shown().empty());
+}

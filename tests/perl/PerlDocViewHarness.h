@@ -1,0 +1,176 @@
+#pragma once
+// The Perl documents and views inside a small program on the headless backend: the Perl
+// template of resource 112, plain child frames, a main frame with the main status bar
+// (pane 1: line endings, pane 2: caret position), scripted dialogs, message boxes, common
+// dialogs, context menus and a memory profile. Include it in one file per test program.
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "perl/PerlDoc.h"
+#include "perl/PerlDocTemplate.h"
+#include "perl/PerlView.h"
+#include "platform/File.h"
+#include "platform/Frame.h"
+#include "platform/Idle.h"
+#include "platform/Resources.h"
+#include "platform/StatusBar.h"
+#include "platform/WinApp.h"
+#include "platform/headless/HeadlessCommonDialogs.h"
+#include "platform/headless/HeadlessDialog.h"
+#include "platform/headless/HeadlessFrames.h"
+#include "platform/headless/HeadlessGraphics.h"
+#include "platform/headless/HeadlessMsgBox.h"
+#include "platform/headless/HeadlessPopupMenu.h"
+#include "platform/headless/HeadlessProfile.h"
+
+namespace
+{
+namespace fs = std::filesystem;
+
+constexpr int kCrlfPane = 1;
+constexpr int kCaretPane = 2;
+
+class CPerlTestMainFrame : public CMDIFrameWndEx
+{
+public:
+    int OnCreate() override
+    {
+        if (CMDIFrameWndEx::OnCreate() == -1)
+            return -1;
+        const StatusBarResource& panes = MainStatusBarResource();
+        if (!m_wndStatusBar.Create(this) ||
+            !m_wndStatusBar.SetIndicators(panes.indicators, panes.count))
+            return -1;
+        return 0;
+    }
+    CStatusBar m_wndStatusBar;
+};
+
+class CPerlTestApp : public CWinApp
+{
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CPerlTestApp, CWinApp)
+ON_COMMAND(ID_FILE_NEW, OnFileNew)
+ON_COMMAND(ID_FILE_OPEN, OnFileOpen)
+END_MESSAGE_MAP()
+
+class CPerlFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        SetProfile(&m_profile);
+        SetMessageBoxes(&m_boxes);
+        SetCommonDialogs(&m_common);
+        SetDialogBackend(&m_dialogs);
+        SetPopupMenus(&m_menus);
+        m_dir = fs::temp_directory_path() / ("tarnel-perl-" + std::to_string(getpid()));
+        fs::remove_all(m_dir);
+        fs::create_directories(m_dir);
+        m_pApp = std::make_unique<CPerlTestApp>();
+        m_pApp->SetRegistryKey("Kestrin");
+        m_pApp->AddDocTemplate(new CPerlDocTemplate(IDR_PERLTYPE, RUNTIME_CLASS(CPerlDoc),
+                                                    RUNTIME_CLASS(CMDIChildWnd),
+                                                    RUNTIME_CLASS(CPerlView)));
+        m_pFrame = new CPerlTestMainFrame;
+        ASSERT_TRUE(m_pFrame->LoadFrame(111));
+        m_pApp->m_pMainWnd = m_pFrame;
+        m_pFrame->ShowWindow(SW_SHOW);
+        m_pHost = m_system.MainFrame();
+        ASSERT_NE(m_pHost, nullptr);
+    }
+
+    void TearDown() override
+    {
+        ClearFileFaults();
+        // Nothing may ask about changes on the way out.
+        for (CDocument* doc : Template().GetDocuments())
+            doc->SetModifiedFlag(false);
+        m_pApp->CloseAllDocuments(true);
+        m_pFrame->DestroyWindow();
+        RunDeferred();
+        m_pApp.reset();
+        fs::remove_all(m_dir);
+        SetPopupMenus(nullptr);
+        SetDialogBackend(nullptr);
+        SetCommonDialogs(nullptr);
+        SetMessageBoxes(nullptr);
+        SetProfile(nullptr);
+    }
+
+    CPerlDocTemplate& Template()
+    {
+        return static_cast<CPerlDocTemplate&>(*m_pApp->GetDocTemplates().front());
+    }
+
+    std::string WriteFile(const std::string& name, const std::string& bytes)
+    {
+        const fs::path p = m_dir / name;
+        std::ofstream(p, std::ios::binary) << bytes;
+        return p.string();
+    }
+    static std::string ReadFile(const std::string& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
+    CPerlDoc* ActiveDoc()
+    {
+        CMDIChildWnd* child = m_pFrame->MDIGetActive();
+        return child ? dynamic_cast<CPerlDoc*>(child->GetActiveDocument()) : nullptr;
+    }
+    CPerlView* ActiveView()
+    {
+        CMDIChildWnd* child = m_pFrame->MDIGetActive();
+        return child ? dynamic_cast<CPerlView*>(child->GetActiveView()) : nullptr;
+    }
+    CHeadlessWindowHost* ActiveViewHost()
+    {
+        return m_pHost->ActiveChild() ? m_pHost->ActiveChild()->ViewHost() : nullptr;
+    }
+    CPerlDoc* NewDoc()
+    {
+        m_pApp->OnFileNew();
+        return ActiveDoc();
+    }
+    CPerlDoc* OpenDoc(const std::string& path)
+    {
+        return dynamic_cast<CPerlDoc*>(m_pApp->OpenDocumentFile(path.c_str()));
+    }
+    // Runs a command as the menu would, with the idle update after it.
+    bool Click(UINT id)
+    {
+        const bool ran = m_pHost->Click(id);
+        RunIdle();
+        return ran;
+    }
+    std::string Pane(int index)
+    {
+        RunIdle();
+        return m_pHost->PaneText(index);
+    }
+
+    CHeadlessGraphicsScope m_graphics;
+    CMemoryProfile m_profile;
+    CScriptedMessageBoxes m_boxes;
+    CScriptedCommonDialogs m_common;
+    CScriptedDialogs m_dialogs;
+    CScriptedPopupMenus m_menus;
+    CHeadlessWindowSystem m_system;
+    std::unique_ptr<CPerlTestApp> m_pApp;
+    CPerlTestMainFrame* m_pFrame = nullptr;
+    CHeadlessFrameHost* m_pHost = nullptr;
+    fs::path m_dir;
+};
+} // namespace

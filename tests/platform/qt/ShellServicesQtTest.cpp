@@ -1,0 +1,338 @@
+// The shell's services on Qt: the per-user instance lock and its channel (also through
+// CSingleInstanceApp), the process services, the splash pop-up and the About box's links.
+
+#include <csignal>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QDesktopServices>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocalSocket>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QScreen>
+#include <QSysInfo>
+#include <QTemporaryDir>
+#include <QUrl>
+
+#include "ModalQtTestUtil.h"
+#include "QtTestApp.h"
+#include "app/AboutDialog.h"
+#include "app/HelpCommands.h"
+#include "app/SingleInstanceApp.h"
+#include "app/SplashWindow.h"
+#include "platform/VersionInfo.h"
+#include "platform/qt/QtDialog.h"
+#include "platform/qt/QtShellServices.h"
+#include "platform/qt/QtWindowSystem.h"
+
+namespace
+{
+const std::string kName = "Tarnel:400000:8:0:0";
+
+bool WaitFor(const std::function<bool()>& done, int ms = 5000)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return done();
+}
+
+// Takes the URLs the desktop would open.
+class CUrlCatcher : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit CUrlCatcher(const std::vector<QString>& schemes) : m_schemes(schemes)
+    {
+        for (const QString& scheme : m_schemes)
+            QDesktopServices::setUrlHandler(scheme, this, "Open");
+    }
+    ~CUrlCatcher() override
+    {
+        for (const QString& scheme : m_schemes)
+            QDesktopServices::unsetUrlHandler(scheme);
+    }
+    std::vector<QUrl> m_urls;
+
+public slots:
+    void Open(const QUrl& url) { m_urls.push_back(url); }
+
+private:
+    std::vector<QString> m_schemes;
+};
+
+class CRecordingApp : public CSingleInstanceApp
+{
+public:
+    void OnInstanceMessage(const InstanceMessage& message) override
+    {
+        m_received.push_back(message);
+    }
+    std::vector<InstanceMessage> m_received;
+};
+
+class QtInstanceTest : public ::testing::Test
+{
+protected:
+    QtInstanceTest() { EnsureQtApp(); }
+    std::string Folder() const { return m_dir.path().toStdString(); }
+    QTemporaryDir m_dir;
+};
+} // namespace
+
+TEST_F(QtInstanceTest, SecondLockIsRefusedAndItsMessageReachesTheFirst)
+{
+    CQtInstanceBackend first(Folder());
+    CQtInstanceBackend second(Folder());
+    std::unique_ptr<IInstanceLock> held;
+    ASSERT_EQ(first.CreateInstanceLock(kName, held), InstanceLockResult::Acquired);
+    std::vector<InstanceMessage> received;
+    ASSERT_TRUE(held->Listen([&](const InstanceMessage& m) { received.push_back(m); }));
+
+    std::unique_ptr<IInstanceLock> refused;
+    EXPECT_EQ(second.CreateInstanceLock(kName, refused), InstanceLockResult::AlreadyExists);
+    EXPECT_EQ(refused, nullptr);
+
+    const InstanceMessage message{{"/home/u/a.pl", "/home/u/with space.pm"}, "some text"};
+    ASSERT_TRUE(second.SendToInstance(kName, message));
+    ASSERT_TRUE(WaitFor([&] { return !received.empty(); }));
+    EXPECT_EQ(received, std::vector<InstanceMessage>{message});
+
+    // Only this user may reach the socket, in a folder only this user may enter.
+    struct stat st;
+    ASSERT_EQ(::stat(first.SocketPath(kName).toLocal8Bit().constData(), &st), 0);
+    EXPECT_TRUE(S_ISSOCK(st.st_mode));
+    EXPECT_EQ(st.st_mode & 077, 0u);
+
+    held.reset();
+    EXPECT_EQ(second.CreateInstanceLock(kName, refused), InstanceLockResult::Acquired);
+}
+
+TEST_F(QtInstanceTest, LockAndSocketLeftByACrashedRunDoNotBlock)
+{
+    CQtInstanceBackend backend(Folder());
+    // A lock file naming a process that has ended, and a stale socket file.
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(0);
+    ASSERT_GT(child, 0);
+    ::waitpid(child, nullptr, 0);
+    {
+        QFile lock(backend.LockPath(kName));
+        ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
+        lock.write(QByteArray::number(child) + '\n' + QCoreApplication::applicationName().toUtf8() +
+                   '\n' + QSysInfo::machineHostName().toUtf8() + '\n');
+        QFile socket(backend.SocketPath(kName));
+        ASSERT_TRUE(socket.open(QIODevice::WriteOnly));
+    }
+    std::unique_ptr<IInstanceLock> held;
+    ASSERT_EQ(backend.CreateInstanceLock(kName, held), InstanceLockResult::Acquired);
+    std::vector<InstanceMessage> received;
+    ASSERT_TRUE(held->Listen([&](const InstanceMessage& m) { received.push_back(m); }));
+    ASSERT_TRUE(backend.SendToInstance(kName, InstanceMessage{{"/x.pl"}, ""}));
+    EXPECT_TRUE(WaitFor([&] { return received.size() == 1; }));
+}
+
+TEST_F(QtInstanceTest, ForeignBytesAreDroppedAndTheChannelStaysOpen)
+{
+    CQtInstanceBackend backend(Folder());
+    backend.m_nConnectTimeoutMs = 300;
+    std::unique_ptr<IInstanceLock> held;
+    ASSERT_EQ(backend.CreateInstanceLock(kName, held), InstanceLockResult::Acquired);
+    // Nobody listens yet: the message cannot be delivered.
+    EXPECT_FALSE(backend.SendToInstance(kName, InstanceMessage{{"/early.pl"}, ""}));
+
+    std::vector<InstanceMessage> received;
+    ASSERT_TRUE(held->Listen([&](const InstanceMessage& m) { received.push_back(m); }));
+    QLocalSocket intruder;
+    intruder.connectToServer(backend.SocketPath(kName));
+    ASSERT_TRUE(intruder.waitForConnected(1000));
+    intruder.write("GET / HTTP/1.0\r\n\r\n");
+    intruder.flush();
+    EXPECT_TRUE(WaitFor([&] { return intruder.state() == QLocalSocket::UnconnectedState; }));
+
+    ASSERT_TRUE(backend.SendToInstance(kName, InstanceMessage{{"/later.pl"}, ""}));
+    ASSERT_TRUE(WaitFor([&] { return !received.empty(); }));
+    EXPECT_EQ(received.size(), 1u);
+    EXPECT_EQ(received[0].m_aFiles, std::vector<std::string>{"/later.pl"});
+}
+
+TEST_F(QtInstanceTest, DefaultFolderIsThisUsersAlone)
+{
+    CQtInstanceBackend backend;
+    const QString folder = backend.Folder();
+    ASSERT_FALSE(folder.isEmpty());
+    struct stat st;
+    ASSERT_EQ(::stat(folder.toLocal8Bit().constData(), &st), 0);
+    EXPECT_EQ(st.st_uid, ::getuid());
+    EXPECT_EQ(st.st_mode & 077, 0u);
+    EXPECT_TRUE(backend.LockPath(kName).endsWith(QStringLiteral("/Tarnel_400000_8_0_0.lock")));
+}
+
+TEST_F(QtInstanceTest, SecondApplicationHandsItsFilesToTheFirst)
+{
+    CQtProcessServices process;
+    CQtInstanceBackend backend(Folder());
+    SetProcessServices(&process);
+    SetInstanceBackend(&backend);
+    {
+        CRecordingApp first;
+        ASSERT_TRUE(first.RegisterInstance(111));
+        EXPECT_EQ(first.GetInstanceClassName(), kName); // icon 111 is there, no arrow cursor
+        {
+            CRecordingApp second;
+            second.SetCommandLine({"relative/s.pl", "/abs/t.pm"});
+            EXPECT_FALSE(second.RegisterInstance(111));
+        }
+        ASSERT_TRUE(WaitFor([&] { return !first.m_received.empty(); }));
+        const std::string cwd = std::filesystem::current_path().string();
+        EXPECT_EQ(first.m_received[0].m_aFiles,
+                  (std::vector<std::string>{cwd + "/relative/s.pl", "/abs/t.pm"}));
+    }
+    SetInstanceBackend(nullptr);
+    SetProcessServices(nullptr);
+}
+
+TEST(QtProcess, ProgramFileResourcesVersionAndDesktop)
+{
+    EnsureQtApp();
+    CQtProcessServices process;
+    const std::string self = process.GetModuleFileName();
+    EXPECT_EQ(QString::fromStdString(self), QCoreApplication::applicationFilePath());
+    EXPECT_TRUE(process.HasResource(ResourceKind::Icon, 111));
+    EXPECT_FALSE(process.HasResource(ResourceKind::Cursor, IDC_ARROW));
+    EXPECT_TRUE(process.HasResource(ResourceKind::Bitmap, IDB_SPLASH));
+
+    std::vector<std::uint8_t> block;
+    ASSERT_TRUE(process.ReadVersionBlock(self, block));
+    EXPECT_EQ(block, ProgramVersionBlock());
+    EXPECT_FALSE(process.ReadVersionBlock("/bin/sh", block));
+
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("help.html"));
+    QFile(file).open(QIODevice::WriteOnly);
+    CUrlCatcher catcher({QStringLiteral("file"), QStringLiteral("https")});
+    EXPECT_EQ(process.OpenWithDesktop(dir.filePath(QStringLiteral("missing.html")).toStdString()),
+              SE_ERR_FNF);
+    EXPECT_EQ(process.OpenWithDesktop(file.toStdString()), kShellExecuteSuccess);
+    EXPECT_EQ(process.OpenWithDesktop("https://kestrin.example/x"), kShellExecuteSuccess);
+    ASSERT_EQ(catcher.m_urls.size(), 2u);
+    EXPECT_EQ(catcher.m_urls[0], QUrl::fromLocalFile(file));
+    EXPECT_EQ(catcher.m_urls[1], QUrl(QStringLiteral("https://kestrin.example/x")));
+}
+
+namespace
+{
+class CSplashApp : public CWinApp
+{
+public:
+    bool PreTranslateMessage(MSG& msg) override
+    {
+        return CSplashWindow::PreTranslateAppMessage(&msg) || CWinApp::PreTranslateMessage(msg);
+    }
+};
+} // namespace
+
+TEST(QtSplash, PictureCentredFramelessAndGoneAtTheFirstClick)
+{
+    EnsureQtApp();
+    CQtWindowSystem windowSystem; // offers every click to the application first
+    CQtPopupWindows popups;
+    SetPopupWindows(&popups);
+    CSplashApp app;
+    CSplashWindow::EnableSplash(true);
+    CSplashWindow::ShowSplash(nullptr);
+    CSplashWindow* splash = CSplashWindow::GetSplash();
+    ASSERT_NE(splash, nullptr);
+    QPointer<CQtPopupHost> host = popups.Find(splash);
+    ASSERT_NE(host, nullptr);
+    EXPECT_TRUE(host->isVisible());
+    EXPECT_TRUE(host->isWindow());
+    EXPECT_TRUE(host->windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_EQ(host->size(), QSize(288, 123));
+    EXPECT_EQ(host->frameGeometry().center(),
+              QGuiApplication::primaryScreen()->availableGeometry().center());
+
+    const QImage shown = host->grab().toImage();
+    const QImage picture(QStringLiteral(":/images/bitmap_136.png"));
+    ASSERT_FALSE(picture.isNull());
+    for (QPoint p : {QPoint(0, 0), QPoint(287, 122), QPoint(144, 61), QPoint(30, 100)})
+        EXPECT_EQ(shown.pixelColor(p).rgb(), picture.pixelColor(p).rgb()) << p.x() << "," << p.y();
+
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(10, 10), host->mapToGlobal(QPointF(10, 10)),
+                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(host, &press);
+    EXPECT_EQ(CSplashWindow::GetSplash(), nullptr);
+    EXPECT_EQ(popups.Find(splash), nullptr);
+    EXPECT_TRUE(WaitFor([&] { return host.isNull(); }));
+
+    // A key pressed in another window takes it away as well, and goes no further.
+    QLineEdit other;
+    other.show();
+    CSplashWindow::ShowSplash(nullptr);
+    ASSERT_NE(CSplashWindow::GetSplash(), nullptr);
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+    QApplication::sendEvent(&other, &key);
+    EXPECT_EQ(CSplashWindow::GetSplash(), nullptr);
+    EXPECT_EQ(other.text(), QString());
+    CSplashWindow::EnableSplash(false);
+    SetPopupWindows(nullptr);
+}
+
+TEST(QtAbout, VersionAndLinksThatOpenWithTheDesktop)
+{
+    EnsureQtApp();
+    CQtShellServices services;
+    CQtDialogs dialogs;
+    SetDialogBackend(&dialogs);
+    CUrlCatcher catcher({QStringLiteral("https"), QStringLiteral("mailto")});
+    bool inspected = false;
+    WhenModal<QDialog>(
+        [&](QDialog* dlg)
+        {
+            inspected = true;
+            auto* version = dlg->findChild<QLabel*>(QStringLiteral("control_1007"));
+            auto* mail = dlg->findChild<QLabel*>(QStringLiteral("control_1002"));
+            auto* web = dlg->findChild<QLabel*>(QStringLiteral("control_1000"));
+            ASSERT_TRUE(version && mail && web);
+            EXPECT_EQ(version->text(), QStringLiteral("1.2.2.25  "));
+            EXPECT_EQ(mail->text(), QStringLiteral("email"));
+            EXPECT_TRUE(mail->font().underline());
+            EXPECT_EQ(mail->cursor().shape(), Qt::PointingHandCursor);
+            EXPECT_EQ(mail->toolTip(), QStringLiteral("mailto:tarnel-support@kestrin.example"));
+            EXPECT_EQ(web->text(), QString::fromLatin1(kProductWebPage));
+
+            const QPointF at(2, 2);
+            QMouseEvent press(QEvent::MouseButtonPress, at, web->mapToGlobal(at), Qt::LeftButton,
+                              Qt::LeftButton, Qt::NoModifier);
+            QMouseEvent release(QEvent::MouseButtonRelease, at, web->mapToGlobal(at),
+                                Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(web, &press);
+            QApplication::sendEvent(web, &release);
+            mail->setFocus();
+            PressKey(mail, Qt::Key_Space);
+            dlg->done(QDialog::Accepted);
+        });
+    ShowAboutBox();
+    SetDialogBackend(nullptr);
+    EXPECT_TRUE(inspected);
+    ASSERT_EQ(catcher.m_urls.size(), 2u);
+    EXPECT_EQ(catcher.m_urls[0], QUrl(QString::fromLatin1(kProductWebPage)));
+    EXPECT_EQ(catcher.m_urls[1], QUrl(QStringLiteral("mailto:tarnel-support@kestrin.example")));
+}
+
+#include "ShellServicesQtTest.moc"
