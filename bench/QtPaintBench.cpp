@@ -6,7 +6,6 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -14,13 +13,8 @@
 #include <string>
 #include <vector>
 
-#include <QApplication>
-#include <QImage>
-
 #include "perl/PerlParser.h"
-#include "platform/qt/QtGraphics.h"
-#include "platform/qt/QtKeys.h"
-#include "platform/qt/QtViewHost.h"
+#include "platform/qt/OffscreenViewHost.h"
 #include "textbuffer/TextBuffer.h"
 #include "textview/TextView.h"
 
@@ -34,23 +28,6 @@ public:
         return ParsePerlLine(start, GetLineChars(line), GetLineLength(line), runs, runCount);
     }
 };
-
-// The benchmark program's main is the library's, so the application is made on first use.
-void EnsureApp()
-{
-    static QApplication* s_pApp = []
-    {
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        static int argc = 1;
-        static char name[] = "tarnel_bench";
-        static char* argv[] = {name, nullptr};
-        return new QApplication(argc, argv);
-    }();
-    (void)s_pApp;
-    static CQtGraphics s_graphics;
-    SetGraphics(&s_graphics);
-    InstallQtKeyState();
-}
 
 // About 100 KB of the machine's Perl library (generated Perl when it has none).
 std::string PerlCorpus()
@@ -80,7 +57,7 @@ struct CQtBenchSetup
 {
     CTextBuffer buffer;
     CBenchPerlView view;
-    std::unique_ptr<CQtViewHost> host;
+    std::unique_ptr<COffscreenViewHost> host;
 
     CQtBenchSetup()
     {
@@ -88,24 +65,19 @@ struct CQtBenchSetup
         int endLine = 0;
         int endChar = 0;
         buffer.InsertTextNoUndo(nullptr, 0, 0, PerlCorpus().c_str(), endLine, endChar);
-        host = std::make_unique<CQtViewHost>(&view);
-        host->resize(800, 600);
-        host->show();
+        host = std::make_unique<COffscreenViewHost>(&view);
         view.AttachBuffer(&buffer);
         // A viewport of exactly 60 rows and 120 columns beside the margin.
-        const QSize want(view.MarginWidth() + 120 * view.GetColumnWidth(),
-                         60 * view.GetRowHeight());
-        host->resize(host->size() + want - host->viewport()->size());
-        QCoreApplication::processEvents();
+        host->SetClientSize(view.MarginWidth() + 120 * view.GetColumnWidth(),
+                            60 * view.GetRowHeight());
         view.ScrollVertTo(200, true);
-        host->viewport()->repaint();
+        host->RepaintNow();
     }
     ~CQtBenchSetup() { host.reset(); }
 };
 
 CQtBenchSetup& Setup()
 {
-    EnsureApp();
     static CQtBenchSetup* s_pSetup = new CQtBenchSetup; // lives with the application
     return *s_pSetup;
 }
@@ -120,7 +92,7 @@ void BM_QtPaintFullScreen(benchmark::State& state)
 {
     CQtBenchSetup& s = Setup();
     for (auto _ : state)
-        s.host->viewport()->repaint();
+        s.host->RepaintNow();
     Label(state, s, "states cached");
 }
 BENCHMARK(BM_QtPaintFullScreen)->Unit(benchmark::kMicrosecond);
@@ -132,7 +104,7 @@ void BM_QtPaintFullScreenReparsed(benchmark::State& state)
     for (auto _ : state)
     {
         s.view.OnTextChange(nullptr, nullptr, UpdateOneLine, 200);
-        s.host->viewport()->repaint();
+        s.host->RepaintNow();
     }
     Label(state, s, "states from the top row on stale");
 }

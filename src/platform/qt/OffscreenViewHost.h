@@ -1,0 +1,28 @@
+#pragma once
+// A window for a CWnd on Qt's offscreen platform, for measuring the Qt backend from programs
+// that must not see Qt (the benchmarks). The first host makes the offscreen application and
+// installs the Qt graphics and key state.
+
+#include <memory>
+
+#include "platform/Wnd.h"
+
+class COffscreenViewHost
+{
+public:
+    explicit COffscreenViewHost(CWnd* wnd);
+    ~COffscreenViewHost();
+    COffscreenViewHost(const COffscreenViewHost&) = delete;
+    COffscreenViewHost& operator=(const COffscreenViewHost&) = delete;
+
+    // Resizes the window so that its client area is width x height pixels.
+    void SetClientSize(int width, int height);
+    // Paints the whole client area now, as an expose does.
+    void RepaintNow();
+    // Delivers pending window-system events.
+    void ProcessEvents();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> m_pImpl;
+};
