@@ -355,6 +355,33 @@ TEST_F(EditorAppQtTest, IdleUpdateOffersTheCommandsOfWhatIsOpen)
     }
 }
 
+TEST_F(EditorAppQtTest, CascadeKeepsTheWindowsLargeAndSteppedDown)
+{
+    ASSERT_TRUE(Start({"--nologo", SamplePath()}));
+    ASSERT_TRUE(Frame()->OnCommand(ID_FILE_NEW));
+    ASSERT_TRUE(Frame()->OnCommand(ID_FILE_NEW));
+    ASSERT_EQ(SubWindows().size(), 3);
+    SubWindows()[0]->showMaximized();
+    ASSERT_TRUE(Frame()->OnCommand(ID_WINDOW_CASCADE));
+    QCoreApplication::processEvents();
+    const QSize area = Window()->GetMdiArea()->viewport()->size();
+    const QList<QMdiSubWindow*> stack =
+        Window()->GetMdiArea()->subWindowList(QMdiArea::StackingOrder);
+    for (int i = 0; i < stack.size(); ++i)
+    {
+        const QRect r = stack[i]->geometry();
+        EXPECT_FALSE(stack[i]->isMaximized()) << i;
+        EXPECT_GT(r.width(), area.width() / 2) << i;
+        EXPECT_GT(r.height(), area.height() / 2) << i;
+        EXPECT_TRUE(QRect(QPoint(0, 0), area).contains(r)) << i;
+        if (i > 0)
+        {
+            EXPECT_GT(r.top(), stack[i - 1]->geometry().top()) << i;
+            EXPECT_GT(r.left(), stack[i - 1]->geometry().left()) << i;
+        }
+    }
+}
+
 TEST_F(EditorAppQtTest, FramesCopyGoesToTheFocusedControlWhenNoViewTakesIt)
 {
     ASSERT_TRUE(Start({"--nologo"}));

@@ -14,6 +14,7 @@
 #include <QPainter>
 #include <QScreen>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -315,8 +316,28 @@ void CQtMainWindow::MDIActivate(IFrameHost* child)
 
 void CQtMainWindow::MDICascade()
 {
-    if (m_pMdiArea)
-        m_pMdiArea->cascadeSubWindows();
+    if (!m_pMdiArea)
+        return;
+    // Qt's own cascade shrinks every window to its size hint, a corner of the area; here each
+    // keeps the size a new window gets and steps down by one title bar, bottom window first.
+    const QSize area = m_pMdiArea->viewport()->size();
+    const QSize size(std::max(area.width() * 3 / 4, 320), std::max(area.height() * 3 / 4, 200));
+    int step = 0;
+    int offset = 0;
+    for (QMdiSubWindow* sub : m_pMdiArea->subWindowList(QMdiArea::StackingOrder))
+    {
+        if (sub->isHidden() || sub->isMinimized())
+            continue;
+        if (sub->isMaximized())
+            sub->showNormal();
+        if (step == 0)
+            step = std::max(sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, sub), 8);
+        if (offset > 0 &&
+            (offset + size.width() > area.width() || offset + size.height() > area.height()))
+            offset = 0;
+        sub->setGeometry(offset, offset, size.width(), size.height());
+        offset += step;
+    }
 }
 
 void CQtMainWindow::MDITile()
