@@ -342,21 +342,52 @@ bool SyncFolder(const std::string& folder)
     return ok;
 }
 
+namespace
+{
+constexpr std::size_t kHugePage = 2 << 20;
+
+// Blocks of a huge page and more are whole huge pages, placed on a huge-page boundary:
+// otherwise the part before the first boundary and after the last one gets small pages,
+// which take a fault (and a zeroing) per 4 KB.
+std::size_t LargeSpan(std::size_t size)
+{
+    return size >= kHugePage ? (size + kHugePage - 1) & ~(kHugePage - 1) : size;
+}
+} // namespace
+
 void* AllocateLargeBlock(std::size_t size)
 {
-    void* block = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (block == MAP_FAILED)
+    const std::size_t span = LargeSpan(size);
+    const std::size_t slack = span >= kHugePage ? kHugePage : 0;
+    void* mapped =
+        ::mmap(nullptr, span + slack, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED)
         return nullptr;
-    ::madvise(block, size, MADV_HUGEPAGE); // a hint; without it the block works the same
+    char* block = static_cast<char*>(mapped);
+    if (slack > 0)
+    {
+        // Trim the mapping to the aligned span inside it.
+        auto address = reinterpret_cast<std::uintptr_t>(block);
+        std::size_t head = ((address + kHugePage - 1) & ~(kHugePage - 1)) - address;
+        if (head > 0)
+            ::munmap(block, head);
+        if (slack - head > 0)
+            ::munmap(block + head + span, slack - head);
+        block += head;
+    }
+    ::madvise(block, span, MADV_HUGEPAGE); // a hint; without it the block works the same
     return block;
 }
 
 bool ResizeLargeBlock(void*& block, std::size_t oldSize, std::size_t newSize)
 {
-    void* moved = ::mremap(block, oldSize, newSize, MREMAP_MAYMOVE);
+    const std::size_t oldSpan = LargeSpan(oldSize), newSpan = LargeSpan(newSize);
+    if (oldSpan == newSpan)
+        return true;
+    void* moved = ::mremap(block, oldSpan, newSpan, MREMAP_MAYMOVE);
     if (moved == MAP_FAILED)
         return false;
-    ::madvise(moved, newSize, MADV_HUGEPAGE);
+    ::madvise(moved, newSpan, MADV_HUGEPAGE);
     block = moved;
     return true;
 }
@@ -364,7 +395,7 @@ bool ResizeLargeBlock(void*& block, std::size_t oldSize, std::size_t newSize)
 void FreeLargeBlock(void* block, std::size_t size)
 {
     if (block)
-        ::munmap(block, size);
+        ::munmap(block, LargeSpan(size));
 }
 
 void SetFileFault(FileOp op, int nth, int err)

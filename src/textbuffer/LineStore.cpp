@@ -198,6 +198,31 @@ LineInfo* CLineStore::AppendSpace(int n)
     return m_pRecords + m_nGapStart;
 }
 
+void CLineStore::ReleaseSpareRoom(int keep)
+{
+    if (m_nGapStart != m_nCount || m_nGapLength <= keep || !m_pRecords)
+        return;
+    std::size_t oldBytes = (static_cast<std::size_t>(m_nCount) + m_nGapLength) * sizeof(LineInfo);
+    std::size_t newBytes = (static_cast<std::size_t>(m_nCount) + keep) * sizeof(LineInfo);
+    if (m_bLargeRecords)
+    {
+        void* block = m_pRecords;
+        if (!ResizeLargeBlock(block, oldBytes, newBytes))
+            return; // keeps the room: still a valid array
+        m_pRecords = static_cast<LineInfo*>(block);
+    }
+    else if (newBytes > 0)
+    {
+        auto* records = static_cast<LineInfo*>(std::realloc(m_pRecords, newBytes));
+        if (!records)
+            return;
+        m_pRecords = records;
+    }
+    else
+        return;
+    m_nGapLength = keep;
+}
+
 void CLineStore::MoveGap(int index)
 {
     if (index == m_nGapStart)
@@ -225,18 +250,19 @@ bool CLineStore::Grow(int needed)
     std::size_t oldBytes = oldTotal * sizeof(LineInfo);
     std::size_t newBytes = newTotal * sizeof(LineInfo);
     LineInfo* records;
-    if (newBytes < kLargeBlock)
-    {
-        records = static_cast<LineInfo*>(std::realloc(m_pRecords, newBytes));
-        if (!records)
-            return false;
-    }
-    else if (m_bLargeRecords)
+    // A large array stays one, even where giving back room after a load made it smaller.
+    if (m_bLargeRecords)
     {
         void* block = m_pRecords;
         if (!ResizeLargeBlock(block, oldBytes, newBytes))
             return false;
         records = static_cast<LineInfo*>(block);
+    }
+    else if (newBytes < kLargeBlock)
+    {
+        records = static_cast<LineInfo*>(std::realloc(m_pRecords, newBytes));
+        if (!records)
+            return false;
     }
     else
     {

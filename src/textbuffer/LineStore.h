@@ -68,6 +68,11 @@ public:
         m_nGapLength -= n;
         m_nCount += n;
     }
+    // After loading into room reserved from an estimate: gives back the free records at the
+    // end beyond `keep` (untouched, they take no memory, but a gap moved later into the text
+    // would carry the lines after it out to the end of that room). Only while the gap is at
+    // the end, as it is after loading.
+    void ReleaseSpareRoom(int keep);
 
     // The line's text lies in a load block, followed there by `separator` and directly by the
     // next line's text: saving may write the run straight from the block.

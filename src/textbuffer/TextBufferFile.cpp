@@ -9,12 +9,20 @@
 #include <filesystem>
 #include <memory>
 
+#if defined(__SSE2__) || defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
+
 #include "platform/File.h"
 
 namespace
 {
 constexpr std::size_t kDetectBlock = 32768; // the line-ending style is read from this much
 constexpr std::size_t kReadPiece = 131072;  // bytes asked for per read
+// Each scan of a piece asks for a record per byte it holds; this much beyond the estimate
+// keeps the last pieces of a typical file within the reserved room.
+constexpr int kRecordSlack = static_cast<int>(kReadPiece) + 4096;
+constexpr std::int64_t kReserveFrom = 4 << 20; // smaller files cut in a step or two anyway
 constexpr std::size_t kWriteBuffer = 1 << 20;
 constexpr std::size_t kDirectWrite = 65536; // loaded runs this long skip the write buffer
 
@@ -32,6 +40,25 @@ CrlfStyle DetectStyle(const char* data, std::size_t size)
     return CrlfDos;
 }
 
+// Cutting lines is most of a load's work: Perl lines average about 22 bytes, so a 100 MB
+// file has some five million of them. The bytes are compared 64 at a time into a bit mask
+// whose set bits are then walked; a memchr per line costs twice as much on such short lines.
+
+#if defined(__SSE2__)
+// Bit i set where byte i of the 64 at p equals c.
+inline std::uint64_t MatchMask64(const char* p, char c)
+{
+    const __m128i pattern = _mm_set1_epi8(c);
+    std::uint64_t mask = 0;
+    for (int k = 0; k < 4; ++k)
+    {
+        __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
+        auto bits = static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, pattern)));
+        mask |= static_cast<std::uint64_t>(bits) << (16 * k);
+    }
+    return mask;
+}
+#else
 // Bit i set where byte i of the eight at p equals the byte repeated in pattern.
 inline std::uint64_t MatchMask8(const char* p, std::uint64_t pattern)
 {
@@ -50,27 +77,113 @@ inline std::uint64_t MatchMask8(const char* p, std::uint64_t pattern)
     return ((high >> 7) * 0x0102040810204080ull) >> 56;        // gathered into one byte
 }
 
-// Calls found(p) for every byte equal to c in [p, end), in order. Perl lines are short, so
-// a call per line (memchr) would cost more than scanning 64 bytes at a time.
-template <class F> void ForEachByte(const char* p, const char* end, unsigned char c, F&& found)
+inline std::uint64_t MatchMask64(const char* p, char c)
 {
-    const std::uint64_t pattern = 0x0101010101010101ull * c;
-    while (end - p >= 64)
+    const std::uint64_t pattern = 0x0101010101010101ull * static_cast<unsigned char>(c);
+    std::uint64_t mask = 0;
+    for (int k = 0; k < 8; ++k)
+        mask |= MatchMask8(p + 8 * k, pattern) << (8 * k);
+    return mask;
+}
+#endif
+
+// Calls found(p + i) for each bit i set in mask, lowest first.
+template <class F> inline void ForEachBit(const char* p, std::uint64_t mask, F& found)
+{
+    while (mask)
     {
-        std::uint64_t mask = 0;
-        for (int k = 0; k < 8; ++k)
-            mask |= MatchMask8(p + 8 * k, pattern) << (8 * k);
-        while (mask)
-        {
-            found(p + std::countr_zero(mask));
-            mask &= mask - 1;
-        }
-        p += 64;
+        found(p + std::countr_zero(mask));
+        mask &= mask - 1;
     }
+}
+
+template <class F> inline void ForEachByteTail(const char* p, const char* end, char c, F& found)
+{
     for (; p < end; ++p)
-        if (static_cast<unsigned char>(*p) == c)
+        if (*p == c)
             found(p);
 }
+
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+#define TARNEL_SCAN_AVX2 1
+// The same with 32-byte compares, where the processor has them: it takes a tenth off the
+// time of loading a large file. Chosen at run time, so the program runs on any x86-64.
+template <class F>
+__attribute__((target("avx2"))) F ForEachByteAvx2(const char* p, const char* end, char c, F found)
+{
+    const __m256i pattern = _mm256_set1_epi8(c);
+    while (end - p >= 64)
+    {
+        __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+        __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32));
+        auto lowBits =
+            static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(low, pattern)));
+        auto highBits =
+            static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(high, pattern)));
+        ForEachBit(p, lowBits | (static_cast<std::uint64_t>(highBits) << 32), found);
+        p += 64;
+    }
+    ForEachByteTail(p, end, c, found);
+    return found;
+}
+
+bool HasAvx2()
+{
+    static const bool s_bAvx2 = __builtin_cpu_supports("avx2");
+    return s_bAvx2;
+}
+#endif
+
+// Calls found(p) for every byte equal to c in [p, end), in order, and returns found. It is
+// taken and given back by value so that its state stays in registers through the loop.
+template <class F> F ForEachByte(const char* p, const char* end, char c, F found)
+{
+#ifdef TARNEL_SCAN_AVX2
+    if (HasAvx2())
+        return ForEachByteAvx2(p, end, c, found);
+#endif
+    while (end - p >= 64)
+    {
+        ForEachBit(p, MatchMask64(p, c), found);
+        p += 64;
+    }
+    ForEachByteTail(p, end, c, found);
+    return found;
+}
+
+// Where cutting a piece into lines has got to.
+struct CCutState
+{
+    char* m_pBase; // the load block
+    char* m_pLineStart;
+    LineInfo* m_pNext; // the next record to fill in
+
+    void Cut(const char* eol, std::size_t eolLength)
+    {
+        *m_pNext++ = LineInfo{m_pLineStart, static_cast<std::int32_t>(eol - m_pLineStart), 0};
+        m_pLineStart = m_pBase + (eol - m_pBase) + eolLength;
+    }
+};
+
+// A line ends at each byte the scan finds.
+struct CCutAtByte : CCutState
+{
+    void operator()(const char* eol) { Cut(eol, 1); }
+};
+
+// A line ends at CR LF, but not where that CR is itself the mismatch after an earlier CR:
+// of a run of CRs before the LF, an odd count ends the line.
+struct CCutAtCrLf : CCutState
+{
+    void operator()(const char* lf)
+    {
+        const char* r = lf;
+        while (r > m_pLineStart && r[-1] == '\r')
+            --r;
+        if ((lf - r) & 1)
+            Cut(lf - 1, 2);
+    }
+};
 
 // Reads a file into load blocks of a line store and cuts it into lines.
 class CLineReader
@@ -81,6 +194,13 @@ public:
     bool Read(std::int64_t sizeHint, CrlfStyle& style)
     {
         if (!NewBlock(static_cast<std::size_t>(sizeHint) + 1, 0)) // + 1: room to see the end
+            return false;
+        // Room for the records at once, from a generous estimate (Perl lines average about
+        // 22 bytes): growing the array step by step while cutting costs copies and remaps,
+        // and its first steps come from small pages. The unused part is never touched and
+        // is given back at the end; a file of shorter lines still grows the array as needed.
+        m_bReserved = sizeHint >= kReserveFrom;
+        if (m_bReserved && !m_lines.AppendSpace(static_cast<int>(sizeHint / 16) + kRecordSlack))
             return false;
         while (m_nUsed < kDetectBlock && !m_bEnd)
             if (!ReadPiece())
@@ -104,6 +224,8 @@ public:
         *out =
             LineInfo{m_pBlock + m_nLineStart, static_cast<std::int32_t>(m_nUsed - m_nLineStart), 0};
         m_lines.CommitAppend(1);
+        if (m_bReserved)
+            m_lines.ReleaseSpareRoom(std::max(4096, m_lines.Count() / 16));
         return true;
     }
 
@@ -152,37 +274,14 @@ private:
         LineInfo* out = m_lines.AppendSpace(static_cast<int>(to - from) + 1);
         if (!out)
             return false;
-        LineInfo* next = out;
-        char* lineStart = base + m_nLineStart;
+        const CCutState start{base, base + m_nLineStart, out};
+        CCutState end;
         if (m_nStyle == CrlfDos)
-        {
-            ForEachByte(
-                from, to, '\n',
-                [&](const char* lf)
-                {
-                    // CR LF ends a line unless that CR is itself the mismatch after an earlier
-                    // CR: of a run of CRs before the LF, an odd count ends the line.
-                    const char* r = lf;
-                    while (r > lineStart && r[-1] == '\r')
-                        --r;
-                    if (((lf - r) & 1) == 0)
-                        return;
-                    *next++ = LineInfo{lineStart, static_cast<std::int32_t>(lf - 1 - lineStart), 0};
-                    lineStart = base + (lf - base) + 1;
-                });
-        }
+            end = ForEachByte(from, to, '\n', CCutAtCrLf{start});
         else
-        {
-            ForEachByte(
-                from, to, m_nStyle == CrlfUnix ? '\n' : '\r',
-                [&](const char* eol)
-                {
-                    *next++ = LineInfo{lineStart, static_cast<std::int32_t>(eol - lineStart), 0};
-                    lineStart = base + (eol - base) + 1;
-                });
-        }
-        m_lines.CommitAppend(static_cast<int>(next - out));
-        m_nLineStart = static_cast<std::size_t>(lineStart - base);
+            end = ForEachByte(from, to, m_nStyle == CrlfUnix ? '\n' : '\r', CCutAtByte{start});
+        m_lines.CommitAppend(static_cast<int>(end.m_pNext - out));
+        m_nLineStart = static_cast<std::size_t>(end.m_pLineStart - base);
         m_nScanned = m_nUsed;
         return true;
     }
@@ -197,6 +296,7 @@ private:
     std::size_t m_nLineStart = 0;
     std::uint64_t m_nTotal = 0;
     bool m_bEnd = false;
+    bool m_bReserved = false; // records reserved from an estimate of the line count
 };
 } // namespace
 

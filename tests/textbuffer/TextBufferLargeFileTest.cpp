@@ -1,0 +1,69 @@
+#include "BufferTestSupport.h"
+
+#include <random>
+using Lines = std::vector<std::string>;
+
+// Files above the size from which records are reserved from an estimate.
+TEST(TextBufferLargeFile, LargeFilesCutLikeTheReferenceAndEditAfterwards)
+{
+    CScratchFolder dir;
+    std::mt19937 rng(7);
+    std::vector<std::pair<const char*, std::string>> contents;
+    {
+        std::string s;
+        while (s.size() < (6u << 20))
+        {
+            s += std::string(rng() % 40, 'a' + rng() % 26);
+            s += '\n';
+        }
+        contents.push_back({"perl-ish", s});
+    }
+    contents.push_back({"all LF", std::string(5u << 20, '\n')}); // 5M lines: beyond the estimate
+    {
+        std::string s(5u << 20, 'x');
+        const char al[] = {'a', '\r', '\n', '\r', '\n', '\0', '\r'};
+        for (char& c : s)
+            c = al[rng() % 7];
+        contents.push_back({"CR LF soup", s});
+    }
+    {
+        std::string s;
+        while (s.size() < (5u << 20))
+        {
+            s += std::string(rng() % 3, 'b');
+            s += (rng() % 2) ? "\r\n" : "\r\r\n";
+        }
+        contents.push_back({"dos", s});
+    }
+    contents.push_back({"one line", std::string(5u << 20, 'q')});
+    for (auto& [name, bytes] : contents)
+        for (CrlfStyle style : {CrlfDetect, CrlfDos, CrlfUnix, CrlfMac})
+        {
+            SCOPED_TRACE(std::string(name) + " style " + std::to_string(style));
+            std::string in = dir.Path("in"), out = dir.Path("out");
+            WriteBytes(in, bytes);
+            CTestBuffer b;
+            ASSERT_TRUE(b.LoadFile(in.c_str(), style));
+            Lines ref = ReferenceLines(bytes, b.GetLineEndingStyle());
+            ASSERT_EQ(LinesOf(b), ref);
+            ASSERT_TRUE(b.CheckInvariants());
+            ASSERT_TRUE(b.SaveFile(out.c_str()));
+            ASSERT_EQ(ReadBytes(out), bytes);
+            // Many new lines in the middle: the gap moves there and the array grows.
+            std::string text;
+            for (int i = 0; i < 20000; ++i)
+                text += "n" + std::to_string(i) + "\r\n";
+            int L = b.GetLineCount() / 2, el, ec;
+            ASSERT_TRUE(b.InsertTextNoUndo(nullptr, L, 0, text.c_str(), el, ec));
+            Lines model = ref;
+            Lines ins;
+            for (int i = 0; i < 20000; ++i)
+                ins.push_back("n" + std::to_string(i));
+            model.insert(model.begin() + L, ins.begin(), ins.end());
+            ASSERT_TRUE(b.CheckInvariants());
+            ASSERT_EQ(LinesOf(b), model);
+            ASSERT_TRUE(b.DeleteTextNoUndo(nullptr, L, 0, L + 20000, 0));
+            ASSERT_EQ(LinesOf(b), ref);
+            ASSERT_TRUE(b.CheckInvariants());
+        }
+}
