@@ -42,8 +42,8 @@ std::string MakePerlText(std::size_t target, unsigned seed)
         int weight;
     };
     static const Template kTemplates[] = {
-        {"", 7},
-        {"}", 4},
+        {"", 2},
+        {"}", 3},
         {"    }", 5},
         {"    my $W = $W->{W} || N;", 4},
         {"    $W = join(', ', map { $_->{W} } @W);", 3},
