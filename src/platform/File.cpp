@@ -1,5 +1,6 @@
 #include "platform/File.h"
 
+#include <cerrno>
 #include <chrono>
 #include <climits>
 #include <cstdlib>
@@ -88,9 +89,13 @@ bool CFile::OpenForReading(const char* path)
     if (fd < 0)
         return false;
     struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
+    const bool statted = ::fstat(fd, &st) == 0;
+    if (!statted || !S_ISREG(st.st_mode))
     {
+        // Callers show errno to the user: name what the path is rather than leave it stale.
+        const int err = !statted ? errno : S_ISDIR(st.st_mode) ? EISDIR : ENOTSUP;
         ::close(fd);
+        errno = err;
         return false;
     }
     int flags = ::fcntl(fd, F_GETFL);

@@ -251,6 +251,14 @@ TEST_F(TextBufferFile, OnlyRegularFilesOfAFittingSizeLoad)
         EXPECT_FALSE(b.LoadFile(path.c_str()));
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
     }
+    // The reason shown to the user names what the path is.
+    for (const auto& [path, err] : {std::pair{m_dir.Root(), EISDIR}, std::pair{fifo, ENOTSUP}})
+    {
+        CFile file;
+        errno = 0;
+        EXPECT_FALSE(file.OpenForReading(path.c_str()));
+        EXPECT_EQ(errno, err) << path;
+    }
     EXPECT_FALSE(b.LoadFile(nullptr));
     EXPECT_FALSE(b.LoadFile(ok.c_str(), static_cast<CrlfStyle>(3)));
     EXPECT_EQ(LinesOf(b), Lines{"kept"});
