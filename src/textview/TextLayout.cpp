@@ -1,6 +1,7 @@
 #include "textview/TextLayout.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 
 #include "platform/Wnd.h"
@@ -15,24 +16,28 @@ int TabAdvance(int column, int tabWidth)
 
 int ColumnAfter(const char* chars, int count, int startColumn, int tabWidth)
 {
-    int column = startColumn;
+    // Tabs can take a line of up to 2^31 bytes well past 2^31 columns: count in 64 bits and
+    // stop at the largest int, so a huge line reads as very wide rather than negative.
+    if (tabWidth < 1)
+        tabWidth = 1;
+    std::int64_t column = startColumn;
     const char* p = chars;
     const char* end = chars + (count > 0 ? count : 0);
     // Most lines hold few tabs: jump from tab to tab.
-    while (p < end)
+    while (p < end && column < INT_MAX)
     {
         const void* tab = std::memchr(p, '\t', static_cast<std::size_t>(end - p));
         if (!tab)
         {
-            column += static_cast<int>(end - p);
+            column += end - p;
             break;
         }
         const char* t = static_cast<const char*>(tab);
-        column += static_cast<int>(t - p);
-        column += TabAdvance(column, tabWidth);
+        column += t - p;
+        column += tabWidth - column % tabWidth;
         p = t + 1;
     }
-    return column;
+    return static_cast<int>(std::min<std::int64_t>(column, INT_MAX));
 }
 
 int CharAtColumnIn(const char* chars, int length, int column, int tabWidth)
@@ -41,10 +46,10 @@ int CharAtColumnIn(const char* chars, int length, int column, int tabWidth)
         return 0;
     if (tabWidth < 1)
         tabWidth = 1;
-    int reached = 0;
+    std::int64_t reached = 0; // as wide as ColumnAfter counts
     for (int i = 0; i < length; ++i)
     {
-        reached += chars[i] == '\t' ? TabAdvance(reached, tabWidth) : 1;
+        reached += chars[i] == '\t' ? tabWidth - reached % tabWidth : 1;
         if (reached >= column)
             return column <= reached - tabWidth / 2 ? i : i + 1;
     }
@@ -53,10 +58,12 @@ int CharAtColumnIn(const char* chars, int length, int column, int tabWidth)
 
 int CharUnderColumn(const char* chars, int length, int column, int tabWidth)
 {
-    int reached = 0;
+    if (tabWidth < 1)
+        tabWidth = 1;
+    std::int64_t reached = 0;
     for (int i = 0; i < length; ++i)
     {
-        reached += chars[i] == '\t' ? TabAdvance(reached, tabWidth) : 1;
+        reached += chars[i] == '\t' ? tabWidth - reached % tabWidth : 1;
         if (reached > column)
             return i;
     }

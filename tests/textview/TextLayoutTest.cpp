@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstring>
 #include <string>
 
@@ -34,6 +35,19 @@ TEST(TextLayout, TabsAdvanceToTheNextStop)
     EXPECT_EQ(ColumnAfter("x\0y", 3, 0, 4), 3);
     // Columns continue from where a stretch starts.
     EXPECT_EQ(ColumnAfter("\tx", 2, 2, 4), 5);
+}
+
+TEST(TextLayout, ColumnsOfAHugeLineStopAtTheLargestInt)
+{
+    // 2^27 tabs of width 16 reach 2^31 columns: one past what an int holds.
+    const std::string tabs((std::size_t{1} << 27) + 16, '\t');
+    EXPECT_EQ(ColumnAfter(tabs.data(), static_cast<int>(tabs.size()), 0, 16), INT_MAX);
+    EXPECT_EQ(ColumnAfter("\t\tx", 3, INT_MAX - 5, 4), INT_MAX);
+    EXPECT_EQ(ColumnAfter("xy", 2, INT_MAX - 1, 4), INT_MAX);
+    // Column 2^31 - 2 lies in tab 2^27 - 1, whose stop is 2^31.
+    const int n = static_cast<int>(tabs.size());
+    EXPECT_EQ(CharUnderColumn(tabs.data(), n, INT_MAX - 1, 16), (1 << 27) - 1);
+    EXPECT_EQ(CharAtColumnIn(tabs.data(), n, INT_MAX - 1, 16), 1 << 27);
 }
 
 TEST(TextLayout, CharAtColumnSplitsTabsInTheMiddle)
