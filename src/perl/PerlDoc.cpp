@@ -1,5 +1,6 @@
 #include "perl/PerlDoc.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -19,11 +20,12 @@ END_MESSAGE_MAP()
 namespace
 {
 // "The file … was not saved." with the system's reason.
-std::string SaveFailedText(const std::string& path, int error)
+// The message of string `id` for path and the system's reason for error.
+std::string FileFailedText(unsigned id, const std::string& path, int error)
 {
     std::string format;
     const std::string reason = std::strerror(error != 0 ? error : EIO);
-    if (!LoadResourceString(IDS_SAVE_FAILED, format))
+    if (!LoadResourceString(id, format))
         return path + ": " + reason;
     const int n = std::snprintf(nullptr, 0, format.c_str(), path.c_str(), reason.c_str());
     if (n < 0)
@@ -62,7 +64,13 @@ bool CPerlDoc::OnOpenDocument(const std::string& path)
 {
     if (!CDocument::OnOpenDocument(path))
         return false;
-    return m_buffer.LoadFile(path.c_str(), CrlfDetect);
+    errno = 0;
+    if (m_buffer.LoadFile(path.c_str(), CrlfDetect))
+        return true;
+    // A file that was readable a moment ago may still be refused (too large, a read error):
+    // the user must hear why nothing opened.
+    AfxMessageBox(FileFailedText(IDS_OPEN_FAILED, path, errno), MB_OK | MB_ICONEXCLAMATION);
+    return false;
 }
 
 bool CPerlDoc::OnSaveDocument(const std::string& path)
@@ -71,7 +79,7 @@ bool CPerlDoc::OnSaveDocument(const std::string& path)
         return true;
     // The buffer reports a failure only by its result; the user must hear why. The caller
     // keeps the document's name and its changes.
-    AfxMessageBox(SaveFailedText(path, m_buffer.GetLastSaveError()), MB_OK | MB_ICONEXCLAMATION);
+    AfxMessageBox(FileFailedText(IDS_SAVE_FAILED, path, m_buffer.GetLastSaveError()), MB_OK | MB_ICONEXCLAMATION);
     return false;
 }
 

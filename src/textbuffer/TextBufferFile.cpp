@@ -306,13 +306,22 @@ bool CTextBuffer::LoadFile(const char* path, CrlfStyle style)
         return false;
     // Only a regular file small enough for 32-bit line lengths and counts; a FIFO or device
     // is refused before it is opened.
+    // A refusal leaves its reason in errno for the caller to show.
+    const auto refuse = [](const CFileInfo& refused)
+    {
+        errno = !refused.m_bRegular ? ENOTSUP : EFBIG;
+        return false;
+    };
     CFileInfo info;
-    if (!GetFileInfo(path, info) || !info.m_bRegular || info.m_nSize > kMaxLineLength)
+    if (!GetFileInfo(path, info))
         return false;
+    if (!info.m_bRegular || info.m_nSize > kMaxLineLength)
+        return refuse(info);
     CFile file;
-    if (!file.OpenForReading(path) || !file.GetInfo(info) || !info.m_bRegular ||
-        info.m_nSize > kMaxLineLength)
+    if (!file.OpenForReading(path) || !file.GetInfo(info))
         return false;
+    if (!info.m_bRegular || info.m_nSize > kMaxLineLength)
+        return refuse(info);
 
     // The text is read aside and replaces the buffer's only once the whole file is in.
     CLineStore lines;

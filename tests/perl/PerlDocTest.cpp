@@ -77,6 +77,15 @@ TEST_F(PerlDocTest, OpeningDetectsTheLineEndingsAndAnyExtensionOpens)
     EXPECT_EQ(OpenDoc((m_dir / "missing.pl").string()), nullptr);
     EXPECT_EQ(Template().GetDocuments().size(), 2u);
     EXPECT_EQ(m_boxes.Shown().size(), 1u);
+
+    // One too large for the buffer is refused with the reason, not silently.
+    const std::string huge = (m_dir / "huge.pl").string();
+    std::filesystem::resize_file(WriteFile("huge.pl", ""), std::uintmax_t{1} << 31);
+    EXPECT_EQ(OpenDoc(huge), nullptr);
+    EXPECT_EQ(Template().GetDocuments().size(), 2u);
+    ASSERT_EQ(m_boxes.Shown().size(), 2u);
+    EXPECT_NE(m_boxes.Shown()[1].text.find(std::strerror(EFBIG)), std::string::npos)
+        << m_boxes.Shown()[1].text;
 }
 
 TEST_F(PerlDocTest, MatchDocTypeKnowsOnlyDotPlAsNative)
