@@ -24,7 +24,7 @@ using ViewFactory = std::function<CView*()>;
 class CDocTemplate : public CCmdTarget
 {
 public:
-    enum DocStringIndex
+    enum DocStringIndex : int
     {
         windowTitle,     // 0
         docName,         // 1: new documents are titled this plus a number
