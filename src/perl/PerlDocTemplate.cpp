@@ -30,14 +30,8 @@ CDocTemplate::Confidence CPerlDocTemplate::MatchDocType(const char* path, CDocum
     rpDocMatch = nullptr;
     const std::string strPath = path ? path : "";
     // The same file named with other letter cases opens again: names compare byte for byte.
-    for (CDocument* doc : m_docList)
-    {
-        if (doc->GetPathName() == strPath)
-        {
-            rpDocMatch = doc;
-            return yesAlreadyOpen;
-        }
-    }
+    if ((rpDocMatch = FindOpenDocument(strPath)) != nullptr)
+        return yesAlreadyOpen;
     std::string ext;
     if (GetDocString(ext, filterExt) && !ext.empty())
     {

@@ -138,7 +138,12 @@ void CDataExchange::Fail()
         m_pDlgWnd->GotoDlgCtrl(m_idLastControl);
 }
 
-void DDX_Text(CDataExchange* pDX, int nIDC, int& value)
+namespace
+{
+// A number in an edit control, in the range of T; `failText` when the text is none.
+template <class T>
+void ExchangeNumber(CDataExchange* pDX, int nIDC, T& value, bool allowNegative,
+                    const char* failText)
 {
     if (pDX->Failed())
         return;
@@ -149,33 +154,24 @@ void DDX_Text(CDataExchange* pDX, int nIDC, int& value)
         return;
     }
     long long parsed = 0;
-    if (!ParseInteger(pDX->m_pDlgWnd->GetDlgItemText(nIDC), true, std::numeric_limits<int>::min(),
-                      std::numeric_limits<int>::max(), parsed))
+    if (!ParseInteger(pDX->m_pDlgWnd->GetDlgItemText(nIDC), allowNegative,
+                      std::numeric_limits<T>::min(), std::numeric_limits<T>::max(), parsed))
     {
-        FailWith(pDX, "Please enter an integer.");
+        FailWith(pDX, failText);
         return;
     }
-    value = static_cast<int>(parsed);
+    value = static_cast<T>(parsed);
+}
+} // namespace
+
+void DDX_Text(CDataExchange* pDX, int nIDC, int& value)
+{
+    ExchangeNumber(pDX, nIDC, value, true, "Please enter an integer.");
 }
 
 void DDX_Text(CDataExchange* pDX, int nIDC, UINT& value)
 {
-    if (pDX->Failed())
-        return;
-    pDX->PrepareEditCtrl(nIDC);
-    if (!pDX->m_bSaveAndValidate)
-    {
-        pDX->m_pDlgWnd->SetDlgItemText(nIDC, std::to_string(value));
-        return;
-    }
-    long long parsed = 0;
-    if (!ParseInteger(pDX->m_pDlgWnd->GetDlgItemText(nIDC), false, 0,
-                      std::numeric_limits<UINT>::max(), parsed))
-    {
-        FailWith(pDX, "Please enter a positive integer.");
-        return;
-    }
-    value = static_cast<UINT>(parsed);
+    ExchangeNumber(pDX, nIDC, value, false, "Please enter a positive integer.");
 }
 
 void DDX_Text(CDataExchange* pDX, int nIDC, std::string& value)

@@ -60,14 +60,8 @@ CDocTemplate::Confidence CDocTemplate::MatchDocType(const char* path, CDocument*
 {
     rpDocMatch = nullptr;
     const std::string strPath = path ? path : "";
-    for (CDocument* doc : m_docList)
-    {
-        if (doc->GetPathName() == strPath)
-        {
-            rpDocMatch = doc;
-            return yesAlreadyOpen;
-        }
-    }
+    if ((rpDocMatch = FindOpenDocument(strPath)) != nullptr)
+        return yesAlreadyOpen;
     std::string ext;
     if (GetDocString(ext, filterExt) && !ext.empty())
     {
@@ -81,6 +75,14 @@ CDocTemplate::Confidence CDocTemplate::MatchDocType(const char* path, CDocument*
         }
     }
     return yesAttemptForeign;
+}
+
+CDocument* CDocTemplate::FindOpenDocument(const std::string& path) const
+{
+    for (CDocument* doc : m_docList)
+        if (doc->GetPathName() == path)
+            return doc;
+    return nullptr;
 }
 
 void CDocTemplate::AddDocument(CDocument* doc)

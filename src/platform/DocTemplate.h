@@ -59,6 +59,8 @@ public:
 
     // Documents.
     const std::vector<CDocument*>& GetDocuments() const { return m_docList; }
+    // The open document whose path name equals path byte for byte, or null.
+    CDocument* FindOpenDocument(const std::string& path) const;
     virtual void AddDocument(CDocument* doc);
     virtual void RemoveDocument(CDocument* doc);
 

@@ -5,13 +5,40 @@ namespace
 short (*s_keyStateSource)(int) = nullptr;
 }
 
-short GetKeyState(int virtualKey) { return s_keyStateSource ? s_keyStateSource(virtualKey) : 0; }
+short GetKeyState(int virtualKey)
+{
+    return s_keyStateSource ? s_keyStateSource(virtualKey) : 0;
+}
 
-void SetKeyStateSource(short (*source)(int virtualKey)) { s_keyStateSource = source; }
+void SetKeyStateSource(short (*source)(int virtualKey))
+{
+    s_keyStateSource = source;
+}
 
-CRect CWnd::GetClientRect() const { return m_pHost ? m_pHost->GetClientRect() : CRect(); }
+void CopyScrollInfo(const SCROLLINFO& state, int trackPos, SCROLLINFO& info)
+{
+    if (info.fMask & SIF_RANGE)
+    {
+        info.nMin = state.nMin;
+        info.nMax = state.nMax;
+    }
+    if (info.fMask & SIF_PAGE)
+        info.nPage = state.nPage;
+    if (info.fMask & SIF_POS)
+        info.nPos = state.nPos;
+    if (info.fMask & SIF_TRACKPOS)
+        info.nTrackPos = trackPos;
+}
 
-void CWnd::Invalidate(bool erase) { InvalidateRect(nullptr, erase); }
+CRect CWnd::GetClientRect() const
+{
+    return m_pHost ? m_pHost->GetClientRect() : CRect();
+}
+
+void CWnd::Invalidate(bool erase)
+{
+    InvalidateRect(nullptr, erase);
+}
 
 void CWnd::InvalidateRect(const CRect* rect, bool erase)
 {
@@ -73,7 +100,10 @@ void CWnd::SetFocus()
         m_pHost->SetFocus();
 }
 
-bool CWnd::HasFocus() const { return m_pHost && m_pHost->HasFocus(); }
+bool CWnd::HasFocus() const
+{
+    return m_pHost && m_pHost->HasFocus();
+}
 
 void CWnd::SetCapture()
 {
@@ -87,7 +117,10 @@ void CWnd::ReleaseCapture()
         m_pHost->ReleaseCapture();
 }
 
-bool CWnd::HasCapture() const { return m_pHost && m_pHost->HasCapture(); }
+bool CWnd::HasCapture() const
+{
+    return m_pHost && m_pHost->HasCapture();
+}
 
 UINT CWnd::SetTimer(UINT id, UINT elapseMs)
 {
@@ -109,8 +142,17 @@ void CWnd::SetCursor(CursorShape shape, int resourceId)
         m_pHost->SetCursor(shape, resourceId);
 }
 
-CPoint CWnd::GetCursorPos() const { return m_pHost ? m_pHost->GetCursorPos() : CPoint(); }
+CPoint CWnd::GetCursorPos() const
+{
+    return m_pHost ? m_pHost->GetCursorPos() : CPoint();
+}
 
-std::unique_ptr<CDC> CWnd::GetDC() { return m_pHost ? m_pHost->GetDC() : nullptr; }
+std::unique_ptr<CDC> CWnd::GetDC()
+{
+    return m_pHost ? m_pHost->GetDC() : nullptr;
+}
 
-CFont* CWnd::GetFont() const { return m_pHost ? m_pHost->GetFont() : nullptr; }
+CFont* CWnd::GetFont() const
+{
+    return m_pHost ? m_pHost->GetFont() : nullptr;
+}

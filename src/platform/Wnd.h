@@ -82,6 +82,10 @@ struct MSG
     std::intptr_t lParam = 0;
 };
 
+// Copies into info the members of state that info.fMask asks for (the track position from
+// trackPos), as a window answers GetScrollInfo.
+void CopyScrollInfo(const SCROLLINFO& state, int trackPos, SCROLLINFO& info);
+
 class CWnd;
 
 // What the backend provides for one window. The program never sees backend types.
@@ -109,7 +113,7 @@ public:
     virtual void SetCursor(CursorShape shape, int resourceId) = 0;
     virtual CPoint GetCursorPos() const = 0; // client coordinates
     virtual std::unique_ptr<CDC> GetDC() = 0;
-    virtual CFont* GetFont() const = 0;       // the window's current font (WM_GETFONT)
+    virtual CFont* GetFont() const = 0; // the window's current font (WM_GETFONT)
 };
 
 // Virtual key codes.
@@ -206,7 +210,10 @@ public:
     virtual void OnVScroll(UINT code, UINT pos) { (void)code, (void)pos; }
     virtual void OnHScroll(UINT code, UINT pos) { (void)code, (void)pos; }
     // Wheel delta in 1/120 notches, positive away from the user.
-    virtual void OnMouseWheel(UINT flags, int delta, CPoint pt) { (void)flags, (void)delta, (void)pt; }
+    virtual void OnMouseWheel(UINT flags, int delta, CPoint pt)
+    {
+        (void)flags, (void)delta, (void)pt;
+    }
     virtual bool OnSetCursor(UINT hitTest)
     {
         (void)hitTest;
@@ -224,7 +231,10 @@ public:
     // the menu key). point is in client coordinates of this window.
     virtual void OnContextMenu(CWnd* pWnd, CPoint point) { (void)pWnd, (void)point; }
     virtual void OnTimer(UINT id) { (void)id; }
-    virtual void OnKeyDown(UINT vk, UINT repeat, UINT flags) { (void)vk, (void)repeat, (void)flags; }
+    virtual void OnKeyDown(UINT vk, UINT repeat, UINT flags)
+    {
+        (void)vk, (void)repeat, (void)flags;
+    }
     virtual void OnChar(UINT ch, UINT repeat, UINT flags) { (void)ch, (void)repeat, (void)flags; }
     // A command by id (menu, accelerator, toolbar). True when handled. The default runs the
     // handler in this window's message map.

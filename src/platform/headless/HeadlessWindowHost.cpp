@@ -154,18 +154,7 @@ bool CHeadlessWindowHost::GetScrollInfo(int bar, SCROLLINFO& info) const
 {
     if (bar != SB_HORZ && bar != SB_VERT)
         return false;
-    const SCROLLINFO& si = m_scrollInfo[bar];
-    if (info.fMask & SIF_RANGE)
-    {
-        info.nMin = si.nMin;
-        info.nMax = si.nMax;
-    }
-    if (info.fMask & SIF_PAGE)
-        info.nPage = si.nPage;
-    if (info.fMask & SIF_POS)
-        info.nPos = si.nPos;
-    if (info.fMask & SIF_TRACKPOS)
-        info.nTrackPos = m_nTrackPos[bar];
+    CopyScrollInfo(m_scrollInfo[bar], m_nTrackPos[bar], info);
     return true;
 }
 

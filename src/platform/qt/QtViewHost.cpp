@@ -257,18 +257,7 @@ bool CQtViewHost::GetScrollInfo(int bar, SCROLLINFO& info) const
 {
     if ((bar != SB_HORZ && bar != SB_VERT) || !(info.fMask & SIF_ALL))
         return false;
-    const SCROLLINFO& s = m_aBars[bar];
-    if (info.fMask & SIF_RANGE)
-    {
-        info.nMin = s.nMin;
-        info.nMax = s.nMax;
-    }
-    if (info.fMask & SIF_PAGE)
-        info.nPage = s.nPage;
-    if (info.fMask & SIF_POS)
-        info.nPos = s.nPos;
-    if (info.fMask & SIF_TRACKPOS)
-        info.nTrackPos = m_aTrackPos[bar];
+    CopyScrollInfo(m_aBars[bar], m_aTrackPos[bar], info);
     return true;
 }
 
