@@ -12,7 +12,8 @@ constexpr int kMaxLineCount = 0x7FFFFFFE;
 
 bool IsSingleLineFlag(std::uint32_t flag)
 {
-    return flag != 0 && (flag & (flag - 1)) == 0 && (flag & CLineStore::kLineOwnsBlock) == 0;
+    // The top bit has never been a line flag.
+    return flag != 0 && (flag & (flag - 1)) == 0 && (flag & 0x80000000u) == 0;
 }
 
 // Walks the lines of a text to insert: the parts between its line breaks, in order.
