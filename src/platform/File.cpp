@@ -397,6 +397,19 @@ bool ResizeLargeBlock(void*& block, std::size_t oldSize, std::size_t newSize)
     return true;
 }
 
+void PrefaultLargeBlock(void* block, std::size_t size)
+{
+#ifdef MADV_POPULATE_WRITE
+    auto address = reinterpret_cast<std::uintptr_t>(block);
+    const std::uintptr_t page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+    const std::uintptr_t from = address & ~(page - 1);
+    ::madvise(reinterpret_cast<void*>(from), address + size - from, MADV_POPULATE_WRITE);
+#else
+    (void)block;
+    (void)size;
+#endif
+}
+
 void FreeLargeBlock(void* block, std::size_t size)
 {
     if (block)

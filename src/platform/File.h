@@ -78,6 +78,10 @@ bool SyncFolder(const std::string& folder);
 void* AllocateLargeBlock(std::size_t size);
 bool ResizeLargeBlock(void*& block, std::size_t oldSize, std::size_t newSize);
 void FreeLargeBlock(void* block, std::size_t size);
+// Gives the pages of [block, block + size) inside a large block their memory now, so that
+// writing there later takes no page fault; the bytes stay as they are, so another thread
+// may write the range meanwhile. Does nothing where the system cannot.
+void PrefaultLargeBlock(void* block, std::size_t size);
 
 // Test support: make a file operation fail on purpose.
 enum class FileOp

@@ -61,6 +61,11 @@ public:
     // Room for at least n records appended at the end; null when memory runs out. The
     // records are filled in by the caller with LoadedRecord and taken in with CommitAppend.
     Record* AppendSpace(std::size_t n);
+    // Records that fit before AppendSpace has to move them.
+    std::size_t AppendRoom() const
+    {
+        return m_loadRecords.m_nSize / sizeof(Record) - m_nLoadRecords;
+    }
     void CommitAppend(std::size_t n) { m_nLoadRecords += n; }
     // Ends loading: gives back unused room and makes the records the lines.
     void FinishLoad();

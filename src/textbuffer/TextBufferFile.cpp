@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <thread>
 
 #if defined(__SSE2__) || defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
@@ -23,7 +24,8 @@ constexpr std::size_t kReadPiece = 131072;  // bytes asked for per read
 // keeps the last pieces of a typical file within the reserved room.
 constexpr std::size_t kRecordSlack = kReadPiece + 4096;
 constexpr std::int64_t kReserveFrom = 4 << 20; // smaller files cut in a step or two anyway
-constexpr std::size_t kGrowStep = 1 << 20;     // least growth of a file that grows meanwhile
+constexpr std::int64_t kPrefaultFrom = 16 << 20;
+constexpr std::size_t kGrowStep = 1 << 20; // least growth of a file that grows meanwhile
 constexpr std::size_t kWriteBuffer = 1 << 20;
 constexpr std::size_t kDirectWrite = 65536; // loaded runs this long skip the write buffer
 
@@ -193,6 +195,9 @@ class CLineReader
 {
 public:
     CLineReader(CFile& file, CLineStore& lines) : m_file(file), m_lines(lines) {}
+    ~CLineReader() { StopPrefault(); }
+    CLineReader(const CLineReader&) = delete;
+    CLineReader& operator=(const CLineReader&) = delete;
 
     bool Read(std::int64_t sizeHint, CrlfStyle& style)
     {
@@ -202,9 +207,16 @@ public:
         // 22 bytes): growing the array step by step while cutting costs copies and remaps,
         // and its first steps come from small pages. The unused part is never touched and
         // is given back at the end; a file of shorter lines still grows the array as needed.
-        if (sizeHint >= kReserveFrom &&
-            !m_lines.AppendSpace(static_cast<std::size_t>(sizeHint / 16) + kRecordSlack))
+        CLineStore::Record* records = nullptr;
+        const std::size_t reserved = static_cast<std::size_t>(sizeHint / 16) + kRecordSlack;
+        if (sizeHint >= kReserveFrom && !(records = m_lines.AppendSpace(reserved)))
             return false;
+        // Fresh memory is zeroed by the system page by page as it is first written, which
+        // would take a third of the time of loading a large file: another core does it ahead
+        // of the reads, for the bytes and for the records of lines of the usual length.
+        if (sizeHint >= kPrefaultFrom)
+            m_prefault = std::thread(Prefault, m_pBlock, m_nBlockSize, records,
+                                     static_cast<std::size_t>(sizeHint / 20) * sizeof(*records));
         while (m_nUsed < kDetectBlock && !m_bEnd)
             if (!ReadPiece())
                 return false;
@@ -226,13 +238,43 @@ public:
             return false;
         *out = CLineStore::LoadedRecord(m_nLineStart, m_nUsed - m_nLineStart);
         m_lines.CommitAppend(1);
+        StopPrefault();
         m_lines.FinishLoad();
         return true;
     }
 
 private:
+    // Bytes and records in turn, so that both stay ahead of the reads.
+    static void Prefault(char* bytes, std::size_t byteCount, CLineStore::Record* records,
+                         std::size_t recordBytes)
+    {
+        constexpr std::size_t kStep = 8 << 20;
+        auto* recordBlock = reinterpret_cast<char*>(records);
+        const std::size_t recordStep = byteCount > 0 ? kStep * recordBytes / byteCount + 1 : 0;
+        for (std::size_t b = 0, r = 0; b < byteCount || (recordBlock && r < recordBytes);)
+        {
+            if (b < byteCount)
+            {
+                PrefaultLargeBlock(bytes + b, std::min(kStep, byteCount - b));
+                b += kStep;
+            }
+            if (recordBlock && r < recordBytes)
+            {
+                PrefaultLargeBlock(recordBlock + r, std::min(recordStep, recordBytes - r));
+                r += recordStep;
+            }
+        }
+    }
+
+    void StopPrefault()
+    {
+        if (m_prefault.joinable())
+            m_prefault.join();
+    }
+
     bool Resize(std::size_t size)
     {
+        StopPrefault(); // the block may move
         char* block = m_lines.ResizeLoadBlock(size);
         if (!block)
             return false;
@@ -263,7 +305,10 @@ private:
     {
         const char* from = m_pBlock + m_nScanned;
         const char* to = m_pBlock + m_nUsed;
-        CLineStore::Record* out = m_lines.AppendSpace(static_cast<std::size_t>(to - from) + 1);
+        const std::size_t most = static_cast<std::size_t>(to - from) + 1;
+        if (most > m_lines.AppendRoom())
+            StopPrefault(); // the records may move
+        CLineStore::Record* out = m_lines.AppendSpace(most);
         if (!out)
             return false;
         const CCutState start{m_pBlock, m_nLineStart, out};
@@ -287,6 +332,7 @@ private:
     std::size_t m_nScanned = 0;
     std::size_t m_nLineStart = 0;
     bool m_bEnd = false;
+    std::thread m_prefault;
 };
 } // namespace
 
