@@ -149,7 +149,8 @@ BENCHMARK(BM_LoadFile)
 
 // Saving writes a temporary file, flushes it to disk and renames it over the target. Saved
 // in the loaded style, unchanged lines go out straight from the loaded bytes; in another
-// style every line is copied on its own.
+// style every line is copied on its own. Each save is followed by `cp` and `sync` of the same
+// file, untimed by the benchmark, so that both meet the same load on the disk.
 void BM_SaveFile(benchmark::State& state)
 {
     const int size = static_cast<int>(state.range(0));
@@ -159,23 +160,28 @@ void BM_SaveFile(benchmark::State& state)
     CTextBuffer b;
     if (!b.LoadFile(files.m_paths[size].c_str()))
         state.SkipWithError("load failed");
-    std::vector<double> times;
+    const std::string copied = ScratchPath("copied.pl");
+    const std::string cp = "cp " + files.m_paths[size] + " " + copied + " && sync " + copied;
+    std::vector<double> saves, copies;
     for (auto _ : state)
     {
         auto start = std::chrono::steady_clock::now();
         bool ok = b.SaveFile(files.m_strSave.c_str(), otherStyle ? CrlfDos : CrlfDetect);
         double t = Seconds(start);
         state.SetIterationTime(t);
-        times.push_back(t);
+        saves.push_back(t);
         if (!ok)
             state.SkipWithError("save failed");
+        state.PauseTiming();
+        copies.push_back(ShellSeconds(cp, 1));
+        state.ResumeTiming();
     }
-    double cp = ShellSeconds(
-        "cp " + files.m_paths[size] + " " + files.m_strSave + " && sync " + files.m_strSave, 5);
     std::remove(files.m_strSave.c_str());
-    state.counters["median_ms"] = Median(times) * 1e3;
-    state.counters["cp_sync_ms"] = cp * 1e3;
-    state.counters["x_cp_sync"] = cp > 0 ? Median(times) / cp : 0;
+    std::remove(copied.c_str());
+    const double save = Median(saves), copy = Median(copies);
+    state.counters["median_ms"] = save * 1e3;
+    state.counters["cp_sync_ms"] = copy * 1e3;
+    state.counters["x_cp_sync"] = copy > 0 ? save / copy : 0;
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * files.m_nBytes[size]));
 }
 BENCHMARK(BM_SaveFile)

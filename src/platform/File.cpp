@@ -1,5 +1,6 @@
 #include "platform/File.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <climits>
@@ -147,6 +148,10 @@ bool CFile::WriteAll(const void* data, std::size_t size)
 {
     if (m_nFd < 0)
         return false;
+    // What is written is handed to the disk in steps, so that the disk works while the rest
+    // is still being copied and the final flush has less to wait for. Only a hint: its
+    // failure is found by that flush.
+    constexpr std::int64_t kWriteBackStep = 8 << 20;
     const char* p = static_cast<const char*>(data);
     while (size > 0)
     {
@@ -156,7 +161,9 @@ bool CFile::WriteAll(const void* data, std::size_t size)
             s_nPendingWriteError = 0;
             return false;
         }
-        std::size_t ask = size;
+        std::size_t ask = m_bEarlyWriteBack
+                              ? std::min(size, static_cast<std::size_t>(kWriteBackStep))
+                              : size;
         if (FaultFires(FileOp::Write))
         {
             // A disk that fills up: part of the block lands, then writing fails.
@@ -180,15 +187,12 @@ bool CFile::WriteAll(const void* data, std::size_t size)
         p += n;
         size -= static_cast<std::size_t>(n);
         m_nWritten += n;
-    }
-    // Hand what is written to the disk in large steps, so the final flush has less to wait
-    // for. Only a hint: its failure is found by that flush.
-    constexpr std::int64_t kWriteBackStep = 8 << 20;
-    if (m_bEarlyWriteBack && m_nWritten - m_nWrittenBack >= kWriteBackStep)
-    {
-        ::sync_file_range(m_nFd, m_nWrittenBack, m_nWritten - m_nWrittenBack,
-                          SYNC_FILE_RANGE_WRITE);
-        m_nWrittenBack = m_nWritten;
+        if (m_bEarlyWriteBack && m_nWritten - m_nWrittenBack >= kWriteBackStep)
+        {
+            ::sync_file_range(m_nFd, m_nWrittenBack, m_nWritten - m_nWrittenBack,
+                              SYNC_FILE_RANGE_WRITE);
+            m_nWrittenBack = m_nWritten;
+        }
     }
     return true;
 }

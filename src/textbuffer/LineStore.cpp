@@ -489,6 +489,7 @@ void CLineStore::FreeLoadParts()
     m_pLoadBlock = nullptr;
     m_loadRecords.Free();
     m_nLoadRecords = 0;
+    m_nLoadSeparatorLength = 0;
 }
 
 void CLineStore::Swap(CLineStore& other) noexcept
@@ -507,6 +508,8 @@ void CLineStore::Swap(CLineStore& other) noexcept
     std::swap(m_pLoadBlock, other.m_pLoadBlock);
     std::swap(m_loadRecords, other.m_loadRecords);
     std::swap(m_nLoadRecords, other.m_nLoadRecords);
+    std::swap(m_aLoadSeparator, other.m_aLoadSeparator);
+    std::swap(m_nLoadSeparatorLength, other.m_nLoadSeparatorLength);
 }
 
 char* CLineStore::ResizeLoadBlock(std::size_t size)
@@ -533,8 +536,11 @@ CLineStore::Record* CLineStore::AppendSpace(std::size_t n)
     return static_cast<Record*>(m_loadRecords.m_pData) + m_nLoadRecords;
 }
 
-void CLineStore::FinishLoad()
+void CLineStore::FinishLoad(const char* separator, int separatorLength)
 {
+    assert(separatorLength >= 1 && separatorLength <= 2);
+    std::memcpy(m_aLoadSeparator, separator, static_cast<std::size_t>(separatorLength));
+    m_nLoadSeparatorLength = separatorLength;
     assert(m_leaves.empty() && m_nLoadRecords <= static_cast<std::size_t>(kMaxLineLength));
     // Untouched room takes no memory, but a large block keeps its address space: give it back.
     if (m_nLoadRecords > 0)
@@ -553,21 +559,64 @@ void CLineStore::FinishLoad()
     InvalidateHint();
 }
 
-bool CLineStore::IsLoadedRun(int line, const char* separator, int separatorLength) const
+int CLineStore::LoadedRunEnd(int line, const char* separator, int separatorLength) const
 {
-    if (line + 1 >= m_nCount)
-        return false;
-    const Record r = At(line);
-    const Record next = At(line + 1);
-    if (!IsLoaded(r) || !IsLoaded(next))
-        return false;
-    // Loaded lines only shrink in place, so an unchanged length means unchanged text, and
-    // the bytes up to the next line are the ones read from the file.
-    const std::size_t end = (r >> 32) + static_cast<std::size_t>(LengthOf(r));
-    if ((next >> 32) != end + static_cast<std::size_t>(separatorLength))
-        return false;
-    return std::memcmp(m_pLoadBlock + end, separator, static_cast<std::size_t>(separatorLength)) ==
-           0;
+    // Loaded lines only shrink in place, and the bytes between two lines that were read one
+    // after the other are the separator they were cut at. So a loaded line whose next line
+    // begins exactly that separator after its end is unchanged and followed by its ending.
+    if (separatorLength != m_nLoadSeparatorLength ||
+        std::memcmp(separator, m_aLoadSeparator, static_cast<std::size_t>(separatorLength)) != 0 ||
+        line + 1 >= m_nCount)
+        return line;
+    std::size_t k = FindLeaf(line);
+    int place = line - StartOf(k);
+    Record r = m_leaves[k].m_pRecords[place];
+    for (int i = line;; ++i)
+    {
+        if (++place == m_leaves[k].m_nCount)
+        {
+            if (++k == m_leaves.size())
+                return i;
+            place = 0;
+        }
+        const Record next = m_leaves[k].m_pRecords[place];
+        if (!IsLoaded(r) || !IsLoaded(next) ||
+            (next >> 32) != (r >> 32) + static_cast<std::size_t>(LengthOf(r) + separatorLength))
+            return i;
+        r = next;
+    }
+}
+
+int CLineStore::NextWithFlags(int from, std::uint32_t mask) const
+{
+    if (from < 0 || from >= m_nCount)
+        return -1;
+    for (std::size_t k = FindLeaf(from); k < m_leaves.size(); ++k)
+    {
+        const Leaf& leaf = m_leaves[k];
+        const int start = StartOf(k);
+        if (leaf.m_pFlags)
+            for (int i = std::max(from - start, 0); i < leaf.m_nCount; ++i)
+                if (leaf.m_pFlags[i] & mask)
+                    return start + i;
+    }
+    return -1;
+}
+
+int CLineStore::PrevWithFlags(int from, std::uint32_t mask) const
+{
+    if (from < 0 || from >= m_nCount)
+        return -1;
+    for (std::size_t k = FindLeaf(from) + 1; k-- > 0;)
+    {
+        const Leaf& leaf = m_leaves[k];
+        const int start = StartOf(k);
+        if (leaf.m_pFlags)
+            for (int i = std::min(from - start, leaf.m_nCount - 1); i >= 0; --i)
+                if (leaf.m_pFlags[i] & mask)
+                    return start + i;
+    }
+    return -1;
 }
 
 bool CLineStore::CheckInvariants() const

@@ -67,16 +67,23 @@ public:
         return m_loadRecords.m_nSize / sizeof(Record) - m_nLoadRecords;
     }
     void CommitAppend(std::size_t n) { m_nLoadRecords += n; }
-    // Ends loading: gives back unused room and makes the records the lines.
-    void FinishLoad();
+    // Ends loading: gives back unused room and makes the records the lines, which were cut
+    // at `separator`.
+    void FinishLoad(const char* separator, int separatorLength);
     static Record LoadedRecord(std::size_t offset, std::size_t length)
     {
         return (static_cast<Record>(offset) << 32) | (static_cast<Record>(length) << 1) | 1;
     }
 
-    // The line's text lies in the load block, followed there by `separator` and directly by
-    // the next line's text: saving may write the run straight from the block.
-    bool IsLoadedRun(int line, const char* separator, int separatorLength) const;
+    // The first line from `line` on that is not followed in the load block by `separator`
+    // and directly by the next line's text: the lines [line, result) lie there as they were
+    // read, each with that separator after it, and saving may write them in one piece.
+    int LoadedRunEnd(int line, const char* separator, int separatorLength) const;
+
+    // The first line from `from` on, or the last one from `from` down, whose flags share a
+    // bit with mask; -1 when there is none. Leaves without flags are passed over whole.
+    int NextWithFlags(int from, std::uint32_t mask) const;
+    int PrevWithFlags(int from, std::uint32_t mask) const;
 
     bool CheckInvariants() const;
 
@@ -175,4 +182,6 @@ private:
     char* m_pLoadBlock = nullptr; // m_loadBlock's bytes
     RawBlock m_loadRecords;       // the leaves made at loading are slices of these records
     std::size_t m_nLoadRecords = 0;
+    char m_aLoadSeparator[2] = {};
+    int m_nLoadSeparatorLength = 0; // 0: nothing was loaded
 };

@@ -243,11 +243,7 @@ int CTextBuffer::LineHavingFlag(std::uint32_t flag) const
 {
     if (!IsSingleLineFlag(flag))
         return -1;
-    int count = m_lines.Count();
-    for (int i = 0; i < count; ++i)
-        if (m_lines.Flags(i) & flag)
-            return i;
-    return -1;
+    return m_lines.NextWithFlags(0, flag);
 }
 
 void CTextBuffer::ChangeLineFlag(int line, std::uint32_t flag, bool set,
@@ -281,27 +277,16 @@ void CTextBuffer::ChangeLineFlag(int line, std::uint32_t flag, bool set,
 
 int CTextBuffer::NextBookmarkedLine(int currentLine) const
 {
-    int count = m_lines.Count();
     int start = (m_lines.Flags(currentLine) & LinePlainBookmark) ? currentLine + 1 : currentLine;
-    for (int i = start; i < count; ++i)
-        if (m_lines.Flags(i) & LinePlainBookmark)
-            return i;
-    for (int i = 0; i < count; ++i)
-        if (m_lines.Flags(i) & LinePlainBookmark)
-            return i;
-    return -1;
+    int found = m_lines.NextWithFlags(start, LinePlainBookmark);
+    return found >= 0 ? found : m_lines.NextWithFlags(0, LinePlainBookmark);
 }
 
 int CTextBuffer::PrevBookmarkedLine(int currentLine) const
 {
     int start = (m_lines.Flags(currentLine) & LinePlainBookmark) ? currentLine - 1 : currentLine;
-    for (int i = start; i >= 0; --i)
-        if (m_lines.Flags(i) & LinePlainBookmark)
-            return i;
-    for (int i = m_lines.Count() - 1; i >= 0; --i)
-        if (m_lines.Flags(i) & LinePlainBookmark)
-            return i;
-    return -1;
+    int found = m_lines.PrevWithFlags(start, LinePlainBookmark);
+    return found >= 0 ? found : m_lines.PrevWithFlags(m_lines.Count() - 1, LinePlainBookmark);
 }
 
 bool CTextBuffer::InsertTextNoUndo(CTextView* source, int line, int pos, const char* text,

@@ -239,7 +239,8 @@ public:
         *out = CLineStore::LoadedRecord(m_nLineStart, m_nUsed - m_nLineStart);
         m_lines.CommitAppend(1);
         StopPrefault();
-        m_lines.FinishLoad();
+        const char* eol = kLineEndings[m_nStyle];
+        m_lines.FinishLoad(eol, static_cast<int>(std::strlen(eol)));
         return true;
     }
 
@@ -406,9 +407,7 @@ bool CTextBuffer::WriteLines(CFile& file, const char* eol, std::size_t eolLength
     {
         // Unchanged loaded lines still lie in the file's bytes with their line endings:
         // write them in one piece.
-        int j = i;
-        while (m_lines.IsLoadedRun(j, eol, eolInt))
-            ++j;
+        const int j = m_lines.LoadedRunEnd(i, eol, eolInt);
         if (j > i)
         {
             const char* begin = m_lines.Chars(i);

@@ -18,7 +18,12 @@ struct CModelLine
 {
     std::string m_text;
     std::uint32_t m_dwFlags = 0;
-    bool operator==(const CModelLine&) const = default;
+    int m_nLoaded = -1;     // while the line lies where it was read: its index there
+    bool m_bShrunk = false; // it lies there, but not all of it
+    bool operator==(const CModelLine& o) const
+    {
+        return m_text == o.m_text && m_dwFlags == o.m_dwFlags;
+    }
 };
 
 // Loads the lines as the file loader does: one block of text, LF between the lines.
@@ -41,7 +46,7 @@ void LoadLines(CLineStore& store, const std::vector<CModelLine>& lines)
     for (const auto& [offset, length] : runs)
         *out++ = CLineStore::LoadedRecord(offset, length);
     store.CommitAppend(runs.size());
-    store.FinishLoad();
+    store.FinishLoad("\n", 1);
 }
 
 std::vector<CModelLine> Contents(const CLineStore& store)
@@ -62,7 +67,7 @@ public:
     void Run(int lines, int steps)
     {
         for (int i = 0; i < lines; ++i)
-            m_model.push_back(CModelLine{Text(), 0});
+            m_model.push_back(CModelLine{Text(), 0, i});
         LoadLines(m_store, m_model);
         if (::testing::Test::HasFatalFailure())
             return;
@@ -141,6 +146,8 @@ private:
                 static_cast<int>(Pick(static_cast<unsigned>(m_model[line].m_text.size()) + 1));
             m_store.InsertChars(line, pos, t.data(), static_cast<int>(t.size()));
             m_model[line].m_text.insert(static_cast<std::size_t>(pos), t);
+            if (!t.empty())
+                m_model[line].m_nLoaded = -1;
             break;
         }
         case 5:
@@ -149,7 +156,10 @@ private:
             std::string& s = m_model[line].m_text;
             int end = static_cast<int>(Pick(static_cast<unsigned>(s.size()) + 1));
             int start = static_cast<int>(Pick(static_cast<unsigned>(end) + 1));
-            if (Pick(2))
+            const bool erase = Pick(2) != 0;
+            if (erase ? start < end : end < static_cast<int>(s.size()))
+                m_model[line].m_bShrunk = true; // in place: the line still starts there
+            if (erase)
             {
                 m_store.EraseChars(line, start, end);
                 s.erase(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start));
@@ -176,6 +186,8 @@ private:
             std::string t = Text();
             m_store.Append(line, t.data(), static_cast<int>(t.size()));
             m_model[line].m_text += t;
+            if (!t.empty())
+                m_model[line].m_nLoaded = -1;
             break;
         }
         }
@@ -192,7 +204,28 @@ private:
                 m_model[line].m_text)
                 << "line " << line;
             ASSERT_EQ(m_store.Flags(line), m_model[line].m_dwFlags) << "line " << line;
+            ASSERT_EQ(m_store.LoadedRunEnd(line, "\n", 1), RunEnd(line)) << "line " << line;
+            const std::uint32_t mask = (1u << Pick(10)) | (1u << Pick(10));
+            ASSERT_EQ(m_store.NextWithFlags(line, mask), NextWithFlags(line, mask, 1));
+            ASSERT_EQ(m_store.PrevWithFlags(line, mask), NextWithFlags(line, mask, -1));
         }
+    }
+
+    int RunEnd(int line) const
+    {
+        while (line + 1 < static_cast<int>(m_model.size()) && m_model[line].m_nLoaded >= 0 &&
+               !m_model[line].m_bShrunk &&
+               m_model[line + 1].m_nLoaded == m_model[line].m_nLoaded + 1)
+            ++line;
+        return line;
+    }
+
+    int NextWithFlags(int line, std::uint32_t mask, int step) const
+    {
+        for (; line >= 0 && line < static_cast<int>(m_model.size()); line += step)
+            if (m_model[line].m_dwFlags & mask)
+                return line;
+        return -1;
     }
 
     void Check()
@@ -232,19 +265,18 @@ TEST(LineStoreModel, RandomChangesOverManyLeavesMatchTheModel)
 TEST(LineStore, LoadedRunsEndWhereALineChanges)
 {
     CLineStore store;
-    LoadLines(store, {{"ab", 0}, {"cd", 0}, {"", 0}, {"ef", 0}, {"gh", 0}});
-    for (int i = 0; i < 4; ++i)
-        EXPECT_TRUE(store.IsLoadedRun(i, "\n", 1)) << i;
-    EXPECT_FALSE(store.IsLoadedRun(4, "\n", 1)); // the last line has no line ending
-    EXPECT_FALSE(store.IsLoadedRun(0, "\r\n", 2));
+    LoadLines(store, {{"ab"}, {"cd"}, {""}, {"ef"}, {"gh"}});
+    EXPECT_EQ(store.LoadedRunEnd(0, "\n", 1), 4); // the last line has no line ending
+    EXPECT_EQ(store.LoadedRunEnd(4, "\n", 1), 4);
+    EXPECT_EQ(store.LoadedRunEnd(0, "\r\n", 2), 0); // saved with another line ending
+    EXPECT_EQ(store.LoadedRunEnd(0, "\r", 1), 0);
     store.Remove(2, 1); // "cd" and "ef" are no neighbours in the loaded bytes
-    EXPECT_FALSE(store.IsLoadedRun(1, "\n", 1));
-    EXPECT_TRUE(store.IsLoadedRun(0, "\n", 1));
-    EXPECT_TRUE(store.IsLoadedRun(2, "\n", 1));
+    EXPECT_EQ(store.LoadedRunEnd(0, "\n", 1), 1);
+    EXPECT_EQ(store.LoadedRunEnd(2, "\n", 1), 3);
     store.Truncate(0, 1); // shrinks in place: the bytes after it are no longer its ending
-    EXPECT_FALSE(store.IsLoadedRun(0, "\n", 1));
+    EXPECT_EQ(store.LoadedRunEnd(0, "\n", 1), 0);
     store.Append(2, "x", 1); // moves to a block of its own
     EXPECT_EQ(store.Capacity(2), 16);
-    EXPECT_FALSE(store.IsLoadedRun(2, "\n", 1));
+    EXPECT_EQ(store.LoadedRunEnd(2, "\n", 1), 2);
     EXPECT_TRUE(store.CheckInvariants());
 }
