@@ -104,7 +104,26 @@ bool CHeadlessDC::DrawImage(CImageList* images, int index, CPoint pt)
 
 std::unique_ptr<CDC> CHeadlessDC::CreateCompatibleDC()
 {
-    return std::make_unique<CHeadlessDC>(m_log, m_cell);
+    auto dc = std::make_unique<CHeadlessDC>(m_log, m_cell);
+    dc->m_dpi = m_dpi;
+    return dc;
+}
+
+int CHeadlessDC::GetDeviceCaps(int index) const
+{
+    switch (index)
+    {
+    case LOGPIXELSX:
+        return m_dpi.cx;
+    case LOGPIXELSY:
+        return m_dpi.cy;
+    case HORZRES:
+        return m_size.cx;
+    case VERTRES:
+        return m_size.cy;
+    default:
+        return 0;
+    }
 }
 
 std::unique_ptr<CBitmap> CHeadlessDC::CreateCompatibleBitmap(int width, int height)
