@@ -46,6 +46,7 @@ struct PrintDialogRequest
     bool bPageRange = false; // out: the user asked for pages nFromPage … nToPage
     UINT nFromPage = 1;
     UINT nToPage = kUnknownPageCount;
+    std::string docName; // the document to print: a file printer's proposed name
 };
 
 struct PRINTDLG
@@ -77,6 +78,7 @@ public:
 
     PRINTDLG m_pd;
     bool m_bPrintSetupOnly;
+    std::string m_strDocName;
 };
 
 // One print job or preview, from the view's preparation to its end.

@@ -48,6 +48,7 @@ int CPrintDialog::DoModal()
     request.nMaxPage = m_pd.nMaxPage;
     request.nFromPage = m_pd.nFromPage;
     request.nToPage = m_pd.nToPage;
+    request.docName = m_strDocName;
     if (!s_pPrintSystem->RunPrintDialog(request))
         return IDCANCEL;
     m_pd.Flags &= ~(PD_PAGENUMS | PD_SELECTION);
@@ -137,6 +138,7 @@ bool CView::DoPreparePrinting(CPrintInfo* pInfo)
         return true;
     dlg.m_pd.nFromPage = dlg.m_pd.nMinPage;
     dlg.m_pd.nToPage = dlg.m_pd.nMaxPage;
+    dlg.m_strDocName = DocumentTitle(this);
     return dlg.DoModal() == IDOK;
 }
 

@@ -67,6 +67,7 @@ constexpr MenuItemResource kFile112[] = {
     Sep(),
     Cmd("&Print...\tCtrl+P", 57607),
     Cmd("Print Pre&view", 57609),
+    Cmd("Page Set&up...", 57605), // the page margins; without it they could not be changed
     Cmd("P&rint Setup...", 57606),
     Sep(),
     Cmd("Recent File", 57616, MIF_GRAYED),

@@ -8,6 +8,7 @@
 
 #include "ViewHarness.h"
 #include "platform/Print.h"
+#include "platform/WinApp.h"
 #include "platform/headless/HeadlessMsgBox.h"
 #include "platform/headless/HeadlessPrint.h"
 #include "platform/headless/HeadlessProfile.h"
@@ -336,6 +337,20 @@ TEST_F(PrintTest, DirectPrintingWithoutAPrinterAsksForOne)
     EXPECT_EQ(printer().m_printDialogs.size(), 1u);
     ASSERT_EQ(printer().m_jobs.size(), 1u);
     EXPECT_EQ(printer().m_jobs[0].pages.size(), 1u);
+}
+
+TEST_F(PrintTest, PrintSetupChoosesThePrinterForTheNextJobs)
+{
+    printer().m_strPrinter.clear();
+    CWinApp app("Test");
+    printer().QueuePrintDialog(PrintDialogRequest());
+    app.OnFilePrintSetup();
+    ASSERT_EQ(printer().m_printDialogs.size(), 1u);
+    EXPECT_TRUE(printer().m_printDialogs[0].bSetupOnly);
+    CViewHarness<> h("x");
+    h.view.OnFilePrint(ID_FILE_PRINT_DIRECT);
+    EXPECT_EQ(printer().m_printDialogs.size(), 1u);
+    EXPECT_EQ(printer().m_jobs.size(), 1u);
 }
 
 TEST_F(PrintTest, CancellingInTheProgressWindowDropsTheJob)
