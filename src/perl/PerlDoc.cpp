@@ -103,9 +103,7 @@ void CPerlDoc::OnConvertLineEndings()
         return;
     // Only the style changes; the next save writes the new endings. Choosing the current
     // style still counts as a change.
-    if (dlg.m_nCrlfStyle >= CrlfDos && dlg.m_nCrlfStyle <= CrlfMac)
-        m_buffer.SetLineEndingStyle(static_cast<CrlfStyle>(dlg.m_nCrlfStyle));
-    m_buffer.SetModified(true);
+    m_buffer.ChangeLineEndingStyle(static_cast<CrlfStyle>(dlg.m_nCrlfStyle));
 }
 
 void CPerlDoc::OnUpdateFileSave(CCmdUI* pCmdUI)
