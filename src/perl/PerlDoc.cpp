@@ -79,7 +79,8 @@ bool CPerlDoc::OnSaveDocument(const std::string& path)
         return true;
     // The buffer reports a failure only by its result; the user must hear why. The caller
     // keeps the document's name and its changes.
-    AfxMessageBox(FileFailedText(IDS_SAVE_FAILED, path, m_buffer.GetLastSaveError()), MB_OK | MB_ICONEXCLAMATION);
+    AfxMessageBox(FileFailedText(IDS_SAVE_FAILED, path, m_buffer.GetLastSaveError()),
+                  MB_OK | MB_ICONEXCLAMATION);
     return false;
 }
 

@@ -3,7 +3,6 @@
 #include <cassert>
 #include <cstring>
 
-
 namespace
 {
 constexpr std::uint32_t kPublicLineFlags = 0x000803FF;
@@ -382,8 +381,8 @@ bool CTextBuffer::InsertChars(ITextBufferListener* source, int line, int pos, co
     return true;
 }
 
-bool CTextBuffer::DeleteTextNoUndo(ITextBufferListener* source, int startLine, int startChar, int endLine,
-                                   int endChar)
+bool CTextBuffer::DeleteTextNoUndo(ITextBufferListener* source, int startLine, int startChar,
+                                   int endLine, int endChar)
 {
     if (m_bReadOnly)
         return false;
@@ -435,8 +434,8 @@ void CTextBuffer::DetachView(ITextBufferListener* view)
     }
 }
 
-void CTextBuffer::NotifyViews(ITextBufferListener* source, ChangeContext* change, std::uint32_t flags,
-                              int line)
+void CTextBuffer::NotifyViews(ITextBufferListener* source, ChangeContext* change,
+                              std::uint32_t flags, int line)
 {
     NotifyCursor cursor{0, m_pNotifyCursor};
     m_pNotifyCursor = &cursor;

@@ -93,16 +93,16 @@ public:
     int PrevBookmarkedLine(int currentLine) const;
 
     // Editing primitives: the only places where text changes after loading.
-    bool InsertTextNoUndo(ITextBufferListener* source, int line, int pos, const char* text, int& endLine,
-                          int& endChar);
+    bool InsertTextNoUndo(ITextBufferListener* source, int line, int pos, const char* text,
+                          int& endLine, int& endChar);
     bool DeleteTextNoUndo(ITextBufferListener* source, int startLine, int startChar, int endLine,
                           int endChar);
 
     // Recording edits, undo and redo.
     bool InsertText(ITextBufferListener* source, int line, int pos, const char* text, int& endLine,
                     int& endChar, EditAction action = EditUnknown);
-    bool DeleteText(ITextBufferListener* source, int startLine, int startChar, int endLine, int endChar,
-                    EditAction action = EditUnknown);
+    bool DeleteText(ITextBufferListener* source, int startLine, int startChar, int endLine,
+                    int endChar, EditAction action = EditUnknown);
     void OpenUndoGroup(bool mergeWithPrevious = false);
     void CloseUndoGroup(ITextBufferListener* source);
     bool CanUndo() const;
@@ -115,7 +115,8 @@ public:
     // Views.
     void AttachView(ITextBufferListener* view);
     void DetachView(ITextBufferListener* view);
-    void NotifyViews(ITextBufferListener* source, ChangeContext* change, std::uint32_t flags, int line = -1);
+    void NotifyViews(ITextBufferListener* source, ChangeContext* change, std::uint32_t flags,
+                     int line = -1);
 
     virtual bool DescribeAction(EditAction action, std::string& out) const;
     virtual void SetModified(bool modified = true);
@@ -157,8 +158,9 @@ protected:
 private:
     // Inserts text[0, length). breaks null: lines end at CR and CR LF, other bytes (NUL
     // included) are characters; otherwise exactly at these offsets of two-byte "\r\n".
-    bool InsertChars(ITextBufferListener* source, int line, int pos, const char* text, std::size_t length,
-                     const std::vector<std::int32_t>* breaks, int& endLine, int& endChar);
+    bool InsertChars(ITextBufferListener* source, int line, int pos, const char* text,
+                     std::size_t length, const std::vector<std::int32_t>* breaks, int& endLine,
+                     int& endChar);
     void CopyRange(int startLine, int startChar, int endLine, int endChar, std::string& out,
                    const char* separator, std::size_t separatorLength,
                    std::vector<std::int32_t>* breaks) const;

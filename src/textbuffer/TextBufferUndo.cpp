@@ -24,8 +24,8 @@ private:
 };
 } // namespace
 
-bool CTextBuffer::InsertText(ITextBufferListener* source, int line, int pos, const char* text, int& endLine,
-                             int& endChar, EditAction action)
+bool CTextBuffer::InsertText(ITextBufferListener* source, int line, int pos, const char* text,
+                             int& endLine, int& endChar, EditAction action)
 {
     if (!text)
         text = "";

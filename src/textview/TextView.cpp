@@ -119,8 +119,8 @@ void CTextView::DetachBuffer()
     ResetViewState();
 }
 
-void CTextView::OnTextChange(ITextBufferListener* source, ChangeContext* change, std::uint32_t flags,
-                             int line)
+void CTextView::OnTextChange(ITextBufferListener* source, ChangeContext* change,
+                             std::uint32_t flags, int line)
 {
     (void)source;
     if (flags & UpdateWholeText)

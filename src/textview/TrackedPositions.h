@@ -38,8 +38,8 @@ public:
 private:
     struct Entry
     {
-        TextPos* m_pPos;    // null for a line entry
-        int* m_pLine;       // null for a position entry
+        TextPos* m_pPos;       // null for a line entry
+        int* m_pLine;          // null for a position entry
         const BOOL* m_pActive; // null: always moved
     };
     std::vector<Entry> m_entries;

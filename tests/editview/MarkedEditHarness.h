@@ -48,10 +48,10 @@ inline EditStep Command(UINT id)
 inline EditStep Key(const std::string& name)
 {
     static const std::vector<std::pair<std::string, int>> kNames = {
-        {"Left", VK_LEFT},     {"Right", VK_RIGHT},       {"Up", VK_UP},         {"Down", VK_DOWN},
-        {"Home", VK_HOME},     {"End", VK_END},           {"PageUp", VK_PRIOR},  {"PageDown", VK_NEXT},
-        {"Insert", VK_INSERT}, {"Delete", VK_DELETE},     {"Backspace", VK_BACK}, {"Tab", VK_TAB},
-        {"Enter", VK_RETURN},  {"Escape", VK_ESCAPE},     {"Space", VK_SPACE},
+        {"Left", VK_LEFT},     {"Right", VK_RIGHT},   {"Up", VK_UP},          {"Down", VK_DOWN},
+        {"Home", VK_HOME},     {"End", VK_END},       {"PageUp", VK_PRIOR},   {"PageDown", VK_NEXT},
+        {"Insert", VK_INSERT}, {"Delete", VK_DELETE}, {"Backspace", VK_BACK}, {"Tab", VK_TAB},
+        {"Enter", VK_RETURN},  {"Escape", VK_ESCAPE}, {"Space", VK_SPACE},
     };
     EditStep s;
     s.name = name;
@@ -59,9 +59,10 @@ inline EditStep Key(const std::string& name)
     for (bool found = true; found;)
     {
         found = false;
-        for (auto [prefix, flag] : {std::pair<const char*, bool EditStep::*>{"Ctrl+", &EditStep::ctrl},
-                                    {"Shift+", &EditStep::shift},
-                                    {"Alt+", &EditStep::alt}})
+        for (auto [prefix, flag] :
+             {std::pair<const char*, bool EditStep::*>{"Ctrl+", &EditStep::ctrl},
+              {"Shift+", &EditStep::shift},
+              {"Alt+", &EditStep::alt}})
         {
             const std::string p = prefix;
             if (rest.size() > p.size() && rest.compare(0, p.size(), p) == 0)
@@ -74,7 +75,8 @@ inline EditStep Key(const std::string& name)
     }
     if (rest.size() == 1 && std::isalnum(static_cast<unsigned char>(rest[0])))
         s.vk = std::toupper(static_cast<unsigned char>(rest[0]));
-    else if (rest.size() >= 2 && rest[0] == 'F' && std::isdigit(static_cast<unsigned char>(rest[1])))
+    else if (rest.size() >= 2 && rest[0] == 'F' &&
+             std::isdigit(static_cast<unsigned char>(rest[1])))
     {
         const int n = std::stoi(rest.substr(1));
         if (n >= 1 && n <= 12)

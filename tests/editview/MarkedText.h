@@ -53,7 +53,8 @@ inline std::string Where(TextPos p)
 } // namespace marked_text_detail
 
 // False, with the reason in `error`, for a text that breaks the rules above.
-inline bool ParseMarkedText(const std::string& marked, MarkedText& out, std::string* error = nullptr)
+inline bool ParseMarkedText(const std::string& marked, MarkedText& out,
+                            std::string* error = nullptr)
 {
     using namespace marked_text_detail;
     auto fail = [&](const std::string& why)
@@ -194,8 +195,8 @@ inline std::string FormatMarkedText(const MarkedText& m)
     for (TextPos p : {m.caret, m.anchor, m.selStart, m.selEnd})
         if (p.y < 0 || p.y >= static_cast<int>(m.lines.size()) || p.x < 0 ||
             p.x > static_cast<int>(m.lines[static_cast<std::size_t>(p.y)].size()))
-            return out + "  {caret " + Where(m.caret) + " anchor " + Where(m.anchor) +
-                   " start " + Where(m.selStart) + " end " + Where(m.selEnd) + "}";
+            return out + "  {caret " + Where(m.caret) + " anchor " + Where(m.anchor) + " start " +
+                   Where(m.selStart) + " end " + Where(m.selEnd) + "}";
     if (impliedStart != m.selStart)
         out += "  {start " + Where(m.selStart) + " end " + Where(m.selEnd) + "}";
     return out;

@@ -194,7 +194,11 @@ TEST_F(PerlViewTest, GotoReachesLinesBeyond65500)
     ASSERT_NE(NewDocWith(text), nullptr); // 70001 lines: the last one is empty
     CPerlView* view = ActiveView();
     ASSERT_NE(view, nullptr);
-    m_dialogs.Queue(CDialogScript(130).Type(1000, "70002").Click(kDialogOkId).Type(1000, "70001").Click(kDialogOkId));
+    m_dialogs.Queue(CDialogScript(130)
+                        .Type(1000, "70002")
+                        .Click(kDialogOkId)
+                        .Type(1000, "70001")
+                        .Click(kDialogOkId));
     Click(ID_GOTO_LINE);
     ASSERT_EQ(m_boxes.Shown().size(), 1u);
     EXPECT_EQ(m_boxes.Shown()[0].text, RangeMessage(1, 70001));

@@ -99,8 +99,8 @@ void Apply(CTextBuffer& buffer, const Edit& e)
 {
     if (e.deleteEnd)
     {
-        ASSERT_TRUE(buffer.DeleteTextNoUndo(nullptr, e.start.y, e.start.x, e.deleteEnd->y,
-                                            e.deleteEnd->x));
+        ASSERT_TRUE(
+            buffer.DeleteTextNoUndo(nullptr, e.start.y, e.start.x, e.deleteEnd->y, e.deleteEnd->x));
         return;
     }
     int endLine = 0;
