@@ -22,7 +22,7 @@ void PostToFocus(UINT message)
 } // namespace
 
 BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWndEx)
-// No bar of either id exists: the items stay disabled and change nothing.
+// No bar of either id exists: the items stay enabled and change nothing.
 ON_COMMAND_EX(ID_VIEW_OUTPUT, OnBarCheck)
 ON_UPDATE_COMMAND_UI(ID_VIEW_OUTPUT, OnUpdateControlBarMenu)
 ON_COMMAND_EX(ID_VIEW_WORKSPACE, OnBarCheck)
