@@ -13,6 +13,8 @@
 //   TEST_F(MoveTest, Rows) { ExpectRows(rows); }
 
 #include <cctype>
+#include <initializer_list>
+#include <span>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -186,7 +188,13 @@ protected:
         return after;
     }
 
-    void ExpectRows(const std::vector<MarkedEditRow>& rows)
+    // One expectation per row, each naming the row's text and steps when it fails. Takes a
+    // C array, a vector, or rows in braces.
+    void ExpectRows(std::initializer_list<MarkedEditRow> rows)
+    {
+        ExpectRows(std::span<const MarkedEditRow>(rows.begin(), rows.size()));
+    }
+    void ExpectRows(std::span<const MarkedEditRow> rows)
     {
         for (const MarkedEditRow& row : rows)
         {

@@ -146,11 +146,17 @@ TEST_F(MarkedEditTest, CommandsAndKeysTakeTheProgramsRoads)
     // Ctrl+N reaches the frame's key table and opens a new document, now the active view.
     EXPECT_EQ(Run("ab|c", Keys("Ctrl+N")), "|");
 
-    // Rows of a table, each on a fresh document.
-    m_dialogs.Queue(CDialogScript(130).Type(1000, "1").Click(kDialogOkId));
-    ExpectRows({
+    // Rows of a table, each on a fresh document; the expected text may be written in any
+    // equivalent way.
+    const MarkedEditRow rows[] = {
         {"l1\nl|2", {Command(ID_GOTO_LINE)}, "|l1\nl2"},
-        {"x|", {}, "x|"},
-    });
+        {"x[y]|", {}, "x[y|]"},
+    };
+    m_dialogs.Queue(CDialogScript(130).Type(1000, "1").Click(kDialogOkId));
+    ExpectRows(rows);
+    EXPECT_TRUE(Template().GetDocuments().empty());
+
+    // A failing row says which row and which steps.
+    EXPECT_NONFATAL_FAILURE(ExpectRows({{"a|b", Keys("Ctrl+N"), "a|b"}}), "\"a|b\" after Ctrl+N");
 }
 } // namespace
