@@ -4,7 +4,7 @@
 // headless backend: a document opened from a file holding the text (so the history is empty
 // and the document unmodified), its CPerlView active with the caret and selection as marked,
 // keys pressed through the main frame's key press (editor keys, frame keys, then the view), and
-// commands routed as the frame routes a menu command. Include it in one file per test program.
+// commands routed as the frame routes a menu command.
 //
 //   const MarkedEditRow rows[] = {
 //       {"ab[c|]d", Keys("Shift+Left"), "ab|cd"},
