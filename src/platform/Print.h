@@ -11,14 +11,9 @@
 #include "platform/Gdi.h"
 #include "platform/MsgBox.h" // IDOK, IDCANCEL
 #include "platform/Types.h"
+#include "resources/CommandIds.h" // the print commands
 
 class CView;
-
-// Framework command ids of printing.
-constexpr UINT ID_FILE_PAGE_SETUP = 57605;
-constexpr UINT ID_FILE_PRINT = 57607;
-constexpr UINT ID_FILE_PRINT_DIRECT = 57608;
-constexpr UINT ID_FILE_PRINT_PREVIEW = 57609;
 
 // Print dialog flags.
 constexpr DWORD PD_ALLPAGES = 0x00000000;
