@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include "platform/qt/CodePage1252.h"
+#include "platform/qt/OffscreenPrinting.h"
 #include "platform/qt/QtDC.h"
 #include "platform/qt/QtPrintPreview.h"
 
@@ -328,4 +329,11 @@ std::unique_ptr<IPrintProgress> CQtPrintSystem::ShowProgress(const std::string& 
                                                              const std::string& printerName)
 {
     return std::make_unique<CQtPrintProgress>(docName, printerName);
+}
+
+std::unique_ptr<IPrintSystem> CreatePdfPrintSystem(const std::string& path)
+{
+    auto system = std::make_unique<CQtPrintSystem>();
+    system->SelectPdfFile(QFile::decodeName(QByteArray::fromStdString(path)));
+    return system;
 }

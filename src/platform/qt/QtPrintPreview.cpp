@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeySequence>
@@ -80,6 +81,7 @@ CQtPrintPreviewDialog::CQtPrintPreviewDialog(CPrintPreview& preview, const QPrin
     m_pScroll->setAlignment(Qt::AlignCenter);
     m_pPages = new CPreviewPages(this);
     m_pScroll->setWidget(m_pPages);
+    m_pScroll->viewport()->installEventFilter(this);
     main->addWidget(m_pScroll, 1);
 
     connect(print, &QPushButton::clicked, this,
@@ -159,10 +161,11 @@ void CQtPrintPreviewDialog::Relayout()
     m_pPages->update();
 }
 
-void CQtPrintPreviewDialog::resizeEvent(QResizeEvent* event)
+bool CQtPrintPreviewDialog::eventFilter(QObject* watched, QEvent* event)
 {
-    QDialog::resizeEvent(event);
-    Relayout();
+    if (watched == m_pScroll->viewport() && event->type() == QEvent::Resize)
+        Relayout();
+    return QDialog::eventFilter(watched, event);
 }
 
 void CQtPrintPreviewDialog::PaintPages(QPainter& painter)

@@ -35,7 +35,8 @@ public:
     void ZoomOut();
 
 protected:
-    void resizeEvent(QResizeEvent* event) override;
+    // The sheets follow the scroll area's size.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     double Scale() const;
