@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 
 #include "../platform/qt/ModalQtTestUtil.h"
@@ -220,6 +221,36 @@ TEST_F(PrintQtTest, ThePrintDialogOffersAPdfFile)
     ASSERT_EQ(pages[0].words.size(), 2u);
     EXPECT_EQ(pages[0].words[1].text, "1/1");
     EXPECT_EQ(printSystem->GetCurrentPrinterName(), pdf.toStdString()) << "kept for the next jobs";
+}
+
+TEST_F(PrintQtTest, CancellingWhilePrintingLeavesNoFile)
+{
+    std::string text;
+    for (int i = 0; i < 3000; ++i)
+        text += "print \"line " + std::to_string(i) + "\\n\";\r\n";
+    buffer.CreateEmpty(CrlfDos);
+    int endLine = 0;
+    int endChar = 0;
+    buffer.InsertTextNoUndo(nullptr, 0, 0, text.c_str(), endLine, endChar);
+    view.AttachBuffer(&buffer);
+    LOGFONT lf;
+    lf.lfHeight = -16; // some 25 pages: the job is still running when Cancel is pressed
+    view.SetBaseFont(lf);
+    const QString pdf = QDir(dir.path()).filePath("cancelled.pdf");
+    printSystem->SelectPdfFile(pdf);
+    bool shown = false;
+    WhenModal<QDialog>(
+        [&](QDialog* progress)
+        {
+            shown = progress->windowTitle() == QStringLiteral("Printing");
+            auto* cancel = progress->findChild<QPushButton*>();
+            ASSERT_NE(cancel, nullptr);
+            cancel->click();
+        });
+    view.OnFilePrint(ID_FILE_PRINT_DIRECT);
+    EXPECT_TRUE(shown);
+    EXPECT_FALSE(QFile::exists(pdf));
+    EXPECT_EQ(view.GetPrintPageCount(), 0);
 }
 
 TEST_F(PrintQtTest, PageSetupDialogEditsTheMargins)

@@ -79,11 +79,13 @@ public:
     }
     void AbortDoc() override
     {
-        if (m_painter.isActive())
-        {
-            m_printer.abort();
-            m_painter.end();
-        }
+        if (!m_painter.isActive())
+            return;
+        m_printer.abort();
+        m_painter.end();
+        // A PDF file cannot be taken back page by page: a cancelled one is not left half done.
+        if (m_printer.outputFormat() == QPrinter::PdfFormat)
+            QFile::remove(m_printer.outputFileName());
     }
 
 private:
@@ -208,15 +210,19 @@ void CQtPrintSystem::SelectPdfFile(const QString& path)
 bool CQtPrintSystem::RunPrintDialog(PrintDialogRequest& request)
 {
     QPrinter& printer = *m_pPrinter;
-    // A PDF file is proposed next to nothing in particular: the home folder, named after the
-    // document.
-    if (printer.outputFormat() == QPrinter::PdfFormat && printer.outputFileName().isEmpty())
+    // A PDF file is named after the document: in the folder of the last one, or the home
+    // folder; another document's printout is not proposed for overwriting.
+    const QString docName = FromBytes(request.docName);
+    if (printer.outputFormat() == QPrinter::PdfFormat &&
+        (printer.outputFileName().isEmpty() || docName != printer.docName()))
     {
-        const QString name = QFileInfo(FromBytes(request.docName)).completeBaseName();
-        printer.setOutputFileName(QDir::home().filePath(
+        const QString name = QFileInfo(docName).completeBaseName();
+        const QString last = printer.outputFileName();
+        const QDir folder = last.isEmpty() ? QDir::home() : QFileInfo(last).absoluteDir();
+        printer.setOutputFileName(folder.filePath(
             (name.isEmpty() ? QStringLiteral("print") : name) + QStringLiteral(".pdf")));
     }
-    printer.setDocName(FromBytes(request.docName));
+    printer.setDocName(docName);
     QPrintDialog dlg(&printer, QApplication::activeWindow());
     QAbstractPrintDialog::PrintDialogOptions options = QAbstractPrintDialog::PrintToFile |
                                                        QAbstractPrintDialog::PrintShowPageSize |
