@@ -47,12 +47,6 @@ void COffscreenViewHost::SetClientSize(int width, int height)
     QCoreApplication::processEvents();
 }
 
-void COffscreenViewHost::RepaintNow()
-{
-    m_pImpl->host->viewport()->repaint();
-}
+void COffscreenViewHost::RepaintNow() { m_pImpl->host->viewport()->repaint(); }
 
-void COffscreenViewHost::ProcessEvents()
-{
-    QCoreApplication::processEvents();
-}
+void COffscreenViewHost::ProcessEvents() { QCoreApplication::processEvents(); }
