@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "PerlCorpus.h"
 #include "platform/Print.h"
 #include "platform/headless/HeadlessDC.h"
 #include "platform/headless/HeadlessGraphics.h"
@@ -32,15 +33,8 @@ const std::string& TenMegabytesOfPerl()
 {
     static const std::string text = []
     {
-        std::vector<std::filesystem::path> files;
-        std::error_code ec;
-        for (auto it = std::filesystem::recursive_directory_iterator("/usr/share/perl", ec);
-             !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec))
-            if (it->is_regular_file(ec) && it->path().extension() == ".pm")
-                files.push_back(it->path());
-        std::sort(files.begin(), files.end());
         std::string corpus;
-        for (const auto& path : files)
+        for (const auto& path : PerlLibraryFiles())
         {
             std::ifstream in(path, std::ios::binary);
             for (char c : std::string(std::istreambuf_iterator<char>(in), {}))

@@ -75,6 +75,23 @@ void WrapParagraph(CDC& dc, const char* text, int begin, int end, int width,
 }
 } // namespace
 
+int DeviceCapsOf(int index, CSize pixelsPerInch, CSize size)
+{
+    switch (index)
+    {
+    case LOGPIXELSX:
+        return pixelsPerInch.cx;
+    case LOGPIXELSY:
+        return pixelsPerInch.cy;
+    case HORZRES:
+        return size.cx;
+    case VERTRES:
+        return size.cy;
+    default:
+        return 0;
+    }
+}
+
 int MulDiv(int number, int numerator, int denominator)
 {
     if (denominator == 0)

@@ -66,6 +66,9 @@ constexpr int VERTRES = 10;
 constexpr int LOGPIXELSX = 88;
 constexpr int LOGPIXELSY = 90;
 
+// GetDeviceCaps' answer for a device of these pixels per inch and drawable size.
+int DeviceCapsOf(int index, CSize pixelsPerInch, CSize size);
+
 // number * numerator / denominator in 64 bits, rounded half away from zero; -1 when the
 // denominator is 0 or the result does not fit.
 int MulDiv(int number, int numerator, int denominator);

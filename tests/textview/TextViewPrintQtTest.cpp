@@ -144,6 +144,22 @@ protected:
         return path;
     }
 
+    // `count` lines of Perl in a 16-pixel font: about 130 printed lines a page.
+    void ShowPrintLines(int count)
+    {
+        std::string text;
+        for (int i = 0; i < count; ++i)
+            text += "print \"line " + std::to_string(i) + "\\n\";\r\n";
+        buffer.CreateEmpty(CrlfDos);
+        int endLine = 0;
+        int endChar = 0;
+        buffer.InsertTextNoUndo(nullptr, 0, 0, text.c_str(), endLine, endChar);
+        view.AttachBuffer(&buffer);
+        LOGFONT lf;
+        lf.lfHeight = -16;
+        view.SetBaseFont(lf);
+    }
+
     CMemoryProfile profile;
     std::unique_ptr<CQtPrintSystem> printSystem; // made once Qt runs
     QTemporaryDir dir;
@@ -225,17 +241,7 @@ TEST_F(PrintQtTest, ThePrintDialogOffersAPdfFile)
 
 TEST_F(PrintQtTest, CancellingWhilePrintingLeavesNoFile)
 {
-    std::string text;
-    for (int i = 0; i < 3000; ++i)
-        text += "print \"line " + std::to_string(i) + "\\n\";\r\n";
-    buffer.CreateEmpty(CrlfDos);
-    int endLine = 0;
-    int endChar = 0;
-    buffer.InsertTextNoUndo(nullptr, 0, 0, text.c_str(), endLine, endChar);
-    view.AttachBuffer(&buffer);
-    LOGFONT lf;
-    lf.lfHeight = -16; // some 25 pages: the job is still running when Cancel is pressed
-    view.SetBaseFont(lf);
+    ShowPrintLines(3000); // some 25 pages: the job is still running when Cancel is pressed
     const QString pdf = QDir(dir.path()).filePath("cancelled.pdf");
     printSystem->SelectPdfFile(pdf);
     bool shown = false;
@@ -287,17 +293,7 @@ TEST_F(PrintQtTest, PageSetupDialogEditsTheMargins)
 
 TEST_F(PrintQtTest, PreviewPagesThroughTheDocument)
 {
-    std::string text;
-    for (int i = 0; i < 400; ++i)
-        text += "print \"line " + std::to_string(i) + "\\n\";\r\n";
-    buffer.CreateEmpty(CrlfDos);
-    int endLine = 0;
-    int endChar = 0;
-    buffer.InsertTextNoUndo(nullptr, 0, 0, text.c_str(), endLine, endChar);
-    view.AttachBuffer(&buffer);
-    LOGFONT lf;
-    lf.lfHeight = -16;
-    view.SetBaseFont(lf);
+    ShowPrintLines(400);
 
     int pagesSeen = 0;
     WhenModal<CQtPrintPreviewDialog>(

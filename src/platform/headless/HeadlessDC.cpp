@@ -111,19 +111,7 @@ std::unique_ptr<CDC> CHeadlessDC::CreateCompatibleDC()
 
 int CHeadlessDC::GetDeviceCaps(int index) const
 {
-    switch (index)
-    {
-    case LOGPIXELSX:
-        return m_dpi.cx;
-    case LOGPIXELSY:
-        return m_dpi.cy;
-    case HORZRES:
-        return m_size.cx;
-    case VERTRES:
-        return m_size.cy;
-    default:
-        return 0;
-    }
+    return DeviceCapsOf(index, m_dpi, m_size);
 }
 
 std::unique_ptr<CBitmap> CHeadlessDC::CreateCompatibleBitmap(int width, int height)

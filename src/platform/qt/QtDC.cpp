@@ -245,17 +245,5 @@ int CQtDC::GetDeviceCaps(int index) const
             return qRound(x ? screen->logicalDotsPerInchX() : screen->logicalDotsPerInchY());
         return 96;
     };
-    switch (index)
-    {
-    case LOGPIXELSX:
-        return dpi(m_nDpiX, true);
-    case LOGPIXELSY:
-        return dpi(m_nDpiY, false);
-    case HORZRES:
-        return m_size.cx;
-    case VERTRES:
-        return m_size.cy;
-    default:
-        return 0;
-    }
+    return DeviceCapsOf(index, CSize(dpi(m_nDpiX, true), dpi(m_nDpiY, false)), m_size);
 }
