@@ -262,7 +262,8 @@ TEST_F(DocViewQtTest, EveryKeyAndClickIsOfferedToTheApplicationOnce)
     m_app.m_messages.clear();
     QKeyEvent press(QEvent::KeyPress, Qt::Key_Q, Qt::NoModifier, "q");
     QApplication::sendEvent(focus, &press);
-    EXPECT_EQ(m_app.m_messages, std::vector<UINT>{WM_KEYDOWN});
+    // The key, then the character it types: each once.
+    EXPECT_EQ(m_app.m_messages, (std::vector<UINT>{WM_KEYDOWN, WM_CHAR}));
     if (focus == target)
     {
         EXPECT_EQ(view->m_keys, std::vector<UINT>{'Q'});
