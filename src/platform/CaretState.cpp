@@ -9,12 +9,6 @@ void CCaretState::Create(int width, int height)
     m_size = CSize(width, height);
 }
 
-void CCaretState::Destroy()
-{
-    m_bExists = false;
-    m_nHideCount = 0;
-}
-
 void CCaretState::Show()
 {
     if (m_bExists && m_nHideCount > 0)

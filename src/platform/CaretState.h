@@ -10,7 +10,6 @@ class CCaretState
 public:
     // Replaces any caret with a hidden one of this size.
     void Create(int width, int height);
-    void Destroy();
     void SetPos(CPoint pt) { m_ptPos = pt; }
     // One ShowCaret undoes one HideCaret; a Show without a Hide changes nothing.
     void Show();

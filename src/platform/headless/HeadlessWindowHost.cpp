@@ -189,7 +189,8 @@ UINT ButtonBit(MouseButton button)
 
 void CHeadlessWindowHost::MouseDown(CPoint pt, MouseButton button, UINT keys)
 {
-    m_cursorPos = pt;
+    if (pt != m_cursorPos)
+        MouseMove(pt, keys);
     m_nButtons |= ButtonBit(button);
     if (m_pWnd)
         DispatchMouse(*m_pWnd, MouseInput{MouseAction::Down, button, pt,
@@ -198,7 +199,8 @@ void CHeadlessWindowHost::MouseDown(CPoint pt, MouseButton button, UINT keys)
 
 void CHeadlessWindowHost::MouseUp(CPoint pt, MouseButton button, UINT keys)
 {
-    m_cursorPos = pt;
+    if (pt != m_cursorPos)
+        MouseMove(pt, keys);
     m_nButtons &= ~ButtonBit(button);
     if (m_pWnd)
         DispatchMouse(*m_pWnd, MouseInput{MouseAction::Up, button, pt,

@@ -38,7 +38,8 @@ public:
     void ReleaseKey(int vk, UINT keys = 0, bool alt = false);
     void TypeChars(const std::string& bytes); // composed text, as an input method sends it
     // Buttons are tracked between calls: a press holds its button until its release. keys
-    // adds MK_SHIFT and MK_CONTROL.
+    // adds MK_SHIFT and MK_CONTROL. A press or release away from the pointer moves it there
+    // first, with a mouse move, as a real pointer gets there.
     void MouseDown(CPoint pt, MouseButton button = MouseButton::Left, UINT keys = 0);
     void MouseUp(CPoint pt, MouseButton button = MouseButton::Left, UINT keys = 0);
     void MouseMove(CPoint pt, UINT keys = 0);

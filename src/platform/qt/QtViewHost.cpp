@@ -352,11 +352,12 @@ bool CQtViewHost::HasFocus() const
     return hasFocus();
 }
 
-// Qt grabs the mouse by itself only while a button is held; a capture lasts until released.
+// Qt grabs the mouse by itself while a button is held; a capture taken without one, or kept
+// after the last button comes up (see SendMouse), needs a grab of its own.
 void CQtViewHost::SetCapture()
 {
     m_bCapture = true;
-    if (viewport()->isVisible())
+    if (viewport()->isVisible() && QGuiApplication::mouseButtons() == Qt::NoButton)
         viewport()->grabMouse();
 }
 
@@ -505,13 +506,15 @@ void CQtViewHost::SendMouse(QMouseEvent* event, MouseAction action)
     }
     DispatchMouse(*m_pWnd, MouseInput{action, button, ToCPoint(event->position()),
                                       QtInputState(event->modifiers(), event->buttons())});
+    if (action == MouseAction::Up && m_bCapture && event->buttons() == Qt::NoButton &&
+        QWidget::mouseGrabber() != viewport() && viewport()->isVisible())
+        viewport()->grabMouse();
 }
 
 void CQtViewHost::mousePressEvent(QMouseEvent* event)
 {
-    // The second press of a double-click arrives as the double-click alone, as on the desktop.
-    if (event->flags() & Qt::MouseEventCreatedDoubleClick)
-        return;
+    // Qt delivers the second press of a double-click as the double-click alone, as the
+    // desktop's window system does.
     SendMouse(event, MouseAction::Down);
 }
 
