@@ -122,4 +122,3 @@ void BM_QtScrollOneLine(benchmark::State& state)
 }
 BENCHMARK(BM_QtScrollOneLine)->Unit(benchmark::kMicrosecond);
 } // namespace
-

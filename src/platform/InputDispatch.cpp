@@ -7,8 +7,8 @@ namespace
 short (*s_keyStateSource)(int) = nullptr;
 const InputState* s_pInputState = nullptr; // the event being dispatched, if any
 
-constexpr UINT kRepeatFlag = 0x4000;      // OnKeyDown / OnChar flags: the key was down before
-constexpr long kRepeatBit = 1L << 30;     // the same in a key message's lParam
+constexpr UINT kRepeatFlag = 0x4000;  // OnKeyDown / OnChar flags: the key was down before
+constexpr long kRepeatBit = 1L << 30; // the same in a key message's lParam
 constexpr short kDown = static_cast<short>(0x8000);
 
 std::intptr_t PointParam(CPoint pt)
@@ -147,8 +147,8 @@ void DispatchMouse(CWnd& wnd, const MouseInput& input)
     if (!target->IsWindow())
         return;
     // Outside the client area a move or a release reaches only the window holding the mouse.
-    if (!capture && input.action != MouseAction::Down &&
-        input.action != MouseAction::DoubleClick && !target->GetClientRect().PtInRect(pt))
+    if (!capture && input.action != MouseAction::Down && input.action != MouseAction::DoubleClick &&
+        !target->GetClientRect().PtInRect(pt))
         return;
 
     CInputStateScope scope(input.state);

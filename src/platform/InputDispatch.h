@@ -83,8 +83,8 @@ struct MouseInput
 {
     MouseAction action = MouseAction::Move;
     MouseButton button = MouseButton::None;
-    CPoint pt;         // in client coordinates of the window the host serves
-    InputState state;  // after the event: a released button is no longer held
+    CPoint pt;        // in client coordinates of the window the host serves
+    InputState state; // after the event: a released button is no longer held
 };
 
 // wnd is the window of the host that received the event.

@@ -109,7 +109,7 @@ public:
     virtual void KillTimer(UINT id) = 0;
     virtual void SetCursor(CursorShape shape, int resourceId) = 0;
     virtual CPoint GetCursorPos() const = 0; // client coordinates
-    virtual CPoint ClientOrigin() const = 0;  // the client area's top left on the screen
+    virtual CPoint ClientOrigin() const = 0; // the client area's top left on the screen
     virtual std::unique_ptr<CDC> GetDC() = 0;
     virtual CFont* GetFont() const = 0; // the window's current font (WM_GETFONT)
 };

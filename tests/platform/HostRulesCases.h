@@ -10,9 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "app/MainFrame.h"
 #include "platform/Accel.h"
 #include "platform/InputDispatch.h"
 #include "platform/Wnd.h"
+#include "resources/CommandIds.h"
+#include "textview/TextView.h"
 
 namespace hostrules
 {
@@ -53,7 +56,11 @@ inline std::string FlagLetters(UINT flags)
 class CProbeWnd : public CWnd
 {
 public:
-    CProbeWnd() : m_hEditorKeys(LoadAccelerators(22901)), m_hFrameKeys(LoadAccelerators(111)) {}
+    CProbeWnd()
+        : m_hEditorKeys(LoadAccelerators(IDR_EDITOR_KEYS)),
+          m_hFrameKeys(LoadAccelerators(IDR_MAINFRAME))
+    {
+    }
 
     bool PreTranslateMessage(MSG& msg) override
     {
@@ -266,6 +273,11 @@ inline void RunCaretCases(IHostDriver& driver)
 
 // ---- Keys -----------------------------------------------------------------------------
 
+inline std::string Cmd(UINT id, const char* held)
+{
+    return "cmd " + std::to_string(id) + " " + held;
+}
+
 struct KeyCase
 {
     const char* name;
@@ -279,19 +291,38 @@ struct KeyCase
 inline const std::vector<KeyCase>& KeyCases()
 {
     static const std::vector<KeyCase> cases = {
-        {"editor key table", VK_LEFT, 0, false, "", {"cmd 37100 -"}},
-        {"editor key table with Shift held", VK_LEFT, MK_SHIFT, false, "", {"cmd 37101 S"}},
-        {"Ctrl+A selects all and types nothing", 'A', MK_CONTROL, false, "\x01", {"cmd 57642 C"}},
-        {"Alt+digit goes to a bookmark", '1', 0, true, "1", {"cmd 37211 A"}},
-        {"Alt+Backspace undoes", VK_BACK, 0, true, "", {"cmd 57643 A"}},
-        {"Delete is the editor's, never a character", VK_DELETE, 0, false, "", {"cmd 37000 -"}},
-        {"frame key table", 'N', MK_CONTROL, false, "\x0e", {"cmd 57600 C"}},
-        {"frame key table, plain function key", VK_F6, 0, false, "", {"cmd 57680 -"}},
-        {"frame key table, Shift", VK_F6, MK_SHIFT, false, "", {"cmd 57681 S"}},
+        {"editor key table", VK_LEFT, 0, false, "", {Cmd(ID_CARET_LEFT, "-")}},
+        {"editor key table with Shift held",
+         VK_LEFT,
+         MK_SHIFT,
+         false,
+         "",
+         {Cmd(ID_CARET_LEFT_EXTEND, "S")}},
+        {"Ctrl+A selects all and types nothing",
+         'A',
+         MK_CONTROL,
+         false,
+         "\x01",
+         {Cmd(ID_EDIT_SELECT_ALL, "C")}},
+        {"Alt+digit goes to a bookmark",
+         '1',
+         0,
+         true,
+         "1",
+         {Cmd(ID_GOTO_NUMBERED_BOOKMARK_FIRST + 1, "A")}},
+        {"Alt+Backspace undoes", VK_BACK, 0, true, "", {Cmd(ID_EDIT_UNDO, "A")}},
+        {"Delete is the editor's, never a character",
+         VK_DELETE,
+         0,
+         false,
+         "",
+         {Cmd(ID_EDIT_DELETE, "-")}},
+        {"frame key table", 'N', MK_CONTROL, false, "\x0e", {Cmd(ID_FILE_NEW, "C")}},
+        {"frame key table, plain function key", VK_F6, 0, false, "", {Cmd(ID_NEXT_PANE, "-")}},
+        {"frame key table, Shift", VK_F6, MK_SHIFT, false, "", {Cmd(ID_PREV_PANE, "S")}},
         {"a letter: key-down, then its character", 'Q', 0, false, "q", {"key 81 -", "char 113 -"}},
         {"Shift types the capital", 'Q', MK_SHIFT, false, "Q", {"key 81 S", "char 81 S"}},
-        {"Ctrl types the control code", 'Q', MK_CONTROL, false, "\x11",
-         {"key 81 C", "char 17 C"}},
+        {"Ctrl types the control code", 'Q', MK_CONTROL, false, "\x11", {"key 81 C", "char 17 C"}},
         {"Shift+4 types a dollar", '4', MK_SHIFT, false, "$", {"key 52 S", "char 36 S"}},
         {"Enter types a carriage return", VK_RETURN, 0, false, "\r", {"key 13 -", "char 13 -"}},
         {"Escape types its code", VK_ESCAPE, 0, false, "\x1b", {"key 27 -", "char 27 -"}},
@@ -345,17 +376,16 @@ inline const std::vector<MouseCase>& MouseCases()
           {A::Move, B::None, CPoint(-5, 20)},
           {A::Up, B::Left, CPoint(-5, 20)},
           {A::Move, B::None, CPoint(40, 10)}},
-         {"setcursor", "move 30,10 - -", "setcursor", "ldown 30,10 L L",
-          "move 50,12 L L captured", "move -5,20 L L captured", "lup -5,20 - - captured",
-          "setcursor", "move 40,10 - -"}},
+         {"setcursor", "move 30,10 - -", "setcursor", "ldown 30,10 L L", "move 50,12 L L captured",
+          "move -5,20 L L captured", "lup -5,20 - - captured", "setcursor", "move 40,10 - -"}},
         {"Shift and Ctrl with a press",
          {{A::Move, B::None, CPoint(30, 11)},
           {A::Down, B::Left, CPoint(30, 11), MK_SHIFT},
           {A::Up, B::Left, CPoint(30, 11), MK_SHIFT},
           {A::Down, B::Left, CPoint(30, 11), MK_CONTROL},
           {A::Up, B::Left, CPoint(30, 11), MK_CONTROL}},
-         {"setcursor", "move 30,11 - -", "setcursor", "ldown 30,11 SL SL",
-          "lup 30,11 S S captured", "setcursor", "ldown 30,11 CL CL", "lup 30,11 C C captured"}},
+         {"setcursor", "move 30,11 - -", "setcursor", "ldown 30,11 SL SL", "lup 30,11 S S captured",
+          "setcursor", "ldown 30,11 CL CL", "lup 30,11 C C captured"}},
         {"double-click: press, release, double-click, release",
          {{A::Move, B::None, CPoint(60, 20)}, {A::DoubleClick, B::Left, CPoint(60, 20)}},
          {"setcursor", "move 60,20 - -", "setcursor", "ldown 60,20 L L", "lup 60,20 - - captured",

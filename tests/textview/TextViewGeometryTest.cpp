@@ -62,7 +62,8 @@ TEST(TextViewGeometry, SetBaseFontDropsMetricsFontsAndTheRowBitmap)
     EXPECT_EQ(h.view.GetVisibleRows(), 24);
     EXPECT_EQ(h.view.GetVisibleColumns(), 62);
     EXPECT_STREQ(h.view.GetFontVariant(false, false)->GetLogFont().lfFaceName, "Courier");
-    EXPECT_EQ(h.host.m_bars[SB_VERT].Info().nPage, 1u); // the bar's page never exceeds one line's range
+    EXPECT_EQ(h.host.m_bars[SB_VERT].Info().nPage,
+              1u); // the bar's page never exceeds one line's range
     ASSERT_FALSE(h.host.m_invalidations.empty());
     EXPECT_TRUE(h.host.m_invalidations.back().whole);
     EXPECT_TRUE(h.host.m_invalidations.back().erase);

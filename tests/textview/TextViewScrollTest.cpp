@@ -23,7 +23,8 @@ TEST(TextViewScroll, AttachingSetsBothScrollBars)
     CViewHarness<> h(HundredLines());
     h.view.AttachBuffer(&h.buffer);
     const SCROLLINFO& v = h.host.m_bars[SB_VERT].Info();
-    EXPECT_EQ(h.host.m_bars[SB_VERT].LastMask(), SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL);
+    EXPECT_EQ(h.host.m_bars[SB_VERT].LastMask(),
+              SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL);
     EXPECT_EQ(v.nMin, 0);
     EXPECT_EQ(v.nMax, 99);
     EXPECT_EQ(v.nPage, 30u);

@@ -68,8 +68,8 @@ std::string TypedChars(int vk, UINT keys)
         char shifted;
     };
     static const Symbol kSymbols[] = {
-        {0xBA, ';', ':'}, {0xBB, '=', '+'}, {0xBC, ',', '<'},  {0xBD, '-', '_'},
-        {0xBE, '.', '>'}, {0xBF, '/', '?'}, {0xC0, '`', '~'},  {0xDB, '[', '{'},
+        {0xBA, ';', ':'},  {0xBB, '=', '+'}, {0xBC, ',', '<'},  {0xBD, '-', '_'},
+        {0xBE, '.', '>'},  {0xBF, '/', '?'}, {0xC0, '`', '~'},  {0xDB, '[', '{'},
         {0xDC, '\\', '|'}, {0xDD, ']', '}'}, {0xDE, '\'', '"'},
     };
     for (const Symbol& sym : kSymbols)
@@ -160,7 +160,8 @@ KeyRoute CHeadlessWindowHost::PressKey(int vk, UINT keys, bool alt, const std::s
 void CHeadlessWindowHost::ReleaseKey(int vk, UINT keys, bool alt)
 {
     if (m_pWnd)
-        DispatchKeyRelease(*m_pWnd, vk, InputState{(keys & (MK_SHIFT | MK_CONTROL)) | m_nButtons, alt});
+        DispatchKeyRelease(*m_pWnd, vk,
+                           InputState{(keys & (MK_SHIFT | MK_CONTROL)) | m_nButtons, alt});
 }
 
 void CHeadlessWindowHost::TypeChars(const std::string& bytes)
@@ -193,8 +194,9 @@ void CHeadlessWindowHost::MouseDown(CPoint pt, MouseButton button, UINT keys)
         MouseMove(pt, keys);
     m_nButtons |= ButtonBit(button);
     if (m_pWnd)
-        DispatchMouse(*m_pWnd, MouseInput{MouseAction::Down, button, pt,
-                                          InputState{(keys & (MK_SHIFT | MK_CONTROL)) | m_nButtons, false}});
+        DispatchMouse(*m_pWnd,
+                      MouseInput{MouseAction::Down, button, pt,
+                                 InputState{(keys & (MK_SHIFT | MK_CONTROL)) | m_nButtons, false}});
 }
 
 void CHeadlessWindowHost::MouseUp(CPoint pt, MouseButton button, UINT keys)
@@ -203,16 +205,18 @@ void CHeadlessWindowHost::MouseUp(CPoint pt, MouseButton button, UINT keys)
         MouseMove(pt, keys);
     m_nButtons &= ~ButtonBit(button);
     if (m_pWnd)
-        DispatchMouse(*m_pWnd, MouseInput{MouseAction::Up, button, pt,
-                                          InputState{(keys & (MK_SHIFT | MK_CONTROL)) | m_nButtons, false}});
+        DispatchMouse(*m_pWnd,
+                      MouseInput{MouseAction::Up, button, pt,
+                                 InputState{(keys & (MK_SHIFT | MK_CONTROL)) | m_nButtons, false}});
 }
 
 void CHeadlessWindowHost::MouseMove(CPoint pt, UINT keys)
 {
     m_cursorPos = pt;
     if (m_pWnd)
-        DispatchMouse(*m_pWnd, MouseInput{MouseAction::Move, MouseButton::None, pt,
-                                          InputState{(keys & (MK_SHIFT | MK_CONTROL)) | m_nButtons, false}});
+        DispatchMouse(*m_pWnd,
+                      MouseInput{MouseAction::Move, MouseButton::None, pt,
+                                 InputState{(keys & (MK_SHIFT | MK_CONTROL)) | m_nButtons, false}});
 }
 
 void CHeadlessWindowHost::DoubleClick(CPoint pt, MouseButton button, UINT keys)
@@ -221,8 +225,9 @@ void CHeadlessWindowHost::DoubleClick(CPoint pt, MouseButton button, UINT keys)
     MouseUp(pt, button, keys);
     m_nButtons |= ButtonBit(button);
     if (m_pWnd)
-        DispatchMouse(*m_pWnd, MouseInput{MouseAction::DoubleClick, button, pt,
-                                          InputState{(keys & (MK_SHIFT | MK_CONTROL)) | m_nButtons, false}});
+        DispatchMouse(*m_pWnd,
+                      MouseInput{MouseAction::DoubleClick, button, pt,
+                                 InputState{(keys & (MK_SHIFT | MK_CONTROL)) | m_nButtons, false}});
     MouseUp(pt, button, keys);
 }
 

@@ -103,7 +103,7 @@ public:
     int m_nCursorResource = 0;
     int m_nCursorSets = 0;
     CPoint m_cursorPos;
-    CPoint m_ptOrigin; // where the client area sits on the screen
+    CPoint m_ptOrigin;   // where the client area sits on the screen
     UINT m_nButtons = 0; // MK_ button bits held by the test's mouse
     std::shared_ptr<CHeadlessDrawLog> m_log;
     CSize m_cell{8, 16};            // cell of the default font of the window's contexts

@@ -10,9 +10,9 @@
 #include "platform/Profile.h"
 #include "platform/WinApp.h"
 #include "platform/qt/QtKeys.h"
-#include "platform/qt/QtViewHost.h"
 #include "platform/qt/QtMainFrame.h"
 #include "platform/qt/QtProfile.h"
+#include "platform/qt/QtViewHost.h"
 
 CQtWindowSystem::CQtWindowSystem() : m_pPrevious(WindowSystem())
 {

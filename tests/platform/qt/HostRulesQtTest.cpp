@@ -115,8 +115,8 @@ public:
     CPoint CaretPos() override { return m_host.Caret().Pos(); }
     bool BarShown(int bar) override
     {
-        const Qt::ScrollBarPolicy policy = bar == SB_VERT ? m_host.verticalScrollBarPolicy()
-                                                          : m_host.horizontalScrollBarPolicy();
+        const Qt::ScrollBarPolicy policy =
+            bar == SB_VERT ? m_host.verticalScrollBarPolicy() : m_host.horizontalScrollBarPolicy();
         EXPECT_EQ(policy == Qt::ScrollBarAlwaysOn, m_host.IsBarShown(bar));
         return policy == Qt::ScrollBarAlwaysOn;
     }
