@@ -6,7 +6,8 @@ void CCaretState::Create(int width, int height)
 {
     m_bExists = true;
     m_nHideCount = 1;
-    m_size = CSize(width, height);
+    // A zero size asks for the thinnest line the desktop draws.
+    m_size = CSize(std::max(1, width), std::max(1, height));
 }
 
 void CCaretState::Show()

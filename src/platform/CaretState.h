@@ -8,7 +8,7 @@
 class CCaretState
 {
 public:
-    // Replaces any caret with a hidden one of this size.
+    // Replaces any caret with a hidden one of this size (at least one pixel each way).
     void Create(int width, int height);
     void SetPos(CPoint pt) { m_ptPos = pt; }
     // One ShowCaret undoes one HideCaret; a Show without a Hide changes nothing.

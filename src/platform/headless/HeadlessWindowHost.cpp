@@ -140,6 +140,11 @@ void CHeadlessWindowHost::Focus(bool focused)
         DispatchFocus(*m_pWnd, focused);
 }
 
+InputState CHeadlessWindowHost::State(UINT keys, bool alt) const
+{
+    return InputState{(keys & (MK_SHIFT | MK_CONTROL)) | m_nButtons, alt};
+}
+
 KeyRoute CHeadlessWindowHost::PressKey(int vk, UINT keys, bool alt)
 {
     return PressKey(vk, keys, alt, alt ? std::string() : TypedChars(vk, keys));
@@ -151,8 +156,7 @@ KeyRoute CHeadlessWindowHost::PressKey(int vk, UINT keys, bool alt, const std::s
         return KeyRoute::Unhandled;
     KeyPress key;
     key.vk = vk;
-    key.state.nKeys = (keys & (MK_SHIFT | MK_CONTROL)) | m_nButtons;
-    key.state.bAlt = alt;
+    key.state = State(keys, alt);
     key.chars = chars;
     return DispatchKeyPress(*m_pWnd, key);
 }
@@ -160,8 +164,7 @@ KeyRoute CHeadlessWindowHost::PressKey(int vk, UINT keys, bool alt, const std::s
 void CHeadlessWindowHost::ReleaseKey(int vk, UINT keys, bool alt)
 {
     if (m_pWnd)
-        DispatchKeyRelease(*m_pWnd, vk,
-                           InputState{(keys & (MK_SHIFT | MK_CONTROL)) | m_nButtons, alt});
+        DispatchKeyRelease(*m_pWnd, vk, State(keys, alt));
 }
 
 void CHeadlessWindowHost::TypeChars(const std::string& bytes)
@@ -188,47 +191,40 @@ UINT ButtonBit(MouseButton button)
 }
 } // namespace
 
+void CHeadlessWindowHost::SendMouse(MouseAction action, MouseButton button, CPoint pt, UINT keys)
+{
+    if (action != MouseAction::Move && pt != m_cursorPos)
+        SendMouse(MouseAction::Move, MouseButton::None, pt, keys);
+    m_cursorPos = pt;
+    if (action == MouseAction::Up)
+        m_nButtons &= ~ButtonBit(button);
+    else
+        m_nButtons |= ButtonBit(button);
+    if (m_pWnd)
+        DispatchMouse(*m_pWnd, MouseInput{action, button, pt, State(keys, false)});
+}
+
 void CHeadlessWindowHost::MouseDown(CPoint pt, MouseButton button, UINT keys)
 {
-    if (pt != m_cursorPos)
-        MouseMove(pt, keys);
-    m_nButtons |= ButtonBit(button);
-    if (m_pWnd)
-        DispatchMouse(*m_pWnd,
-                      MouseInput{MouseAction::Down, button, pt,
-                                 InputState{(keys & (MK_SHIFT | MK_CONTROL)) | m_nButtons, false}});
+    SendMouse(MouseAction::Down, button, pt, keys);
 }
 
 void CHeadlessWindowHost::MouseUp(CPoint pt, MouseButton button, UINT keys)
 {
-    if (pt != m_cursorPos)
-        MouseMove(pt, keys);
-    m_nButtons &= ~ButtonBit(button);
-    if (m_pWnd)
-        DispatchMouse(*m_pWnd,
-                      MouseInput{MouseAction::Up, button, pt,
-                                 InputState{(keys & (MK_SHIFT | MK_CONTROL)) | m_nButtons, false}});
+    SendMouse(MouseAction::Up, button, pt, keys);
 }
 
 void CHeadlessWindowHost::MouseMove(CPoint pt, UINT keys)
 {
-    m_cursorPos = pt;
-    if (m_pWnd)
-        DispatchMouse(*m_pWnd,
-                      MouseInput{MouseAction::Move, MouseButton::None, pt,
-                                 InputState{(keys & (MK_SHIFT | MK_CONTROL)) | m_nButtons, false}});
+    SendMouse(MouseAction::Move, MouseButton::None, pt, keys);
 }
 
 void CHeadlessWindowHost::DoubleClick(CPoint pt, MouseButton button, UINT keys)
 {
-    MouseDown(pt, button, keys);
-    MouseUp(pt, button, keys);
-    m_nButtons |= ButtonBit(button);
-    if (m_pWnd)
-        DispatchMouse(*m_pWnd,
-                      MouseInput{MouseAction::DoubleClick, button, pt,
-                                 InputState{(keys & (MK_SHIFT | MK_CONTROL)) | m_nButtons, false}});
-    MouseUp(pt, button, keys);
+    SendMouse(MouseAction::Down, button, pt, keys);
+    SendMouse(MouseAction::Up, button, pt, keys);
+    SendMouse(MouseAction::DoubleClick, button, pt, keys);
+    SendMouse(MouseAction::Up, button, pt, keys);
 }
 
 void CHeadlessWindowHost::FireTimer(UINT id)

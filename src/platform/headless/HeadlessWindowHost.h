@@ -110,6 +110,9 @@ public:
     std::unique_ptr<CFont> m_pFont; // the window's own font (WM_GETFONT); may be reset
 
 private:
+    InputState State(UINT keys, bool alt) const; // keys' Shift and Ctrl, the buttons held
+    void SendMouse(MouseAction action, MouseButton button, CPoint pt, UINT keys);
+
     CWnd* m_pWnd = nullptr;
 };
 

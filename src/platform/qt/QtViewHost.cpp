@@ -318,7 +318,7 @@ void CQtViewHost::UpdateCaret(bool restartBlink)
 
 void CQtViewHost::CreateCaret(int width, int height)
 {
-    m_caret.Create(std::max(1, width), std::max(1, height));
+    m_caret.Create(width, height);
     UpdateCaret(false);
 }
 

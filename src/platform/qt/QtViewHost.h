@@ -58,7 +58,7 @@ public:
     // The caret as it is drawn now (blink phase included); empty when it is not drawn.
     QRect VisibleCaretRect() const;
     const CCaretState& Caret() const { return m_caret; }
-    bool IsBarShown(int bar) const { return m_aBars[bar == SB_VERT ? 1 : 0].IsShown(); }
+    bool IsBarShown(int bar) const { return m_aBars[bar == SB_VERT ? SB_VERT : SB_HORZ].IsShown(); }
 
 protected:
     bool viewportEvent(QEvent* event) override;
