@@ -276,6 +276,15 @@ TEST_F(DocViewQtTest, EveryKeyAndClickIsOfferedToTheApplicationOnce)
     EXPECT_TRUE(view->m_keys.empty());
     m_app.m_bSwallow = false;
 
+    // A click in the view is offered once too, by the view's own dispatch.
+    m_app.m_messages.clear();
+    CQtViewHost* viewHost = host->ViewHost();
+    QMouseEvent viewClick(QEvent::MouseButtonPress, QPointF(5, 5),
+                          viewHost->viewport()->mapToGlobal(QPointF(5, 5)), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewHost->viewport(), &viewClick);
+    EXPECT_EQ(m_app.m_messages, std::vector<UINT>{WM_LBUTTONDOWN});
+
     // A click goes to the widget under the mouse and, unanswered, to its parents: once.
     m_app.m_messages.clear();
     QWidget* leaf = m_pWindow->statusBar();
