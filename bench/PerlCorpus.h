@@ -1,6 +1,7 @@
 #pragma once
-// Perl text of a given size for the benchmarks: the machine's Perl library concatenated (in
-// name order, repeated as often as needed), or generated Perl-like lines where it is missing.
+// The machine's Perl library as benchmark text: its .pm files in name order, and Perl text of
+// a given size made of them (repeated as often as needed), or of generated Perl-like lines
+// where the library is missing.
 
 #include <algorithm>
 #include <filesystem>
@@ -8,7 +9,20 @@
 #include <iterator>
 #include <random>
 #include <string>
+#include <system_error>
 #include <vector>
+
+inline std::vector<std::filesystem::path> PerlLibraryFiles()
+{
+    std::vector<std::filesystem::path> files;
+    std::error_code ec;
+    for (auto it = std::filesystem::recursive_directory_iterator("/usr/share/perl", ec);
+         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec))
+        if (it->is_regular_file(ec) && it->path().extension() == ".pm")
+            files.push_back(it->path());
+    std::sort(files.begin(), files.end());
+    return files;
+}
 
 namespace bench
 {
@@ -84,17 +98,8 @@ inline std::string MachinePerlText(std::size_t bytes)
 {
     static const std::string library = []
     {
-        std::vector<std::filesystem::path> files;
-        std::error_code ec;
-        for (auto it = std::filesystem::recursive_directory_iterator(
-                 "/usr/share/perl", std::filesystem::directory_options::skip_permission_denied, ec);
-             !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec))
-            if (it->is_regular_file(ec) &&
-                (it->path().extension() == ".pm" || it->path().extension() == ".pl"))
-                files.push_back(it->path());
-        std::sort(files.begin(), files.end());
         std::string text;
-        for (const auto& path : files)
+        for (const auto& path : PerlLibraryFiles())
         {
             std::ifstream in(path, std::ios::binary);
             text.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());

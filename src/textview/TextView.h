@@ -11,10 +11,12 @@
 
 #include "platform/Accel.h"
 #include "platform/Gdi.h"
+#include "platform/Print.h"
 #include "platform/Types.h"
 #include "platform/View.h"
 #include "textbuffer/TextBuffer.h"
 #include "textview/ColorScheme.h"
+#include "textview/TrackedPositions.h"
 #include "textview/ViewCaches.h"
 
 // Resources the view loads.
@@ -22,7 +24,7 @@ constexpr int IDR_EDITOR_KEYS = 22901;
 constexpr int IDB_MARGIN_IMAGES = 22902;
 constexpr int MarginImageSize = 16;
 
-class CTextView : public CView
+class CTextView : public CView, public ITextBufferListener
 {
 public:
     // Resources are looked up by id in the program's one resource set; a null module names it.
@@ -55,6 +57,20 @@ public:
     virtual void DrawLine(CDC* dc, const CRect& row, int line);
     virtual void DrawMarginCell(CDC* dc, const CRect& cell, int line);
 
+    // Printing (TextViewPrint.cpp): plain black text, wrapped and with tabs expanded, a
+    // "Page %d/%d" footer, margins from the profile section "Editor\PageSetup".
+    virtual void DrawPageFooter(CDC* dc, int page);
+    virtual void FormatPageFooter(int page, std::string& out);
+    bool OnPreparePrinting(CPrintInfo* pInfo) override;
+    void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo) override;
+    void OnPrepareDC(CDC* pDC, CPrintInfo* pInfo) override;
+    void OnPrint(CDC* pDC, CPrintInfo* pInfo) override;
+    void OnEndPrinting(CDC* pDC, CPrintInfo* pInfo) override;
+    void PaginateDocument(CDC* dc, CPrintInfo* info);
+    int MeasurePrintedLine(CDC* dc, int line);
+    void OnFilePageSetup();
+    int GetPrintPageCount() const { return m_nPageCount; }
+
     // Splits a line into coloured runs; see the contract in TextViewColor.cpp. The base appends
     // no run and returns 0.
     virtual ParseCookie ColorizeLine(ParseCookie start, int line, TextBlock* runs, int& runCount);
@@ -62,13 +78,17 @@ public:
     virtual HINSTANCE GetResourceModule() { return nullptr; }
     virtual CTextBuffer* FindTextBuffer() { return nullptr; }
 
-    virtual void OnTextChange(CTextView* source, ChangeContext* change, std::uint32_t flags,
-                              int line);
-    virtual void OnEditGroupClosed(EditAction action, const char* text)
+    void OnTextChange(ITextBufferListener* source, ChangeContext* change, std::uint32_t flags,
+                      int line) override;
+    void OnEditGroupClosed(EditAction action, const char* text) override
     {
         (void)action;
         (void)text;
     }
+    // Every position this view keeps in step with the text. Code that remembers a place in
+    // this view's text while edits may happen registers it here (CTrackedPos) and lets go of
+    // it when done.
+    CTrackedPositions& GetTrackedPositions() { return m_trackedPositions; }
 
     // The parser state at the end of `line`; 0 for a line before the first.
     ParseCookie GetLineEndCookie(int line);
@@ -109,6 +129,13 @@ public:
     // Caret and selection state.
     void RefreshCaret();
     TextPos GetCaretTextPos() const { return m_posCaret; }
+    TextPos GetAnchorPos() const { return m_posAnchor; }
+    // The selection as last set, in either order.
+    void GetSelectionRange(TextPos& start, TextPos& end) const
+    {
+        start = m_posSelStart;
+        end = m_posSelEnd;
+    }
     void MoveCaretTo(TextPos pos);
     void SetAnchorPos(TextPos pos) { m_posAnchor = pos; }
     void SetSelectionRange(TextPos start, TextPos end);
@@ -235,10 +262,17 @@ protected:
     int m_nFirstVisibleLine = 0;
     int m_nLeftColumn = 0;
 
+    // Caret, anchor, selection, drag range (while dragging) and top line, and whatever else
+    // registered itself.
+    CTrackedPositions m_trackedPositions;
+
     // Wheel movement not yet worth a whole line (high-resolution wheels send small deltas).
     int m_nWheelRemainder = 0;
     // The run array of DrawLine, kept so that painting allocates nothing per line.
     std::unique_ptr<TextBlock[]> m_pRuns;
     std::size_t m_nRunCapacity = 0;
     std::string m_strStretch;
+    std::string m_strPrintLine; // a printed line with its tabs expanded
+
+    DECLARE_MESSAGE_MAP()
 };
