@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "MachinePerlFiles.h"
+
 namespace
 {
 bool ReferenceIsPerlKeyword(const char* text, int length);
@@ -348,16 +350,9 @@ bool SameAsReference(ParseCookie start, const std::string& line, const std::stri
 
 TEST(PerlParserReference, EveryPerlFileOfTheMachineColoursAsBefore)
 {
-    std::vector<std::filesystem::path> files;
-    std::error_code ec;
-    for (auto it = std::filesystem::recursive_directory_iterator(
-             "/usr/share/perl", std::filesystem::directory_options::skip_permission_denied, ec);
-         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec))
-        if (it->is_regular_file(ec))
-            files.push_back(it->path());
+    const std::vector<std::filesystem::path> files = MachinePerlFiles();
     if (files.empty())
         GTEST_SKIP() << "no Perl files under /usr/share/perl";
-    std::sort(files.begin(), files.end());
     std::size_t lines = 0;
     for (const auto& file : files)
     {
