@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <system_error>
 #include <thread>
 
 #if defined(__SSE2__) || defined(__x86_64__) || defined(__i386__)
@@ -215,8 +216,18 @@ public:
         // would take a third of the time of loading a large file: another core does it ahead
         // of the reads, for the bytes and for the records of lines of the usual length.
         if (sizeHint >= kPrefaultFrom)
-            m_prefault = std::thread(Prefault, m_pBlock, m_nBlockSize, records,
-                                     static_cast<std::size_t>(sizeHint / 20) * sizeof(*records));
+        {
+            try
+            {
+                m_prefault =
+                    std::thread(Prefault, m_pBlock, m_nBlockSize, records,
+                                static_cast<std::size_t>(sizeHint / 20) * sizeof(*records));
+            }
+            catch (const std::system_error&)
+            {
+                // No thread to spare: the file loads the same, only later.
+            }
+        }
         while (m_nUsed < kDetectBlock && !m_bEnd)
             if (!ReadPiece())
                 return false;
@@ -233,12 +244,12 @@ public:
                 return false;
         }
         // What follows the last line ending (maybe nothing) is the last line.
+        StopPrefault(); // the records may move
         CLineStore::Record* out = m_lines.AppendSpace(1);
         if (!out)
             return false;
         *out = CLineStore::LoadedRecord(m_nLineStart, m_nUsed - m_nLineStart);
         m_lines.CommitAppend(1);
-        StopPrefault();
         const char* eol = kLineEndings[m_nStyle];
         m_lines.FinishLoad(eol, static_cast<int>(std::strlen(eol)));
         return true;
