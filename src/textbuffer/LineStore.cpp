@@ -564,9 +564,7 @@ int CLineStore::LoadedRunEnd(int line, const char* separator, int separatorLengt
     // Loaded lines only shrink in place, and the bytes between two lines that were read one
     // after the other are the separator they were cut at. So a loaded line whose next line
     // begins exactly that separator after its end is unchanged and followed by its ending.
-    if (separatorLength != m_nLoadSeparatorLength ||
-        std::memcmp(separator, m_aLoadSeparator, static_cast<std::size_t>(separatorLength)) != 0 ||
-        line + 1 >= m_nCount)
+    if (!WasLoadedWith(separator, separatorLength) || line + 1 >= m_nCount)
         return line;
     std::size_t k = FindLeaf(line);
     int place = line - StartOf(k);

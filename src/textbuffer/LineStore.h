@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 // Most characters a line may hold (and most bytes a loaded file may have), chosen so that a
@@ -79,6 +80,13 @@ public:
     // and directly by the next line's text: the lines [line, result) lie there as they were
     // read, each with that separator after it, and saving may write them in one piece.
     int LoadedRunEnd(int line, const char* separator, int separatorLength) const;
+    // The loaded lines were cut at this separator; false when nothing was loaded.
+    bool WasLoadedWith(const char* separator, int separatorLength) const
+    {
+        return separatorLength == m_nLoadSeparatorLength &&
+               std::memcmp(separator, m_aLoadSeparator,
+                           static_cast<std::size_t>(separatorLength)) == 0;
+    }
 
     // The first line from `from` on, or the last one from `from` down, whose flags share a
     // bit with mask; -1 when there is none. Leaves without flags are passed over whole.

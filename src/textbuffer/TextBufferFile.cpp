@@ -414,11 +414,13 @@ bool CTextBuffer::WriteLines(CFile& file, const char* eol, std::size_t eolLength
     };
     const int count = m_lines.Count();
     const int eolInt = static_cast<int>(eolLength);
+    // Saved with another line ending than it was loaded with, every line goes out on its own.
+    const bool runs = m_lines.WasLoadedWith(eol, eolInt);
     for (int i = 0; i < count;)
     {
         // Unchanged loaded lines still lie in the file's bytes with their line endings:
         // write them in one piece.
-        const int j = m_lines.LoadedRunEnd(i, eol, eolInt);
+        const int j = runs ? m_lines.LoadedRunEnd(i, eol, eolInt) : i;
         if (j > i)
         {
             const char* begin = m_lines.Chars(i);
@@ -430,8 +432,13 @@ bool CTextBuffer::WriteLines(CFile& file, const char* eol, std::size_t eolLength
         }
         if (!put(m_lines.Chars(i), static_cast<std::size_t>(m_lines.Length(i))))
             return false;
-        if (i + 1 < count && !put(eol, eolLength))
-            return false;
+        if (i + 1 < count)
+        {
+            if (eolLength > kWriteBuffer - used && !flush())
+                return false;
+            for (std::size_t k = 0; k < eolLength; ++k)
+                buffer[used++] = eol[k];
+        }
         ++i;
     }
     return flush();
