@@ -290,6 +290,25 @@ TEST_F(EditorAppQtTest, SecondStartOfTheProgramHandsItsFilesToTheFirstAndEnds)
     EXPECT_FALSE(QFileInfo::exists(config.path() + "/Kestrin/Tarnel.conf"));
 }
 
+TEST(ProgramCommandLine, UnknownOptionPrintsTheUsageToStandardErrorAndEndsWithTwo)
+{
+    EnsureQtApp();
+    const QString program = QCoreApplication::applicationDirPath() + "/tarnel";
+    ASSERT_TRUE(QFileInfo::exists(program)) << program.toStdString();
+    QProcess run;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    run.setProcessEnvironment(env);
+    run.start(program, {"a.pl", "--frobnicate"});
+    ASSERT_TRUE(run.waitForFinished(10000));
+    EXPECT_EQ(run.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(run.exitCode(), 2);
+    const QString err = QString::fromLocal8Bit(run.readAllStandardError());
+    EXPECT_TRUE(err.contains("--frobnicate")) << err.toStdString();
+    EXPECT_TRUE(err.contains("Usage: tarnel [OPTION]... [FILE]...")) << err.toStdString();
+    EXPECT_TRUE(run.readAllStandardOutput().isEmpty());
+}
+
 TEST_F(EditorAppQtTest, WindowPosIsWrittenOnCloseAndAppliedOnTheNextStart)
 {
     ASSERT_TRUE(Start({"--nologo"}));
