@@ -238,6 +238,24 @@ bool GetFileInfo(const char* path, CFileInfo& info)
     return true;
 }
 
+bool IsSameFile(const std::string& a, const std::string& b)
+{
+    if (a == b)
+        return true;
+    struct stat sa;
+    struct stat sb;
+    const bool bA = ::stat(a.c_str(), &sa) == 0;
+    const bool bB = ::stat(b.c_str(), &sb) == 0;
+    if (bA && bB)
+        return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+    if (bA != bB)
+        return false;
+    // Neither exists (a new file not yet saved): compare where writing would put them.
+    std::string ra;
+    std::string rb;
+    return ResolveWriteTarget(a.c_str(), ra) && ResolveWriteTarget(b.c_str(), rb) && ra == rb;
+}
+
 bool MayWriteFile(const char* path)
 {
     return path && ::faccessat(AT_FDCWD, path, W_OK, AT_EACCESS) == 0;

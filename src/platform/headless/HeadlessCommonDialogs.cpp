@@ -1,12 +1,16 @@
 #include "platform/headless/HeadlessCommonDialogs.h"
 
-bool CScriptedCommonDialogs::RunFileDialog(const FileDialogRequest& request, std::string& path)
+bool CScriptedCommonDialogs::RunFileDialog(const FileDialogRequest& request, std::string& path,
+                                           int& nFilterIndex)
 {
     m_fileShown.push_back(request);
     if (m_files.empty())
         return false;
-    path = m_files.front();
+    const FileAnswer answer = m_files.front();
     m_files.pop_front();
+    path = answer.path;
+    if (answer.nFilter >= 0)
+        nFilterIndex = answer.nFilter;
     return !path.empty();
 }
 

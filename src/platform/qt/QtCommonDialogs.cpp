@@ -60,7 +60,8 @@ void LogFontFromQFont(const QFont& font, LOGFONT& lf)
     lf.lfStrikeOut = font.strikeOut() ? 1 : 0;
 }
 
-bool CQtCommonDialogs::RunFileDialog(const FileDialogRequest& request, std::string& path)
+bool CQtCommonDialogs::RunFileDialog(const FileDialogRequest& request, std::string& path,
+                                     int& nFilterIndex)
 {
     QString title = BytesToQString(request.title.data(), static_cast<int>(request.title.size()));
     if (title.isEmpty())
@@ -68,21 +69,29 @@ bool CQtCommonDialogs::RunFileDialog(const FileDialogRequest& request, std::stri
     QFileDialog dlg(QApplication::activeWindow(), title);
     dlg.setAcceptMode(request.bOpen ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
     dlg.setFileMode(request.bOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
-    if (!request.bOpen)
-    {
-        dlg.setOption(QFileDialog::DontConfirmOverwrite,
-                      (request.flags & OFN_OVERWRITEPROMPT) == 0);
-        // Qt then checks for an existing file under the name with its extension.
-        dlg.setDefaultSuffix(FromPath(request.defaultExt));
-    }
-
     QStringList filters;
     for (const FileFilter& f : request.filters)
         filters << QtNameFilter(f);
+    // Qt then checks for an existing file under the name with its extension; with a filter
+    // that takes every file the name stays as typed ("bin/tool").
+    auto suffixFor = [&](const QString& filter)
+    {
+        const qsizetype index = filters.indexOf(filter);
+        const bool bEveryFile =
+            index >= 0 && IsEveryFileFilter(request.filters[static_cast<std::size_t>(index)]);
+        dlg.setDefaultSuffix(bEveryFile ? QString() : FromPath(request.defaultExt));
+    };
     if (!filters.isEmpty())
     {
         dlg.setNameFilters(filters);
         dlg.selectNameFilter(filters.value(request.nFilterIndex, filters.front()));
+    }
+    if (!request.bOpen)
+    {
+        dlg.setOption(QFileDialog::DontConfirmOverwrite,
+                      (request.flags & OFN_OVERWRITEPROMPT) == 0);
+        suffixFor(dlg.selectedNameFilter());
+        QObject::connect(&dlg, &QFileDialog::filterSelected, &dlg, suffixFor);
     }
 
     QString dir = FromPath(request.initialDir);
@@ -103,6 +112,8 @@ bool CQtCommonDialogs::RunFileDialog(const FileDialogRequest& request, std::stri
     const QStringList chosen = dlg.selectedFiles();
     if (chosen.isEmpty())
         return false;
+    if (const qsizetype index = filters.indexOf(dlg.selectedNameFilter()); index >= 0)
+        nFilterIndex = static_cast<int>(index);
     path = QFile::encodeName(chosen.front()).toStdString();
     return true;
 }

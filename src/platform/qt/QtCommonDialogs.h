@@ -18,6 +18,7 @@ void LogFontFromQFont(const QFont& font, LOGFONT& lf);
 class CQtCommonDialogs final : public ICommonDialogs
 {
 public:
-    bool RunFileDialog(const FileDialogRequest& request, std::string& path) override;
+    bool RunFileDialog(const FileDialogRequest& request, std::string& path,
+                       int& nFilterIndex) override;
     bool RunFontDialog(LOGFONT& font, bool bFixedPitchOnly) override;
 };

@@ -89,6 +89,35 @@ TEST_F(QtFileDialogFixture, SaveProposesTheNameAndAddsTheExtension)
     EXPECT_EQ(dlg.GetPathName(), Path("Perl1.pl"));
 }
 
+TEST_F(QtFileDialogFixture, SaveWithAllFilesKeepsANameWithoutExtension)
+{
+    const char* const names[] = {"tool", "Perl1"};
+    for (int nFilter : {1, 0})
+    {
+        CFileDialog dlg(false, ".pl", Path("Perl1.pl").c_str(),
+                        OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, kPerlFilter);
+        const QString name = names[nFilter == 1 ? 0 : 1];
+        WhenModal<QFileDialog>(
+            [&](QFileDialog* d)
+            {
+                // As the user does: the filter chosen in its list, then the name typed.
+                const QString filter = d->nameFilters().value(nFilter);
+                d->selectNameFilter(filter);
+                emit d->filterSelected(filter);
+                d->selectFile(name);
+                static_cast<QDialog*>(d)->accept(); // QFileDialog hides it
+                if (d->isVisible())
+                {
+                    ADD_FAILURE() << "the dialog did not take the name";
+                    d->reject();
+                }
+            });
+        ASSERT_EQ(dlg.DoModal(), IDOK);
+        EXPECT_EQ(dlg.m_nFilterIndex, nFilter);
+        EXPECT_EQ(dlg.GetPathName(), Path(nFilter == 1 ? "tool" : "Perl1.pl"));
+    }
+}
+
 TEST_F(QtFileDialogFixture, CancelChoosesNothing)
 {
     CFileDialog dlg(true, ".html", "help.html", OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT);
