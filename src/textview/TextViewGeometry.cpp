@@ -15,9 +15,15 @@ CFont* CTextView::GetFontVariant(BOOL italic, BOOL bold)
     auto& slot = m_apFontVariants[static_cast<std::size_t>(index)];
     if (!slot)
     {
-        m_lfBase.lfWeight = bold ? FW_BOLD : FW_NORMAL;
-        m_lfBase.lfItalic = italic ? 1 : 0;
-        slot = Graphics().CreateFontIndirect(m_lfBase);
+        // The base font's own style is the regular variant: a font chosen italic (or
+        // oblique) or light is shown so; colours only add bold or italic to it.
+        LOGFONT lf = m_lfBase;
+        if (bold)
+            lf.lfWeight = std::max<std::int32_t>(FW_BOLD, m_lfBase.lfWeight);
+        else if (lf.lfWeight <= 0)
+            lf.lfWeight = FW_NORMAL;
+        lf.lfItalic = italic || m_lfBase.lfItalic ? 1 : 0;
+        slot = Graphics().CreateFontIndirect(lf);
         // Nothing is cached on failure, so the next call tries again.
         if (!slot)
             return GetFont();

@@ -1,13 +1,16 @@
 #include "platform/qt/QtCommonDialogs.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 #include <QApplication>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontDatabase>
 #include <QFontDialog>
+#include <QFontInfo>
 #include <QScreen>
 #include <QStringList>
 
@@ -55,9 +58,39 @@ void LogFontFromQFont(const QFont& font, LOGFONT& lf)
         pixels = qRound(font.pointSizeF() * LogicalDpi() / 72.0);
     lf.lfHeight = -std::max(1, pixels);
     lf.lfWeight = font.weight();
-    lf.lfItalic = font.italic() ? 1 : 0;
+    // A face chosen by its style name ("Oblique", "Bold Italic") may not say so in its
+    // style fields: the face the name selects decides.
+    const QFontInfo info(font);
+    lf.lfItalic = font.italic() || info.italic() ? 1 : 0;
+    if (!font.styleName().isEmpty())
+        lf.lfWeight = info.weight();
     lf.lfUnderline = font.underline() ? 1 : 0;
     lf.lfStrikeOut = font.strikeOut() ? 1 : 0;
+}
+
+QFont DialogFontFor(const QFont& shown)
+{
+    QFont font = shown;
+    const QString family = QFontInfo(shown).family();
+    QString best;
+    int bestDistance = 0;
+    for (const QString& style : QFontDatabase::styles(family))
+    {
+        if (QFontDatabase::italic(family, style) != shown.italic())
+            continue;
+        const int distance = std::abs(QFontDatabase::weight(family, style) - shown.weight());
+        if (best.isEmpty() || distance < bestDistance)
+        {
+            best = style;
+            bestDistance = distance;
+        }
+    }
+    if (!best.isEmpty())
+    {
+        font.setFamily(family);
+        font.setStyleName(best);
+    }
+    return font;
 }
 
 bool CQtCommonDialogs::RunFileDialog(const FileDialogRequest& request, std::string& path,
@@ -121,7 +154,7 @@ bool CQtCommonDialogs::RunFileDialog(const FileDialogRequest& request, std::stri
 bool CQtCommonDialogs::RunFontDialog(LOGFONT& font, bool bFixedPitchOnly)
 {
     // Open on the font the views show for this LOGFONT, sized in points as the dialog lists.
-    QFont initial = FontFromLogFont(font);
+    QFont initial = DialogFontFor(FontFromLogFont(font));
     if (initial.pixelSize() > 0)
         initial.setPointSizeF(initial.pixelSize() * 72.0 / LogicalDpi());
     QFontDialog dlg(initial, QApplication::activeWindow());

@@ -15,6 +15,11 @@ QString QtNameFilter(const FileFilter& filter);
 // strike-out; the other fields of lf are left as they are.
 void LogFontFromQFont(const QFont& font, LOGFONT& lf);
 
+// The font the dialog opens on for a shown font: the same, with the family's style name
+// that matches its slant and weight ("Oblique" where the family has no "Italic"), so the
+// dialog selects what the text shows.
+QFont DialogFontFor(const QFont& shown);
+
 class CQtCommonDialogs final : public ICommonDialogs
 {
 public:

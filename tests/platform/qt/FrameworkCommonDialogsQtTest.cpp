@@ -5,12 +5,15 @@
 #include <QFileDialog>
 #include <QFontDatabase>
 #include <QFontDialog>
+#include <QFontInfo>
+#include <QLineEdit>
 #include <QScreen>
 #include <QTemporaryDir>
 
 #include "ModalQtTestUtil.h"
 #include "QtTestApp.h"
 #include "platform/qt/QtCommonDialogs.h"
+#include "platform/qt/QtGraphics.h"
 
 namespace
 {
@@ -105,6 +108,8 @@ TEST_F(QtFileDialogFixture, SaveWithAllFilesKeepsANameWithoutExtension)
                 d->selectNameFilter(filter);
                 emit d->filterSelected(filter);
                 d->selectFile(name);
+                if (auto* edit = d->findChild<QLineEdit*>("fileNameEdit"))
+                    edit->setText(name); // the name field, as typed
                 static_cast<QDialog*>(d)->accept(); // QFileDialog hides it
                 if (d->isVisible())
                 {
@@ -136,7 +141,8 @@ TEST(QtFontDialog, OpensOnTheFontAndAnswersALogFont)
     docFont.lfWeight = FW_NORMAL;
     docFont.SetFaceName("Courier");
     docFont.lfCharSet = DEFAULT_CHARSET;
-    const QString fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont).family();
+    // The family the desktop's fixed font resolves to ("Monospace" is only an alias).
+    const QString fixed = QFontInfo(QFontDatabase::systemFont(QFontDatabase::FixedFont)).family();
     // A real fixed family with a bold italic face to choose (the system's name may be an alias).
     QString chosenFamily;
     for (const QString& family : QFontDatabase::families())
@@ -184,6 +190,50 @@ TEST(QtFontDialog, OpensOnTheFontAndAnswersALogFont)
 
     WhenModal<QFontDialog>([&](QFontDialog* d) { d->reject(); });
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    SetCommonDialogs(nullptr);
+}
+
+TEST(QtFontDialog, AnObliqueChoiceIsItalicAndTheDialogReopensOnIt)
+{
+    EnsureQtApp();
+    const QString family = QStringLiteral("DejaVu Sans Mono");
+    if (!QFontDatabase::styles(family).contains("Oblique"))
+        GTEST_SKIP() << "no DejaVu Sans Mono Oblique";
+    CQtCommonDialogs dialogs;
+    SetCommonDialogs(&dialogs);
+    LOGFONT lf;
+    lf.lfHeight = 10;
+    lf.SetFaceName("Courier");
+    CFontDialog dlg(&lf);
+    // The family's style list names it "Oblique", not "Italic".
+    WhenModal<QFontDialog>(
+        [&](QFontDialog* d)
+        {
+            d->setCurrentFont(QFontDatabase::font(family, "Oblique", 11));
+            static_cast<QDialog*>(d)->accept();
+        });
+    ASSERT_EQ(dlg.DoModal(), IDOK);
+    LOGFONT chosen;
+    dlg.GetCurrentFont(&chosen);
+    EXPECT_EQ(chosen.lfItalic, 1);
+    EXPECT_EQ(chosen.lfWeight, FW_NORMAL);
+    EXPECT_TRUE(FontFromLogFont(chosen).italic());
+
+    // Opened again on that font, the dialog shows the oblique face selected.
+    QStringList shownStyles;
+    bool bItalic = false;
+    CFontDialog again(&chosen);
+    WhenModal<QFontDialog>(
+        [&](QFontDialog* d)
+        {
+            bItalic = d->currentFont().italic();
+            for (QLineEdit* edit : d->findChildren<QLineEdit*>())
+                shownStyles << edit->text();
+            d->reject();
+        });
+    EXPECT_EQ(again.DoModal(), IDCANCEL);
+    EXPECT_TRUE(bItalic);
+    EXPECT_TRUE(shownStyles.contains("Oblique")) << shownStyles.join(",").toStdString();
     SetCommonDialogs(nullptr);
 }
 } // namespace
