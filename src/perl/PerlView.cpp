@@ -62,6 +62,7 @@ void CPerlView::OnInitialUpdate()
     if (tabs < 1 || tabs > 16)
         tabs = kDefaultTabStops;
     SetTabWidth(tabs);
+    SetShowLineNumbers(ReadProfileInt(kSettingsSection, kLineNumbersEntry, 0) != 0);
 }
 
 void CPerlView::OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint)

@@ -68,6 +68,10 @@ public:
     // Shows a font dialog opening on font; true with font changed to the choice on OK. Only
     // face, height, weight, italic, underline and strike-out are chosen.
     virtual bool RunFontDialog(LOGFONT& font, bool bFixedPitchOnly) = 0;
+    // Shows items in a list under prompt, with item `selected` chosen; the index the user
+    // confirms (OK or a double click), or -1 when cancelled.
+    virtual int RunListDialog(const std::string& title, const std::string& prompt,
+                              const std::vector<std::string>& items, int selected) = 0;
 };
 
 // The installed backend, or null (every dialog is then cancelled at once).

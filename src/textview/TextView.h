@@ -54,6 +54,8 @@ public:
     // Painting.
     virtual void DrawLine(CDC* dc, const CRect& row, int line);
     virtual void DrawMarginCell(CDC* dc, const CRect& cell, int line);
+    // The line's number, right-aligned (line -1: a row below the text).
+    void DrawLineNumberCell(CDC* dc, const CRect& cell, int line);
 
     // Splits a line into coloured runs; see the contract in TextViewColor.cpp. The base appends
     // no run and returns 0.
@@ -83,6 +85,15 @@ public:
     int GetTabWidth() const { return m_nTabWidth; }
     void SetTabWidth(int tabWidth);
     int MarginWidth() const { return 20; }
+    // Line numbers in a strip between the margin and the text; hidden by default. The margin
+    // itself does not change.
+    void SetShowLineNumbers(bool bShow);
+    bool GetShowLineNumbers() const { return m_bShowLineNumbers; }
+    // 0 while hidden; else room for the largest line number (at least four digits) and one
+    // column of space before the text.
+    int LineNumberWidth();
+    // Where the text area starts, in client pixels.
+    int TextAreaLeft() { return MarginWidth() + LineNumberWidth(); }
 
     // Geometry.
     int GetVisibleRows();
@@ -215,6 +226,8 @@ protected:
     TextPos m_posSelStart;
     TextPos m_posSelEnd;
     BOOL m_bAnyBookmark = false;
+    bool m_bShowLineNumbers = false;
+    int m_nPaintedNumberWidth = -1; // the strip's width in the last paint
     std::unique_ptr<CImageList> m_pMarginImages;
     CTextBuffer* m_pBuffer = nullptr; // not owned
     HACCEL m_hEditorKeys = nullptr;

@@ -61,6 +61,7 @@ int CTextView::GetColumnWidth()
 void CTextView::SetBaseFont(const LOGFONT& lf)
 {
     m_lfBase = lf;
+    m_nPaintedNumberWidth = -1;
     m_nVisibleRows = -1;
     m_nVisibleColumns = -1;
     m_nColumnWidth = -1;
@@ -185,7 +186,7 @@ CPoint CTextView::TextPosToPoint(TextPos pos)
 {
     CPoint pt;
     pt.y = (pos.y - m_nFirstVisibleLine) * GetRowHeight();
-    pt.x = (ColumnOfChar(pos.y, pos.x) - m_nLeftColumn) * GetColumnWidth() + MarginWidth();
+    pt.x = (ColumnOfChar(pos.y, pos.x) - m_nLeftColumn) * GetColumnWidth() + TextAreaLeft();
     return pt;
 }
 
@@ -193,7 +194,7 @@ TextPos CTextView::PointToTextPos(CPoint pt)
 {
     int line = m_nFirstVisibleLine + pt.y / GetRowHeight();
     line = std::max(std::min(line, GetLineCount() - 1), 0);
-    const int column = std::max(m_nLeftColumn + (pt.x - MarginWidth()) / GetColumnWidth(), 0);
+    const int column = std::max(m_nLeftColumn + (pt.x - TextAreaLeft()) / GetColumnWidth(), 0);
     return TextPos(CharUnderColumn(GetLineChars(line), GetLineLength(line), column, m_nTabWidth),
                    line);
 }
@@ -216,6 +217,30 @@ int CTextView::GetVisibleColumns()
 {
     if (m_nVisibleColumns == -1)
         m_nVisibleColumns =
-            std::max((GetClientRect().Width() - MarginWidth()) / GetColumnWidth(), 0);
+            std::max((GetClientRect().Width() - TextAreaLeft()) / GetColumnWidth(), 0);
     return m_nVisibleColumns;
+}
+
+int CTextView::LineNumberWidth()
+{
+    if (!m_bShowLineNumbers)
+        return 0;
+    int digits = 1;
+    for (int n = GetLineCount(); n >= 10; n /= 10)
+        ++digits;
+    return (std::max(digits, 4) + 1) * GetColumnWidth();
+}
+
+void CTextView::SetShowLineNumbers(bool bShow)
+{
+    if (bShow == m_bShowLineNumbers)
+        return;
+    m_bShowLineNumbers = bShow;
+    m_nVisibleColumns = -1;
+    if (IsWindow())
+    {
+        UpdateHorzScrollBar(false);
+        RefreshCaret();
+        Invalidate(true);
+    }
 }

@@ -25,3 +25,15 @@ bool CScriptedCommonDialogs::RunFontDialog(LOGFONT& font, bool bFixedPitchOnly)
         font = answer.font;
     return answer.bOk;
 }
+
+int CScriptedCommonDialogs::RunListDialog(const std::string& title, const std::string& prompt,
+                                          const std::vector<std::string>& items, int selected)
+{
+    (void)prompt;
+    m_listShown.push_back({title, items, selected});
+    if (m_listChoices.empty())
+        return -1;
+    const int index = m_listChoices.front();
+    m_listChoices.pop_front();
+    return index;
+}

@@ -20,6 +20,8 @@ public:
     bool RunFileDialog(const FileDialogRequest& request, std::string& path,
                        int& nFilterIndex) override;
     bool RunFontDialog(LOGFONT& font, bool bFixedPitchOnly) override;
+    int RunListDialog(const std::string& title, const std::string& prompt,
+                      const std::vector<std::string>& items, int selected) override;
 
     // The next file dialog confirms path, with filter nFilter chosen (-1: the one it opened
     // on); an empty path cancels it.
@@ -28,6 +30,16 @@ public:
     // The next font dialog confirms font, or is cancelled.
     void QueueFont(const LOGFONT& font) { m_fonts.push_back({true, font}); }
     void QueueFontCancel() { m_fonts.push_back({false, LOGFONT()}); }
+
+    // The next list dialog confirms item `index` (-1 cancels it).
+    void QueueListChoice(int index) { m_listChoices.push_back(index); }
+    struct ShownList
+    {
+        std::string title;
+        std::vector<std::string> items;
+        int selected;
+    };
+    const std::vector<ShownList>& ListDialogs() const { return m_listShown; }
 
     const std::vector<FileDialogRequest>& FileDialogs() const { return m_fileShown; }
     const std::vector<ShownFontDialog>& FontDialogs() const { return m_fontShown; }
@@ -47,4 +59,6 @@ private:
     std::deque<FontAnswer> m_fonts;
     std::vector<FileDialogRequest> m_fileShown;
     std::vector<ShownFontDialog> m_fontShown;
+    std::deque<int> m_listChoices;
+    std::vector<ShownList> m_listShown;
 };

@@ -5,14 +5,18 @@
 #include <cstring>
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontDialog>
 #include <QFontInfo>
+#include <QLabel>
+#include <QListWidget>
 #include <QScreen>
 #include <QStringList>
+#include <QVBoxLayout>
 
 #include "platform/qt/CodePage1252.h"
 #include "platform/qt/QtGraphics.h"
@@ -164,4 +168,31 @@ bool CQtCommonDialogs::RunFontDialog(LOGFONT& font, bool bFixedPitchOnly)
         return false;
     LogFontFromQFont(dlg.selectedFont(), font);
     return true;
+}
+
+int CQtCommonDialogs::RunListDialog(const std::string& title, const std::string& prompt,
+                                    const std::vector<std::string>& items, int selected)
+{
+    QDialog dlg(QApplication::activeWindow());
+    dlg.setObjectName(QStringLiteral("ListDialog"));
+    dlg.setWindowTitle(QString::fromLocal8Bit(title.c_str()));
+    auto* layout = new QVBoxLayout(&dlg);
+    auto* label = new QLabel(QString::fromLocal8Bit(prompt.c_str()), &dlg);
+    auto* list = new QListWidget(&dlg);
+    label->setBuddy(list);
+    for (const std::string& item : items)
+        list->addItem(QString::fromLocal8Bit(item.c_str()));
+    if (selected >= 0 && selected < list->count())
+        list->setCurrentRow(selected);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dlg);
+    layout->addWidget(label);
+    layout->addWidget(list);
+    layout->addWidget(buttons);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dlg, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dlg, &QDialog::reject);
+    QObject::connect(list, &QListWidget::itemActivated, &dlg, &QDialog::accept);
+    list->setFocus();
+    if (dlg.exec() != QDialog::Accepted)
+        return -1;
+    return list->currentRow();
 }

@@ -26,4 +26,6 @@ public:
     bool RunFileDialog(const FileDialogRequest& request, std::string& path,
                        int& nFilterIndex) override;
     bool RunFontDialog(LOGFONT& font, bool bFixedPitchOnly) override;
+    int RunListDialog(const std::string& title, const std::string& prompt,
+                      const std::vector<std::string>& items, int selected) override;
 };

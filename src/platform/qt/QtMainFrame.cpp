@@ -370,6 +370,18 @@ void CQtMainWindow::MDIMaximize(IFrameHost* child)
             host->SubWindow()->showMaximized();
 }
 
+void CQtMainWindow::MDISetTabbedView(bool bTabs)
+{
+    if (!m_pMdiArea)
+        return;
+    m_pMdiArea->setViewMode(bTabs ? QMdiArea::TabbedView : QMdiArea::SubWindowView);
+    if (!bTabs)
+        return;
+    m_pMdiArea->setDocumentMode(true);
+    m_pMdiArea->setTabsClosable(true);
+    m_pMdiArea->setTabsMovable(true);
+}
+
 void CQtMainWindow::BuildPopup(QMenu* menu, const CMenuItem& popup)
 {
     for (const CMenuItem& item : popup.items)
