@@ -438,6 +438,15 @@ TEST_F(EditorAppQtTest, CtrlTabInAViewGoesThroughTheFrameAndAMinimisedDocumentLe
     const std::vector<CMDIChildWnd*>& children = Frame()->GetChildren();
     ASSERT_EQ(children.size(), 3u);
     ASSERT_EQ(Frame()->MDIGetActive(), children[2]);
+    // The MDI area's own Ctrl+Tab shortcut (most recent window first) must not get the key:
+    // the view claims it, so it arrives as a key press.
+    for (int key : {int(Qt::Key_Tab), int(Qt::Key_Backtab)})
+    {
+        QKeyEvent claim(QEvent::ShortcutOverride, key, Qt::ControlModifier);
+        claim.ignore();
+        QApplication::sendEvent(QApplication::focusWidget(), &claim);
+        EXPECT_TRUE(claim.isAccepted()) << key;
+    }
     // The frame's order (the Window menu's), not the area's own most-recent switching.
     const std::pair<Qt::KeyboardModifiers, int> presses[] = {
         {Qt::ControlModifier, 0},
