@@ -101,6 +101,7 @@ struct KnownOption
 
 // The program's own options, and the toolkit's (taken out of the command line by it before
 // the program sees the rest), with or without a second dash.
+// clang-format off
 constexpr KnownOption kKnownOptions[] = {
     {"help", false},
     {"h", false},
@@ -128,6 +129,7 @@ constexpr KnownOption kKnownOptions[] = {
     {"dograb", false},
     {"sync", false},
 };
+// clang-format on
 
 const KnownOption* FindOption(const char* arg)
 {

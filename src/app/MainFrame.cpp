@@ -5,14 +5,14 @@
 
 #include "app/EditorApp.h"
 #include "app/SplashWindow.h"
-#include "platform/Document.h"
+#include "perl/PerlView.h"
 #include "platform/DocTemplate.h"
+#include "platform/Document.h"
 #include "platform/MsgBox.h"
 #include "platform/Resources.h"
-#include "platform/WinApp.h"
 #include "platform/View.h"
+#include "platform/WinApp.h"
 #include "platform/WindowSystem.h"
-#include "perl/PerlView.h"
 #include "resources/CommandIds.h"
 
 namespace

@@ -241,7 +241,7 @@ public:
     void OnWindowMore();
 
 protected:
-    std::vector<CMDIChildWnd*> m_children; // in creation order: the window list's order
+    std::vector<CMDIChildWnd*> m_children;   // in creation order: the window list's order
     std::vector<CMDIChildWnd*> m_activation; // most recently active first
     CMDIChildWnd* m_pActiveChild = nullptr;
     bool m_bTabbedView = false;

@@ -36,8 +36,8 @@ constexpr ACCEL kWindowKeys[] = {
     {FVIRTKEY | FCONTROL | FSHIFT, VK_F6, ID_WINDOW_PREV},
     {FVIRTKEY | FCONTROL | FSHIFT, VK_TAB, ID_WINDOW_PREV},
 };
-constexpr AccelTable kWindowKeyTable = {0, kWindowKeys,
-                                        static_cast<int>(sizeof kWindowKeys / sizeof kWindowKeys[0])};
+constexpr AccelTable kWindowKeyTable = {
+    0, kWindowKeys, static_cast<int>(sizeof kWindowKeys / sizeof kWindowKeys[0])};
 
 std::string DoubleAmpersands(const std::string& text)
 {
@@ -372,7 +372,8 @@ void CMDIFrameWnd::OnWindowMore()
     ICommonDialogs* dialogs = CommonDialogs();
     if (!dialogs)
         return;
-    const int chosen = dialogs->RunListDialog("Select Window", "&Select Window:", captions, selected);
+    const int chosen =
+        dialogs->RunListDialog("Select Window", "&Select Window:", captions, selected);
     if (chosen >= 0 && chosen < static_cast<int>(m_children.size()))
         MDIActivate(m_children[static_cast<std::size_t>(chosen)]);
 }

@@ -105,7 +105,7 @@ constexpr UINT ID_VIEW_LINE_NUMBERS = 32851;  // line numbers left of the text
 constexpr UINT ID_WINDOW_NEXT = 32852;        // Ctrl+F6, Ctrl+Tab: the next document window
 constexpr UINT ID_WINDOW_PREV = 32853;        // Ctrl+Shift+F6, Ctrl+Shift+Tab
 constexpr UINT ID_WINDOW_MORE = 0xFF09;       // "More Windows...", after the first nine
-constexpr UINT ID_NEXT_PANE = 57680; // no window is split into panes
+constexpr UINT ID_NEXT_PANE = 57680;          // no window is split into panes
 constexpr UINT ID_PREV_PANE = 57681;
 
 // ---- Help ----

@@ -81,8 +81,8 @@ TEST_F(DocumentWindowsTest, CtrlF6AndCtrlTabSwitchDocumentsBothWays)
         const char* expected;
     };
     const Step steps[] = {
-        {VK_F6, false, "a.pl"},  {VK_TAB, false, "b.pl"}, {VK_F6, true, "a.pl"},
-        {VK_TAB, true, "c.pl"},  {VK_TAB, true, "b.pl"},  {VK_F6, false, "c.pl"},
+        {VK_F6, false, "a.pl"}, {VK_TAB, false, "b.pl"}, {VK_F6, true, "a.pl"},
+        {VK_TAB, true, "c.pl"}, {VK_TAB, true, "b.pl"},  {VK_F6, false, "c.pl"},
     };
     for (const Step& s : steps)
     {

@@ -463,7 +463,8 @@ TEST_F(EditorAppQtTest, CtrlTabInAViewGoesThroughTheFrameAndAMinimisedDocumentLe
         QKeyEvent release(QEvent::KeyRelease, Qt::Key_Control, Qt::NoModifier);
         QApplication::sendEvent(focus, &release);
         QCoreApplication::processEvents();
-        EXPECT_EQ(Frame()->MDIGetActive(), children[static_cast<std::size_t>(expected)]) << expected;
+        EXPECT_EQ(Frame()->MDIGetActive(), children[static_cast<std::size_t>(expected)])
+            << expected;
     }
     // Minimising the active document hands the keys to the one used before it.
     QMdiSubWindow* active = Window()->GetMdiArea()->activeSubWindow();
@@ -484,7 +485,7 @@ TEST_F(EditorAppQtTest, FramesCopyGoesToTheFocusedControlWhenNoViewTakesIt)
     ASSERT_TRUE(WaitFor([&] { return QApplication::focusWidget() == &edit; }));
     edit.insert("typed");
     ASSERT_TRUE(Frame()->OnCommand(ID_EDIT_UNDO)); // Undo, with no document open
-    EXPECT_EQ(edit.text(), "typed");        // posted: it acts after the command
+    EXPECT_EQ(edit.text(), "typed");               // posted: it acts after the command
     ASSERT_TRUE(WaitFor([&] { return edit.text().isEmpty(); }));
 }
 

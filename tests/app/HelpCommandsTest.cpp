@@ -132,11 +132,11 @@ TEST_F(HelpTest, WithoutADesktopProgramTheHelpOpensInTheProgramsOwnWindow)
     struct Case
     {
         bool bDesktopHasProgram;
-        int desktopResult;    // what handing it on answers
-        int windowResult;     // what the help window answers
+        int desktopResult; // what handing it on answers
+        int windowResult;  // what the help window answers
         bool bDesktopAsked;
         bool bWindowShown;
-        const char* message;  // empty: none
+        const char* message; // empty: none
     };
     const Case cases[] = {
         {false, kShellExecuteSuccess, kShellExecuteSuccess, false, true, ""},
@@ -157,8 +157,8 @@ TEST_F(HelpTest, WithoutADesktopProgramTheHelpOpensInTheProgramsOwnWindow)
         m_boxes.Clear();
         OpenGeneralHelp();
         EXPECT_EQ(Process().m_opened.size(), c.bDesktopAsked ? 1u : 0u) << c.message;
-        EXPECT_EQ(m_help.Get().m_shown, c.bWindowShown ? std::vector<std::string>{general}
-                                                        : std::vector<std::string>{});
+        EXPECT_EQ(m_help.Get().m_shown,
+                  c.bWindowShown ? std::vector<std::string>{general} : std::vector<std::string>{});
         if (*c.message)
         {
             ASSERT_EQ(m_boxes.Shown().size(), 1u);

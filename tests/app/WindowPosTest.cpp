@@ -70,7 +70,8 @@ TEST(CommandLine, HelpAndVersionAreAnsweredBeforeTheEditorStarts)
         {{"tarnel", "a.pl", "-x", "--"}, CommandLineAction::BadOption},
         {{"tarnel", "--help", "--nologox"}, CommandLineAction::BadOption},
         // The toolkit's own options pass, their values too.
-        {{"tarnel", "-platform", "offscreen", "--style=fusion", "-reverse"}, CommandLineAction::Run},
+        {{"tarnel", "-platform", "offscreen", "--style=fusion", "-reverse"},
+         CommandLineAction::Run},
         {{"tarnel", "-style", "--help"}, CommandLineAction::Run},
     };
     for (const Case& c : cases)

@@ -347,8 +347,9 @@ TEST(TextViewPaint, LineNumbersSitBetweenTheMarginAndTheText)
     EXPECT_EQ(rows[1][1].kind, CHeadlessDrawCall::Image);
     EXPECT_EQ(rows[1][1].pt, CPoint(2, 0));
     // "2" right-aligned in its strip, one column before the text.
-    const auto number = std::find_if(rows[1].begin(), rows[1].end(),
-                                     [](const auto& c) { return c.kind == CHeadlessDrawCall::Text; });
+    const auto number =
+        std::find_if(rows[1].begin(), rows[1].end(),
+                     [](const auto& c) { return c.kind == CHeadlessDrawCall::Text; });
     ASSERT_NE(number, rows[1].end());
     EXPECT_EQ(number->text, "2");
     EXPECT_EQ(number->pt, CPoint(44, 0));

@@ -25,7 +25,10 @@ public:
 
     // The next file dialog confirms path, with filter nFilter chosen (-1: the one it opened
     // on); an empty path cancels it.
-    void QueueFile(const std::string& path, int nFilter = -1) { m_files.push_back({path, nFilter}); }
+    void QueueFile(const std::string& path, int nFilter = -1)
+    {
+        m_files.push_back({path, nFilter});
+    }
     void QueueFileCancel() { m_files.push_back({std::string(), -1}); }
     // The next font dialog confirms font, or is cancelled.
     void QueueFont(const LOGFONT& font) { m_fonts.push_back({true, font}); }

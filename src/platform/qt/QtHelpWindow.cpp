@@ -18,7 +18,8 @@ CQtHelpWindow::CQtHelpWindow(const QString& path) : m_pBrowser(new QTextBrowser(
     setAttribute(Qt::WA_DeleteOnClose);
     auto* bar = new QToolBar(this);
     QAction* back = bar->addAction(QStringLiteral("Back"), m_pBrowser, &QTextBrowser::backward);
-    QAction* forward = bar->addAction(QStringLiteral("Forward"), m_pBrowser, &QTextBrowser::forward);
+    QAction* forward =
+        bar->addAction(QStringLiteral("Forward"), m_pBrowser, &QTextBrowser::forward);
     bar->addAction(QStringLiteral("Home"), m_pBrowser, &QTextBrowser::home);
     back->setShortcut(QKeySequence::Back);
     forward->setShortcut(QKeySequence::Forward);

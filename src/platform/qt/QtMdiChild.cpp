@@ -98,7 +98,8 @@ CQtChildFrameHost::CQtChildFrameHost(CQtMainWindow* main, CMDIChildWnd* child,
     QObject::connect(m_pSub, &QMdiSubWindow::windowStateChanged, m_pSub,
                      [child](Qt::WindowStates oldState, Qt::WindowStates newState)
                      {
-                         constexpr Qt::WindowStates kShown = Qt::WindowMinimized | Qt::WindowMaximized;
+                         constexpr Qt::WindowStates kShown =
+                             Qt::WindowMinimized | Qt::WindowMaximized;
                          if ((oldState & kShown) == (newState & kShown))
                              return;
                          if (CMDIFrameWnd* mdi = child->GetMDIFrame())

@@ -109,7 +109,7 @@ TEST_F(QtFileDialogFixture, SaveWithAllFilesKeepsANameWithoutExtension)
                 emit d->filterSelected(filter);
                 d->selectFile(name);
                 if (auto* edit = d->findChild<QLineEdit*>("fileNameEdit"))
-                    edit->setText(name); // the name field, as typed
+                    edit->setText(name);            // the name field, as typed
                 static_cast<QDialog*>(d)->accept(); // QFileDialog hides it
                 if (d->isVisible())
                 {
