@@ -12,6 +12,7 @@ constexpr UINT ID_GOTO_LINE = 32806;
 constexpr UINT ID_INDICATOR_CRLF = 59142;
 constexpr UINT ID_INDICATOR_POSITION = 59143;
 constexpr int IDR_EDITOR_CONTEXT_MENU = 122;
+constexpr UINT ID_VIEW_ACCURATE_COLOURING = 32850;
 
 class CPerlView : public CEditView
 {
@@ -26,15 +27,28 @@ public:
     ParseCookie ColorizeLine(ParseCookie start, int line, TextBlock* runs, int& runCount) override;
     CTextBuffer* FindTextBuffer() override;
 
+    // Which colourer every Perl view uses: the lexical one (the default) or the accurate one
+    // that reads POD, here-documents and regexes. Setting it stores it in the profile and
+    // colours every open Perl view anew.
+    static bool IsAccurateColouring();
+    static void SetAccurateColouring(bool accurate);
+
     // The right-button menu, shown at the mouse cursor (the message's position is not used).
     void OnContextMenu(CWnd* pWnd, CPoint point) override;
 
     // Command handlers.
     void OnGotoLine();
     void OnSetTabs();
+    void OnViewAccurateColouring();
+    void OnUpdateViewAccurateColouring(CCmdUI* pCmdUI);
     void OnUpdateFileSave(CCmdUI* pCmdUI);
     void OnUpdateIndicatorPosition(CCmdUI* pCmdUI);
     void OnUpdateIndicatorCrlf(CCmdUI* pCmdUI);
 
     DECLARE_MESSAGE_MAP()
+
+private:
+    // Takes the colourer in use: every parser state cached so far belongs to the other one.
+    static void ApplyColouring(bool accurate);
+    void RecolourAll();
 };

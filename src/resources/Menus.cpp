@@ -109,6 +109,7 @@ constexpr MenuItemResource kView112[] = {
     Cmd("&Output\tAlt+O", 104),
     Cmd("Set &Font", 32803),
     Cmd("Set Tabs", 32804),
+    Cmd("Accurate Perl Colouring", 32850),
 };
 
 constexpr MenuItemResource kWindow112[] = {
