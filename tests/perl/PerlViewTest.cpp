@@ -265,7 +265,9 @@ TEST_F(PerlViewTest, ContextMenuShowsMenu122AtTheMouse)
     EXPECT_EQ(shown.pt, CPoint(30, 40));
     EXPECT_EQ(shown.flags, TPM_RIGHTBUTTON);
     EXPECT_EQ(shown.owner, view);
-    const UINT ids[] = {37223, 32806, 0, 57635, 57634, 57637, 0, 32803, 32804, 32805};
+    const UINT ids[] = {ID_TOGGLE_BOOKMARK, ID_GOTO_LINE,           0, ID_EDIT_CUT,
+                        ID_EDIT_COPY,       ID_EDIT_PASTE,          0, ID_SET_FONT,
+                        ID_SET_TABS,        ID_CONVERT_LINE_ENDINGS};
     ASSERT_EQ(shown.popup.items.size(), std::size(ids));
     for (std::size_t i = 0; i < std::size(ids); ++i)
     {
@@ -286,16 +288,16 @@ TEST_F(PerlViewTest, ContextMenuShowsMenu122AtTheMouse)
     EXPECT_TRUE(grayed(5)); // Paste: no handler yet
 
     // The chosen command goes to the view (Go To) or on to its document (Set Font).
-    m_menus.QueueChoice(32806);
+    m_menus.QueueChoice(ID_GOTO_LINE);
     m_dialogs.Queue(CDialogScript(130).Type(1000, "2").Click(kDialogOkId));
     view->OnContextMenu(view, CPoint());
     EXPECT_EQ(view->GetCaretTextPos(), TextPos(0, 1));
-    m_menus.QueueChoice(32803);
+    m_menus.QueueChoice(ID_SET_FONT);
     m_common.QueueFontCancel();
     view->OnContextMenu(view, CPoint());
     EXPECT_EQ(m_common.FontDialogs().size(), 1u);
     // A greyed item does nothing; neither does dismissing the menu.
-    m_menus.QueueChoice(57637);
+    m_menus.QueueChoice(ID_EDIT_PASTE);
     view->OnContextMenu(view, CPoint());
     view->OnContextMenu(view, CPoint());
     EXPECT_EQ(m_menus.Shown().size(), 5u);
