@@ -1,0 +1,153 @@
+// Both Perl colourers side by side, line by line as the view calls them with a run array:
+// on the 100 MB benchmark file (generated Perl-like lines, the file the buffer benchmarks
+// load) and on the machine's Perl library, which has the POD, here-documents and regexes the
+// generated file lacks.
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "BenchPerlText.h"
+#include "perl/PerlLexer.h"
+#include "perl/PerlParser.h"
+
+namespace
+{
+
+std::vector<std::string> SplitLines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::size_t from = 0;
+    for (std::size_t at; (at = text.find('\n', from)) != std::string::npos; from = at + 1)
+        lines.push_back(text.substr(from, at - from));
+    lines.push_back(text.substr(from));
+    return lines;
+}
+
+// The lines of one or more texts; each text is coloured from a fresh start, since the first
+// __END__ would otherwise end the code of all that follow.
+struct CCorpus
+{
+    std::vector<std::string> lines;
+    std::vector<bool> startsText;
+    std::size_t bytes = 0;
+    std::size_t longest = 0;
+
+    void Add(const std::string& text)
+    {
+        for (std::string& line : SplitLines(text))
+        {
+            startsText.push_back(false);
+            bytes += line.size() + 1;
+            longest = std::max(longest, line.size());
+            lines.push_back(std::move(line));
+        }
+    }
+};
+
+// Argument 0: the 100 MB file; 1: every .pm and .pl under /usr/share/perl.
+const CCorpus& Corpus(int which)
+{
+    static CCorpus s_corpora[2];
+    CCorpus& corpus = s_corpora[which];
+    if (!corpus.lines.empty())
+        return corpus;
+    if (which == 0)
+        corpus.Add(MakePerlText(100 << 20, 2024u + 1)); // the same text as the buffer benchmarks
+    else
+    {
+        std::vector<std::filesystem::path> files;
+        std::error_code ec;
+        for (auto it = std::filesystem::recursive_directory_iterator(
+                 "/usr/share/perl", std::filesystem::directory_options::skip_permission_denied, ec);
+             !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec))
+            if (it->is_regular_file(ec) &&
+                (it->path().extension() == ".pm" || it->path().extension() == ".pl"))
+                files.push_back(it->path());
+        std::sort(files.begin(), files.end());
+        for (const auto& file : files)
+        {
+            std::ifstream in(file, std::ios::binary);
+            std::ostringstream s;
+            s << in.rdbuf();
+            const std::size_t first = corpus.lines.size();
+            corpus.Add(s.str());
+            corpus.startsText[first] = true;
+        }
+        if (corpus.lines.empty())
+            corpus.Add(MakePerlText(4 << 20, 7));
+    }
+    return corpus;
+}
+
+template <class Colourer> void ColourLines(benchmark::State& state, Colourer colour)
+{
+    const CCorpus& corpus = Corpus(static_cast<int>(state.range(0)));
+    const std::vector<std::string>& lines = corpus.lines;
+    std::vector<TextBlock> runs(3 * corpus.longest + 3);
+    std::size_t runTotal = 0;
+    for (auto _ : state)
+    {
+        ParseCookie cookie = 0;
+        runTotal = 0;
+        for (std::size_t i = 0; i < lines.size(); ++i)
+        {
+            const std::string& line = lines[i];
+            if (corpus.startsText[i])
+                cookie = 0;
+            int count = 0;
+            // The view never asks for an empty line's runs.
+            cookie = colour(cookie, line.data(), static_cast<int>(line.size()),
+                            line.empty() ? nullptr : runs.data(), count);
+            runTotal += static_cast<std::size_t>(count);
+        }
+        benchmark::DoNotOptimize(cookie);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * corpus.bytes));
+    state.counters["runs_per_line"] =
+        static_cast<double>(runTotal) / static_cast<double>(lines.size());
+    state.SetLabel(state.range(0) == 0 ? "100 MB file" : "Perl library");
+}
+
+void BM_LexicalColouring(benchmark::State& state)
+{
+    ColourLines(state, ParsePerlLine);
+}
+BENCHMARK(BM_LexicalColouring)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_AccurateColouring(benchmark::State& state)
+{
+    ColourLines(state, LexPerlLine);
+}
+BENCHMARK(BM_AccurateColouring)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The cache fill: states only.
+void BM_AccurateColouringStateOnly(benchmark::State& state)
+{
+    const CCorpus& corpus = Corpus(static_cast<int>(state.range(0)));
+    const std::vector<std::string>& lines = corpus.lines;
+    for (auto _ : state)
+    {
+        ParseCookie cookie = 0;
+        for (std::size_t i = 0; i < lines.size(); ++i)
+        {
+            const std::string& line = lines[i];
+            if (corpus.startsText[i])
+                cookie = 0;
+            int count = 0;
+            cookie =
+                LexPerlLine(cookie, line.data(), static_cast<int>(line.size()), nullptr, count);
+        }
+        benchmark::DoNotOptimize(cookie);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * corpus.bytes));
+    state.SetLabel(state.range(0) == 0 ? "100 MB file" : "Perl library");
+}
+BENCHMARK(BM_AccurateColouringStateOnly)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+} // namespace
