@@ -34,7 +34,6 @@ constexpr const char* kTabStopsEntry = "TabStops";
 constexpr int kDefaultTabStops = 4;
 constexpr const char* kAccurateEntry = "AccurateColouring";
 
-bool s_bAccurate = false;
 // Every live Perl view, so that a change of colourer reaches all of them at once.
 std::vector<CPerlView*>& LiveViews()
 {
@@ -58,6 +57,8 @@ void StoreProfileInt(const char* section, const char* entry, int nValue)
 }
 } // namespace
 
+bool CPerlView::s_bAccurateColouring = false;
+
 CPerlView::CPerlView()
 {
     LiveViews().push_back(this);
@@ -71,7 +72,7 @@ CPerlView::~CPerlView()
 
 bool CPerlView::IsAccurateColouring()
 {
-    return s_bAccurate;
+    return s_bAccurateColouring;
 }
 
 void CPerlView::SetAccurateColouring(bool accurate)
@@ -82,30 +83,30 @@ void CPerlView::SetAccurateColouring(bool accurate)
 
 void CPerlView::ApplyColouring(bool accurate)
 {
-    if (accurate == s_bAccurate)
+    if (accurate == s_bAccurateColouring)
         return;
-    s_bAccurate = accurate;
+    s_bAccurateColouring = accurate;
     for (CPerlView* view : LiveViews())
         view->RecolourAll();
 }
 
 void CPerlView::RecolourAll()
 {
-    if (m_pCookies)
-        m_pCookies->InvalidateFrom(0);
+    // Dropped whole: the other colourer's states must not be taken for old ones of this one.
+    m_pCookies.reset();
     if (IsWindow())
         InvalidateLineRange(0, -1);
 }
 
 void CPerlView::OnViewAccurateColouring()
 {
-    SetAccurateColouring(!s_bAccurate);
+    SetAccurateColouring(!s_bAccurateColouring);
 }
 
 void CPerlView::OnUpdateViewAccurateColouring(CCmdUI* pCmdUI)
 {
     pCmdUI->Enable(true);
-    pCmdUI->SetCheck(s_bAccurate ? 1 : 0);
+    pCmdUI->SetCheck(s_bAccurateColouring ? 1 : 0);
 }
 
 CPerlDoc* CPerlView::GetDocument() const
@@ -137,7 +138,7 @@ void CPerlView::OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint)
 
 ParseCookie CPerlView::ColorizeLine(ParseCookie start, int line, TextBlock* runs, int& runCount)
 {
-    if (s_bAccurate)
+    if (s_bAccurateColouring)
         return LexPerlLine(start, GetLineChars(line), GetLineLength(line), runs, runCount);
     return ParsePerlLine(start, GetLineChars(line), GetLineLength(line), runs, runCount);
 }

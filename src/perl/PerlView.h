@@ -21,6 +21,7 @@ public:
     void OnInitialUpdate() override;
     void OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint) override;
     ParseCookie ColorizeLine(ParseCookie start, int line, TextBlock* runs, int& runCount) override;
+    bool KeepsOldParserStates() override { return s_bAccurateColouring; }
     CTextBuffer* FindTextBuffer() override;
 
     // Which colourer every Perl view uses: the lexical one (the default) or the accurate one
@@ -44,6 +45,8 @@ public:
     DECLARE_MESSAGE_MAP()
 
 private:
+    static bool s_bAccurateColouring;
+
     // Takes the colourer in use: every parser state cached so far belongs to the other one.
     static void ApplyColouring(bool accurate);
     void RecolourAll();

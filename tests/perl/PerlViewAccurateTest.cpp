@@ -88,6 +88,16 @@ template <class Lexer> std::vector<std::string> ColoursOf(const std::string& tex
     return out;
 }
 
+std::string ViewText(CTextView& view)
+{
+    std::string text;
+    for (int line = 0; line + 1 < view.GetLineCount(); ++line)
+        text += std::string(view.GetLineChars(line),
+                            static_cast<std::size_t>(view.GetLineLength(line))) +
+                "\n";
+    return text;
+}
+
 std::vector<std::string> ViewColoursOf(CTextView& view)
 {
     std::vector<std::string> out;
@@ -137,6 +147,36 @@ TEST_F(PerlViewAccurateTest, StoredChoiceIsTakenAtTheNextStart)
     ASSERT_NE(NewDocWith(kSample), nullptr);
     EXPECT_TRUE(Checked());
     EXPECT_EQ(ViewColoursOf(*ActiveView()), ColoursOf(kSample, LexPerlLine));
+}
+
+// In the accurate mode an edit is re-parsed only as far as the states change: colouring the
+// edited line makes the unchanged states below it known again. The lexical mode keeps the
+// framework's plain rule (everything below the edit is parsed again when needed).
+TEST_F(PerlViewAccurateTest, AnEditReparsesOnlyAsFarAsTheStatesChange)
+{
+    std::string text;
+    for (int i = 0; i < 100; ++i)
+        text += "my $x" + std::to_string(i) + " = q{a};\n";
+    for (bool accurate : {true, false})
+    {
+        CPerlView::SetAccurateColouring(accurate);
+        CPerlDoc* doc = NewDocWith(text);
+        ASSERT_NE(doc, nullptr);
+        CPerlView* view = ActiveView();
+        view->GetLineEndCookie(99);
+        int endLine = 0;
+        int endChar = 0;
+        doc->m_buffer.InsertText(nullptr, 10, 0, "x", endLine, endChar);
+        EXPECT_EQ(view->GetCookieEntry(90), ParseCookieUnknown);
+        view->GetLineEndCookie(10);
+        EXPECT_EQ(view->GetCookieEntry(90) != ParseCookieUnknown, accurate);
+        // A change that does carry on (an opened string) is followed to where it ends.
+        doc->m_buffer.InsertText(nullptr, 20, 0, "q{", endLine, endChar);
+        view->GetLineEndCookie(20);
+        EXPECT_EQ(view->GetCookieEntry(90), ParseCookieUnknown);
+        EXPECT_EQ(ViewColoursOf(*view),
+                  ColoursOf(ViewText(*view), accurate ? LexPerlLine : ParsePerlLine));
+    }
 }
 
 // Edits made through the buffer and undone again, with the view asked for the colours of a
