@@ -149,6 +149,20 @@ private:
     void Variable();
     void Number();
     bool Heredoc();
+    // Past an exponent ("e-5", or "p3" in a hexadecimal float) at p, if there is one.
+    int SkipExponent(int p, unsigned char letter) const
+    {
+        if (p >= m_n || (m_s[p] | 0x20) != letter)
+            return p;
+        int q = p + 1;
+        if (q < m_n && (m_s[q] == '+' || m_s[q] == '-'))
+            ++q;
+        if (q >= m_n || !IsDigit(m_s[q]))
+            return p;
+        while (q < m_n && (IsDigit(m_s[q]) || m_s[q] == '_'))
+            ++q;
+        return q;
+    }
     bool FormatStart(int wordEnd);
     void SkipFlags();
     void CommentToEnd()
@@ -810,15 +824,7 @@ void CLineLexer::Number()
         if (p + 1 < n && s[p] == '.' && IsHexDigit(s[p + 1]))
             for (++p; p < n && (IsHexDigit(s[p]) || s[p] == '_');)
                 ++p;
-        if (p + 1 < n && (s[p] == 'p' || s[p] == 'P'))
-        {
-            int q = p + 1;
-            if (q < n && (s[q] == '+' || s[q] == '-'))
-                ++q;
-            if (q < n && IsDigit(s[q]))
-                for (p = q; p < n && (IsDigit(s[p]) || s[p] == '_');)
-                    ++p;
-        }
+        p = SkipExponent(p, 'p');
     }
     else if (s[p] == '0' && (second == 'b' || second == 'B'))
     {
@@ -847,15 +853,7 @@ void CLineLexer::Number()
                 for (++p; p < n && IsDigit(s[p]);)
                     ++p;
         }
-        if (p < n && (s[p] == 'e' || s[p] == 'E'))
-        {
-            int q = p + 1;
-            if (q < n && (s[q] == '+' || s[q] == '-'))
-                ++q;
-            if (q < n && IsDigit(s[q]))
-                for (p = q; p < n && (IsDigit(s[p]) || s[p] == '_');)
-                    ++p;
-        }
+        p = SkipExponent(p, 'e');
     }
     m_pos = p;
     Mark(p, ColorNormalText);
