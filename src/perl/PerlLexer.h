@@ -14,8 +14,8 @@
 // state the next line starts in. With `runs` given, appends runs at runs[runCount] under the
 // same rules as ParsePerlLine (starts never decrease; at most length + 1 runs, well inside the
 // view's 3 * length). With `runs` null nothing is appended and the returned state is the same.
-// A state this function never returned is read as the start of a text. Never returns
-// ParseCookieUnknown.
+// Any other state (another colourer's, an id the table never gave) is read as some state of
+// this one, never out of bounds. Never returns ParseCookieUnknown.
 ParseCookie LexPerlLine(ParseCookie start, const char* chars, int length, TextBlock* runs,
                         int& runCount);
 
