@@ -25,13 +25,13 @@ constexpr unsigned Quote(unsigned kind)
 // an operator expected.
 // clang-format off
 constexpr CWord kWords[] = {
-    {"AUTOLOAD", K}, {"BEGIN", K}, {"CHECK", K}, {"DESTROY", K}, {"END", K}, {"INIT", K},
-    {"UNITCHECK", K}, {"__DATA__", K | WordEndsCode}, {"__END__", K | WordEndsCode},
+    {"AUTOLOAD", T}, {"BEGIN", T}, {"CHECK", T}, {"DESTROY", T}, {"END", T}, {"INIT", T},
+    {"UNITCHECK", T}, {"__DATA__", K | WordEndsCode}, {"__END__", K | WordEndsCode},
     {"__FILE__", K}, {"__LINE__", K}, {"__PACKAGE__", K}, {"__SUB__", K},
     {"abs", T}, {"accept", T}, {"alarm", T}, {"and", T}, {"atan2", T}, {"bind", T},
     {"binmode", T}, {"bless", T}, {"break", K}, {"caller", T}, {"catch", T}, {"chdir", T},
     {"chmod", T}, {"chomp", T}, {"chop", T}, {"chown", T}, {"chr", T}, {"chroot", T},
-    {"close", T}, {"closedir", T}, {"cmp", T}, {"connect", T}, {"continue", K}, {"cos", T},
+    {"close", T}, {"closedir", T}, {"cmp", T}, {"connect", T}, {"continue", T}, {"cos", T},
     {"crypt", T}, {"dbmclose", T}, {"dbmopen", T}, {"default", T}, {"defer", T},
     {"defined", T}, {"delete", T}, {"die", T}, {"do", T}, {"dump", T}, {"each", T},
     {"else", T}, {"elsif", T}, {"endgrent", K}, {"endhostent", K}, {"endnetent", K},

@@ -35,3 +35,7 @@ Inside =begin/=end: still POD.
 1;
 my $z
 =lc "A"; # an assignment: no statement starts here
+BEGIN { $^W = 1; }
+=head2 After a BEGIN block
+
+=cut
