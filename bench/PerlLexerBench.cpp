@@ -1,13 +1,14 @@
 // Both Perl colourers side by side, line by line as the view calls them with a run array:
 // on the 100 MB benchmark file (generated Perl-like lines, the file the buffer benchmarks
 // load) and on the machine's Perl library, which has the POD, here-documents and regexes the
-// generated file lacks.
+// generated file lacks; and a full screen painted in either mode.
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -15,6 +16,10 @@
 #include "BenchPerlText.h"
 #include "perl/PerlLexer.h"
 #include "perl/PerlParser.h"
+#include "platform/headless/HeadlessGraphics.h"
+#include "platform/headless/HeadlessWindowHost.h"
+#include "textbuffer/TextBuffer.h"
+#include "textview/TextView.h"
 
 namespace
 {
@@ -149,5 +154,59 @@ void BM_AccurateColouringStateOnly(benchmark::State& state)
     state.SetLabel(state.range(0) == 0 ? "100 MB file" : "Perl library");
 }
 BENCHMARK(BM_AccurateColouringStateOnly)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+namespace
+{
+
+// A full screen painted through the headless backend, every visible line coloured with runs
+// (as after an edit at the top row), in either mode.
+class CPaintView : public CTextView
+{
+public:
+    bool m_bAccurate = false;
+    ParseCookie ColorizeLine(ParseCookie start, int line, TextBlock* runs, int& runCount) override
+    {
+        return (m_bAccurate ? LexPerlLine : ParsePerlLine)(start, GetLineChars(line),
+                                                           GetLineLength(line), runs, runCount);
+    }
+};
+
+void BM_PaintScreen(benchmark::State& state)
+{
+    struct CSetup
+    {
+        CHeadlessGraphicsScope graphics;
+        CTextBuffer buffer;
+        CPaintView view;
+        CHeadlessWindowHost host{20 + 120 * 8, 60 * 16}; // 60 rows of 120 columns
+    };
+    static std::unique_ptr<CSetup> s_setup;
+    if (!s_setup)
+    {
+        s_setup = std::make_unique<CSetup>();
+        std::string text;
+        const CCorpus& corpus = Corpus(1);
+        for (std::size_t i = 0; i < corpus.lines.size() && text.size() < (1u << 20); ++i)
+            text += corpus.lines[i] + "\r\n";
+        s_setup->buffer.CreateEmpty(CrlfDos);
+        int endLine = 0;
+        int endChar = 0;
+        s_setup->buffer.InsertTextNoUndo(nullptr, 0, 0, text.c_str(), endLine, endChar);
+        s_setup->host.m_log->recording = false;
+        s_setup->host.Create(s_setup->view);
+        s_setup->view.AttachBuffer(&s_setup->buffer);
+    }
+    CSetup& s = *s_setup;
+    s.view.m_bAccurate = state.range(0) != 0;
+    s.view.OnTextChange(nullptr, nullptr, UpdateWholeText, 0);
+    s.view.ScrollVertTo(2000, true);
+    s.host.Paint();
+    for (auto _ : state)
+        s.host.Paint();
+    state.SetLabel(state.range(0) ? "accurate" : "lexical");
+}
+BENCHMARK(BM_PaintScreen)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 } // namespace
