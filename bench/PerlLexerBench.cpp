@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "BenchPerlText.h"
+#include "PerlCorpus.h"
 #include "perl/PerlLexer.h"
 #include "perl/PerlParser.h"
 #include "platform/headless/HeadlessGraphics.h"
@@ -55,7 +56,7 @@ struct CCorpus
     }
 };
 
-// Argument 0: the 100 MB file; 1: every .pm and .pl under /usr/share/perl.
+// Argument 0: the 100 MB file; 1: every .pm under /usr/share/perl.
 const CCorpus& Corpus(int which)
 {
     static CCorpus s_corpora[2];
@@ -66,15 +67,7 @@ const CCorpus& Corpus(int which)
         corpus.Add(MakePerlText(100 << 20, 2024u + 1)); // the same text as the buffer benchmarks
     else
     {
-        std::vector<std::filesystem::path> files;
-        std::error_code ec;
-        for (auto it = std::filesystem::recursive_directory_iterator(
-                 "/usr/share/perl", std::filesystem::directory_options::skip_permission_denied, ec);
-             !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec))
-            if (it->is_regular_file(ec) &&
-                (it->path().extension() == ".pm" || it->path().extension() == ".pl"))
-                files.push_back(it->path());
-        std::sort(files.begin(), files.end());
+        const std::vector<std::filesystem::path> files = PerlLibraryFiles();
         for (const auto& file : files)
         {
             std::ifstream in(file, std::ios::binary);
