@@ -11,6 +11,7 @@
 
 #include "platform/Accel.h"
 #include "platform/Gdi.h"
+#include "platform/Print.h"
 #include "platform/Types.h"
 #include "platform/View.h"
 #include "textbuffer/TextBuffer.h"
@@ -58,9 +59,26 @@ public:
     // The line's number, right-aligned (line -1: a row below the text).
     void DrawLineNumberCell(CDC* dc, const CRect& cell, int line);
 
+    // Printing (TextViewPrint.cpp): plain black text, wrapped and with tabs expanded, a
+    // "Page %d/%d" footer, margins from the profile section "Editor\PageSetup".
+    virtual void DrawPageFooter(CDC* dc, int page);
+    virtual void FormatPageFooter(int page, std::string& out);
+    bool OnPreparePrinting(CPrintInfo* pInfo) override;
+    void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo) override;
+    void OnPrepareDC(CDC* pDC, CPrintInfo* pInfo) override;
+    void OnPrint(CDC* pDC, CPrintInfo* pInfo) override;
+    void OnEndPrinting(CDC* pDC, CPrintInfo* pInfo) override;
+    void PaginateDocument(CDC* dc, CPrintInfo* info);
+    int MeasurePrintedLine(CDC* dc, int line);
+    void OnFilePageSetup();
+    int GetPrintPageCount() const { return m_nPageCount; }
+
     // Splits a line into coloured runs; see the contract in TextViewColor.cpp. The base appends
     // no run and returns 0.
     virtual ParseCookie ColorizeLine(ParseCookie start, int line, TextBlock* runs, int& runCount);
+    // Whether an edit's re-parsing may stop where the states meet the old ones (see
+    // CCookieCache); off unless a view's parser asks for it.
+    virtual bool KeepsOldParserStates() { return false; }
 
     virtual HINSTANCE GetResourceModule() { return nullptr; }
     virtual CTextBuffer* FindTextBuffer() { return nullptr; }
@@ -270,4 +288,7 @@ protected:
     std::unique_ptr<TextBlock[]> m_pRuns;
     std::size_t m_nRunCapacity = 0;
     std::string m_strStretch;
+    std::string m_strPrintLine; // a printed line with its tabs expanded
+
+    DECLARE_MESSAGE_MAP()
 };
