@@ -80,7 +80,11 @@ QFont DialogFontFor(const QFont& shown)
     int bestDistance = 0;
     for (const QString& style : QFontDatabase::styles(family))
     {
-        if (QFontDatabase::italic(family, style) != shown.italic())
+        // Slanted by the face it names: the database's italic() knows no "Oblique".
+        const bool bSlanted =
+            QFontDatabase::font(family, style, 10).style() != QFont::StyleNormal ||
+            QFontDatabase::italic(family, style);
+        if (bSlanted != shown.italic())
             continue;
         const int distance = std::abs(QFontDatabase::weight(family, style) - shown.weight());
         if (best.isEmpty() || distance < bestDistance)

@@ -203,7 +203,10 @@ TEST(QtFontDialog, AnObliqueChoiceIsItalicAndTheDialogReopensOnIt)
     SetCommonDialogs(&dialogs);
     LOGFONT lf;
     lf.lfHeight = 10;
-    lf.SetFaceName("Courier");
+    lf.SetFaceName("DejaVu Sans Mono");
+    // A plain font opens on the plain face, not on a slanted one of the same weight.
+    EXPECT_FALSE(DialogFontFor(FontFromLogFont(lf)).styleName().contains("Oblique"));
+    EXPECT_FALSE(QFontInfo(DialogFontFor(FontFromLogFont(lf))).italic());
     CFontDialog dlg(&lf);
     // The family's style list names it "Oblique", not "Italic".
     WhenModal<QFontDialog>(
