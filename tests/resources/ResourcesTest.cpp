@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <set>
@@ -652,5 +653,36 @@ TEST(ResourceHelp, GuideLinksResolveAndEveryMenuItemIsDescribed)
         if (text.rfind("Clear All Clear All ", 0) == 0)
             text.erase(0, 10);
         EXPECT_NE(html.find(text), std::string::npos) << text;
+    }
+}
+
+TEST(ResourceMenus, OneIdNamesOneCommandInEveryMenu)
+{
+    // Two commands given one number by mistake would run each other's handler.
+    std::map<UINT, std::string> names;
+    std::function<void(const MenuItemResource*, int)> walk =
+        [&](const MenuItemResource* items, int count)
+    {
+        for (int i = 0; i < count; ++i)
+        {
+            const MenuItemResource& item = items[i];
+            if (item.kind == MenuItemKind::Popup)
+                walk(item.items, item.count);
+            if (item.kind != MenuItemKind::Command)
+                continue;
+            std::string name;
+            for (const char* c = item.text; *c && *c != '\t'; ++c)
+                if (*c != '&')
+                    name += *c;
+            const auto [it, added] = names.emplace(item.id, name);
+            EXPECT_TRUE(added || it->second == name)
+                << item.id << ": \"" << it->second << "\" and \"" << name << "\"";
+        }
+    };
+    for (int id : {111, 112, 122})
+    {
+        const MenuResource* menu = FindMenuResource(id);
+        ASSERT_NE(menu, nullptr) << id;
+        walk(menu->items, menu->count);
     }
 }
