@@ -1,7 +1,27 @@
 #include "textview/TextView.h"
 
 #include <cstdlib>
+
+#include "resources/CommandIds.h"
 #include <utility>
+
+BEGIN_MESSAGE_MAP(CTextView, CView)
+// Caret movement and selection.
+ON_COMMAND_RANGE(ID_CARET_FIRST, ID_CARET_LAST, OnCaretCommand)
+ON_COMMAND(ID_EDIT_SELECT_ALL, OnEditSelectAll)
+ON_UPDATE_COMMAND_UI(ID_EDIT_SELECT_ALL, OnUpdateEditSelectAll)
+// Bookmarks.
+ON_COMMAND_RANGE(ID_TOGGLE_NUMBERED_BOOKMARK_FIRST, ID_TOGGLE_NUMBERED_BOOKMARK_LAST,
+                 OnToggleNumberedBookmark)
+ON_COMMAND_RANGE(ID_GOTO_NUMBERED_BOOKMARK_FIRST, ID_GOTO_NUMBERED_BOOKMARK_LAST,
+                 OnGoToNumberedBookmark)
+ON_COMMAND(ID_CLEAR_NUMBERED_BOOKMARKS, OnClearNumberedBookmarks)
+ON_COMMAND(ID_TOGGLE_BOOKMARK, OnToggleBookmark)
+ON_COMMAND(ID_NEXT_BOOKMARK, OnNextBookmark)
+ON_COMMAND(ID_PREV_BOOKMARK, OnPrevBookmark)
+ON_COMMAND(ID_CLEAR_ALL_BOOKMARKS, OnClearAllBookmarks)
+ON_UPDATE_COMMAND_UI_RANGE(ID_NEXT_BOOKMARK, ID_CLEAR_ALL_BOOKMARKS, OnUpdateBookmarkJumps)
+END_MESSAGE_MAP()
 
 CTextView::CTextView()
 {
@@ -193,11 +213,6 @@ void CTextView::MoveCaretTo(TextPos pos)
     RefreshCaret();
 }
 
-static bool ComesBefore(TextPos a, TextPos b)
-{
-    return a.y < b.y || (a.y == b.y && a.x < b.x);
-}
-
 void CTextView::OrderSelection()
 {
     if (ComesBefore(m_posSelStart, m_posSelEnd))
@@ -333,7 +348,7 @@ bool CTextView::OnSetCursor(UINT hitTest)
     if (hitTest != HTCLIENT)
         return CView::OnSetCursor(hitTest);
     const CPoint pt = GetCursorPos();
-    if (pt.x < MarginWidth())
+    if (IsInSelectionMargin(pt))
         SetCursor(CursorShape::Resource, IDC_MARGIN_CURSOR);
     else if (IsSelected(PointToTextPos(pt)))
         SetCursor(CursorShape::Arrow);
