@@ -151,14 +151,15 @@ TEST_F(PerlViewTest, GotoProposesTheCaretLineAndChecksTheRange)
     EXPECT_EQ(m_dialogs.Runs()[0].initial.at(1000).text, "3");
     EXPECT_EQ(view->GetCaretTextPos(), TextPos(1, 2));
 
-    // 0 and 65501 keep the dialog open with the range message; 4 then goes to line 4.
+    // 0 and one past the last line keep the dialog open with the range message, which names
+    // the line count; 4 then goes to line 4.
     bool bOpenAfterZero = false;
     bool bOpenAfterHigh = false;
     m_dialogs.Queue(CDialogScript(130)
                         .Type(1000, "0")
                         .Click(kDialogOkId)
                         .Inspect([&](const CScriptedDialogHost& h) { bOpenAfterZero = !h.Ended(); })
-                        .Type(1000, "65501")
+                        .Type(1000, "6")
                         .Click(kDialogOkId)
                         .Inspect([&](const CScriptedDialogHost& h) { bOpenAfterHigh = !h.Ended(); })
                         .Type(1000, "4")
@@ -167,8 +168,8 @@ TEST_F(PerlViewTest, GotoProposesTheCaretLineAndChecksTheRange)
     EXPECT_TRUE(bOpenAfterZero);
     EXPECT_TRUE(bOpenAfterHigh);
     ASSERT_EQ(m_boxes.Shown().size(), 2u);
-    EXPECT_EQ(m_boxes.Shown()[0].text, RangeMessage(1, 65500));
-    EXPECT_EQ(m_boxes.Shown()[1].text, RangeMessage(1, 65500));
+    EXPECT_EQ(m_boxes.Shown()[0].text, RangeMessage(1, 5));
+    EXPECT_EQ(m_boxes.Shown()[1].text, RangeMessage(1, 5));
     EXPECT_EQ(m_dialogs.Runs()[1].result, IDOK);
     EXPECT_EQ(view->GetCaretTextPos(), TextPos(0, 3));
     TextPos start;
@@ -177,15 +178,35 @@ TEST_F(PerlViewTest, GotoProposesTheCaretLineAndChecksTheRange)
     EXPECT_EQ(start, TextPos(0, 3));
     EXPECT_EQ(end, TextPos(0, 3));
 
-    // Beyond the last line (also the highest accepted number): the last line's start.
-    for (const char* number : {"6", "65500"})
-    {
-        view->MoveCaretTo(TextPos(1, 0));
-        m_dialogs.Queue(CDialogScript(130).Type(1000, number).Click(kDialogOkId));
-        Click(ID_GOTO_LINE);
-        EXPECT_EQ(view->GetCaretTextPos(), TextPos(0, 4)) << number;
-    }
+    // The last line is the highest accepted number.
+    view->MoveCaretTo(TextPos(1, 0));
+    m_dialogs.Queue(CDialogScript(130).Type(1000, "5").Click(kDialogOkId));
+    Click(ID_GOTO_LINE);
+    EXPECT_EQ(view->GetCaretTextPos(), TextPos(0, 4));
     EXPECT_EQ(m_boxes.Shown().size(), 2u);
+}
+
+TEST_F(PerlViewTest, GotoReachesLinesBeyond65500)
+{
+    std::string text;
+    for (int i = 0; i < 70000; ++i)
+        text += "1;\n";
+    ASSERT_NE(NewDocWith(text), nullptr); // 70001 lines: the last one is empty
+    CPerlView* view = ActiveView();
+    ASSERT_NE(view, nullptr);
+    m_dialogs.Queue(CDialogScript(130)
+                        .Type(1000, "70002")
+                        .Click(kDialogOkId)
+                        .Type(1000, "70001")
+                        .Click(kDialogOkId));
+    Click(ID_GOTO_LINE);
+    ASSERT_EQ(m_boxes.Shown().size(), 1u);
+    EXPECT_EQ(m_boxes.Shown()[0].text, RangeMessage(1, 70001));
+    EXPECT_EQ(view->GetCaretTextPos(), TextPos(0, 70000));
+    m_dialogs.Queue(CDialogScript(130).Type(1000, "65501").Click(kDialogOkId));
+    Click(ID_GOTO_LINE);
+    EXPECT_EQ(view->GetCaretTextPos(), TextPos(0, 65500));
+    EXPECT_EQ(view->GetFirstVisibleLine(), 65500);
 }
 
 TEST_F(PerlViewTest, JumpToLineScrollsAndRefusesWithoutABuffer)
