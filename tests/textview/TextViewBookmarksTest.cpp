@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "../editview/MarkedEditHarness.h"
 #include "ViewHarness.h"
 #include "resources/CommandIds.h"
 
@@ -195,6 +196,25 @@ TEST_F(CBookmarkViews, BookmarksMoveWithTheirLinesAndGoWithAJoinedLine)
     CaretTo(h.view, 10);
     Run(h.view, ID_NEXT_BOOKMARK);
     EXPECT_EQ(h.view.GetCaretTextPos(), TextPos(2, 10));
+}
+
+// The bookmark keys of the editor key table, Alt+digit included, in the whole program.
+class BookmarkKeyRows : public CMarkedEditFixture
+{
+};
+
+TEST_F(BookmarkKeyRows, KeysToggleAndVisit)
+{
+    ExpectRows({
+        {"a\nb|c\nd", Keys("Ctrl+1 Up Alt+1"), "a\n|bc\nd"},
+        {"a\nb|c\nd", Keys("Ctrl+1 Ctrl+1 Up Alt+1"), "a|\nbc\nd"},
+        {"a\nb|c\nd", Keys("Ctrl+0 Ctrl+Home Alt+0"), "a\n|bc\nd"},
+        {"a|\nb\nc", Keys("Ctrl+F2 Down Down Ctrl+F2 F2"), "|a\nb\nc"},
+        {"a|\nb\nc", Keys("Ctrl+F2 Down Down Ctrl+F2 Up Shift+F2"), "|a\nb\nc"},
+        {"a|\nb\nc", Keys("Ctrl+F2 Down Shift+F2"), "|a\nb\nc"},
+        // Once they are cleared F2 is disabled and its key does nothing.
+        {"a|\nb\nc", Keys("Ctrl+F2 Ctrl+Shift+F2 Down F2"), "a\nb|\nc"},
+    });
 }
 
 TEST(TextViewBookmarks, WithoutABufferEveryCommandDoesNothing)
