@@ -251,6 +251,8 @@ protected:
     // Movement and mouse steps.
     // The steps every caret move ends with; horizontal moves also set the preferred column.
     void FinishCaretMove(bool extend, bool setPreferredColumn);
+    // Up and Down: to `line`, at the preferred column (taken from the caret when there is none).
+    void MoveCaretToLineKeepingColumn(int line);
     // The word or whole-line range between an anchor and a point, as mouse selection grows.
     void GetWordRange(TextPos anchor, TextPos point, TextPos& start, TextPos& end);
     void GetLineRange(TextPos anchor, TextPos point, TextPos& start, TextPos& end);
