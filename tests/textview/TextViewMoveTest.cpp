@@ -153,12 +153,16 @@ TEST(TextViewMove, PagesInAWindowOfUnderTwoRowsMoveByOneLine)
         RunCommand(h.view, ID_CARET_PAGE_DOWN);
         EXPECT_EQ(h.view.m_posCaret.y, 5);
         if (height == 24)
+        {
             EXPECT_EQ(h.view.m_nFirstVisibleLine, 5);
+        }
         RunCommand(h.view, ID_CARET_PAGE_UP);
         RunCommand(h.view, ID_CARET_PAGE_UP);
         EXPECT_EQ(h.view.m_posCaret.y, 3);
         if (height == 24)
+        {
             EXPECT_EQ(h.view.m_nFirstVisibleLine, 3);
+        }
     }
 }
 
@@ -236,11 +240,11 @@ TEST(TextViewMove, SuppressedCaretStaysHiddenUntilRestored)
 {
     CViewHarness<> h("abc");
     h.host.Focus(true);
-    EXPECT_TRUE(h.host.m_bCaretVisible);
+    EXPECT_TRUE(h.host.m_caret.IsVisible());
     h.view.SuppressCaret();
-    EXPECT_FALSE(h.host.m_bCaretVisible);
+    EXPECT_FALSE(h.host.m_caret.IsVisible());
     RunCommand(h.view, ID_CARET_RIGHT);
-    EXPECT_FALSE(h.host.m_bCaretVisible);
+    EXPECT_FALSE(h.host.m_caret.IsVisible());
     h.view.RestoreCaret();
-    EXPECT_TRUE(h.host.m_bCaretVisible);
+    EXPECT_TRUE(h.host.m_caret.IsVisible());
 }
