@@ -261,8 +261,6 @@ protected:
     // After a scroll during a mouse selection: the caret goes under the mouse (client point)
     // and the selection runs from the anchor to it.
     void FollowMouseAfterScroll(CPoint mouse);
-    // Puts the caret, an empty selection and the anchor at the start of `line`.
-    void JumpToBookmarkedLine(int line);
 
     // Command handlers.
     void OnCaretCommand(UINT id);
