@@ -1,9 +1,9 @@
 #include "textview/TextView.h"
 
 #include <cstdlib>
+#include <utility>
 
 #include "resources/CommandIds.h"
-#include <utility>
 
 BEGIN_MESSAGE_MAP(CTextView, CView)
 // Caret movement and selection.

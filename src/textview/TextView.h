@@ -183,7 +183,6 @@ public:
     void OnTimer(UINT id) override;
     // Whether a client point lies over the selection margin left of the text.
     bool IsInSelectionMargin(CPoint pt) const { return pt.x < MarginWidth(); }
-    bool IsMouseSelecting() const { return m_bMouseSelecting; }
 
     // Bookmarks (TextViewBookmarks.cpp): flags of the buffer's lines, shared by every view of
     // it. Each does nothing without a buffer.
