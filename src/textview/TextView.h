@@ -85,6 +85,9 @@ public:
     // Splits a line into coloured runs; see the contract in TextViewColor.cpp. The base appends
     // no run and returns 0.
     virtual ParseCookie ColorizeLine(ParseCookie start, int line, TextBlock* runs, int& runCount);
+    // Whether an edit's re-parsing may stop where the states meet the old ones (see
+    // CCookieCache); off unless a view's parser asks for it.
+    virtual bool KeepsOldParserStates() { return false; }
 
     virtual HINSTANCE GetResourceModule() { return nullptr; }
     virtual CTextBuffer* FindTextBuffer() { return nullptr; }

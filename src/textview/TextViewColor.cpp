@@ -75,7 +75,10 @@ ParseCookie CTextView::ColorizeLine(ParseCookie start, int line, TextBlock* runs
 ParseCookie CTextView::GetLineEndCookie(int line)
 {
     if (!m_pCookies)
+    {
         m_pCookies = std::make_unique<CCookieCache>(GetLineCount());
+        m_pCookies->KeepOldEntries(KeepsOldParserStates());
+    }
     if (line < 0)
         return 0;
     CCookieCache& cookies = *m_pCookies;
@@ -94,6 +97,9 @@ ParseCookie CTextView::GetLineEndCookie(int line)
         int count = 0;
         state = ColorizeLine(state, i, nullptr, count);
         cookies.Set(i, state);
+        // Below an edit the states met the old ones again: the rest is known.
+        if (cookies.GetValidCount() > i + 1)
+            return cookies.Get(line);
     }
     return state;
 }
