@@ -108,7 +108,7 @@ TEST_F(TextBufferFile, LoadsLinesAndStyleAndSavesTheSameBytes)
     }
 }
 
-TEST_F(TextBufferFile, StyleIsDetectedFromTheFirst32768BytesOnly)
+TEST_F(TextBufferFile, StyleIsDetectedFromTheFirstLineBreak)
 {
     struct Case
     {
@@ -118,7 +118,13 @@ TEST_F(TextBufferFile, StyleIsDetectedFromTheFirst32768BytesOnly)
     const Case cases[] = {
         {std::string(32767, 'a') + "\r\nb", CrlfMac}, // the CR ends the first block
         {std::string(32766, 'a') + "\r\nb", CrlfDos},
-        {std::string(32768, 'a') + "\nb\r\n", CrlfDos}, // no line end in the first block
+        // A first line longer than the first block: its own line break decides.
+        {std::string(32768, 'a') + "\nb\r\n", CrlfUnix},
+        {std::string(300000, 'a') + "\r\nb\nc", CrlfDos},
+        {std::string(131071, 'a') + "\r\nb\n", CrlfDos}, // CR and LF in two reads
+        {std::string(131071, 'a') + "\rb\n", CrlfMac},
+        {std::string(40000, 'a') + "\r", CrlfMac}, // a CR that ends the file
+        {std::string(40000, 'a'), CrlfDos},        // no break at all
     };
     for (const Case& c : cases)
     {
