@@ -58,6 +58,8 @@ public:
     // Splits a line into coloured runs; see the contract in TextViewColor.cpp. The base appends
     // no run and returns 0.
     virtual ParseCookie ColorizeLine(ParseCookie start, int line, TextBlock* runs, int& runCount);
+    // Characters of a line that get colours when it is drawn; the rest is drawn plain.
+    static constexpr int ColorLimit = 20000;
 
     virtual HINSTANCE GetResourceModule() { return nullptr; }
     virtual CTextBuffer* FindTextBuffer() { return nullptr; }
@@ -240,5 +242,8 @@ protected:
     // The run array of DrawLine, kept so that painting allocates nothing per line.
     std::unique_ptr<TextBlock[]> m_pRuns;
     std::size_t m_nRunCapacity = 0;
+    // While a line longer than ColorLimit is coloured for drawing, the line whose length reads
+    // as ColorLimit; -1 otherwise.
+    int m_nColorCutLine = -1;
     std::string m_strStretch;
 };
