@@ -46,6 +46,7 @@ constexpr StringEntry kStrings[] = {
     {9104, "Please enter an integer between %u and %u."},
     {9105, "Please enter a positive integer."},
     {9106, "Please enter an integer."},
+    {9107, "%d more messages are not shown."},
     {32780, "Perl Language Help\nPerl Help"},
     {32803, "Set Font\nSet Font"},
     {32804, "Set Tabs\nSet Tabs"},
