@@ -6,7 +6,6 @@
 #include <bit>
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
 #include <memory>
 
 #if defined(__SSE2__) || defined(__x86_64__) || defined(__i386__)
@@ -14,6 +13,7 @@
 #endif
 
 #include "platform/File.h"
+#include "platform/SafeSave.h"
 
 namespace
 {
@@ -431,49 +431,11 @@ bool CTextBuffer::SaveFile(const char* path, CrlfStyle style, bool clearModified
                                                                                : CrlfDos;
     const char* eol = kLineEndings[style];
 
-    // Write through links to the file they name, beside it.
-    std::string target;
-    if (!ResolveWriteTarget(path, target))
+    CSafeSave save;
+    if (!save.Begin(path))
         return fail(errno);
-    CFileInfo info;
-    bool exists = GetFileInfo(target.c_str(), info);
-    // A rename would replace a file this user may not write; refuse as the owner would.
-    if (exists && !info.m_bRegular)
-    {
-        std::error_code ec;
-        return fail(std::filesystem::is_directory(target, ec) ? EISDIR : ENOTSUP);
-    }
-    if (exists && !MayWriteFile(target.c_str()))
+    if (!WriteLines(save.Output(), eol, std::strlen(eol)) || !save.Commit())
         return fail(errno);
-
-    std::string folder = FolderOfPath(target);
-    CFile file;
-    std::string temp;
-    if (!CreateUniqueFile(folder, "CRE", exists ? 0600 : 0666, file, temp))
-        return fail(errno);
-    bool ok = WriteLines(file, eol, std::strlen(eol));
-    if (ok && exists)
-    {
-        file.SetOwnerWherePermitted(info.m_nOwner, info.m_nGroup);
-        ok = file.SetMode(info.m_nMode);
-    }
-    ok = ok && file.Sync();
-    int error = ok ? 0 : errno;
-    ok = file.Close() && ok;
-    if (!ok && error == 0)
-        error = errno;
-    // The target is replaced in one step, never removed first.
-    if (ok && !RenameFile(temp.c_str(), target.c_str()))
-    {
-        ok = false;
-        error = errno;
-    }
-    if (!ok)
-    {
-        RemoveFile(temp.c_str());
-        return fail(error);
-    }
-    SyncFolder(folder);
     if (clearModified)
     {
         SetModified(false);

@@ -1,14 +1,13 @@
 // The single instance: the instance name, the per-user lock and the hand-over of a later
 // start's files to the running instance.
 
-#include <cstdlib>
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "../ScopedEnvironment.h"
 #include "app/SingleInstanceApp.h"
 #include "platform/Frame.h"
 #include "platform/headless/HeadlessInstance.h"
@@ -72,38 +71,14 @@ public:
     std::vector<std::string> m_opened;
 };
 
-// Sets an environment variable for the lifetime of the object; null removes it.
-class CEnvironment
-{
-public:
-    CEnvironment(const char* name, const char* value) : m_strName(name)
-    {
-        if (const char* old = std::getenv(name))
-            m_old = old;
-        Set(value);
-    }
-    ~CEnvironment() { Set(m_old ? m_old->c_str() : nullptr); }
-    void Set(const char* value)
-    {
-        if (value)
-            ::setenv(m_strName.c_str(), value, 1);
-        else
-            ::unsetenv(m_strName.c_str());
-    }
-
-private:
-    std::string m_strName;
-    std::optional<std::string> m_old;
-};
-
 class SingleInstanceTest : public ::testing::Test
 {
 protected:
     SingleInstanceTest() { SetMessageBoxes(&m_boxes); }
     ~SingleInstanceTest() override { SetMessageBoxes(nullptr); }
 
-    CEnvironment m_wayland{"WAYLAND_DISPLAY", nullptr};
-    CEnvironment m_display{"DISPLAY", ":0"};
+    CScopedEnvironment m_wayland{"WAYLAND_DISPLAY", nullptr};
+    CScopedEnvironment m_display{"DISPLAY", ":0"};
     CHeadlessProcessScope m_process;
     CHeadlessInstanceScope m_instances;
     CScriptedMessageBoxes m_boxes;
@@ -251,8 +226,8 @@ TEST(InstanceDisplay, TheDisplayNamesTheInstance)
     };
     for (const Case& c : cases)
     {
-        CEnvironment wayland("WAYLAND_DISPLAY", c.wayland);
-        CEnvironment x("DISPLAY", c.x);
+        CScopedEnvironment wayland("WAYLAND_DISPLAY", c.wayland);
+        CScopedEnvironment x("DISPLAY", c.x);
         EXPECT_EQ(InstanceDisplayName(), c.expected) << (c.x ? c.x : "-");
     }
 }
@@ -262,11 +237,11 @@ TEST_F(SingleInstanceTest, EachDisplayHasItsOwnInstance)
     CRecordingApp first;
     ASSERT_TRUE(first.RegisterInstance(111));
     {
-        CEnvironment other("DISPLAY", "localhost:11.0");
+        CScopedEnvironment other("DISPLAY", "localhost:11.0");
         CRecordingApp onOther;
         EXPECT_TRUE(onOther.RegisterInstance(111));
         EXPECT_TRUE(m_instances.Get().IsHeld("Tarnel:400000:8:0:0@x11:localhost:11"));
-        CEnvironment sameAsFirst("DISPLAY", ":0.0");
+        CScopedEnvironment sameAsFirst("DISPLAY", ":0.0");
         CRecordingApp later;
         later.SetCommandLine({"/a.pl"});
         EXPECT_FALSE(later.RegisterInstance(111));
