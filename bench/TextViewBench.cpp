@@ -31,7 +31,7 @@ public:
     {
         return ParsePerlLine(start, GetLineChars(line), GetLineLength(line), runs, runCount);
     }
-    void OnTextChange(CTextView* source, ChangeContext* change, std::uint32_t flags,
+    void OnTextChange(ITextBufferListener* source, ChangeContext* change, std::uint32_t flags,
                       int line) override
     {
         const auto t0 = std::chrono::steady_clock::now();

@@ -5,10 +5,7 @@
 #include <string>
 
 #include "platform/Types.h"
-
-constexpr UINT ID_APP_ABOUT = 57664;
-constexpr UINT ID_HELP_FINDER = 57670; // "&Help..."
-constexpr UINT ID_HELP_PERL = 32780;   // "&PERL Language Help..."
+#include "resources/CommandIds.h"
 
 constexpr const char* kGeneralHelpFile = "help.html";
 constexpr const char* kPerlHelpFile = "perlhelp.html";
@@ -26,7 +23,7 @@ std::string ProgramDirectoryOf(const std::string& moduleFileName);
 // desktop cannot open is reported with its code and fileName.
 void OpenHelpFile(const std::string& fileName, const std::string& defaultExt, std::string path);
 
-// 57670, 32780 and 57664.
+// ID_HELP_FINDER, ID_HELP_PERL and ID_APP_ABOUT.
 void OpenGeneralHelp();
 void OpenPerlLanguageHelp();
 void ShowAboutBox();

@@ -9,16 +9,10 @@
 #include "platform/Resources.h"
 #include "platform/WinApp.h"
 #include "platform/WindowSystem.h"
+#include "resources/CommandIds.h"
 
 namespace
 {
-constexpr UINT ID_VIEW_WORKSPACE = 102;
-constexpr UINT ID_VIEW_OUTPUT = 104;
-constexpr UINT ID_EDIT_COPY = 57634;
-constexpr UINT ID_EDIT_CUT = 57635;
-constexpr UINT ID_EDIT_PASTE = 57637;
-constexpr UINT ID_EDIT_UNDO = 57643;
-
 void PostToFocus(UINT message)
 {
     // With no focused control the command does nothing.
@@ -28,7 +22,7 @@ void PostToFocus(UINT message)
 } // namespace
 
 BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWndEx)
-// No bar of either id exists: the items stay disabled and change nothing.
+// No bar of either id exists: the items stay enabled and change nothing.
 ON_COMMAND_EX(ID_VIEW_OUTPUT, OnBarCheck)
 ON_UPDATE_COMMAND_UI(ID_VIEW_OUTPUT, OnUpdateControlBarMenu)
 ON_COMMAND_EX(ID_VIEW_WORKSPACE, OnBarCheck)

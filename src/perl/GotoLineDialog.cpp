@@ -6,5 +6,5 @@ void CGotoLineDialog::DoDataExchange(CDataExchange* pDX)
 {
     CDialog::DoDataExchange(pDX);
     DDX_Text(pDX, IDC_LINE_NUMBER, m_nLineNumber);
-    DDV_MinMaxUInt(pDX, m_nLineNumber, 1, 65500);
+    DDV_MinMaxUInt(pDX, m_nLineNumber, 1, m_nLineCount);
 }

@@ -1,5 +1,5 @@
 #pragma once
-// The Go To dialog (130): a line number from 1 to 65500.
+// The Go To dialog (130): a line number from 1 to the document's line count.
 
 #include "platform/Dialog.h"
 
@@ -12,6 +12,8 @@ public:
     CGotoLineDialog();
 
     UINT m_nLineNumber = 1;
+    // The highest number accepted; the range message names it.
+    UINT m_nLineCount = 1;
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;

@@ -79,7 +79,8 @@ bool CPerlDoc::OnSaveDocument(const std::string& path)
         return true;
     // The buffer reports a failure only by its result; the user must hear why. The caller
     // keeps the document's name and its changes.
-    AfxMessageBox(FileFailedText(IDS_SAVE_FAILED, path, m_buffer.GetLastSaveError()), MB_OK | MB_ICONEXCLAMATION);
+    AfxMessageBox(FileFailedText(IDS_SAVE_FAILED, path, m_buffer.GetLastSaveError()),
+                  MB_OK | MB_ICONEXCLAMATION);
     return false;
 }
 
@@ -103,9 +104,7 @@ void CPerlDoc::OnConvertLineEndings()
         return;
     // Only the style changes; the next save writes the new endings. Choosing the current
     // style still counts as a change.
-    if (dlg.m_nCrlfStyle >= CrlfDos && dlg.m_nCrlfStyle <= CrlfMac)
-        m_buffer.SetLineEndingStyle(static_cast<CrlfStyle>(dlg.m_nCrlfStyle));
-    m_buffer.SetModified(true);
+    m_buffer.ChangeLineEndingStyle(static_cast<CrlfStyle>(dlg.m_nCrlfStyle));
 }
 
 void CPerlDoc::OnUpdateFileSave(CCmdUI* pCmdUI)

@@ -8,9 +8,7 @@
 #include "platform/CmdUI.h"
 #include "platform/Document.h"
 #include "platform/Types.h"
-
-constexpr UINT ID_SET_FONT = 32803;
-constexpr UINT ID_CONVERT_LINE_ENDINGS = 32805;
+#include "resources/CommandIds.h"
 
 class CPerlDoc : public CDocument
 {

@@ -5,7 +5,8 @@
 #include <cstring>
 
 // Sorted without regard to case, the order the help topics list them in. The odd spellings
-// ("Miscellaeous", "rewindir", "npt") stay: they are the words that have always been coloured.
+// ("Miscellaeous", "rewindir", "npt") stay: they are the words that have always been coloured;
+// Perl's own "rewinddir" and "not" stand beside them.
 // clang-format off
 const char* const PerlKeywordTable[PerlKeywordCount] = {
     "abs", "accept", "alarm", "and", "ARGV", "ArithmeticFunctions", "ArrayListFunctions",
@@ -24,12 +25,14 @@ const char* const PerlKeywordTable[PerlKeywordCount] = {
     "InputOutput", "int", "InteractionSystem", "ioctl", "ISA", "join", "keys", "kill", "last", "lc",
     "lcfirst", "le", "length", "link", "ListArrayFunctions", "listen", "Literals", "local",
     "localtime", "log", "LOGDIR", "lstat", "lt", "m", "map", "Miscellaeous", "mkdir", "Modules",
-    "my", "ne", "Networking", "next", "no", "npt", "ObjectOrientedProgramming", "oct", "open",
+    "my", "ne", "Networking", "next", "no", "not", "npt", "ObjectOrientedProgramming", "oct",
+    "open",
     "opendir", "OperationsFile", "Operators", "OperatorsFileTest", "OptionsCommandLine", "or",
     "ord", "OutputInput", "OVERLOAD", "pack", "package", "Packages", "PATH", "PERL5DB", "PERL5LIB",
     "PERLLIB", "pipe", "pop", "pos", "print", "printf", "push", "quotemeta", "rand", "read",
     "readdir", "ReadingDirectoryRoutines", "readlink", "recv", "redo", "ref", "RegularExpressions",
-    "rename", "ReplaceSearchFunctions", "require", "reset", "return", "reverse", "rewindir",
+    "rename", "ReplaceSearchFunctions", "require", "reset", "return", "reverse", "rewinddir",
+    "rewindir",
     "rindex", "rmdir", "RoutinesDirectoryReading", "s", "scalar", "SearchReplaceFunctions", "seek",
     "seekdir", "select", "send", "setpgrp", "setpriority", "setsockopt", "shift", "shutdown", "SIG",
     "sin", "sleep", "socket", "socketpair", "sort", "SpecialArrays", "SpecialVariables", "splice",

@@ -10,7 +10,7 @@ constexpr ParseCookie CookieBlockComment = 0x04; // inside a comment begun with 
 constexpr ParseCookie CookieDoubleQuoted = 0x08; // inside a "..." string
 constexpr ParseCookie CookieSingleQuoted = 0x10; // inside a '...' string
 
-constexpr int PerlKeywordCount = 248;
+constexpr int PerlKeywordCount = 250;
 
 // Every word coloured as a keyword, sorted without regard to case.
 extern const char* const PerlKeywordTable[PerlKeywordCount];

@@ -4,6 +4,15 @@
 
 void CPerlTextBuffer::SetModified(bool modified)
 {
+    CTextBuffer::SetModified(modified);
     if (m_pOwnerDoc)
         m_pOwnerDoc->SetModifiedFlag(modified);
+}
+
+void CPerlTextBuffer::ChangeLineEndingStyle(CrlfStyle style)
+{
+    if (style >= CrlfDos && style <= CrlfMac)
+        SetLineEndingStyle(style);
+    m_nSavedPos = -1;
+    SetModified(true);
 }

@@ -1,6 +1,7 @@
 #pragma once
-// The buffer of a Perl document: its modified state lives in the document, so the
-// framework's save prompt follows every edit, undo and save.
+// The buffer of a Perl document: every change of its modified state is passed on to the
+// document, so the framework's save prompt and the " *" in the titles follow every edit, undo
+// and save.
 
 #include "textbuffer/TextBuffer.h"
 
@@ -11,8 +12,13 @@ class CPerlTextBuffer : public CTextBuffer
 public:
     explicit CPerlTextBuffer(CPerlDoc* owner) : m_pOwnerDoc(owner) {}
 
-    // Sets the owning document's modified flag instead of the buffer's own.
+    // Keeps the state in the buffer too: Undo and Redo decide it from the buffer's own flag,
+    // and back at the saved text they must be able to clear the document's.
     void SetModified(bool modified = true) override;
+
+    // A new line-ending style for the next save. The file on disk no longer matches what a
+    // save would write, so no Undo or Redo reaches the saved state any more.
+    void ChangeLineEndingStyle(CrlfStyle style);
 
 private:
     CPerlDoc* m_pOwnerDoc; // not owned; null only in tests of the buffer alone

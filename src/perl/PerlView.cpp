@@ -99,6 +99,8 @@ void CPerlView::OnGotoLine()
 {
     CGotoLineDialog dlg;
     dlg.m_nLineNumber = static_cast<UINT>(GetCaretTextPos().y + 1);
+    // A Perl file may have millions of lines: every one of them can be reached.
+    dlg.m_nLineCount = static_cast<UINT>(GetLineCount());
     if (dlg.DoModal() == IDOK)
         JumpToLine(static_cast<int>(dlg.m_nLineNumber) - 1);
 }

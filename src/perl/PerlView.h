@@ -4,13 +4,10 @@
 
 #include "editview/EditView.h"
 #include "platform/CmdUI.h"
+#include "resources/CommandIds.h"
 
 class CPerlDoc;
 
-constexpr UINT ID_SET_TABS = 32804;
-constexpr UINT ID_GOTO_LINE = 32806;
-constexpr UINT ID_INDICATOR_CRLF = 59142;
-constexpr UINT ID_INDICATOR_POSITION = 59143;
 constexpr int IDR_EDITOR_CONTEXT_MENU = 122;
 
 class CPerlView : public CEditView

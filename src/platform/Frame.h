@@ -18,6 +18,7 @@
 #include "platform/Menu.h"
 #include "platform/WindowSystem.h"
 #include "platform/Wnd.h"
+#include "resources/CommandIds.h"
 
 class CControlBar;
 class CDocument;
@@ -48,15 +49,6 @@ struct COPYDATASTRUCT
 constexpr UINT AFX_IDM_FIRST_MDICHILD = 0xFF00;
 constexpr int kMaxWindowListItems = 9;
 
-// Window menu and bar commands.
-constexpr UINT ID_WINDOW_ARRANGE = 57649;
-constexpr UINT ID_WINDOW_CASCADE = 57650;
-constexpr UINT ID_WINDOW_TILE_HORZ = 57651;
-constexpr UINT ID_VIEW_TOOLBAR = 59392;
-constexpr UINT ID_VIEW_STATUS_BAR = 59393;
-constexpr UINT ID_INDICATOR_CAPS = 59137;
-constexpr UINT ID_INDICATOR_NUM = 59138;
-constexpr UINT ID_INDICATOR_SCRL = 59139;
 constexpr UINT AFX_IDS_IDLEMESSAGE = 57345;
 
 // Toggle key codes the key indicators read (GetKeyState's low bit: toggled on).

@@ -1,15 +1,13 @@
 #pragma once
 // The recent-file list: the most recently used paths, newest first, kept in the profile
 // under "Recent File List" as "File1" … "FileN" and shown in the File menu in place of the
-// "Recent File" placeholder, as commands 57616 onward.
+// "Recent File" placeholder, as commands ID_FILE_MRU_FIRST onward.
 
 #include <string>
 #include <vector>
 
 #include "platform/Types.h"
-
-constexpr UINT ID_FILE_MRU_FIRST = 57616;
-constexpr UINT ID_FILE_MRU_LAST = 57631;
+#include "resources/CommandIds.h"
 
 class CRecentFileList
 {

@@ -10,6 +10,7 @@
 #include "platform/CmdTarget.h"
 #include "platform/WindowSystem.h" // CWaitCursor, show commands
 #include "platform/Wnd.h"
+#include "resources/CommandIds.h"
 
 class CDocTemplate;
 class CDocument;
@@ -28,15 +29,6 @@ constexpr UINT WM_RBUTTONDOWN = 0x0204;
 constexpr UINT WM_RBUTTONUP = 0x0205;
 constexpr UINT WM_MBUTTONDOWN = 0x0207;
 constexpr UINT WM_MBUTTONUP = 0x0208;
-
-// Framework command ids the application answers.
-constexpr UINT ID_FILE_NEW = 57600;
-constexpr UINT ID_FILE_OPEN = 57601;
-constexpr UINT ID_FILE_CLOSE = 57602;
-constexpr UINT ID_FILE_SAVE = 57603;
-constexpr UINT ID_FILE_SAVE_AS = 57604;
-constexpr UINT ID_FILE_PRINT_SETUP = 57606;
-constexpr UINT ID_APP_EXIT = 57665;
 
 // What the command line asks for. ParseParam sees each argument; a subclass adds its own
 // options.

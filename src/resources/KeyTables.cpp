@@ -2,6 +2,8 @@
 
 #include <iterator>
 
+#include "resources/CommandIds.h"
+
 namespace
 {
 constexpr std::uint8_t V = FVIRTKEY;
@@ -17,99 +19,99 @@ constexpr std::uint16_t K(int vk)
 
 // 111: the main frame's keys.
 constexpr ACCEL kFrameKeys[] = {
-    {VC, 'N', 57600},          // New
-    {VC, 'O', 57601},          // Open
-    {VC, 'S', 57603},          // Save
-    {VC, 'P', 57607},          // Print
-    {VC, 'Z', 57643},          // Undo
-    {VC, 'X', 57635},          // Cut
-    {VC, 'C', 57634},          // Copy
-    {VC, 'V', 57637},          // Paste
-    {VA, K(VK_BACK), 57643},   // Undo
-    {VS, K(VK_DELETE), 57635}, // Cut
-    {VC, K(VK_INSERT), 57634}, // Copy
-    {VS, K(VK_INSERT), 57637}, // Paste
-    {V, K(VK_F6), 57680},      // Next Pane
-    {VS, K(VK_F6), 57681},     // Previous Pane
+    {VC, 'N', ID_FILE_NEW},            // New
+    {VC, 'O', ID_FILE_OPEN},           // Open
+    {VC, 'S', ID_FILE_SAVE},           // Save
+    {VC, 'P', ID_FILE_PRINT},          // Print
+    {VC, 'Z', ID_EDIT_UNDO},           // Undo
+    {VC, 'X', ID_EDIT_CUT},            // Cut
+    {VC, 'C', ID_EDIT_COPY},           // Copy
+    {VC, 'V', ID_EDIT_PASTE},          // Paste
+    {VA, K(VK_BACK), ID_EDIT_UNDO},    // Undo
+    {VS, K(VK_DELETE), ID_EDIT_CUT},   // Cut
+    {VC, K(VK_INSERT), ID_EDIT_COPY},  // Copy
+    {VS, K(VK_INSERT), ID_EDIT_PASTE}, // Paste
+    {V, K(VK_F6), ID_NEXT_PANE},       // Next Pane
+    {VS, K(VK_F6), ID_PREV_PANE},      // Previous Pane
 };
 
 // 22901: the editor view's keys, offered before the frame's.
 constexpr ACCEL kEditorKeys[] = {
     // Caret movement and line scrolling.
-    {V, K(VK_LEFT), 37100},
-    {VS, K(VK_LEFT), 37101},
-    {V, K(VK_RIGHT), 37102},
-    {VS, K(VK_RIGHT), 37103},
-    {VC, K(VK_LEFT), 37104},
-    {VCS, K(VK_LEFT), 37105},
-    {VC, K(VK_RIGHT), 37106},
-    {VCS, K(VK_RIGHT), 37107},
-    {V, K(VK_UP), 37108},
-    {VS, K(VK_UP), 37109},
-    {V, K(VK_DOWN), 37110},
-    {VS, K(VK_DOWN), 37111},
-    {VC, K(VK_UP), 37112},
-    {VC, K(VK_DOWN), 37113},
-    {V, K(VK_PRIOR), 37114},
-    {VS, K(VK_PRIOR), 37115},
-    {V, K(VK_NEXT), 37116},
-    {VS, K(VK_NEXT), 37117},
-    {V, K(VK_END), 37118},
-    {VS, K(VK_END), 37119},
-    {V, K(VK_HOME), 37120},
-    {VS, K(VK_HOME), 37121},
-    {VC, K(VK_HOME), 37122},
-    {VCS, K(VK_HOME), 37123},
-    {VC, K(VK_END), 37124},
-    {VCS, K(VK_END), 37125},
+    {V, K(VK_LEFT), ID_CARET_LEFT},
+    {VS, K(VK_LEFT), ID_CARET_LEFT_EXTEND},
+    {V, K(VK_RIGHT), ID_CARET_RIGHT},
+    {VS, K(VK_RIGHT), ID_CARET_RIGHT_EXTEND},
+    {VC, K(VK_LEFT), ID_CARET_WORD_LEFT},
+    {VCS, K(VK_LEFT), ID_CARET_WORD_LEFT_EXTEND},
+    {VC, K(VK_RIGHT), ID_CARET_WORD_RIGHT},
+    {VCS, K(VK_RIGHT), ID_CARET_WORD_RIGHT_EXTEND},
+    {V, K(VK_UP), ID_CARET_UP},
+    {VS, K(VK_UP), ID_CARET_UP_EXTEND},
+    {V, K(VK_DOWN), ID_CARET_DOWN},
+    {VS, K(VK_DOWN), ID_CARET_DOWN_EXTEND},
+    {VC, K(VK_UP), ID_SCROLL_UP_ONE_LINE},
+    {VC, K(VK_DOWN), ID_SCROLL_DOWN_ONE_LINE},
+    {V, K(VK_PRIOR), ID_CARET_PAGE_UP},
+    {VS, K(VK_PRIOR), ID_CARET_PAGE_UP_EXTEND},
+    {V, K(VK_NEXT), ID_CARET_PAGE_DOWN},
+    {VS, K(VK_NEXT), ID_CARET_PAGE_DOWN_EXTEND},
+    {V, K(VK_END), ID_CARET_LINE_END},
+    {VS, K(VK_END), ID_CARET_LINE_END_EXTEND},
+    {V, K(VK_HOME), ID_CARET_LINE_START},
+    {VS, K(VK_HOME), ID_CARET_LINE_START_EXTEND},
+    {VC, K(VK_HOME), ID_CARET_TEXT_START},
+    {VCS, K(VK_HOME), ID_CARET_TEXT_START_EXTEND},
+    {VC, K(VK_END), ID_CARET_TEXT_END},
+    {VCS, K(VK_END), ID_CARET_TEXT_END_EXTEND},
     // Numbered bookmarks: Ctrl+digit toggles, Alt+digit jumps.
-    {VC, '0', 37200},
-    {VC, '1', 37201},
-    {VC, '2', 37202},
-    {VC, '3', 37203},
-    {VC, '4', 37204},
-    {VC, '5', 37205},
-    {VC, '6', 37206},
-    {VC, '7', 37207},
-    {VC, '8', 37208},
-    {VC, '9', 37209},
-    {VA, '0', 37210},
-    {VA, '1', 37211},
-    {VA, '2', 37212},
-    {VA, '3', 37213},
-    {VA, '4', 37214},
-    {VA, '5', 37215},
-    {VA, '6', 37216},
-    {VA, '7', 37217},
-    {VA, '8', 37218},
-    {VA, '9', 37219},
+    {VC, '0', ID_TOGGLE_NUMBERED_BOOKMARK_FIRST},
+    {VC, '1', ID_TOGGLE_NUMBERED_BOOKMARK_FIRST + 1},
+    {VC, '2', ID_TOGGLE_NUMBERED_BOOKMARK_FIRST + 2},
+    {VC, '3', ID_TOGGLE_NUMBERED_BOOKMARK_FIRST + 3},
+    {VC, '4', ID_TOGGLE_NUMBERED_BOOKMARK_FIRST + 4},
+    {VC, '5', ID_TOGGLE_NUMBERED_BOOKMARK_FIRST + 5},
+    {VC, '6', ID_TOGGLE_NUMBERED_BOOKMARK_FIRST + 6},
+    {VC, '7', ID_TOGGLE_NUMBERED_BOOKMARK_FIRST + 7},
+    {VC, '8', ID_TOGGLE_NUMBERED_BOOKMARK_FIRST + 8},
+    {VC, '9', ID_TOGGLE_NUMBERED_BOOKMARK_FIRST + 9},
+    {VA, '0', ID_GOTO_NUMBERED_BOOKMARK_FIRST},
+    {VA, '1', ID_GOTO_NUMBERED_BOOKMARK_FIRST + 1},
+    {VA, '2', ID_GOTO_NUMBERED_BOOKMARK_FIRST + 2},
+    {VA, '3', ID_GOTO_NUMBERED_BOOKMARK_FIRST + 3},
+    {VA, '4', ID_GOTO_NUMBERED_BOOKMARK_FIRST + 4},
+    {VA, '5', ID_GOTO_NUMBERED_BOOKMARK_FIRST + 5},
+    {VA, '6', ID_GOTO_NUMBERED_BOOKMARK_FIRST + 6},
+    {VA, '7', ID_GOTO_NUMBERED_BOOKMARK_FIRST + 7},
+    {VA, '8', ID_GOTO_NUMBERED_BOOKMARK_FIRST + 8},
+    {VA, '9', ID_GOTO_NUMBERED_BOOKMARK_FIRST + 9},
     // Plain bookmarks.
-    {VC, K(VK_F2), 37223},  // Toggle
-    {V, K(VK_F2), 37224},   // Next
-    {VS, K(VK_F2), 37225},  // Previous
-    {VCS, K(VK_F2), 37226}, // Clear all
+    {VC, K(VK_F2), ID_TOGGLE_BOOKMARK},      // Toggle
+    {V, K(VK_F2), ID_NEXT_BOOKMARK},         // Next
+    {VS, K(VK_F2), ID_PREV_BOOKMARK},        // Previous
+    {VCS, K(VK_F2), ID_CLEAR_ALL_BOOKMARKS}, // Clear all
     // Search.
-    {VC, 'F', 57636},      // Find
-    {V, K(VK_F3), 57640},  // Find Next
-    {VS, K(VK_F3), 37126}, // Find Previous
-    {VC, 'A', 57642},      // Select All
+    {VC, 'F', ID_EDIT_FIND},               // Find
+    {V, K(VK_F3), ID_EDIT_FIND_NEXT},      // Find Next
+    {VS, K(VK_F3), ID_EDIT_FIND_PREVIOUS}, // Find Previous
+    {VC, 'A', ID_EDIT_SELECT_ALL},         // Select All
     // Clipboard and editing.
-    {VC, 'C', 57634},
-    {VC, K(VK_INSERT), 57634},
-    {VC, 'X', 57635},
-    {VS, K(VK_DELETE), 57635},
-    {VC, 'V', 57637},
-    {VS, K(VK_INSERT), 57637},
-    {VC, 'Z', 57643},
-    {VA, K(VK_BACK), 57643},
-    {VC, 'Y', 57644},
-    {V, K(VK_DELETE), 37000},
-    {V, K(VK_BACK), 37001},
-    {V, K(VK_TAB), 37003},
-    {VS, K(VK_TAB), 37004},
-    {V, K(VK_INSERT), 37005}, // overwrite toggle
-    {VC, 'H', 57641},         // Replace
-    {VC, K(VK_BACK), 37002},  // answered by nothing: the key does nothing
+    {VC, 'C', ID_EDIT_COPY},
+    {VC, K(VK_INSERT), ID_EDIT_COPY},
+    {VC, 'X', ID_EDIT_CUT},
+    {VS, K(VK_DELETE), ID_EDIT_CUT},
+    {VC, 'V', ID_EDIT_PASTE},
+    {VS, K(VK_INSERT), ID_EDIT_PASTE},
+    {VC, 'Z', ID_EDIT_UNDO},
+    {VA, K(VK_BACK), ID_EDIT_UNDO},
+    {VC, 'Y', ID_EDIT_REDO},
+    {V, K(VK_DELETE), ID_EDIT_DELETE},
+    {V, K(VK_BACK), ID_EDIT_BACKSPACE},
+    {V, K(VK_TAB), ID_EDIT_TAB},
+    {VS, K(VK_TAB), ID_EDIT_UNTAB},
+    {V, K(VK_INSERT), ID_EDIT_OVERWRITE},     // overwrite toggle
+    {VC, 'H', ID_EDIT_REPLACE},               // Replace
+    {VC, K(VK_BACK), ID_EDIT_CTRL_BACKSPACE}, // answered by nothing: the key does nothing
 };
 
 static_assert(std::size(kEditorKeys) == 70);

@@ -1,6 +1,7 @@
 // Menus 111 (no document open), 112 (a Perl document open) and 122 (the view's context menu).
 
 #include "platform/Resources.h"
+#include "resources/CommandIds.h"
 
 #include <iterator>
 
@@ -28,26 +29,26 @@ constexpr MenuItemResource Popup(const char* text, const MenuItemResource (&item
 // ---- Menu 111 ----
 
 constexpr MenuItemResource kFile111[] = {
-    Cmd("&New\tCtrl+N", 57600),
-    Cmd("&Open...\tCtrl+O", 57601),
+    Cmd("&New\tCtrl+N", ID_FILE_NEW),
+    Cmd("&Open...\tCtrl+O", ID_FILE_OPEN),
     Sep(),
-    Cmd("P&rint Setup...", 57606),
+    Cmd("P&rint Setup...", ID_FILE_PRINT_SETUP),
     Sep(),
-    Cmd("Recent File", 57616, MIF_GRAYED), // the framework puts the recent-file list here
+    Cmd("Recent File", ID_FILE_MRU_FIRST, MIF_GRAYED), // the framework puts the recent-file list here
     Sep(),
-    Cmd("E&xit", 57665),
+    Cmd("E&xit", ID_APP_EXIT),
 };
 
 constexpr MenuItemResource kView111[] = {
-    Cmd("&Toolbar", 59392),
-    Cmd("&Status Bar", 59393),
+    Cmd("&Toolbar", ID_VIEW_TOOLBAR),
+    Cmd("&Status Bar", ID_VIEW_STATUS_BAR),
     Sep(),
 };
 
 constexpr MenuItemResource kHelp[] = {
-    Cmd("&Help...", 57670),
-    Cmd("&PERL Language Help...", 32780),
-    Cmd("&About the Tarnel...", 57664),
+    Cmd("&Help...", ID_HELP_FINDER),
+    Cmd("&PERL Language Help...", ID_HELP_PERL),
+    Cmd("&About the Tarnel...", ID_APP_ABOUT),
 };
 
 constexpr MenuItemResource kMenu111[] = {
@@ -59,62 +60,62 @@ constexpr MenuItemResource kMenu111[] = {
 // ---- Menu 112 ----
 
 constexpr MenuItemResource kFile112[] = {
-    Cmd("&New\tCtrl+N", 57600),
-    Cmd("&Open...\tCtrl+O", 57601),
-    Cmd("&Close", 57602),
-    Cmd("&Save\tCtrl+S", 57603),
-    Cmd("Save &As...", 57604),
+    Cmd("&New\tCtrl+N", ID_FILE_NEW),
+    Cmd("&Open...\tCtrl+O", ID_FILE_OPEN),
+    Cmd("&Close", ID_FILE_CLOSE),
+    Cmd("&Save\tCtrl+S", ID_FILE_SAVE),
+    Cmd("Save &As...", ID_FILE_SAVE_AS),
     Sep(),
-    Cmd("&Print...\tCtrl+P", 57607),
-    Cmd("Print Pre&view", 57609),
-    Cmd("P&rint Setup...", 57606),
+    Cmd("&Print...\tCtrl+P", ID_FILE_PRINT),
+    Cmd("Print Pre&view", ID_FILE_PRINT_PREVIEW),
+    Cmd("P&rint Setup...", ID_FILE_PRINT_SETUP),
     Sep(),
-    Cmd("Recent File", 57616, MIF_GRAYED),
+    Cmd("Recent File", ID_FILE_MRU_FIRST, MIF_GRAYED),
     Sep(),
-    Cmd("E&xit", 57665),
+    Cmd("E&xit", ID_APP_EXIT),
 };
 
 constexpr MenuItemResource kEdit112[] = {
-    Cmd("&Undo\tCtrl+Z", 57643),
+    Cmd("&Undo\tCtrl+Z", ID_EDIT_UNDO),
     Sep(),
-    Cmd("Cu&t\tCtrl+X", 57635),
-    Cmd("&Copy\tCtrl+C", 57634),
-    Cmd("&Paste\tCtrl+V", 57637),
+    Cmd("Cu&t\tCtrl+X", ID_EDIT_CUT),
+    Cmd("&Copy\tCtrl+C", ID_EDIT_COPY),
+    Cmd("&Paste\tCtrl+V", ID_EDIT_PASTE),
     Sep(),
-    Cmd("Convert Line &Endings", 32805),
-    Cmd("&Goto...", 32806),
-    Cmd("Match Bracket\tCtrl+[]", 32818),
-    Cmd("Read &Only", 32817),
+    Cmd("Convert Line &Endings", ID_CONVERT_LINE_ENDINGS),
+    Cmd("&Goto...", ID_GOTO_LINE),
+    Cmd("Match Bracket\tCtrl+[]", ID_MATCH_BRACKET),
+    Cmd("Read &Only", ID_READ_ONLY),
     Sep(),
-    Cmd("Toggle Bookmark\tCtrl+F2", 37223),
-    Cmd("Next Bookmark\tF2", 37224),
-    Cmd("Previous bookmark\tShift+F2", 37225),
-    Cmd("Clear All Clear All Bookmarks\tCtrl+Shift+F2", 37226),
+    Cmd("Toggle Bookmark\tCtrl+F2", ID_TOGGLE_BOOKMARK),
+    Cmd("Next Bookmark\tF2", ID_NEXT_BOOKMARK),
+    Cmd("Previous bookmark\tShift+F2", ID_PREV_BOOKMARK),
+    Cmd("Clear All Clear All Bookmarks\tCtrl+Shift+F2", ID_CLEAR_ALL_BOOKMARKS),
 };
 
 constexpr MenuItemResource kSearch112[] = {
-    Cmd("&Find...\tCtrl+F", 57636),
-    Cmd("Find &Next\tF3", 57640),
-    Cmd("&Replace", 57641),
+    Cmd("&Find...\tCtrl+F", ID_EDIT_FIND),
+    Cmd("Find &Next\tF3", ID_EDIT_FIND_NEXT),
+    Cmd("&Replace", ID_EDIT_REPLACE),
     Sep(),
-    Cmd("Find Next String", 32813),
-    Cmd("Find &Previous String", 32808),
+    Cmd("Find Next String", ID_FIND_NEXT_STRING),
+    Cmd("Find &Previous String", ID_FIND_PREVIOUS_STRING),
 };
 
 constexpr MenuItemResource kView112[] = {
-    Cmd("&Toolbar", 59392),
-    Cmd("&Status Bar", 59393),
+    Cmd("&Toolbar", ID_VIEW_TOOLBAR),
+    Cmd("&Status Bar", ID_VIEW_STATUS_BAR),
     Sep(),
-    Cmd("&Workspace\tAlt+W", 102),
-    Cmd("&Output\tAlt+O", 104),
-    Cmd("Set &Font", 32803),
-    Cmd("Set Tabs", 32804),
+    Cmd("&Workspace\tAlt+W", ID_VIEW_WORKSPACE),
+    Cmd("&Output\tAlt+O", ID_VIEW_OUTPUT),
+    Cmd("Set &Font", ID_SET_FONT),
+    Cmd("Set Tabs", ID_SET_TABS),
 };
 
 constexpr MenuItemResource kWindow112[] = {
-    Cmd("&Cascade", 57650),
-    Cmd("&Tile", 57651),
-    Cmd("&Arrange Icons", 57649),
+    Cmd("&Cascade", ID_WINDOW_CASCADE),
+    Cmd("&Tile", ID_WINDOW_TILE_HORZ),
+    Cmd("&Arrange Icons", ID_WINDOW_ARRANGE),
 };
 
 constexpr MenuItemResource kMenu112[] = {
@@ -129,16 +130,16 @@ constexpr MenuItemResource kMenu112[] = {
 // ---- Menu 122: one popup, shown at the mouse ----
 
 constexpr MenuItemResource kContext122[] = {
-    Cmd("Toggle Bookmark\tCtrl+F2", 37223),
-    Cmd("&Goto...", 32806),
+    Cmd("Toggle Bookmark\tCtrl+F2", ID_TOGGLE_BOOKMARK),
+    Cmd("&Goto...", ID_GOTO_LINE),
     Sep(),
-    Cmd("Cu&t\tCtrl+X", 57635),
-    Cmd("&Copy\tCtrl+C", 57634),
-    Cmd("&Paste\tCtrl+V", 57637),
+    Cmd("Cu&t\tCtrl+X", ID_EDIT_CUT),
+    Cmd("&Copy\tCtrl+C", ID_EDIT_COPY),
+    Cmd("&Paste\tCtrl+V", ID_EDIT_PASTE),
     Sep(),
-    Cmd("Set &Font", 32803),
-    Cmd("Set Tabs", 32804),
-    Cmd("Convert Line &Endings", 32805),
+    Cmd("Set &Font", ID_SET_FONT),
+    Cmd("Set Tabs", ID_SET_TABS),
+    Cmd("Convert Line &Endings", ID_CONVERT_LINE_ENDINGS),
 };
 
 constexpr MenuItemResource kMenu122[] = {

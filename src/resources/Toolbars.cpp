@@ -1,39 +1,40 @@
 // Toolbar 111 and the main frame's status bar panes.
 
 #include "platform/Resources.h"
+#include "resources/CommandIds.h"
 
 #include <iterator>
 
 namespace
 {
 constexpr UINT kToolbar111Buttons[] = {
-    57600, // New
-    57601, // Open
-    57603, // Save
-    65535, // answered by nothing: stays disabled
+    ID_FILE_NEW,     // New
+    ID_FILE_OPEN,    // Open
+    ID_FILE_SAVE,    // Save
+    ID_BLANK_BUTTON, // answered by nothing: stays disabled
     ID_SEPARATOR,
-    57635, // Cut
-    57634, // Copy
-    57637, // Paste
+    ID_EDIT_CUT,   // Cut
+    ID_EDIT_COPY,  // Copy
+    ID_EDIT_PASTE, // Paste
     ID_SEPARATOR,
-    57643, // Undo
-    57644, // Redo
+    ID_EDIT_UNDO, // Undo
+    ID_EDIT_REDO, // Redo
     ID_SEPARATOR,
-    32806, // Go To
+    ID_GOTO_LINE, // Go To
     ID_SEPARATOR,
-    32808, // Find Previous String
-    32813, // Find Next String
-    57636, // Find
+    ID_FIND_PREVIOUS_STRING, // Find Previous String
+    ID_FIND_NEXT_STRING,     // Find Next String
+    ID_EDIT_FIND,            // Find
     ID_SEPARATOR,
-    57607, // Print
-    57609, // Print Preview
+    ID_FILE_PRINT,         // Print
+    ID_FILE_PRINT_PREVIEW, // Print Preview
     ID_SEPARATOR,
-    37223, // Toggle Bookmark
-    37226, // Clear All Bookmarks
-    37224, // Next Bookmark
-    37225, // Previous Bookmark
+    ID_TOGGLE_BOOKMARK,     // Toggle Bookmark
+    ID_CLEAR_ALL_BOOKMARKS, // Clear All Bookmarks
+    ID_NEXT_BOOKMARK,       // Next Bookmark
+    ID_PREV_BOOKMARK,       // Previous Bookmark
     ID_SEPARATOR,
-    57664, // About
+    ID_APP_ABOUT, // About
 };
 
 constexpr ToolbarResource kToolbars[] = {
@@ -42,12 +43,12 @@ constexpr ToolbarResource kToolbars[] = {
 };
 
 constexpr UINT kIndicators[] = {
-    ID_SEPARATOR, // message pane: "Ready" and command prompts
-    59142,        // line-ending style
-    59143,        // caret position
-    59137,        // CAP
-    59138,        // NUM
-    59139,        // SCRL
+    ID_SEPARATOR,          // message pane: "Ready" and command prompts
+    ID_INDICATOR_CRLF,     // line-ending style
+    ID_INDICATOR_POSITION, // caret position
+    ID_INDICATOR_CAPS,     // CAP
+    ID_INDICATOR_NUM,      // NUM
+    ID_INDICATOR_SCRL,     // SCRL
 };
 
 constexpr StatusBarResource kStatusBar = {kIndicators, static_cast<int>(std::size(kIndicators))};

@@ -3,8 +3,6 @@
 #include <cassert>
 #include <cstring>
 
-#include "textview/TextView.h"
-
 namespace
 {
 constexpr std::uint32_t kPublicLineFlags = 0x000803FF;
@@ -303,14 +301,14 @@ int CTextBuffer::PrevBookmarkedLine(int currentLine) const
     return -1;
 }
 
-bool CTextBuffer::InsertTextNoUndo(CTextView* source, int line, int pos, const char* text,
+bool CTextBuffer::InsertTextNoUndo(ITextBufferListener* source, int line, int pos, const char* text,
                                    int& endLine, int& endChar)
 {
     std::size_t length = text ? std::strlen(text) : 0;
     return InsertChars(source, line, pos, text ? text : "", length, nullptr, endLine, endChar);
 }
 
-bool CTextBuffer::InsertChars(CTextView* source, int line, int pos, const char* text,
+bool CTextBuffer::InsertChars(ITextBufferListener* source, int line, int pos, const char* text,
                               std::size_t length, const std::vector<std::int32_t>* breaks,
                               int& endLine, int& endChar)
 {
@@ -383,8 +381,8 @@ bool CTextBuffer::InsertChars(CTextView* source, int line, int pos, const char* 
     return true;
 }
 
-bool CTextBuffer::DeleteTextNoUndo(CTextView* source, int startLine, int startChar, int endLine,
-                                   int endChar)
+bool CTextBuffer::DeleteTextNoUndo(ITextBufferListener* source, int startLine, int startChar,
+                                   int endLine, int endChar)
 {
     if (m_bReadOnly)
         return false;
@@ -414,12 +412,12 @@ bool CTextBuffer::DeleteTextNoUndo(CTextView* source, int startLine, int startCh
     return true;
 }
 
-void CTextBuffer::AttachView(CTextView* view)
+void CTextBuffer::AttachView(ITextBufferListener* view)
 {
     m_views.push_back(view);
 }
 
-void CTextBuffer::DetachView(CTextView* view)
+void CTextBuffer::DetachView(ITextBufferListener* view)
 {
     for (std::size_t i = 0; i < m_views.size(); ++i)
     {
@@ -436,14 +434,14 @@ void CTextBuffer::DetachView(CTextView* view)
     }
 }
 
-void CTextBuffer::NotifyViews(CTextView* source, ChangeContext* change, std::uint32_t flags,
-                              int line)
+void CTextBuffer::NotifyViews(ITextBufferListener* source, ChangeContext* change,
+                              std::uint32_t flags, int line)
 {
     NotifyCursor cursor{0, m_pNotifyCursor};
     m_pNotifyCursor = &cursor;
     while (cursor.m_nNext < m_views.size())
     {
-        CTextView* view = m_views[cursor.m_nNext++];
+        ITextBufferListener* view = m_views[cursor.m_nNext++];
         view->OnTextChange(source, change, flags, line);
     }
     m_pNotifyCursor = cursor.m_pOuter;

@@ -11,12 +11,9 @@
 #include "platform/CmdTarget.h"
 #include "platform/Types.h"
 #include "textbuffer/LineStore.h"
+#include "textbuffer/TextChange.h"
 
 class CFile;
-class CTextView;
-
-// A position in the text: x is the character index, y the line index, both from 0.
-using TextPos = CPoint;
 
 enum LineFlags : std::uint32_t
 {
@@ -38,63 +35,12 @@ constexpr std::uint32_t LineDigitBookmark(int n)
     return 1u << n;
 }
 
-enum EditAction : std::int32_t
-{
-    EditUnknown = 0,
-    EditPaste = 1,
-    EditDeleteSelection = 2,
-    EditCut = 3,
-    EditTyping = 4,
-    EditBackspace = 5,
-    EditIndent = 6,
-    EditDragDrop = 7,
-    EditReplace = 8,
-    EditDelete = 9,
-    EditAutoIndent = 10,
-};
-
 enum CrlfStyle : std::int32_t
 {
     CrlfDetect = -1,
     CrlfDos = 0,
     CrlfUnix = 1,
     CrlfMac = 2,
-};
-
-enum UpdateFlags : std::uint32_t
-{
-    UpdateWidths = 0x0001,
-    UpdateLineCount = 0x0002,
-    UpdateOneLine = 0x0100,
-    UpdateLineFlagsOnly = 0x0200,
-    UpdateWholeText = 0x1000,
-};
-
-// Moves a remembered position so that it keeps pointing at the same character after a change.
-// Change objects live only during a notification; views never keep them.
-class ChangeContext
-{
-public:
-    virtual ~ChangeContext() = default;
-    virtual void AdjustPosition(TextPos& pos) const = 0;
-};
-
-class InsertionChange final : public ChangeContext
-{
-public:
-    InsertionChange(TextPos start, TextPos end) : m_start(start), m_end(end) {}
-    void AdjustPosition(TextPos& pos) const override;
-    TextPos m_start;
-    TextPos m_end;
-};
-
-class DeletionChange final : public ChangeContext
-{
-public:
-    DeletionChange(TextPos start, TextPos end) : m_start(start), m_end(end) {}
-    void AdjustPosition(TextPos& pos) const override;
-    TextPos m_start;
-    TextPos m_end;
 };
 
 constexpr std::uint32_t UndoInsertRecord = 0x0001;
@@ -147,18 +93,18 @@ public:
     int PrevBookmarkedLine(int currentLine) const;
 
     // Editing primitives: the only places where text changes after loading.
-    bool InsertTextNoUndo(CTextView* source, int line, int pos, const char* text, int& endLine,
-                          int& endChar);
-    bool DeleteTextNoUndo(CTextView* source, int startLine, int startChar, int endLine,
+    bool InsertTextNoUndo(ITextBufferListener* source, int line, int pos, const char* text,
+                          int& endLine, int& endChar);
+    bool DeleteTextNoUndo(ITextBufferListener* source, int startLine, int startChar, int endLine,
                           int endChar);
 
     // Recording edits, undo and redo.
-    bool InsertText(CTextView* source, int line, int pos, const char* text, int& endLine,
+    bool InsertText(ITextBufferListener* source, int line, int pos, const char* text, int& endLine,
                     int& endChar, EditAction action = EditUnknown);
-    bool DeleteText(CTextView* source, int startLine, int startChar, int endLine, int endChar,
-                    EditAction action = EditUnknown);
+    bool DeleteText(ITextBufferListener* source, int startLine, int startChar, int endLine,
+                    int endChar, EditAction action = EditUnknown);
     void OpenUndoGroup(bool mergeWithPrevious = false);
-    void CloseUndoGroup(CTextView* source);
+    void CloseUndoGroup(ITextBufferListener* source);
     bool CanUndo() const;
     bool CanRedo() const;
     bool Undo(TextPos& caret);
@@ -167,9 +113,10 @@ public:
     void RedoActionText(std::string& out) const;
 
     // Views.
-    void AttachView(CTextView* view);
-    void DetachView(CTextView* view);
-    void NotifyViews(CTextView* source, ChangeContext* change, std::uint32_t flags, int line = -1);
+    void AttachView(ITextBufferListener* view);
+    void DetachView(ITextBufferListener* view);
+    void NotifyViews(ITextBufferListener* source, ChangeContext* change, std::uint32_t flags,
+                     int line = -1);
 
     virtual bool DescribeAction(EditAction action, std::string& out) const;
     virtual void SetModified(bool modified = true);
@@ -206,13 +153,14 @@ protected:
     int m_nSavedPos = 0;
     bool m_bGroupOpen = false;
     bool m_bNextOpensGroup = false;
-    std::vector<CTextView*> m_views;
+    std::vector<ITextBufferListener*> m_views; // not owned, in attach order
 
 private:
     // Inserts text[0, length). breaks null: lines end at CR and CR LF, other bytes (NUL
     // included) are characters; otherwise exactly at these offsets of two-byte "\r\n".
-    bool InsertChars(CTextView* source, int line, int pos, const char* text, std::size_t length,
-                     const std::vector<std::int32_t>* breaks, int& endLine, int& endChar);
+    bool InsertChars(ITextBufferListener* source, int line, int pos, const char* text,
+                     std::size_t length, const std::vector<std::int32_t>* breaks, int& endLine,
+                     int& endChar);
     void CopyRange(int startLine, int startChar, int endLine, int endChar, std::string& out,
                    const char* separator, std::size_t separatorLength,
                    std::vector<std::int32_t>* breaks) const;

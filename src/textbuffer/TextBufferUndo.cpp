@@ -6,7 +6,6 @@
 #include <cstring>
 
 #include "resources/StringTable.h"
-#include "textview/TextView.h"
 
 namespace
 {
@@ -25,8 +24,8 @@ private:
 };
 } // namespace
 
-bool CTextBuffer::InsertText(CTextView* source, int line, int pos, const char* text, int& endLine,
-                             int& endChar, EditAction action)
+bool CTextBuffer::InsertText(ITextBufferListener* source, int line, int pos, const char* text,
+                             int& endLine, int& endChar, EditAction action)
 {
     if (!text)
         text = "";
@@ -51,7 +50,7 @@ bool CTextBuffer::InsertText(CTextView* source, int line, int pos, const char* t
     return true;
 }
 
-bool CTextBuffer::DeleteText(CTextView* source, int startLine, int startChar, int endLine,
+bool CTextBuffer::DeleteText(ITextBufferListener* source, int startLine, int startChar, int endLine,
                              int endChar, EditAction action)
 {
     if (m_bReadOnly)
@@ -142,7 +141,7 @@ void CTextBuffer::OpenUndoGroup(bool mergeWithPrevious)
     m_bNextOpensGroup = m_nUndoPos == 0 || !mergeWithPrevious;
 }
 
-void CTextBuffer::CloseUndoGroup(CTextView* source)
+void CTextBuffer::CloseUndoGroup(ITextBufferListener* source)
 {
     if (source && m_nUndoPos > 0)
     {

@@ -6,6 +6,13 @@
 
 CTextView::CTextView()
 {
+    m_trackedPositions.Add(m_posCaret);
+    m_trackedPositions.Add(m_posSelStart);
+    m_trackedPositions.Add(m_posSelEnd);
+    m_trackedPositions.Add(m_posAnchor);
+    m_trackedPositions.Add(m_posDragStart, &m_bDraggingOut);
+    m_trackedPositions.Add(m_posDragEnd, &m_bDraggingOut);
+    m_trackedPositions.AddLine(m_nFirstVisibleLine);
     ResetViewState();
 }
 
@@ -114,8 +121,8 @@ void CTextView::DetachBuffer()
     ResetViewState();
 }
 
-void CTextView::OnTextChange(CTextView* source, ChangeContext* change, std::uint32_t flags,
-                             int line)
+void CTextView::OnTextChange(ITextBufferListener* source, ChangeContext* change,
+                             std::uint32_t flags, int line)
 {
     (void)source;
     if (flags & UpdateWholeText)
@@ -148,18 +155,7 @@ void CTextView::OnTextChange(CTextView* source, ChangeContext* change, std::uint
     }
     if (change)
     {
-        change->AdjustPosition(m_posCaret);
-        change->AdjustPosition(m_posSelStart);
-        change->AdjustPosition(m_posSelEnd);
-        change->AdjustPosition(m_posAnchor);
-        if (m_bDraggingOut)
-        {
-            change->AdjustPosition(m_posDragStart);
-            change->AdjustPosition(m_posDragEnd);
-        }
-        TextPos top(0, m_nFirstVisibleLine);
-        change->AdjustPosition(top);
-        m_nFirstVisibleLine = top.y;
+        m_trackedPositions.Adjust(*change);
         RefreshCaret();
     }
     if (flags & UpdateLineCount)

@@ -15,6 +15,7 @@
 #include "platform/View.h"
 #include "textbuffer/TextBuffer.h"
 #include "textview/ColorScheme.h"
+#include "textview/TrackedPositions.h"
 #include "textview/ViewCaches.h"
 
 // Resources the view loads.
@@ -22,7 +23,7 @@ constexpr int IDR_EDITOR_KEYS = 22901;
 constexpr int IDB_MARGIN_IMAGES = 22902;
 constexpr int MarginImageSize = 16;
 
-class CTextView : public CView
+class CTextView : public CView, public ITextBufferListener
 {
 public:
     // Resources are looked up by id in the program's one resource set; a null module names it.
@@ -64,13 +65,17 @@ public:
     virtual HINSTANCE GetResourceModule() { return nullptr; }
     virtual CTextBuffer* FindTextBuffer() { return nullptr; }
 
-    virtual void OnTextChange(CTextView* source, ChangeContext* change, std::uint32_t flags,
-                              int line);
-    virtual void OnEditGroupClosed(EditAction action, const char* text)
+    void OnTextChange(ITextBufferListener* source, ChangeContext* change, std::uint32_t flags,
+                      int line) override;
+    void OnEditGroupClosed(EditAction action, const char* text) override
     {
         (void)action;
         (void)text;
     }
+    // Every position this view keeps in step with the text. Code that remembers a place in
+    // this view's text while edits may happen registers it here (CTrackedPos) and lets go of
+    // it when done.
+    CTrackedPositions& GetTrackedPositions() { return m_trackedPositions; }
 
     // The parser state at the end of `line`; 0 for a line before the first.
     ParseCookie GetLineEndCookie(int line);
@@ -111,6 +116,13 @@ public:
     // Caret and selection state.
     void RefreshCaret();
     TextPos GetCaretTextPos() const { return m_posCaret; }
+    TextPos GetAnchorPos() const { return m_posAnchor; }
+    // The selection as last set, in either order.
+    void GetSelectionRange(TextPos& start, TextPos& end) const
+    {
+        start = m_posSelStart;
+        end = m_posSelEnd;
+    }
     void MoveCaretTo(TextPos pos);
     void SetAnchorPos(TextPos pos) { m_posAnchor = pos; }
     void SetSelectionRange(TextPos start, TextPos end);
@@ -236,6 +248,10 @@ protected:
 
     int m_nFirstVisibleLine = 0;
     int m_nLeftColumn = 0;
+
+    // Caret, anchor, selection, drag range (while dragging) and top line, and whatever else
+    // registered itself.
+    CTrackedPositions m_trackedPositions;
 
     // Wheel movement not yet worth a whole line (high-resolution wheels send small deltas).
     int m_nWheelRemainder = 0;

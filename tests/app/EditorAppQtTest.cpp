@@ -368,9 +368,10 @@ TEST_F(EditorAppQtTest, PlacementOffEveryScreenComesBackOnScreen)
 
 TEST_F(EditorAppQtTest, IdleUpdateOffersTheCommandsOfWhatIsOpen)
 {
-    const UINT always[] = {57600, 57601, 57664, 57634, 57635, 57637, 57643};
-    const UINT withDocument[] = {57603, 32806};
-    const UINT never[] = {65535, 32808, 32813};
+    const UINT always[] = {ID_FILE_NEW, ID_FILE_OPEN,  ID_APP_ABOUT, ID_EDIT_COPY,
+                           ID_EDIT_CUT, ID_EDIT_PASTE, ID_EDIT_UNDO};
+    const UINT withDocument[] = {ID_FILE_SAVE, ID_GOTO_LINE};
+    const UINT never[] = {ID_BLANK_BUTTON, ID_FIND_PREVIOUS_STRING, ID_FIND_NEXT_STRING};
     for (bool bWithDoc : {false, true})
     {
         ASSERT_TRUE(Start(bWithDoc ? std::vector<std::string>{"--nologo", SamplePath()}
@@ -423,7 +424,7 @@ TEST_F(EditorAppQtTest, FramesCopyGoesToTheFocusedControlWhenNoViewTakesIt)
     edit.setFocus();
     ASSERT_TRUE(WaitFor([&] { return QApplication::focusWidget() == &edit; }));
     edit.insert("typed");
-    ASSERT_TRUE(Frame()->OnCommand(57643)); // Undo, with no document open
+    ASSERT_TRUE(Frame()->OnCommand(ID_EDIT_UNDO)); // Undo, with no document open
     EXPECT_EQ(edit.text(), "typed");        // posted: it acts after the command
     ASSERT_TRUE(WaitFor([&] { return edit.text().isEmpty(); }));
 }
@@ -446,7 +447,7 @@ TEST_F(EditorAppQtTest, MissingHelpFileGivesTheMessageWithCodeTwo)
 {
     ASSERT_TRUE(Start({"--nologo"}));
     m_common.QueueFileCancel(); // the user does not look for it
-    ASSERT_TRUE(Frame()->OnCommand(57670));
+    ASSERT_TRUE(Frame()->OnCommand(ID_HELP_FINDER));
     ASSERT_EQ(m_boxes.Shown().size(), 1u);
     EXPECT_EQ(m_boxes.Shown()[0].text, "Error 2 Opening Openings File: help.html");
     EXPECT_EQ(m_boxes.Shown()[0].type, MB_OK);
@@ -476,7 +477,7 @@ TEST_F(EditorAppQtTest, AboutBoxShowsTheVersion)
             }
             dialog->accept();
         });
-    ASSERT_TRUE(Frame()->OnCommand(57664));
+    ASSERT_TRUE(Frame()->OnCommand(ID_APP_ABOUT));
     EXPECT_TRUE(texts.contains("1.2.2.25  ")) << texts.join('|').toStdString();
     EXPECT_TRUE(bLinksWhole);
 }

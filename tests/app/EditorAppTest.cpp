@@ -129,11 +129,12 @@ TEST_F(EditorAppTest, BarsAreTheToolbarAndTheSixPanes)
     std::vector<UINT> panes;
     for (const StatusPaneInfo& pane : statusBar->panes)
         panes.push_back(pane.id);
-    EXPECT_EQ(panes, (std::vector<UINT>{0, 59142, 59143, 59137, 59138, 59139}));
+    EXPECT_EQ(panes, (std::vector<UINT>{0, ID_INDICATOR_CRLF, ID_INDICATOR_POSITION,
+                                        ID_INDICATOR_CAPS, ID_INDICATOR_NUM, ID_INDICATOR_SCRL}));
     EXPECT_EQ(Host()->PaneText(0), "Ready");
-    Host()->Hover(57601);
+    Host()->Hover(ID_FILE_OPEN);
     EXPECT_EQ(Host()->PaneText(0), "Open an existing document");
-    Host()->Hover(57650);
+    Host()->Hover(ID_WINDOW_CASCADE);
     EXPECT_EQ(Host()->PaneText(0), "Arrange windows so they overlap");
     Host()->Hover(0);
     EXPECT_EQ(Host()->PaneText(0), "Ready");
@@ -149,28 +150,28 @@ TEST_F(EditorAppTest, CommandsOfferedWithAndWithoutADocument)
         int nWith;    // enabled with one open
     };
     const Case cases[] = {
-        {57600, true, true},   // New
-        {57601, true, true},   // Open
-        {57606, true, true},   // Print Setup
-        {57664, true, true},   // About
-        {57670, true, true},   // Help
-        {32780, true, true},   // Perl help
-        {57634, true, kAny},   // Copy: the frame hands it to the focused control
-        {57643, true, kAny},   // Undo: likewise
-        {57603, false, true},  // Save
-        {57604, false, true},  // Save As
-        {57602, false, true},  // Close
-        {32805, false, true},  // Convert Line Endings
-        {32806, false, true},  // Go To
-        {32804, false, true},  // Set Tabs
-        {57650, false, true},  // Cascade
-        {57651, false, true},  // Tile
-        {57649, false, true},  // Arrange Icons
-        {102, true, true},     // Workspace: offered, but no such bar changes
-        {104, true, true},     // Output: likewise
-        {32808, false, false}, // Find Previous String: nothing answers
-        {32813, false, false}, // Find Next String
-        {65535, false, false}, // the toolbar's blank button
+        {ID_FILE_NEW, true, true},               // New
+        {ID_FILE_OPEN, true, true},              // Open
+        {ID_FILE_PRINT_SETUP, true, true},       // Print Setup
+        {ID_APP_ABOUT, true, true},              // About
+        {ID_HELP_FINDER, true, true},            // Help
+        {ID_HELP_PERL, true, true},              // Perl help
+        {ID_EDIT_COPY, true, kAny},              // Copy: the frame hands it to the focused control
+        {ID_EDIT_UNDO, true, kAny},              // Undo: likewise
+        {ID_FILE_SAVE, false, true},             // Save
+        {ID_FILE_SAVE_AS, false, true},          // Save As
+        {ID_FILE_CLOSE, false, true},            // Close
+        {ID_CONVERT_LINE_ENDINGS, false, true},  // Convert Line Endings
+        {ID_GOTO_LINE, false, true},             // Go To
+        {ID_SET_TABS, false, true},              // Set Tabs
+        {ID_WINDOW_CASCADE, false, true},        // Cascade
+        {ID_WINDOW_TILE_HORZ, false, true},      // Tile
+        {ID_WINDOW_ARRANGE, false, true},        // Arrange Icons
+        {ID_VIEW_WORKSPACE, true, true},         // Workspace: offered, but no such bar changes
+        {ID_VIEW_OUTPUT, true, true},            // Output: likewise
+        {ID_FIND_PREVIOUS_STRING, false, false}, // Find Previous String: nothing answers
+        {ID_FIND_NEXT_STRING, false, false},     // Find Next String
+        {ID_BLANK_BUTTON, false, false},         // the toolbar's blank button
     };
     for (int pass = 0; pass < 2; ++pass)
     {
@@ -196,7 +197,7 @@ TEST_F(EditorAppTest, CommandsOfferedWithAndWithoutADocument)
         }
         // Without a document the frame's own menu offers neither Save nor the Edit menu.
         EXPECT_EQ(Host()->FindPopup("Edit") != nullptr, bWith);
-        EXPECT_EQ(Host()->MenuBar().FindCommand(57603) != nullptr, bWith);
+        EXPECT_EQ(Host()->MenuBar().FindCommand(ID_FILE_SAVE) != nullptr, bWith);
     }
 }
 
@@ -304,7 +305,7 @@ TEST_F(EditorAppTest, HelpMenuCommandsReachTheHelpFilesAndTheAboutBox)
     ASSERT_TRUE(Start({"--nologo"}));
     // The program lives where no help was installed; the user cancels the search.
     m_common.QueueFileCancel();
-    EXPECT_TRUE(Host()->Click(57670));
+    EXPECT_TRUE(Host()->Click(ID_HELP_FINDER));
     ASSERT_EQ(m_boxes.Shown().size(), 1u);
     EXPECT_EQ(m_boxes.Shown()[0].text, "Error 2 Opening Openings File: help.html");
     ASSERT_EQ(m_common.FileDialogs().size(), 1u);
@@ -312,12 +313,12 @@ TEST_F(EditorAppTest, HelpMenuCommandsReachTheHelpFilesAndTheAboutBox)
 
     const std::string perlHelp = WriteFile("perlhelp.html", "<html></html>");
     m_common.QueueFile(perlHelp);
-    EXPECT_TRUE(Host()->Click(32780));
+    EXPECT_TRUE(Host()->Click(ID_HELP_PERL));
     EXPECT_EQ(m_process.Get().m_opened.back(), perlHelp);
     EXPECT_EQ(m_boxes.Shown().size(), 1u);
 
     m_dialogs.Queue(CDialogScript(IDD_ABOUTBOX).Click(kDialogOkId));
-    EXPECT_TRUE(Host()->Click(57664));
+    EXPECT_TRUE(Host()->Click(ID_APP_ABOUT));
     ASSERT_EQ(m_dialogs.Runs().size(), 1u);
     EXPECT_EQ(m_dialogs.Runs()[0].initial.at(IDC_ABOUT_VERSION).text, "1.2.2.25  ");
 }

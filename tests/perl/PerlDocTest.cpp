@@ -40,19 +40,72 @@ TEST_F(PerlDocTest, ModifiedStateLivesInTheDocument)
     int endChar = 0;
     ASSERT_TRUE(doc->m_buffer.InsertText(nullptr, 0, 0, "print 1;", endLine, endChar));
     EXPECT_TRUE(doc->IsModified());
-    // The buffer keeps no flag of its own: the document's is the only one.
-    EXPECT_FALSE(doc->m_buffer.IsModified());
+    EXPECT_TRUE(doc->m_buffer.IsModified());
     EXPECT_NE(m_pFrame->GetWindowText().find('*'), std::string::npos);
 
-    // A save clears it, and the next edit sets it again although the buffer's own flag
-    // never changed.
+    // A save clears it, and the next edit sets it again.
     const std::string path = (m_dir / "m.pl").string();
     ASSERT_TRUE(doc->DoSave(path));
     EXPECT_FALSE(doc->IsModified());
+    EXPECT_FALSE(doc->m_buffer.IsModified());
     EXPECT_EQ(m_pFrame->GetWindowText().find('*'), std::string::npos);
     ASSERT_TRUE(doc->m_buffer.InsertText(nullptr, 0, 0, "#", endLine, endChar));
     EXPECT_TRUE(doc->IsModified());
-    EXPECT_FALSE(doc->m_buffer.IsModified());
+}
+
+TEST_F(PerlDocTest, UndoAndRedoBackToTheSavedTextClearTheModifiedMark)
+{
+    const std::string path = WriteFile("u.pl", "print 1;\n");
+    CPerlDoc* doc = OpenDoc(path);
+    ASSERT_NE(doc, nullptr);
+    CHeadlessFrameHost* child = m_pHost->ActiveChild();
+    ASSERT_NE(child, nullptr);
+    auto marked = [&]
+    {
+        const bool main = m_pFrame->GetWindowText().find(" *") != std::string::npos;
+        const bool own = child->m_strTitle.find(" *") != std::string::npos;
+        EXPECT_EQ(main, own);
+        EXPECT_EQ(doc->IsModified(), main);
+        return doc->IsModified();
+    };
+    CTextBuffer& b = doc->m_buffer;
+    auto type = [&](const char* text)
+    {
+        int endLine = 0;
+        int endChar = 0;
+        b.OpenUndoGroup();
+        ASSERT_TRUE(b.InsertText(nullptr, 0, 0, text, endLine, endChar, EditTyping));
+        b.CloseUndoGroup(nullptr);
+    };
+    TextPos caret;
+
+    // Back to the loaded text and forward again.
+    type("x");
+    EXPECT_TRUE(marked());
+    ASSERT_TRUE(b.Undo(caret));
+    EXPECT_FALSE(marked());
+    ASSERT_TRUE(b.Redo(caret));
+    EXPECT_TRUE(marked());
+
+    // Saved with the edit: Undo leaves the saved text, Redo comes back to it.
+    ASSERT_TRUE(Click(ID_FILE_SAVE));
+    EXPECT_FALSE(marked());
+    ASSERT_TRUE(b.Undo(caret));
+    EXPECT_TRUE(marked());
+    ASSERT_TRUE(b.Redo(caret));
+    EXPECT_FALSE(marked());
+    EXPECT_TRUE(b.CheckInvariants());
+
+    // New line endings are a change no Undo takes back: only a save clears the mark.
+    m_dialogs.Queue(CDialogScript(121).Click(1008).Click(kDialogOkId));
+    Click(ID_CONVERT_LINE_ENDINGS);
+    EXPECT_TRUE(marked());
+    type("y");
+    ASSERT_TRUE(b.Undo(caret));
+    EXPECT_TRUE(marked());
+    ASSERT_TRUE(b.Undo(caret));
+    EXPECT_TRUE(marked());
+    EXPECT_TRUE(b.CheckInvariants());
 }
 
 TEST_F(PerlDocTest, OpeningDetectsTheLineEndingsAndAnyExtensionOpens)

@@ -263,7 +263,7 @@ TEST_F(PerlDocViewQtTest, SetTabsIsStoredAndUsedByTheNextView)
     EXPECT_EQ(ActiveView()->GetTabWidth(), 6);
 }
 
-TEST_F(PerlDocViewQtTest, GotoKeepsItsBoundsAndStopsAtTheLastLine)
+TEST_F(PerlDocViewQtTest, GotoAcceptsTheLinesOfTheDocument)
 {
     CPerlDoc* doc = NewDoc();
     ASSERT_NE(doc, nullptr);
@@ -285,10 +285,10 @@ TEST_F(PerlDocViewQtTest, GotoKeepsItsBoundsAndStopsAtTheLastLine)
             TypeInto(edit, "0");
             ok->click();
             openAfterZero = d->isVisible();
-            TypeInto(edit, "65501");
+            TypeInto(edit, "4");
             ok->click();
             openAfterHigh = d->isVisible();
-            TypeInto(edit, "99");
+            TypeInto(edit, "3");
             ok->click();
         });
     Command(ID_GOTO_LINE);
@@ -297,7 +297,7 @@ TEST_F(PerlDocViewQtTest, GotoKeepsItsBoundsAndStopsAtTheLastLine)
     EXPECT_TRUE(openAfterHigh);
     ASSERT_EQ(m_boxes.Shown().size(), 2u);
     for (const ShownMessageBox& box : m_boxes.Shown())
-        EXPECT_EQ(box.text, "Please enter an integer between 1 and 65500.");
+        EXPECT_EQ(box.text, "Please enter an integer between 1 and 3.");
     EXPECT_EQ(view->GetCaretTextPos(), TextPos(0, 2));
 }
 

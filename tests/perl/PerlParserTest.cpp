@@ -144,7 +144,7 @@ private:
 TEST(PerlKeyword, EveryTableWordAndNothingNearIt)
 {
     const std::set<std::string> table(std::begin(PerlKeywordTable), std::end(PerlKeywordTable));
-    EXPECT_EQ(table.size(), 248u);
+    EXPECT_EQ(table.size(), 250u);
     auto isKeyword = [](const std::string& w)
     { return IsPerlKeyword(w.data(), static_cast<int>(w.size())); };
     for (const std::string& w : table)
@@ -193,7 +193,9 @@ TEST(PerlKeyword, CaseAndOddEntries)
         {"rewindir", true},
         {"npt", true},
         {"Miscellaneous", false},
-        {"rewinddir", false},
+        {"rewinddir", true},
+        {"not", true},
+        {"Not", false},
         {"Index", true},
         {"index", true},
         {"INDEX", false},

@@ -151,14 +151,15 @@ TEST_F(PerlViewTest, GotoProposesTheCaretLineAndChecksTheRange)
     EXPECT_EQ(m_dialogs.Runs()[0].initial.at(1000).text, "3");
     EXPECT_EQ(view->GetCaretTextPos(), TextPos(1, 2));
 
-    // 0 and 65501 keep the dialog open with the range message; 4 then goes to line 4.
+    // 0 and one past the last line keep the dialog open with the range message, which names
+    // the line count; 4 then goes to line 4.
     bool bOpenAfterZero = false;
     bool bOpenAfterHigh = false;
     m_dialogs.Queue(CDialogScript(130)
                         .Type(1000, "0")
                         .Click(kDialogOkId)
                         .Inspect([&](const CScriptedDialogHost& h) { bOpenAfterZero = !h.Ended(); })
-                        .Type(1000, "65501")
+                        .Type(1000, "6")
                         .Click(kDialogOkId)
                         .Inspect([&](const CScriptedDialogHost& h) { bOpenAfterHigh = !h.Ended(); })
                         .Type(1000, "4")
@@ -167,8 +168,8 @@ TEST_F(PerlViewTest, GotoProposesTheCaretLineAndChecksTheRange)
     EXPECT_TRUE(bOpenAfterZero);
     EXPECT_TRUE(bOpenAfterHigh);
     ASSERT_EQ(m_boxes.Shown().size(), 2u);
-    EXPECT_EQ(m_boxes.Shown()[0].text, RangeMessage(1, 65500));
-    EXPECT_EQ(m_boxes.Shown()[1].text, RangeMessage(1, 65500));
+    EXPECT_EQ(m_boxes.Shown()[0].text, RangeMessage(1, 5));
+    EXPECT_EQ(m_boxes.Shown()[1].text, RangeMessage(1, 5));
     EXPECT_EQ(m_dialogs.Runs()[1].result, IDOK);
     EXPECT_EQ(view->GetCaretTextPos(), TextPos(0, 3));
     TextPos start;
@@ -177,15 +178,35 @@ TEST_F(PerlViewTest, GotoProposesTheCaretLineAndChecksTheRange)
     EXPECT_EQ(start, TextPos(0, 3));
     EXPECT_EQ(end, TextPos(0, 3));
 
-    // Beyond the last line (also the highest accepted number): the last line's start.
-    for (const char* number : {"6", "65500"})
-    {
-        view->MoveCaretTo(TextPos(1, 0));
-        m_dialogs.Queue(CDialogScript(130).Type(1000, number).Click(kDialogOkId));
-        Click(ID_GOTO_LINE);
-        EXPECT_EQ(view->GetCaretTextPos(), TextPos(0, 4)) << number;
-    }
+    // The last line is the highest accepted number.
+    view->MoveCaretTo(TextPos(1, 0));
+    m_dialogs.Queue(CDialogScript(130).Type(1000, "5").Click(kDialogOkId));
+    Click(ID_GOTO_LINE);
+    EXPECT_EQ(view->GetCaretTextPos(), TextPos(0, 4));
     EXPECT_EQ(m_boxes.Shown().size(), 2u);
+}
+
+TEST_F(PerlViewTest, GotoReachesLinesBeyond65500)
+{
+    std::string text;
+    for (int i = 0; i < 70000; ++i)
+        text += "1;\n";
+    ASSERT_NE(NewDocWith(text), nullptr); // 70001 lines: the last one is empty
+    CPerlView* view = ActiveView();
+    ASSERT_NE(view, nullptr);
+    m_dialogs.Queue(CDialogScript(130)
+                        .Type(1000, "70002")
+                        .Click(kDialogOkId)
+                        .Type(1000, "70001")
+                        .Click(kDialogOkId));
+    Click(ID_GOTO_LINE);
+    ASSERT_EQ(m_boxes.Shown().size(), 1u);
+    EXPECT_EQ(m_boxes.Shown()[0].text, RangeMessage(1, 70001));
+    EXPECT_EQ(view->GetCaretTextPos(), TextPos(0, 70000));
+    m_dialogs.Queue(CDialogScript(130).Type(1000, "65501").Click(kDialogOkId));
+    Click(ID_GOTO_LINE);
+    EXPECT_EQ(view->GetCaretTextPos(), TextPos(0, 65500));
+    EXPECT_EQ(view->GetFirstVisibleLine(), 65500);
 }
 
 TEST_F(PerlViewTest, JumpToLineScrollsAndRefusesWithoutABuffer)
@@ -265,7 +286,9 @@ TEST_F(PerlViewTest, ContextMenuShowsMenu122AtTheMouse)
     EXPECT_EQ(shown.pt, CPoint(30, 40));
     EXPECT_EQ(shown.flags, TPM_RIGHTBUTTON);
     EXPECT_EQ(shown.owner, view);
-    const UINT ids[] = {37223, 32806, 0, 57635, 57634, 57637, 0, 32803, 32804, 32805};
+    const UINT ids[] = {ID_TOGGLE_BOOKMARK, ID_GOTO_LINE,           0, ID_EDIT_CUT,
+                        ID_EDIT_COPY,       ID_EDIT_PASTE,          0, ID_SET_FONT,
+                        ID_SET_TABS,        ID_CONVERT_LINE_ENDINGS};
     ASSERT_EQ(shown.popup.items.size(), std::size(ids));
     for (std::size_t i = 0; i < std::size(ids); ++i)
     {
@@ -286,16 +309,16 @@ TEST_F(PerlViewTest, ContextMenuShowsMenu122AtTheMouse)
     EXPECT_TRUE(grayed(5)); // Paste: no handler yet
 
     // The chosen command goes to the view (Go To) or on to its document (Set Font).
-    m_menus.QueueChoice(32806);
+    m_menus.QueueChoice(ID_GOTO_LINE);
     m_dialogs.Queue(CDialogScript(130).Type(1000, "2").Click(kDialogOkId));
     view->OnContextMenu(view, CPoint());
     EXPECT_EQ(view->GetCaretTextPos(), TextPos(0, 1));
-    m_menus.QueueChoice(32803);
+    m_menus.QueueChoice(ID_SET_FONT);
     m_common.QueueFontCancel();
     view->OnContextMenu(view, CPoint());
     EXPECT_EQ(m_common.FontDialogs().size(), 1u);
     // A greyed item does nothing; neither does dismissing the menu.
-    m_menus.QueueChoice(57637);
+    m_menus.QueueChoice(ID_EDIT_PASTE);
     view->OnContextMenu(view, CPoint());
     view->OnContextMenu(view, CPoint());
     EXPECT_EQ(m_menus.Shown().size(), 5u);

@@ -9,6 +9,7 @@
 
 #include "platform/CmdRoute.h"
 #include "platform/Wnd.h"
+#include "resources/CommandIds.h"
 
 namespace
 {
@@ -230,14 +231,14 @@ TEST_F(RouteFixture, UpdateRule)
         app.m_commands.clear();
         doc.m_updates.clear();
         if (c.bViewCommand)
-            view.m_commands = {57603};
+            view.m_commands = {ID_FILE_SAVE};
         if (c.bAppCommand)
-            app.m_commands = {57603};
+            app.m_commands = {ID_FILE_SAVE};
         if (c.bDocUpdate)
-            doc.m_updates = {57603};
+            doc.m_updates = {ID_FILE_SAVE};
         doc.m_nUpdateEnable = c.nDocEnable;
         g_log.clear();
-        CCmdUI ui(57603);
+        CCmdUI ui(ID_FILE_SAVE);
         RouteUpdate(route, ui);
         EXPECT_EQ(ui.m_bEnabled, c.bEnabled);
         EXPECT_EQ(ui.m_bHandled, c.bHandled);
@@ -249,13 +250,13 @@ TEST_F(RouteFixture, UpdateRule)
 
 TEST_F(RouteFixture, FirstUpdateHandlerAnswersUnlessItContinues)
 {
-    doc.m_updates = {59143};
+    doc.m_updates = {ID_INDICATOR_POSITION};
     doc.m_nUpdateEnable = 1;
     doc.m_strText = "Ln 1, Col 1";
-    main.m_updates = {59143};
+    main.m_updates = {ID_INDICATOR_POSITION};
     main.m_nUpdateEnable = 0;
     main.m_strText = "main";
-    CCmdUI ui(59143);
+    CCmdUI ui(ID_INDICATOR_POSITION);
     RouteUpdate(route, ui);
     EXPECT_TRUE(ui.m_bEnabled);
     EXPECT_TRUE(ui.m_bTextChanged);
@@ -264,7 +265,7 @@ TEST_F(RouteFixture, FirstUpdateHandlerAnswersUnlessItContinues)
 
     doc.m_bUpdateContinues = true;
     g_log.clear();
-    CCmdUI again(59143);
+    CCmdUI again(ID_INDICATOR_POSITION);
     RouteUpdate(route, again);
     EXPECT_FALSE(again.m_bEnabled);
     EXPECT_EQ(again.m_strText, "main");
@@ -319,16 +320,16 @@ public:
 };
 
 BEGIN_MESSAGE_MAP(CCommandWnd, CWnd)
-ON_COMMAND(32806, OnGo)
+ON_COMMAND(ID_GOTO_LINE, OnGo)
 END_MESSAGE_MAP()
 
 TEST(MessageMap, WindowOnCommandUsesItsMap)
 {
     CCommandWnd wnd;
-    EXPECT_TRUE(wnd.OnCommand(32806));
-    EXPECT_FALSE(wnd.OnCommand(32807));
+    EXPECT_TRUE(wnd.OnCommand(ID_GOTO_LINE));
+    EXPECT_FALSE(wnd.OnCommand(ID_GOTO_LINE + 1)); // a number no table lists
     EXPECT_EQ(wnd.m_nGo, 1);
     CWnd plain;
-    EXPECT_FALSE(plain.OnCommand(32806));
+    EXPECT_FALSE(plain.OnCommand(ID_GOTO_LINE));
 }
 } // namespace

@@ -21,7 +21,7 @@ namespace
 {
 constexpr UINT kProbeCommand = 40001;
 constexpr UINT kDocOnlyCommand = 40002;
-constexpr UINT kCaretPane = 59143;
+constexpr UINT kCaretPane = ID_INDICATOR_POSITION;
 std::vector<std::string> g_route;
 int g_liveDocs = 0;
 int g_liveViews = 0;

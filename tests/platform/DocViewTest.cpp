@@ -127,14 +127,10 @@ TEST_F(DocViewTest, CommandStatesWithAndWithoutADocument)
         bool bWith;
     };
     const Case cases[] = {
-        {ID_FILE_NEW, true, true},
-        {ID_FILE_OPEN, true, true},
-        {ID_FILE_SAVE, false, true},
-        {65535, false, false}, // nothing answers it
-        {57635, false, false},
-        {ID_WINDOW_CASCADE, false, true},
-        {ID_WINDOW_TILE_HORZ, false, true},
-        {ID_FILE_CLOSE, false, true},
+        {ID_FILE_NEW, true, true},          {ID_FILE_OPEN, true, true},
+        {ID_FILE_SAVE, false, true},        {ID_BLANK_BUTTON, false, false}, // nothing answers it
+        {ID_EDIT_CUT, false, false},        {ID_WINDOW_CASCADE, false, true},
+        {ID_WINDOW_TILE_HORZ, false, true}, {ID_FILE_CLOSE, false, true},
     };
     auto check = [&](bool bWithDoc)
     {
@@ -147,7 +143,7 @@ TEST_F(DocViewTest, CommandStatesWithAndWithoutADocument)
         }
         // The toolbar's buttons carry the same states.
         EXPECT_EQ(m_pHost->IsCommandEnabled(ID_FILE_SAVE), bWithDoc);
-        EXPECT_FALSE(m_pHost->IsCommandEnabled(65535));
+        EXPECT_FALSE(m_pHost->IsCommandEnabled(ID_BLANK_BUTTON));
         EXPECT_TRUE(m_pHost->Command(ID_FILE_NEW).bKnown);
         // The caret pane shows only what an active view says.
         EXPECT_EQ(m_pHost->PaneText(2), bWithDoc ? "Ln 1, Col 1" : "");

@@ -15,6 +15,7 @@
 
 #include "perl/PerlParser.h"
 #include "platform/Accel.h"
+#include "resources/CommandIds.h"
 #include "resources/Images.h"
 #include "resources/StringTable.h"
 
@@ -51,45 +52,45 @@ std::vector<const MenuItemResource*> MenuCommands(int menuId)
 
 // The command prompts as the program's users see them: status text, line feed, tooltip.
 const std::map<unsigned, std::string> kPrompts = {
-    {102, "Show or hide Workspace\nToggle Workspace"},
-    {104, "Show or hide Output\nToggle Output"},
-    {32780, "Perl Language Help\nPerl Help"},
-    {32803, "Set Font\nSet Font"},
-    {32804, "Set Tabs\nSet Tabs"},
-    {32805, "Convert Line Endings\nConvert Line Endings"},
-    {32806, "Moves to specified line number\nGo To Line Number"},
-    {32808, "Find Previous String\nFind Previous String"},
-    {32813, "Find Next String\nFind Next String"},
-    {37126, "Find the previous occurrence of the specified text\nFind Previous"},
-    {37226, "Clear All\nClear All Bookmarks"},
-    {57600, "Create a new document\nNew"},
-    {57601, "Open an existing document\nOpen"},
-    {57602, "Close the active document\nClose"},
-    {57603, "Save the active document\nSave"},
-    {57604, "Save the active document with a new name\nSave As"},
-    {57605, "Change the printing options\nPage Setup"},
-    {57606, "Change the printer and printing options\nPrint Setup"},
-    {57607, "Print the active document\nPrint"},
-    {57609, "Display full pages\nPrint Preview"},
-    {57634, "Copy the selection and put it on the Clipboard\nCopy"},
-    {57635, "Cut the selection and put it on the Clipboard\nCut"},
-    {57636, "Find the specified text\nFind"},
-    {57637, "Insert Clipboard contents\nPaste"},
-    {57640, "Repeat the last action\nRepeat"},
-    {57641, "Replace specific text with different text\nReplace"},
-    {57642, "Select the entire document\nSelect All"},
-    {57643, "Undo the last action\nUndo"},
-    {57644, "Redo the previously undone action\nRedo"},
-    {57649, "Arrange icons at the bottom of the window\nArrange Icons"},
-    {57650, "Arrange windows so they overlap\nCascade Windows"},
-    {57651, "Arrange windows as non-overlapping tiles\nTile Windows"},
-    {57664, "Display program information, version number and copyright\nAbout"},
-    {57665, "Quit the application; prompts to save documents\nExit"},
-    {57670, "General Help\nHelp"},
-    {57680, "Switch to the next window pane\nNext Pane"},
-    {57681, "Switch back to the previous window pane\nPrevious Pane"},
-    {59392, "Show or hide the toolbar\nToggle ToolBar"},
-    {59393, "Show or hide the status bar\nToggle StatusBar"},
+    {ID_VIEW_WORKSPACE, "Show or hide Workspace\nToggle Workspace"},
+    {ID_VIEW_OUTPUT, "Show or hide Output\nToggle Output"},
+    {ID_HELP_PERL, "Perl Language Help\nPerl Help"},
+    {ID_SET_FONT, "Set Font\nSet Font"},
+    {ID_SET_TABS, "Set Tabs\nSet Tabs"},
+    {ID_CONVERT_LINE_ENDINGS, "Convert Line Endings\nConvert Line Endings"},
+    {ID_GOTO_LINE, "Moves to specified line number\nGo To Line Number"},
+    {ID_FIND_PREVIOUS_STRING, "Find Previous String\nFind Previous String"},
+    {ID_FIND_NEXT_STRING, "Find Next String\nFind Next String"},
+    {ID_EDIT_FIND_PREVIOUS, "Find the previous occurrence of the specified text\nFind Previous"},
+    {ID_CLEAR_ALL_BOOKMARKS, "Clear All\nClear All Bookmarks"},
+    {ID_FILE_NEW, "Create a new document\nNew"},
+    {ID_FILE_OPEN, "Open an existing document\nOpen"},
+    {ID_FILE_CLOSE, "Close the active document\nClose"},
+    {ID_FILE_SAVE, "Save the active document\nSave"},
+    {ID_FILE_SAVE_AS, "Save the active document with a new name\nSave As"},
+    {ID_FILE_PAGE_SETUP, "Change the printing options\nPage Setup"},
+    {ID_FILE_PRINT_SETUP, "Change the printer and printing options\nPrint Setup"},
+    {ID_FILE_PRINT, "Print the active document\nPrint"},
+    {ID_FILE_PRINT_PREVIEW, "Display full pages\nPrint Preview"},
+    {ID_EDIT_COPY, "Copy the selection and put it on the Clipboard\nCopy"},
+    {ID_EDIT_CUT, "Cut the selection and put it on the Clipboard\nCut"},
+    {ID_EDIT_FIND, "Find the specified text\nFind"},
+    {ID_EDIT_PASTE, "Insert Clipboard contents\nPaste"},
+    {ID_EDIT_FIND_NEXT, "Repeat the last action\nRepeat"},
+    {ID_EDIT_REPLACE, "Replace specific text with different text\nReplace"},
+    {ID_EDIT_SELECT_ALL, "Select the entire document\nSelect All"},
+    {ID_EDIT_UNDO, "Undo the last action\nUndo"},
+    {ID_EDIT_REDO, "Redo the previously undone action\nRedo"},
+    {ID_WINDOW_ARRANGE, "Arrange icons at the bottom of the window\nArrange Icons"},
+    {ID_WINDOW_CASCADE, "Arrange windows so they overlap\nCascade Windows"},
+    {ID_WINDOW_TILE_HORZ, "Arrange windows as non-overlapping tiles\nTile Windows"},
+    {ID_APP_ABOUT, "Display program information, version number and copyright\nAbout"},
+    {ID_APP_EXIT, "Quit the application; prompts to save documents\nExit"},
+    {ID_HELP_FINDER, "General Help\nHelp"},
+    {ID_NEXT_PANE, "Switch to the next window pane\nNext Pane"},
+    {ID_PREV_PANE, "Switch back to the previous window pane\nPrevious Pane"},
+    {ID_VIEW_TOOLBAR, "Show or hide the toolbar\nToggle ToolBar"},
+    {ID_VIEW_STATUS_BAR, "Show or hide the status bar\nToggle StatusBar"},
 };
 
 HACCEL Table(int id)
@@ -209,7 +210,7 @@ TEST(StringTable, HoldsEveryCommandPromptExactly)
 {
     for (const auto& [id, text] : kPrompts)
         EXPECT_EQ(LoadString(id), text) << "prompt " << id;
-    for (unsigned id = 57616; id <= 57631; ++id)
+    for (unsigned id = ID_FILE_MRU_FIRST; id <= ID_FILE_MRU_LAST; ++id)
         EXPECT_EQ(LoadString(id), "Open this document") << id;
 }
 
@@ -221,11 +222,11 @@ TEST(StringTable, HoldsTheTitlesPanesAndMessages)
     EXPECT_EQ(LoadString(112), "\nPerl\nPerl\nPerl Files (*.pl;*.cgi;*.pm)\n.pl;.cgi;.pm\n"
                                "Perl.Document\nPerl Document");
     EXPECT_EQ(LoadString(IDS_FIND_NOT_FOUND), "Cannot find string\"%s\"");
-    EXPECT_EQ(LoadString(59142), "UNIX");
-    EXPECT_EQ(LoadString(59143), "Ln 9999, Col 9999");
-    EXPECT_EQ(LoadString(59137), "CAP");
-    EXPECT_EQ(LoadString(59138), "NUM");
-    EXPECT_EQ(LoadString(59139), "SCRL");
+    EXPECT_EQ(LoadString(ID_INDICATOR_CRLF), "UNIX");
+    EXPECT_EQ(LoadString(ID_INDICATOR_POSITION), "Ln 9999, Col 9999");
+    EXPECT_EQ(LoadString(ID_INDICATOR_CAPS), "CAP");
+    EXPECT_EQ(LoadString(ID_INDICATOR_NUM), "NUM");
+    EXPECT_EQ(LoadString(ID_INDICATOR_SCRL), "SCRL");
     EXPECT_EQ(LoadString(IDS_HELP_OPEN_ERROR), "Error %d Opening Openings File: %s");
     EXPECT_EQ(LoadString(IDS_REGISTER_CLASS_FAILED), "Failed to register window class!");
     EXPECT_EQ(LoadString(IDS_PAGE_FOOTER), "Page %d/%d");
@@ -235,10 +236,10 @@ TEST(StringTable, HoldsTheTitlesPanesAndMessages)
 
 TEST(StringTable, SplitsPromptsIntoStatusTextAndTooltip)
 {
-    EXPECT_EQ(PromptStatusText(57600), "Create a new document");
-    EXPECT_EQ(PromptTooltipText(57600), "New");
-    EXPECT_EQ(PromptStatusText(57620), "Open this document");
-    EXPECT_EQ(PromptTooltipText(57620), "");
+    EXPECT_EQ(PromptStatusText(ID_FILE_NEW), "Create a new document");
+    EXPECT_EQ(PromptTooltipText(ID_FILE_NEW), "New");
+    EXPECT_EQ(PromptStatusText(ID_FILE_MRU_FIRST + 4), "Open this document");
+    EXPECT_EQ(PromptTooltipText(ID_FILE_MRU_FIRST + 4), "");
     EXPECT_EQ(PromptStatusText(1), "");
     EXPECT_EQ(PromptTooltipText(1), "");
 }
@@ -278,7 +279,7 @@ TEST(ResourceMenus, PopupsAndItemsComeInTheirOrder)
     EXPECT_STREQ(edit.items[8].text, "Match Bracket\tCtrl+[]");
     EXPECT_STREQ(edit.items[13].text, "Previous bookmark\tShift+F2");
     EXPECT_STREQ(edit.items[14].text, "Clear All Clear All Bookmarks\tCtrl+Shift+F2");
-    EXPECT_EQ(edit.items[14].id, 37226u);
+    EXPECT_EQ(edit.items[14].id, ID_CLEAR_ALL_BOOKMARKS);
 
     const MenuResource* m122 = FindMenuResource(122);
     ASSERT_NE(m122, nullptr);
@@ -286,15 +287,16 @@ TEST(ResourceMenus, PopupsAndItemsComeInTheirOrder)
     std::vector<UINT> ids;
     for (int i = 0; i < m122->items[0].count; ++i)
         ids.push_back(m122->items[0].items[i].id); // separators carry 0
-    EXPECT_EQ(ids,
-              (std::vector<UINT>{37223, 32806, 0, 57635, 57634, 57637, 0, 32803, 32804, 32805}));
+    EXPECT_EQ(ids, (std::vector<UINT>{ID_TOGGLE_BOOKMARK, ID_GOTO_LINE, 0, ID_EDIT_CUT,
+                                      ID_EDIT_COPY, ID_EDIT_PASTE, 0, ID_SET_FONT, ID_SET_TABS,
+                                      ID_CONVERT_LINE_ENDINGS}));
 
     const MenuResource* m111 = FindMenuResource(111);
     ASSERT_NE(m111, nullptr);
     ASSERT_EQ(m111->count, 3);
     const MenuItemResource& recent = m111->items[0].items[5];
     EXPECT_STREQ(recent.text, "Recent File");
-    EXPECT_EQ(recent.id, 57616u);
+    EXPECT_EQ(recent.id, ID_FILE_MRU_FIRST);
     EXPECT_TRUE(recent.flags & MIF_GRAYED);
     EXPECT_EQ(FindMenuResource(999), nullptr);
 }
@@ -302,7 +304,7 @@ TEST(ResourceMenus, PopupsAndItemsComeInTheirOrder)
 TEST(ResourceMenus, KeyHintsMatchTheKeyTables)
 {
     // Items whose hint names no key of the program: no binding exists for them.
-    const std::set<UINT> unbound = {102, 104, 32818};
+    const std::set<UINT> unbound = {ID_VIEW_WORKSPACE, ID_VIEW_OUTPUT, ID_MATCH_BRACKET};
     HACCEL frame = Table(111);
     HACCEL editor = Table(22901);
     for (int menu : {111, 112, 122})
@@ -361,45 +363,45 @@ TEST(KeyTables, BindTheKeysToTheirCommands)
         int cmd;
     };
     const Case cases[] = {
-        {22901, 0, VK_LEFT, 37100},
-        {22901, FSHIFT, VK_RIGHT, 37103},
-        {22901, FCONTROL | FSHIFT, VK_LEFT, 37105},
-        {22901, FCONTROL, VK_UP, 37112},
-        {22901, FCONTROL, VK_DOWN, 37113},
-        {22901, FSHIFT, VK_PRIOR, 37115},
-        {22901, FSHIFT, VK_NEXT, 37117},
-        {22901, FCONTROL | FSHIFT, VK_HOME, 37123},
-        {22901, FCONTROL | FSHIFT, VK_END, 37125},
-        {22901, FCONTROL, '0', 37200},
-        {22901, FCONTROL, '9', 37209},
-        {22901, FALT, '0', 37210},
-        {22901, FALT, '7', 37217},
-        {22901, FCONTROL, VK_F2, 37223},
-        {22901, 0, VK_F2, 37224},
-        {22901, FSHIFT, VK_F2, 37225},
-        {22901, FCONTROL | FSHIFT, VK_F2, 37226},
-        {22901, FCONTROL, 'F', 57636},
-        {22901, 0, VK_F3, 57640},
-        {22901, FSHIFT, VK_F3, 37126},
-        {22901, FCONTROL, 'A', 57642},
-        {22901, FCONTROL, VK_INSERT, 57634},
-        {22901, FSHIFT, VK_DELETE, 57635},
-        {22901, FSHIFT, VK_INSERT, 57637},
-        {22901, FALT, VK_BACK, 57643},
-        {22901, FCONTROL, 'Y', 57644},
-        {22901, 0, VK_DELETE, 37000},
-        {22901, 0, VK_BACK, 37001},
-        {22901, FCONTROL, VK_BACK, 37002},
-        {22901, 0, VK_TAB, 37003},
-        {22901, FSHIFT, VK_TAB, 37004},
-        {22901, 0, VK_INSERT, 37005},
-        {22901, FCONTROL, 'H', 57641},
+        {22901, 0, VK_LEFT, ID_CARET_LEFT},
+        {22901, FSHIFT, VK_RIGHT, ID_CARET_RIGHT_EXTEND},
+        {22901, FCONTROL | FSHIFT, VK_LEFT, ID_CARET_WORD_LEFT_EXTEND},
+        {22901, FCONTROL, VK_UP, ID_SCROLL_UP_ONE_LINE},
+        {22901, FCONTROL, VK_DOWN, ID_SCROLL_DOWN_ONE_LINE},
+        {22901, FSHIFT, VK_PRIOR, ID_CARET_PAGE_UP_EXTEND},
+        {22901, FSHIFT, VK_NEXT, ID_CARET_PAGE_DOWN_EXTEND},
+        {22901, FCONTROL | FSHIFT, VK_HOME, ID_CARET_TEXT_START_EXTEND},
+        {22901, FCONTROL | FSHIFT, VK_END, ID_CARET_TEXT_END_EXTEND},
+        {22901, FCONTROL, '0', ID_TOGGLE_NUMBERED_BOOKMARK_FIRST},
+        {22901, FCONTROL, '9', ID_TOGGLE_NUMBERED_BOOKMARK_FIRST + 9},
+        {22901, FALT, '0', ID_GOTO_NUMBERED_BOOKMARK_FIRST},
+        {22901, FALT, '7', ID_GOTO_NUMBERED_BOOKMARK_FIRST + 7},
+        {22901, FCONTROL, VK_F2, ID_TOGGLE_BOOKMARK},
+        {22901, 0, VK_F2, ID_NEXT_BOOKMARK},
+        {22901, FSHIFT, VK_F2, ID_PREV_BOOKMARK},
+        {22901, FCONTROL | FSHIFT, VK_F2, ID_CLEAR_ALL_BOOKMARKS},
+        {22901, FCONTROL, 'F', ID_EDIT_FIND},
+        {22901, 0, VK_F3, ID_EDIT_FIND_NEXT},
+        {22901, FSHIFT, VK_F3, ID_EDIT_FIND_PREVIOUS},
+        {22901, FCONTROL, 'A', ID_EDIT_SELECT_ALL},
+        {22901, FCONTROL, VK_INSERT, ID_EDIT_COPY},
+        {22901, FSHIFT, VK_DELETE, ID_EDIT_CUT},
+        {22901, FSHIFT, VK_INSERT, ID_EDIT_PASTE},
+        {22901, FALT, VK_BACK, ID_EDIT_UNDO},
+        {22901, FCONTROL, 'Y', ID_EDIT_REDO},
+        {22901, 0, VK_DELETE, ID_EDIT_DELETE},
+        {22901, 0, VK_BACK, ID_EDIT_BACKSPACE},
+        {22901, FCONTROL, VK_BACK, ID_EDIT_CTRL_BACKSPACE},
+        {22901, 0, VK_TAB, ID_EDIT_TAB},
+        {22901, FSHIFT, VK_TAB, ID_EDIT_UNTAB},
+        {22901, 0, VK_INSERT, ID_EDIT_OVERWRITE},
+        {22901, FCONTROL, 'H', ID_EDIT_REPLACE},
         {22901, FCONTROL | FALT, VK_LEFT, -1},
-        {111, FCONTROL, 'S', 57603},
-        {111, FCONTROL, 'P', 57607},
-        {111, 0, VK_F6, 57680},
-        {111, FSHIFT, VK_F6, 57681},
-        {111, FALT, VK_BACK, 57643},
+        {111, FCONTROL, 'S', ID_FILE_SAVE},
+        {111, FCONTROL, 'P', ID_FILE_PRINT},
+        {111, 0, VK_F6, ID_NEXT_PANE},
+        {111, FSHIFT, VK_F6, ID_PREV_PANE},
+        {111, FALT, VK_BACK, ID_EDIT_UNDO},
         {111, FCONTROL, 'F', -1},
     };
     for (const Case& c : cases)
@@ -415,9 +417,9 @@ TEST(ResourceToolbar, ButtonsImagesAndTooltipsAgree)
     ASSERT_NE(tb, nullptr);
     ASSERT_EQ(tb->count, 27);
     EXPECT_EQ(ToolbarImageCount(*tb), 20);
-    EXPECT_EQ(tb->buttons[3], 65535u);
+    EXPECT_EQ(tb->buttons[3], ID_BLANK_BUTTON);
     EXPECT_EQ(tb->buttons[4], ID_SEPARATOR);
-    EXPECT_EQ(tb->buttons[26], 57664u);
+    EXPECT_EQ(tb->buttons[26], ID_APP_ABOUT);
     EXPECT_EQ(ToolbarImageIndex(*tb, 0), 0);
     EXPECT_EQ(ToolbarImageIndex(*tb, 4), -1);
     EXPECT_EQ(ToolbarImageIndex(*tb, 5), 4);
@@ -432,7 +434,7 @@ TEST(ResourceToolbar, ButtonsImagesAndTooltipsAgree)
     for (int i = 0; i < tb->count; ++i)
     {
         const UINT id = tb->buttons[i];
-        if (id == ID_SEPARATOR || id == 65535)
+        if (id == ID_SEPARATOR || id == ID_BLANK_BUTTON)
             continue;
         EXPECT_FALSE(PromptTooltipText(id).empty()) << "button " << id << " has no tooltip";
         auto it = kPrompts.find(id);
@@ -447,7 +449,8 @@ TEST(ResourceToolbar, StatusBarPanesHaveTheirTexts)
 {
     const StatusBarResource& sb = MainStatusBarResource();
     ASSERT_EQ(sb.count, 6);
-    const UINT expected[] = {ID_SEPARATOR, 59142, 59143, 59137, 59138, 59139};
+    const UINT expected[] = {ID_SEPARATOR,      ID_INDICATOR_CRLF, ID_INDICATOR_POSITION,
+                             ID_INDICATOR_CAPS, ID_INDICATOR_NUM,  ID_INDICATOR_SCRL};
     for (int i = 0; i < sb.count; ++i)
     {
         EXPECT_EQ(sb.indicators[i], expected[i]);

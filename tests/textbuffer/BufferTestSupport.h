@@ -14,7 +14,6 @@
 #include <gtest/gtest.h>
 
 #include "textbuffer/TextBuffer.h"
-#include "textview/TextView.h"
 
 // Opens up the internal operations and sets up a fresh, unmodified text from lines.
 class CTestBuffer : public CTextBuffer
@@ -53,12 +52,12 @@ inline std::vector<std::string> LinesOf(const CTextBuffer& b)
 }
 
 // Records every notification; positions in m_probes are moved through each change.
-class CRecordingView : public CTextView
+class CRecordingView : public ITextBufferListener
 {
 public:
     struct Event
     {
-        CTextView* source;
+        ITextBufferListener* source;
         std::uint32_t flags;
         int line;
         bool hasChange;
@@ -67,7 +66,7 @@ public:
 
     explicit CRecordingView(CTextBuffer* buffer = nullptr) : m_pBuffer(buffer) {}
 
-    void OnTextChange(CTextView* source, ChangeContext* change, std::uint32_t flags,
+    void OnTextChange(ITextBufferListener* source, ChangeContext* change, std::uint32_t flags,
                       int line) override
     {
         m_events.push_back(Event{source, flags, line, change != nullptr,

@@ -340,7 +340,7 @@ TEST(TextBuffer, EveryAttachedViewIsToldInAttachOrderDuringTheChange)
             : CRecordingView(buffer), m_order(order), m_nId(id)
         {
         }
-        void OnTextChange(CTextView* source, ChangeContext* change, std::uint32_t flags,
+        void OnTextChange(ITextBufferListener* source, ChangeContext* change, std::uint32_t flags,
                           int line) override
         {
             m_order.push_back(m_nId);

@@ -8,7 +8,7 @@ namespace
 {
 // Types one character as the editing view does: merging with the group before, except for
 // a space.
-void Type(CTextBuffer& b, CTextView* view, TextPos& caret, char c)
+void Type(CTextBuffer& b, ITextBufferListener* view, TextPos& caret, char c)
 {
     b.OpenUndoGroup(c != ' ');
     const char text[2] = {c, 0};

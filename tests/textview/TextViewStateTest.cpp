@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ViewHarness.h"
+#include "resources/CommandIds.h"
 
 TEST(TextViewState, CreationSetsTheFixedSysBaseFontAndTheKeyTable)
 {
@@ -28,7 +29,7 @@ TEST(TextViewState, KeysNamedInTheEditorTableAreConsumed)
         std::vector<UINT> m_commands;
     };
     CViewHarness<CCommandView> h("x");
-    static const ACCEL entries[] = {{FVIRTKEY | FCONTROL, VK_HOME, 37100}};
+    static const ACCEL entries[] = {{FVIRTKEY | FCONTROL, VK_HOME, ID_CARET_LEFT}};
     static const AccelTable table = {22901, entries, 1};
     h.view.m_hEditorKeys = &table;
     SetHeadlessKeyDown(VK_CONTROL, true);
@@ -39,7 +40,7 @@ TEST(TextViewState, KeysNamedInTheEditorTableAreConsumed)
     MSG notKey{0x0200, VK_HOME, 0};
     EXPECT_FALSE(h.view.PreTranslateMessage(notKey));
     ReleaseHeadlessKeys();
-    EXPECT_EQ(h.view.m_commands, std::vector<UINT>{37100});
+    EXPECT_EQ(h.view.m_commands, std::vector<UINT>{ID_CARET_LEFT});
     h.view.m_hEditorKeys = nullptr;
     EXPECT_FALSE(h.view.PreTranslateMessage(key));
 }

@@ -54,7 +54,7 @@ WORDS = [
     ("defined", "f", "True when a value is not <code>undef</code>; <code>defined &amp;name</code> tests for a subroutine."),
     ("delete", "f", "Removes elements from a hash (or array) and returns their values: <code>delete $h{key}</code>."),
     ("die", "f", "Raises an exception with a message; ends the program unless an {eval} catches it."),
-    ("DirectoryReadingRoutines", "t", "Topic: reading directories: {opendir}, {readdir}, {rewindir}, {seekdir}, {telldir}, {closedir}."),
+    ("DirectoryReadingRoutines", "t", "Topic: reading directories: {opendir}, {readdir}, {rewinddir}, {seekdir}, {telldir}, {closedir}."),
     ("do", "s", "<code>do BLOCK</code> runs a block and gives its last value; <code>do FILE</code> runs a file of Perl code."),
     ("dump", "f", "Makes an immediate core dump of the program; hardly ever used."),
     ("each", "f", "The next key and value of a hash, for walking it: <code>while (my ($k, $v) = each %h) { ... }</code>."),
@@ -144,7 +144,8 @@ WORDS = [
     ("Networking", "t", "Topic: sockets: {socket}, {socketpair}, {bind}, {listen}, {accept}, {connect}, {send}, {recv}, {shutdown}, {getsockopt}, {setsockopt}, {getpeername}, {getsockname}."),
     ("next", "s", "Starts the next pass of the innermost (or the labelled) loop."),
     ("no", "s", "The opposite of {use}: turns a pragma off or unimports a module: <code>no strict 'refs';</code>."),
-    ("npt", "v", "A word of the editor's keyword list that is not part of Perl; it is coloured like a keyword all the same."),
+    ("not", "o", "Logical negation with low precedence: <code>print \"none\" if not @list;</code>."),
+    ("npt", "v", "A word of the editor's keyword list that is not part of Perl (see {not}); it is coloured like a keyword all the same."),
     ("ObjectOrientedProgramming", "t", "Topic: objects in Perl: a class is a {package}, an object a reference made with {bless}, inheritance through {ISA}, methods called with <code>-&gt;</code>."),
     ("oct", "f", "The number an octal text stands for (also <code>0x</code> hexadecimal and <code>0b</code> binary texts)."),
     ("open", "f", "Opens a file, pipe or in-memory handle: <code>open(my $fh, '&lt;', $path) or die $!;</code>."),
@@ -186,7 +187,8 @@ WORDS = [
     ("reset", "f", "Clears variables whose names begin with the given letters; hardly ever used."),
     ("return", "f", "Leaves a subroutine, giving back a value or list."),
     ("reverse", "f", "A list in reverse order; in scalar context, a string with its characters reversed."),
-    ("rewindir", "f", "So spelled in the keyword list; Perl's function is <code>rewinddir</code>, which sets a directory handle back to its first entry."),
+    ("rewinddir", "f", "Sets a directory handle back to its first entry, so that {readdir} reads the directory again: <code>rewinddir(DH)</code>."),
+    ("rewindir", "f", "An old spelling of {rewinddir} in the editor's keyword list; it is coloured like a keyword all the same."),
     ("rindex", "f", "Position of the last occurrence of a text inside a string, or -1."),
     ("rmdir", "f", "Removes an empty directory."),
     ("RoutinesDirectoryReading", "t", "Topic: see {DirectoryReadingRoutines}."),
@@ -293,7 +295,7 @@ def linked(text, known):
 
 def main():
     words = [w for w, _, _ in WORDS]
-    assert len(words) == len(set(words)) == 248, len(words)
+    assert len(words) == len(set(words)) == 250, len(words)
     assert words == sorted(words, key=str.lower), "keep the list in case-blind order"
     known = set(words)
 

@@ -206,7 +206,7 @@ TEST_F(DocViewQtTest, TwoDocumentsInTheWindowMenuAndTheTitle)
 TEST_F(DocViewQtTest, IdleUpdatesDisableWhatNothingAnswers)
 {
     RunIdle();
-    QAction* unanswered = m_pWindow->FindAction(65535);
+    QAction* unanswered = m_pWindow->FindAction(ID_BLANK_BUTTON);
     QAction* save = m_pWindow->FindAction(ID_FILE_SAVE);
     ASSERT_TRUE(unanswered && save);
     EXPECT_FALSE(unanswered->isEnabled());

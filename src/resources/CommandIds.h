@@ -1,0 +1,117 @@
+#pragma once
+// Every command id of the program, once: the menus, key tables, toolbar, status bar, message
+// maps and tests all use these names. The numbers are fixed; string-table prompts share them.
+
+#include "platform/Types.h"
+
+// ---- File ----
+constexpr UINT ID_FILE_NEW = 57600;
+constexpr UINT ID_FILE_OPEN = 57601;
+constexpr UINT ID_FILE_CLOSE = 57602;
+constexpr UINT ID_FILE_SAVE = 57603;
+constexpr UINT ID_FILE_SAVE_AS = 57604;
+constexpr UINT ID_FILE_PAGE_SETUP = 57605;
+constexpr UINT ID_FILE_PRINT_SETUP = 57606;
+constexpr UINT ID_FILE_PRINT = 57607;
+constexpr UINT ID_FILE_PRINT_DIRECT = 57608; // printing without the print dialog; in no menu
+constexpr UINT ID_FILE_PRINT_PREVIEW = 57609;
+constexpr UINT ID_FILE_MRU_FIRST = 57616; // the recent-file list, "Recent File" in the menus
+constexpr UINT ID_FILE_MRU_LAST = 57631;
+constexpr UINT ID_APP_EXIT = 57665;
+
+// ---- Edit: clipboard, undo, typing keys ----
+constexpr UINT ID_EDIT_COPY = 57634;
+constexpr UINT ID_EDIT_CUT = 57635;
+constexpr UINT ID_EDIT_PASTE = 57637;
+constexpr UINT ID_EDIT_SELECT_ALL = 57642;
+constexpr UINT ID_EDIT_UNDO = 57643;
+constexpr UINT ID_EDIT_REDO = 57644;
+constexpr UINT ID_EDIT_DELETE = 37000;         // Delete
+constexpr UINT ID_EDIT_BACKSPACE = 37001;      // Backspace
+constexpr UINT ID_EDIT_CTRL_BACKSPACE = 37002; // Ctrl+Backspace: no view answers it
+constexpr UINT ID_EDIT_TAB = 37003;            // Tab
+constexpr UINT ID_EDIT_UNTAB = 37004;          // Shift+Tab
+constexpr UINT ID_EDIT_OVERWRITE = 37005;      // Insert: the overwrite toggle
+
+// ---- Caret movement and line scrolling: even ids move, odd ids extend the selection ----
+constexpr UINT ID_CARET_LEFT = 37100;
+constexpr UINT ID_CARET_LEFT_EXTEND = 37101;
+constexpr UINT ID_CARET_RIGHT = 37102;
+constexpr UINT ID_CARET_RIGHT_EXTEND = 37103;
+constexpr UINT ID_CARET_WORD_LEFT = 37104;
+constexpr UINT ID_CARET_WORD_LEFT_EXTEND = 37105;
+constexpr UINT ID_CARET_WORD_RIGHT = 37106;
+constexpr UINT ID_CARET_WORD_RIGHT_EXTEND = 37107;
+constexpr UINT ID_CARET_UP = 37108;
+constexpr UINT ID_CARET_UP_EXTEND = 37109;
+constexpr UINT ID_CARET_DOWN = 37110;
+constexpr UINT ID_CARET_DOWN_EXTEND = 37111;
+constexpr UINT ID_SCROLL_UP_ONE_LINE = 37112;
+constexpr UINT ID_SCROLL_DOWN_ONE_LINE = 37113;
+constexpr UINT ID_CARET_PAGE_UP = 37114;
+constexpr UINT ID_CARET_PAGE_UP_EXTEND = 37115;
+constexpr UINT ID_CARET_PAGE_DOWN = 37116;
+constexpr UINT ID_CARET_PAGE_DOWN_EXTEND = 37117;
+constexpr UINT ID_CARET_LINE_END = 37118;
+constexpr UINT ID_CARET_LINE_END_EXTEND = 37119;
+constexpr UINT ID_CARET_LINE_START = 37120;
+constexpr UINT ID_CARET_LINE_START_EXTEND = 37121;
+constexpr UINT ID_CARET_TEXT_START = 37122;
+constexpr UINT ID_CARET_TEXT_START_EXTEND = 37123;
+constexpr UINT ID_CARET_TEXT_END = 37124;
+constexpr UINT ID_CARET_TEXT_END_EXTEND = 37125;
+constexpr UINT ID_CARET_FIRST = ID_CARET_LEFT;
+constexpr UINT ID_CARET_LAST = ID_CARET_TEXT_END_EXTEND;
+
+// ---- Search ----
+constexpr UINT ID_EDIT_FIND = 57636;
+constexpr UINT ID_EDIT_FIND_NEXT = 57640;
+constexpr UINT ID_EDIT_FIND_PREVIOUS = 37126;
+constexpr UINT ID_EDIT_REPLACE = 57641;
+constexpr UINT ID_SEARCH_WORD_DOWN = 32826; // the word at the caret; no menu, key or button
+constexpr UINT ID_SEARCH_WORD_UP = 32827;
+constexpr UINT ID_FIND_NEXT_STRING = 32813;     // in the Search menu and the toolbar;
+constexpr UINT ID_FIND_PREVIOUS_STRING = 32808; // nothing answers either
+
+// ---- Bookmarks ----
+constexpr UINT ID_TOGGLE_NUMBERED_BOOKMARK_FIRST = 37200; // Ctrl+0 … Ctrl+9
+constexpr UINT ID_TOGGLE_NUMBERED_BOOKMARK_LAST = 37209;
+constexpr UINT ID_GOTO_NUMBERED_BOOKMARK_FIRST = 37210; // Alt+0 … Alt+9
+constexpr UINT ID_GOTO_NUMBERED_BOOKMARK_LAST = 37219;
+constexpr UINT ID_CLEAR_NUMBERED_BOOKMARKS = 37220;
+constexpr UINT ID_TOGGLE_BOOKMARK = 37223;
+constexpr UINT ID_NEXT_BOOKMARK = 37224;
+constexpr UINT ID_PREV_BOOKMARK = 37225;
+constexpr UINT ID_CLEAR_ALL_BOOKMARKS = 37226;
+
+// ---- Perl document and view ----
+constexpr UINT ID_SET_FONT = 32803;
+constexpr UINT ID_SET_TABS = 32804;
+constexpr UINT ID_CONVERT_LINE_ENDINGS = 32805;
+constexpr UINT ID_GOTO_LINE = 32806;
+constexpr UINT ID_READ_ONLY = 32817;     // "Read &Only": nothing answers it
+constexpr UINT ID_MATCH_BRACKET = 32818; // "Match Bracket": nothing answers it
+
+// ---- View and Window ----
+constexpr UINT ID_VIEW_WORKSPACE = 102; // bar toggles for bars that do not exist
+constexpr UINT ID_VIEW_OUTPUT = 104;
+constexpr UINT ID_VIEW_TOOLBAR = 59392;
+constexpr UINT ID_VIEW_STATUS_BAR = 59393;
+constexpr UINT ID_WINDOW_ARRANGE = 57649;
+constexpr UINT ID_WINDOW_CASCADE = 57650;
+constexpr UINT ID_WINDOW_TILE_HORZ = 57651;
+constexpr UINT ID_NEXT_PANE = 57680; // no window is split into panes
+constexpr UINT ID_PREV_PANE = 57681;
+
+// ---- Help ----
+constexpr UINT ID_APP_ABOUT = 57664;
+constexpr UINT ID_HELP_FINDER = 57670; // "&Help..."
+constexpr UINT ID_HELP_PERL = 32780;   // "&PERL Language Help..."
+
+// ---- Toolbar and status bar ----
+constexpr UINT ID_BLANK_BUTTON = 65535; // the toolbar's fourth button; nothing answers it
+constexpr UINT ID_INDICATOR_CAPS = 59137;
+constexpr UINT ID_INDICATOR_NUM = 59138;
+constexpr UINT ID_INDICATOR_SCRL = 59139;
+constexpr UINT ID_INDICATOR_CRLF = 59142;     // the line-ending style
+constexpr UINT ID_INDICATOR_POSITION = 59143; // the caret position

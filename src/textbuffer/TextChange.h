@@ -1,0 +1,79 @@
+#pragma once
+// What a change of the text tells the views: where it happened, what kind of change it was,
+// and an object that moves remembered positions across it. The buffer knows its views only
+// through ITextBufferListener.
+
+#include <cstdint>
+
+#include "platform/Types.h"
+
+// A position in the text: x is the character index, y the line index, both from 0.
+using TextPos = CPoint;
+
+enum EditAction : std::int32_t
+{
+    EditUnknown = 0,
+    EditPaste = 1,
+    EditDeleteSelection = 2,
+    EditCut = 3,
+    EditTyping = 4,
+    EditBackspace = 5,
+    EditIndent = 6,
+    EditDragDrop = 7,
+    EditReplace = 8,
+    EditDelete = 9,
+    EditAutoIndent = 10,
+};
+
+enum UpdateFlags : std::uint32_t
+{
+    UpdateWidths = 0x0001,
+    UpdateLineCount = 0x0002,
+    UpdateOneLine = 0x0100,
+    UpdateLineFlagsOnly = 0x0200,
+    UpdateWholeText = 0x1000,
+};
+
+// Moves a remembered position so that it keeps pointing at the same character after a change.
+// Change objects live only during a notification; views never keep them.
+class ChangeContext
+{
+public:
+    virtual ~ChangeContext() = default;
+    virtual void AdjustPosition(TextPos& pos) const = 0;
+};
+
+class InsertionChange final : public ChangeContext
+{
+public:
+    InsertionChange(TextPos start, TextPos end) : m_start(start), m_end(end) {}
+    void AdjustPosition(TextPos& pos) const override;
+    TextPos m_start;
+    TextPos m_end;
+};
+
+class DeletionChange final : public ChangeContext
+{
+public:
+    DeletionChange(TextPos start, TextPos end) : m_start(start), m_end(end) {}
+    void AdjustPosition(TextPos& pos) const override;
+    TextPos m_start;
+    TextPos m_end;
+};
+
+// What the buffer calls on each attached view. CTextView implements it; the buffer holds the
+// pointers without owning them.
+class ITextBufferListener
+{
+public:
+    // Inside every change, after the text changed: the view brings its caches and remembered
+    // positions in line before it returns. `source` is the listener that asked for the change,
+    // or null; `change` is null for whole-text and flag-only changes.
+    virtual void OnTextChange(ITextBufferListener* source, ChangeContext* change,
+                              std::uint32_t flags, int line) = 0;
+    // The undo group the listener asked to close ended with this action and its last text.
+    virtual void OnEditGroupClosed(EditAction action, const char* text) = 0;
+
+protected:
+    ~ITextBufferListener() = default;
+};
