@@ -92,11 +92,11 @@ private:
             return RetryLater();
         // A socket file left by a crashed run: ours to remove, we hold the lock.
         ::unlink(path.constData());
-        // Made for this user alone (the folder is private as well).
-        const mode_t oldMask = ::umask(077);
+        // For this user alone; the folder it lies in is private already, so the moment
+        // before the chmod gives nobody else a way in.
         const bool bound =
-            ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
-        ::umask(oldMask);
+            ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 &&
+            ::chmod(path.constData(), 0600) == 0;
         if (!bound || ::listen(fd, kBacklog) != 0)
         {
             ::close(fd);
