@@ -246,7 +246,7 @@ TEST_F(TextBufferSave, WithoutUnnamedFilesANamedTemporaryFileIsUsed)
     EXPECT_TRUE(CreFiles(m_dir.Root()).empty());
 }
 
-TEST_F(TextBufferSave, LinksAreFollowedByTheSystemWithItsChecks)
+TEST_F(TextBufferSave, LinksAreFollowedByTheSystem)
 {
     // A loop of links is named as such.
     const std::string a = m_dir.Path("a.pl"), b = m_dir.Path("b.pl");
@@ -256,8 +256,21 @@ TEST_F(TextBufferSave, LinksAreFollowedByTheSystemWithItsChecks)
     EXPECT_EQ(m_buffer.GetLastSaveError(), ELOOP);
     EXPECT_TRUE(CreFiles(m_dir.Root()).empty());
 
-    // A link another user planted in a sticky folder is not followed where the system
-    // protects against it, even by root.
+    // The system's own links are followed by the system: one to a file removed meanwhile
+    // names no file to save, and none is made from the text of the link.
+    const std::string gone = m_dir.Path("gone.pl");
+    WriteBytes(gone, "old");
+    const int fd = ::open(gone.c_str(), O_RDONLY);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::unlink(gone.c_str()), 0);
+    EXPECT_FALSE(m_buffer.SaveFile(("/proc/self/fd/" + std::to_string(fd)).c_str()));
+    ::close(fd);
+    EXPECT_EQ(std::distance(fs::directory_iterator(m_dir.Root()), fs::directory_iterator()), 2);
+}
+
+TEST_F(TextBufferSave, ALinkPlantedInAStickyFolderIsNotFollowedWhereTheSystemForbidsIt)
+{
+    // Not even by root.
     std::ifstream setting("/proc/sys/fs/protected_symlinks");
     int protect = 0;
     if (!(setting >> protect) || protect != 1 || ::geteuid() != 0)
