@@ -1,8 +1,6 @@
 // The text view painting one full screen of real Perl (60 rows of 120 columns) through the Qt
 // backend on Qt's offscreen platform: the window's own paint, as an expose or scroll asks it.
 
-#ifdef TARNEL_HAVE_QT
-
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -13,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "PerlCorpus.h"
 #include "perl/PerlParser.h"
 #include "platform/qt/OffscreenViewHost.h"
 #include "textbuffer/TextBuffer.h"
@@ -33,15 +32,8 @@ public:
 std::string PerlCorpus()
 {
     constexpr std::size_t kBytes = 100 * 1024;
-    std::vector<std::filesystem::path> files;
-    std::error_code ec;
-    for (auto it = std::filesystem::recursive_directory_iterator("/usr/share/perl", ec);
-         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec))
-        if (it->is_regular_file(ec) && it->path().extension() == ".pm")
-            files.push_back(it->path());
-    std::sort(files.begin(), files.end());
     std::string text;
-    for (const auto& path : files)
+    for (const auto& path : PerlLibraryFiles())
     {
         std::ifstream in(path, std::ios::binary);
         text.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -124,5 +116,3 @@ void BM_QtScrollOneLine(benchmark::State& state)
 }
 BENCHMARK(BM_QtScrollOneLine)->Unit(benchmark::kMicrosecond);
 } // namespace
-
-#endif // TARNEL_HAVE_QT

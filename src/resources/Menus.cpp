@@ -68,6 +68,7 @@ constexpr MenuItemResource kFile112[] = {
     Sep(),
     Cmd("&Print...\tCtrl+P", ID_FILE_PRINT),
     Cmd("Print Pre&view", ID_FILE_PRINT_PREVIEW),
+    Cmd("Page Set&up...", ID_FILE_PAGE_SETUP), // the page margins; without it they could not be changed
     Cmd("P&rint Setup...", ID_FILE_PRINT_SETUP),
     Sep(),
     Cmd("Recent File", ID_FILE_MRU_FIRST, MIF_GRAYED),

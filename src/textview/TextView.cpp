@@ -4,6 +4,12 @@
 #include <cstdlib>
 #include <utility>
 
+BEGIN_MESSAGE_MAP(CTextView, CView)
+ON_COMMAND(ID_FILE_PAGE_SETUP, OnFilePageSetup)
+ON_COMMAND_RANGE(ID_FILE_PRINT, ID_FILE_PRINT_DIRECT, OnFilePrint)
+ON_COMMAND(ID_FILE_PRINT_PREVIEW, OnFilePrintPreview)
+END_MESSAGE_MAP()
+
 CTextView::CTextView()
 {
     m_trackedPositions.Add(m_posCaret);

@@ -11,6 +11,7 @@
 
 #include "platform/Accel.h"
 #include "platform/Gdi.h"
+#include "platform/Print.h"
 #include "platform/Types.h"
 #include "platform/View.h"
 #include "textbuffer/TextBuffer.h"
@@ -55,6 +56,20 @@ public:
     // Painting.
     virtual void DrawLine(CDC* dc, const CRect& row, int line);
     virtual void DrawMarginCell(CDC* dc, const CRect& cell, int line);
+
+    // Printing (TextViewPrint.cpp): plain black text, wrapped and with tabs expanded, a
+    // "Page %d/%d" footer, margins from the profile section "Editor\PageSetup".
+    virtual void DrawPageFooter(CDC* dc, int page);
+    virtual void FormatPageFooter(int page, std::string& out);
+    bool OnPreparePrinting(CPrintInfo* pInfo) override;
+    void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo) override;
+    void OnPrepareDC(CDC* pDC, CPrintInfo* pInfo) override;
+    void OnPrint(CDC* pDC, CPrintInfo* pInfo) override;
+    void OnEndPrinting(CDC* pDC, CPrintInfo* pInfo) override;
+    void PaginateDocument(CDC* dc, CPrintInfo* info);
+    int MeasurePrintedLine(CDC* dc, int line);
+    void OnFilePageSetup();
+    int GetPrintPageCount() const { return m_nPageCount; }
 
     // Splits a line into coloured runs; see the contract in TextViewColor.cpp. The base appends
     // no run and returns 0.
@@ -262,4 +277,7 @@ protected:
     // as ColorLimit; -1 otherwise.
     int m_nColorCutLine = -1;
     std::string m_strStretch;
+    std::string m_strPrintLine; // a printed line with its tabs expanded
+
+    DECLARE_MESSAGE_MAP()
 };

@@ -38,27 +38,11 @@ std::set<UINT> PendingViewCommands()
     std::set<UINT> ids = Range(ID_CARET_FIRST, ID_CARET_LAST);
     ids.merge(Range(ID_TOGGLE_NUMBERED_BOOKMARK_FIRST, ID_TOGGLE_NUMBERED_BOOKMARK_LAST));
     ids.merge(Range(ID_GOTO_NUMBERED_BOOKMARK_FIRST, ID_GOTO_NUMBERED_BOOKMARK_LAST));
-    ids.merge(std::set<UINT>{ID_EDIT_SELECT_ALL,
-                             ID_TOGGLE_BOOKMARK,
-                             ID_NEXT_BOOKMARK,
-                             ID_PREV_BOOKMARK,
-                             ID_CLEAR_ALL_BOOKMARKS,
-                             ID_EDIT_FIND,
-                             ID_EDIT_FIND_NEXT,
-                             ID_EDIT_FIND_PREVIOUS,
-                             ID_EDIT_REPLACE,
-                             ID_EDIT_COPY,
-                             ID_EDIT_CUT,
-                             ID_EDIT_PASTE,
-                             ID_EDIT_UNDO,
-                             ID_EDIT_REDO,
-                             ID_EDIT_DELETE,
-                             ID_EDIT_BACKSPACE,
-                             ID_EDIT_TAB,
-                             ID_EDIT_UNTAB,
-                             ID_EDIT_OVERWRITE,
-                             ID_FILE_PRINT,
-                             ID_FILE_PRINT_PREVIEW});
+    ids.merge(std::set<UINT>{
+        ID_EDIT_SELECT_ALL, ID_TOGGLE_BOOKMARK, ID_NEXT_BOOKMARK, ID_PREV_BOOKMARK,
+        ID_CLEAR_ALL_BOOKMARKS, ID_EDIT_FIND, ID_EDIT_FIND_NEXT, ID_EDIT_FIND_PREVIOUS,
+        ID_EDIT_REPLACE, ID_EDIT_COPY, ID_EDIT_CUT, ID_EDIT_PASTE, ID_EDIT_UNDO, ID_EDIT_REDO,
+        ID_EDIT_DELETE, ID_EDIT_BACKSPACE, ID_EDIT_TAB, ID_EDIT_UNTAB, ID_EDIT_OVERWRITE});
     return ids;
 }
 
