@@ -1,5 +1,6 @@
 #include "textview/TextView.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <utility>
 
@@ -89,7 +90,8 @@ int CTextView::GetLineLength(int line)
 {
     if (!m_pBuffer || line < 0 || line >= m_pBuffer->GetLineCount())
         return 0;
-    return m_pBuffer->GetLineLength(line);
+    const int length = m_pBuffer->GetLineLength(line);
+    return line == m_nColorCutLine ? std::min(length, ColorLimit) : length;
 }
 
 const char* CTextView::GetLineChars(int line)

@@ -88,6 +88,8 @@ public:
     // Whether an edit's re-parsing may stop where the states meet the old ones (see
     // CCookieCache); off unless a view's parser asks for it.
     virtual bool KeepsOldParserStates() { return false; }
+    // Characters of a line that get colours when it is drawn; the rest is drawn plain.
+    static constexpr int ColorLimit = 20000;
 
     virtual HINSTANCE GetResourceModule() { return nullptr; }
     virtual CTextBuffer* FindTextBuffer() { return nullptr; }
@@ -363,6 +365,9 @@ protected:
     // The run array of DrawLine, kept so that painting allocates nothing per line.
     std::unique_ptr<TextBlock[]> m_pRuns;
     std::size_t m_nRunCapacity = 0;
+    // While a line longer than ColorLimit is coloured for drawing, the line whose length reads
+    // as ColorLimit; -1 otherwise.
+    int m_nColorCutLine = -1;
     std::string m_strStretch;
     std::string m_strPrintLine; // a printed line with its tabs expanded
 
