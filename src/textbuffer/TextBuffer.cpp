@@ -1,5 +1,6 @@
 #include "textbuffer/TextBuffer.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cstring>
 
@@ -240,10 +241,9 @@ int CTextBuffer::LineHavingFlag(std::uint32_t flag) const
 {
     if (!IsSingleLineFlag(flag))
         return -1;
-    int count = m_lines.Count();
-    for (int i = 0; i < count; ++i)
-        if (m_lines.Flags(i) & flag)
-            return i;
+    for (int line : m_lines.FlaggedLines())
+        if (m_lines.Flags(line) & flag)
+            return line;
     return -1;
 }
 
@@ -276,28 +276,32 @@ void CTextBuffer::ChangeLineFlag(int line, std::uint32_t flag, bool set,
     NotifyViews(nullptr, nullptr, UpdateOneLine | UpdateLineFlagsOnly, line);
 }
 
+// Both searches look only at flagged lines, so they cost the same in any size of text.
 int CTextBuffer::NextBookmarkedLine(int currentLine) const
 {
-    int count = m_lines.Count();
+    const std::vector<int>& flagged = m_lines.FlaggedLines();
     int start = (m_lines.Flags(currentLine) & LinePlainBookmark) ? currentLine + 1 : currentLine;
-    for (int i = start; i < count; ++i)
-        if (m_lines.Flags(i) & LinePlainBookmark)
-            return i;
-    for (int i = 0; i < count; ++i)
-        if (m_lines.Flags(i) & LinePlainBookmark)
-            return i;
+    auto from = std::lower_bound(flagged.begin(), flagged.end(), start);
+    for (auto it = from; it != flagged.end(); ++it)
+        if (m_lines.Flags(*it) & LinePlainBookmark)
+            return *it;
+    for (int line : flagged)
+        if (m_lines.Flags(line) & LinePlainBookmark)
+            return line;
     return -1;
 }
 
 int CTextBuffer::PrevBookmarkedLine(int currentLine) const
 {
+    const std::vector<int>& flagged = m_lines.FlaggedLines();
     int start = (m_lines.Flags(currentLine) & LinePlainBookmark) ? currentLine - 1 : currentLine;
-    for (int i = start; i >= 0; --i)
-        if (m_lines.Flags(i) & LinePlainBookmark)
-            return i;
-    for (int i = m_lines.Count() - 1; i >= 0; --i)
-        if (m_lines.Flags(i) & LinePlainBookmark)
-            return i;
+    auto past = std::upper_bound(flagged.begin(), flagged.end(), start);
+    for (auto it = past; it != flagged.begin();)
+        if (m_lines.Flags(*--it) & LinePlainBookmark)
+            return *it;
+    for (auto it = flagged.end(); it != flagged.begin();)
+        if (m_lines.Flags(*--it) & LinePlainBookmark)
+            return *it;
     return -1;
 }
 
