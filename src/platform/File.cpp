@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstdlib>
 #include <fcntl.h>
+#include <filesystem>
 #include <pwd.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -202,10 +203,13 @@ bool IsSameFile(const std::string& a, const std::string& b)
         return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
     if (bA != bB)
         return false;
-    // Neither exists (a new file not yet saved): compare where writing would put them.
-    std::string ra;
-    std::string rb;
-    return ResolveWriteTarget(a.c_str(), ra) && ResolveWriteTarget(b.c_str(), rb) && ra == rb;
+    // Neither exists (a new file not yet saved): compare the names with their folders' links
+    // resolved.
+    std::error_code ea;
+    std::error_code eb;
+    const std::filesystem::path ra = std::filesystem::weakly_canonical(a, ea);
+    const std::filesystem::path rb = std::filesystem::weakly_canonical(b, eb);
+    return !ea && !eb && ra == rb;
 }
 
 bool MayWriteFile(const char* path)

@@ -147,9 +147,12 @@ TEST_F(EditorAppTest, OneFileReachedTwiceIsOneDocument)
 {
     const std::string a = WriteFile("a.pl", "1;\n");
     fs::create_directory_symlink(m_dir, m_dir / "again");
-    ASSERT_TRUE(Start({a, (m_dir / "again" / "a.pl").string()}));
-    EXPECT_EQ(OpenPaths(), std::vector<std::string>{a});
-    EXPECT_EQ(Host()->MDIChildren().size(), 1u);
+    // Also a file not made yet, named twice.
+    const std::string fresh = (m_dir / "fresh.pl").string();
+    ASSERT_TRUE(Start(
+        {a, (m_dir / "again" / "a.pl").string(), fresh, (m_dir / "again" / "fresh.pl").string()}));
+    EXPECT_EQ(OpenPaths(), (std::vector<std::string>{a, fresh}));
+    EXPECT_EQ(Host()->MDIChildren().size(), 2u);
 }
 
 TEST_F(EditorAppTest, SplashShowsUnlessTheCommandLineSaysNologo)
