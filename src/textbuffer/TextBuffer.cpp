@@ -273,6 +273,7 @@ void CTextBuffer::ChangeLineFlag(int line, std::uint32_t flag, bool set,
     NotifyViews(nullptr, nullptr, UpdateOneLine | UpdateLineFlagsOnly, line);
 }
 
+// Both searches pass over whole leaves of lines without flags: bookmarks are few.
 int CTextBuffer::NextBookmarkedLine(int currentLine) const
 {
     int start = (m_lines.Flags(currentLine) & LinePlainBookmark) ? currentLine + 1 : currentLine;

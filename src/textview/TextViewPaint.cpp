@@ -4,7 +4,10 @@
 #include "textview/TextView.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <new>
+#include <string>
 
 #include "platform/Graphics.h"
 #include "textview/TextLayout.h"
@@ -29,13 +32,26 @@ void CTextView::OnDraw(CDC* dc)
         m_pRowBitmap = dc->CreateCompatibleBitmap(client.Width(), rowHeight);
     CBitmap* oldBitmap = mem->SelectBitmap(m_pRowBitmap.get());
 
+    // A strip grown by another digit moves the whole text: everything is painted again.
+    const int numberWidth = LineNumberWidth();
+    if (m_nPaintedNumberWidth != -1 && numberWidth != m_nPaintedNumberWidth)
+    {
+        m_nVisibleColumns = -1;
+        UpdateHorzScrollBar(false);
+        RefreshCaret();
+        Invalidate(false);
+    }
+    m_nPaintedNumberWidth = numberWidth;
     const CRect marginCell(0, 0, MarginWidth(), rowHeight);
-    const CRect textCell(MarginWidth(), 0, client.Width(), rowHeight);
+    const CRect numberCell(MarginWidth(), 0, MarginWidth() + numberWidth, rowHeight);
+    const CRect textCell(MarginWidth() + numberWidth, 0, client.Width(), rowHeight);
     for (int row = 0, y = client.top; y < client.bottom; ++row, y += rowHeight)
     {
         const int line = m_nFirstVisibleLine + row;
         const int shown = line < lineCount ? line : -1;
         DrawMarginCell(mem.get(), marginCell, shown);
+        if (numberWidth > 0)
+            DrawLineNumberCell(mem.get(), numberCell, shown);
         DrawLine(mem.get(), textCell, shown);
         dc->BitBlt(client.left, y, client.Width(), rowHeight, mem.get(), 0, 0, SRCCOPY);
     }
@@ -55,6 +71,26 @@ void CTextView::DrawMarginCell(CDC* dc, const CRect& cell, int line)
     if (m_pMarginImages)
         dc->DrawImage(m_pMarginImages.get(), image,
                       CPoint(cell.left + 2, cell.top + (cell.Height() - MarginImageSize) / 2));
+}
+
+void CTextView::DrawLineNumberCell(CDC* dc, const CRect& cell, int line)
+{
+    const COLORREF back = GetSchemeColor(ColorBackground);
+    dc->FillSolidRect(cell, back);
+    if (line < 0)
+        return;
+    // Half-way between the text colour and the background: there, not in the way.
+    const COLORREF ink = GetSchemeColor(ColorNormalText);
+    const COLORREF number =
+        RGB((GetRValue(ink) + GetRValue(back)) / 2, (GetGValue(ink) + GetGValue(back)) / 2,
+            (GetBValue(ink) + GetBValue(back)) / 2);
+    const std::string text = std::to_string(line + 1);
+    const int columnWidth = GetColumnWidth();
+    const int x = cell.right - (static_cast<int>(text.size()) + 1) * columnWidth;
+    dc->SetBkColor(back);
+    dc->SetTextColor(number);
+    dc->SelectFont(GetFontVariant(false, false));
+    dc->ExtTextOut(x, cell.top, ETO_CLIPPED, &cell, text.data(), static_cast<int>(text.size()));
 }
 
 void CTextView::DrawLine(CDC* dc, const CRect& row, int line)
@@ -88,9 +124,16 @@ void CTextView::DrawLine(CDC* dc, const CRect& row, int line)
         return;
     }
 
+    // A very long line gets colours for its first ColorLimit characters only and the rest is
+    // drawn plain: the colourer sees the line cut there, so a repaint costs what a screen
+    // shows. Its end state, which the following lines start from, comes from the state-only
+    // pass over the whole line instead.
+    const bool cut = length > ColorLimit;
+    const int colored = cut ? ColorLimit : length;
     // The run array is kept between calls, so painting allocates nothing per line. It is left
-    // uninitialised: only the entries the parser writes are ever touched.
-    const std::size_t capacity = 3 * static_cast<std::size_t>(length) + 2;
+    // uninitialised: only the entries the parser writes are ever touched. One more entry than
+    // the colourer may use holds the plain rest of a cut line.
+    const std::size_t capacity = 3 * static_cast<std::size_t>(colored) + 3;
     if (m_nRunCapacity < capacity)
     {
         m_pRuns.reset(new (std::nothrow) TextBlock[capacity]);
@@ -99,12 +142,16 @@ void CTextView::DrawLine(CDC* dc, const CRect& row, int line)
     const char* chars = GetLineChars(line);
     int runCount = 0;
     // Without memory for the runs the line is still drawn, in the normal text colour.
-    const ParseCookie endState =
-        ColorizeLine(GetLineEndCookie(line - 1), line, m_pRuns.get(), runCount);
-    if (m_pCookies)
+    const ParseCookie startState = GetLineEndCookie(line - 1);
+    m_nColorCutLine = cut ? line : -1;
+    const ParseCookie endState = ColorizeLine(startState, line, m_pRuns.get(), runCount);
+    m_nColorCutLine = -1;
+    if (m_pCookies && !cut)
         m_pCookies->Set(line, endState);
-    const std::size_t held = std::min<std::size_t>(m_nRunCapacity, 0x7FFFFFFF);
+    const std::size_t held = std::min<std::size_t>(m_nRunCapacity - 1, 0x7FFFFFFF);
     runCount = m_pRuns ? std::clamp(runCount, 0, static_cast<int>(held)) : 0;
+    if (cut && m_pRuns)
+        m_pRuns[runCount++] = TextBlock{colored, ColorNormalText};
     const TextBlock* runs = m_pRuns.get();
 
     CPoint origin(row.left - columnWidth * m_nLeftColumn, row.top);
@@ -181,17 +228,33 @@ void CTextView::DrawStretch(CDC* dc, const CRect& row, CPoint& origin, int& colu
 {
     if (count <= 0)
         return;
-    // `column` is where this stretch starts on screen, so its tabs expand as in the whole line.
-    const int endColumn = ColumnAfter(chars + offset, count, column, m_nTabWidth);
-    const int displayLength = endColumn - column;
     const int columnWidth = GetColumnWidth();
-    if (row.right > origin.x)
+    // Right of the row nothing more is drawn, and nothing needs its column: the rest of a
+    // huge line is not walked.
+    if (origin.x >= row.right)
+        return;
+    // Only what lies between the edges is output, with the partly visible characters: a
+    // stretch scrolled far to the left starts at its first character still in view. `column`
+    // is where this stretch starts on screen, so its tabs expand as in the whole line.
+    const int width = std::max(columnWidth, 1);
+    int first = 0;
+    int firstColumn = column;
+    if (origin.x < row.left)
+        first = FirstCharReaching(chars + offset, count, column, m_nTabWidth,
+                                  column + (row.left - origin.x) / width, firstColumn);
+    const std::int64_t rightEdge = column + (std::int64_t(row.right) - origin.x) / width + 1;
+    const int endColumn =
+        ColumnAfter(chars + offset + first, count - first, firstColumn, m_nTabWidth,
+                    static_cast<int>(std::min<std::int64_t>(rightEdge, INT_MAX)));
+    const int displayLength = endColumn - column;
+    if (first < count)
     {
-        // Only what can reach the right edge is output, plus the partly visible character.
-        const int shown = std::min(displayLength, (row.right - origin.x) / columnWidth + 1);
+        const int x = origin.x + (firstColumn - column) * columnWidth;
+        const int shown = std::min(endColumn - firstColumn, (row.right - x) / width + 1);
         m_strStretch.clear();
-        AppendExpanded(chars + offset, count, column, m_nTabWidth, m_strStretch, shown);
-        dc->ExtTextOut(origin.x, origin.y, ETO_CLIPPED, &row, m_strStretch.data(),
+        AppendExpanded(chars + offset + first, count - first, firstColumn, m_nTabWidth,
+                       m_strStretch, shown);
+        dc->ExtTextOut(x, origin.y, ETO_CLIPPED, &row, m_strStretch.data(),
                        static_cast<int>(m_strStretch.size()));
     }
     origin.x += displayLength * columnWidth;
