@@ -41,9 +41,8 @@ struct CFiles
             m_nBytes[size] = static_cast<double>(text.size());
         }
         m_strSave = ScratchPath("saved.pl");
-        std::atexit([] { Files().Remove(); });
     }
-    void Remove() const
+    ~CFiles()
     {
         for (const std::string& p : m_paths)
             std::remove(p.c_str());
