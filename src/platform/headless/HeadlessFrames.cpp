@@ -132,6 +132,22 @@ bool CHeadlessFrameHost::PressKey(int vk, bool ctrl, bool shift, bool alt)
     return bTaken;
 }
 
+void CHeadlessFrameHost::TypeText(const std::string& bytes)
+{
+    CView* view = m_pFrame ? m_pFrame->GetActiveView() : nullptr;
+    for (unsigned char byte : bytes)
+    {
+        if (!view || !view->IsWindow())
+            return;
+        MSG msg;
+        msg.message = WM_CHAR;
+        msg.wParam = byte;
+        msg.lParam = 1;
+        if (!AfxPreTranslateMessage(view, msg))
+            view->OnChar(byte, 1, 0);
+    }
+}
+
 void CHeadlessFrameHost::ActivateChildByUser(CHeadlessFrameHost* child)
 {
     MDIActivate(child);

@@ -37,6 +37,9 @@ public:
     // A key press (WM_KEYDOWN, WM_SYSKEYDOWN with alt) offered as the window system would:
     // the application, then the focused view (or this frame). True when taken.
     bool PressKey(int vk, bool ctrl = false, bool shift = false, bool alt = false);
+    // Bytes typed on the active view without keys of their own (an input method), each as
+    // the character message the real window sends.
+    void TypeText(const std::string& bytes);
     // The user clicks a child window of this MDI frame.
     void ActivateChildByUser(CHeadlessFrameHost* child);
     void PaintMDIClient();

@@ -162,6 +162,7 @@ void CHeadlessWindowHost::CreateCaret(int width, int height)
 {
     // A fresh caret starts hidden, as on the desktop.
     m_bCaretCreated = true;
+    m_bCaretGray = false;
     m_bCaretVisible = false;
     m_caretSize = CSize(width, height);
     ++m_nCaretsCreated;

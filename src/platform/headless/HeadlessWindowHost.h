@@ -35,6 +35,11 @@ public:
     void SetScrollInfo(int bar, const SCROLLINFO& info, bool redraw) override;
     bool GetScrollInfo(int bar, SCROLLINFO& info) const override;
     void CreateCaret(int width, int height) override;
+    void CreateGrayCaret(int width, int height) override
+    {
+        CreateCaret(width, height);
+        m_bCaretGray = true;
+    }
     void SetCaretPos(CPoint pt) override { m_caretPos = pt; }
     void ShowCaret() override { m_bCaretVisible = m_bCaretCreated; }
     void HideCaret() override { m_bCaretVisible = false; }
@@ -76,6 +81,7 @@ public:
     int m_nSetScrollInfoCalls[2] = {0, 0};
     int m_nTrackPos[2] = {0, 0}; // answered as the thumb's track position
     bool m_bCaretCreated = false;
+    bool m_bCaretGray = false;
     bool m_bCaretVisible = false;
     CSize m_caretSize;
     CPoint m_caretPos;
