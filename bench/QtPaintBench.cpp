@@ -1,8 +1,6 @@
 // The text view painting one full screen of real Perl (60 rows of 120 columns) through the Qt
 // backend on Qt's offscreen platform: the window's own paint, as an expose or scroll asks it.
 
-#ifdef TARNEL_HAVE_QT
-
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -124,5 +122,3 @@ void BM_QtScrollOneLine(benchmark::State& state)
 }
 BENCHMARK(BM_QtScrollOneLine)->Unit(benchmark::kMicrosecond);
 } // namespace
-
-#endif // TARNEL_HAVE_QT

@@ -197,6 +197,7 @@ public:
     void KillTimer(UINT) override {}
     void SetCursor(CursorShape, int) override {}
     CPoint GetCursorPos() const override { return CPoint(); }
+    CPoint ClientOrigin() const override { return CPoint(); }
 };
 
 // The backend as a whole: top-level frames, the message loop, the profile store and the

@@ -2,32 +2,20 @@
 
 namespace
 {
-short (*s_keyStateSource)(int) = nullptr;
+CWnd* s_pCapture = nullptr;
+} // namespace
+
+CWnd::~CWnd()
+{
+    if (s_pCapture == this)
+        s_pCapture = nullptr;
 }
 
-short GetKeyState(int virtualKey)
+void CWnd::AttachHost(IWindowHost* host)
 {
-    return s_keyStateSource ? s_keyStateSource(virtualKey) : 0;
-}
-
-void SetKeyStateSource(short (*source)(int virtualKey))
-{
-    s_keyStateSource = source;
-}
-
-void CopyScrollInfo(const SCROLLINFO& state, int trackPos, SCROLLINFO& info)
-{
-    if (info.fMask & SIF_RANGE)
-    {
-        info.nMin = state.nMin;
-        info.nMax = state.nMax;
-    }
-    if (info.fMask & SIF_PAGE)
-        info.nPage = state.nPage;
-    if (info.fMask & SIF_POS)
-        info.nPos = state.nPos;
-    if (info.fMask & SIF_TRACKPOS)
-        info.nTrackPos = trackPos;
+    if (!host && s_pCapture == this)
+        s_pCapture = nullptr;
+    m_pHost = host;
 }
 
 CRect CWnd::GetClientRect() const
@@ -113,19 +101,33 @@ bool CWnd::HasFocus() const
 
 void CWnd::SetCapture()
 {
-    if (m_pHost)
-        m_pHost->SetCapture();
+    if (!m_pHost)
+        return;
+    if (s_pCapture && s_pCapture != this && s_pCapture->m_pHost)
+        s_pCapture->m_pHost->ReleaseCapture();
+    s_pCapture = this;
+    m_pHost->SetCapture();
 }
 
 void CWnd::ReleaseCapture()
 {
+    // As on the desktop, whichever window holds the mouse lets it go.
+    CWnd* holder = s_pCapture;
+    s_pCapture = nullptr;
+    if (holder && holder != this && holder->m_pHost)
+        holder->m_pHost->ReleaseCapture();
     if (m_pHost)
         m_pHost->ReleaseCapture();
 }
 
 bool CWnd::HasCapture() const
 {
-    return m_pHost && m_pHost->HasCapture();
+    return s_pCapture == this;
+}
+
+CWnd* CWnd::GetCapture()
+{
+    return s_pCapture;
 }
 
 UINT CWnd::SetTimer(UINT id, UINT elapseMs)

@@ -55,6 +55,7 @@ constexpr UINT MK_LBUTTON = 0x0001;
 constexpr UINT MK_RBUTTON = 0x0002;
 constexpr UINT MK_SHIFT = 0x0004;
 constexpr UINT MK_CONTROL = 0x0008;
+constexpr UINT MK_MBUTTON = 0x0010;
 
 // Cursor shapes a window can ask for. Resource cursors are named by their id.
 enum class CursorShape
@@ -81,10 +82,6 @@ struct MSG
     std::uintptr_t wParam = 0; // virtual key code or character byte
     std::intptr_t lParam = 0;
 };
-
-// Copies into info the members of state that info.fMask asks for (the track position from
-// trackPos), as a window answers GetScrollInfo.
-void CopyScrollInfo(const SCROLLINFO& state, int trackPos, SCROLLINFO& info);
 
 class CWnd;
 
@@ -114,6 +111,7 @@ public:
     virtual void KillTimer(UINT id) = 0;
     virtual void SetCursor(CursorShape shape, int resourceId) = 0;
     virtual CPoint GetCursorPos() const = 0; // client coordinates
+    virtual CPoint ClientOrigin() const = 0; // the client area's top left on the screen
     virtual std::unique_ptr<CDC> GetDC() = 0;
     virtual CFont* GetFont() const = 0; // the window's current font (WM_GETFONT)
 };
@@ -161,11 +159,11 @@ class CWnd : public CCmdTarget
 {
 public:
     CWnd() = default;
-    ~CWnd() override = default;
+    ~CWnd() override;
 
     // The backend binds the window to its host when it creates it, and unbinds it when the
-    // window goes away.
-    void AttachHost(IWindowHost* host) { m_pHost = host; }
+    // window goes away (which also ends its mouse capture).
+    void AttachHost(IWindowHost* host);
     IWindowHost* GetHost() const { return m_pHost; }
     bool IsWindow() const { return m_pHost != nullptr; }
 
@@ -185,9 +183,12 @@ public:
     void HideCaret();
     void SetFocus();
     bool HasFocus() const;
+    // One window at a time holds the mouse: mouse messages then go to it wherever the
+    // pointer is (see DispatchMouse).
     void SetCapture();
     void ReleaseCapture();
     bool HasCapture() const;
+    static CWnd* GetCapture();
     UINT SetTimer(UINT id, UINT elapseMs);
     void KillTimer(UINT id);
     void SetCursor(CursorShape shape, int resourceId = 0);
@@ -229,6 +230,7 @@ public:
     virtual void OnLButtonUp(UINT flags, CPoint pt) { (void)flags, (void)pt; }
     virtual void OnLButtonDblClk(UINT flags, CPoint pt) { (void)flags, (void)pt; }
     virtual void OnRButtonDown(UINT flags, CPoint pt) { (void)flags, (void)pt; }
+    virtual void OnRButtonUp(UINT flags, CPoint pt) { (void)flags, (void)pt; }
     virtual void OnMButtonDown(UINT flags, CPoint pt) { (void)flags, (void)pt; }
     virtual void OnMouseMove(UINT flags, CPoint pt) { (void)flags, (void)pt; }
     // WM_CONTEXTMENU: the user asked for the window's context menu (right button released,

@@ -183,10 +183,10 @@ TEST_F(EditViewTypingTest, OverwriteToggleIsCheckedAndTheCaretABlock)
     host->Focus(true);
     RunIdle();
     EXPECT_EQ(CommandUI(ID_EDIT_OVERWRITE).m_nCheck, 0);
-    EXPECT_EQ(host->m_caretSize.cx, 2);
+    EXPECT_EQ(host->m_caret.Size().cx, 2);
     Apply(Keys("Insert"));
     EXPECT_EQ(CommandUI(ID_EDIT_OVERWRITE).m_nCheck, 1);
-    EXPECT_EQ(host->m_caretSize.cx, view->GetColumnWidth());
+    EXPECT_EQ(host->m_caret.Size().cx, view->GetColumnWidth());
     // A reload switches it off again.
     view->ResetViewState();
     EXPECT_FALSE(view->IsOverwriteMode());

@@ -75,7 +75,7 @@ TEST(TextViewChange, DeletingLinesShrinksTheCachesAndPullsPositionsUp)
     EXPECT_EQ(h.view.m_posSelStart, TextPos(0, 10));
     EXPECT_EQ(h.view.m_posSelEnd, TextPos(1, 5));
     EXPECT_EQ(h.view.m_nFirstVisibleLine, 20);
-    EXPECT_EQ(h.host.m_scrollInfo[SB_VERT].nMax, 89);
+    EXPECT_EQ(h.host.m_bars[SB_VERT].Info().nMax, 89);
     ASSERT_FALSE(h.host.m_invalidations.empty());
     EXPECT_EQ(h.host.m_invalidations[0].rect, CRect(0, 0, 640, 480));
     std::string why;
@@ -107,7 +107,7 @@ TEST(TextViewChange, InsertingLinesShiftsTheWidthsOfTheLinesBelow)
     EXPECT_EQ(h.view.m_posAnchor, TextPos(2, 5));
     EXPECT_EQ(h.view.m_posSelEnd, TextPos(0, 32));
     EXPECT_EQ(h.view.m_nFirstVisibleLine, 10);
-    EXPECT_EQ(h.host.m_scrollInfo[SB_VERT].nMax, 41);
+    EXPECT_EQ(h.host.m_bars[SB_VERT].Info().nMax, 41);
     std::string why;
     EXPECT_TRUE(h.view.CheckInvariants(&why)) << why;
 }
@@ -128,8 +128,8 @@ TEST(TextViewChange, ReplacingTheWholeTextResetsTheView)
     EXPECT_EQ(h.view.m_nFirstVisibleLine, 0);
     EXPECT_EQ(h.view.m_posCaret, TextPos(0, 0));
     EXPECT_EQ(h.view.GetTabWidth(), 4);
-    EXPECT_EQ(h.host.m_scrollInfo[SB_VERT].nMax, 0);
-    EXPECT_EQ(h.host.m_scrollInfo[SB_HORZ].nMax, -1);
+    EXPECT_EQ(h.host.m_bars[SB_VERT].Info().nMax, 0);
+    EXPECT_EQ(h.host.m_bars[SB_HORZ].Info().nMax, -1);
     EXPECT_TRUE(h.host.m_invalidations.empty());
 }
 
@@ -150,10 +150,10 @@ TEST(TextViewChange, AFlagChangeRecolorsFromItsLineAndMovesNothing)
 TEST(TextViewChange, TheWidestLineFollowsEditsWithoutARescan)
 {
     CPerlHarness h(JoinLines({"short", std::string(90, 'w'), "mid line here", "\t\t\tx"}));
-    EXPECT_EQ(h.host.m_scrollInfo[SB_HORZ].nMax, 89);
+    EXPECT_EQ(h.host.m_bars[SB_HORZ].Info().nMax, 89);
     ASSERT_TRUE(h.buffer.DeleteTextNoUndo(nullptr, 1, 0, 1, 85));
     EXPECT_EQ(h.view.GetLongestLineColumns(), 13);
-    EXPECT_EQ(h.host.m_scrollInfo[SB_HORZ].nMax, 12);
+    EXPECT_EQ(h.host.m_bars[SB_HORZ].Info().nMax, 12);
     ASSERT_TRUE(h.buffer.DeleteTextNoUndo(nullptr, 1, 5, 2, 0));
     EXPECT_EQ(h.view.GetLongestLineColumns(), 18);
     int endLine = 0;

@@ -62,7 +62,8 @@ TEST(TextViewGeometry, SetBaseFontDropsMetricsFontsAndTheRowBitmap)
     EXPECT_EQ(h.view.GetVisibleRows(), 24);
     EXPECT_EQ(h.view.GetVisibleColumns(), 62);
     EXPECT_STREQ(h.view.GetFontVariant(false, false)->GetLogFont().lfFaceName, "Courier");
-    EXPECT_EQ(h.host.m_scrollInfo[SB_VERT].nPage, 24u);
+    EXPECT_EQ(h.host.m_bars[SB_VERT].Info().nPage,
+              1u); // the bar's page never exceeds one line's range
     ASSERT_FALSE(h.host.m_invalidations.empty());
     EXPECT_TRUE(h.host.m_invalidations.back().whole);
     EXPECT_TRUE(h.host.m_invalidations.back().erase);
@@ -143,7 +144,7 @@ TEST(TextViewGeometry, TabWidthChangeForgetsWidthsButNotTheParserStates)
     EXPECT_EQ(h.host.m_nSetScrollInfoCalls[SB_HORZ], 0);
 
     h.view.SetTabWidth(8);
-    EXPECT_EQ(h.host.m_scrollInfo[SB_HORZ].nMax, 8);
+    EXPECT_EQ(h.host.m_bars[SB_HORZ].Info().nMax, 8);
     EXPECT_EQ(h.view.GetExpandedLengthEntry(0), 9);
     ASSERT_EQ(h.host.m_invalidations.size(), 1u);
     EXPECT_TRUE(h.host.m_invalidations[0].erase);

@@ -236,11 +236,11 @@ TEST(TextViewMove, SuppressedCaretStaysHiddenUntilRestored)
 {
     CViewHarness<> h("abc");
     h.host.Focus(true);
-    EXPECT_TRUE(h.host.m_bCaretVisible);
+    EXPECT_TRUE(h.host.m_caret.IsVisible());
     h.view.SuppressCaret();
-    EXPECT_FALSE(h.host.m_bCaretVisible);
+    EXPECT_FALSE(h.host.m_caret.IsVisible());
     RunCommand(h.view, ID_CARET_RIGHT);
-    EXPECT_FALSE(h.host.m_bCaretVisible);
+    EXPECT_FALSE(h.host.m_caret.IsVisible());
     h.view.RestoreCaret();
-    EXPECT_TRUE(h.host.m_bCaretVisible);
+    EXPECT_TRUE(h.host.m_caret.IsVisible());
 }

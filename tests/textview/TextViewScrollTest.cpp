@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "ViewHarness.h"
 
 namespace
@@ -20,13 +22,14 @@ TEST(TextViewScroll, AttachingSetsBothScrollBars)
 {
     CViewHarness<> h(HundredLines());
     h.view.AttachBuffer(&h.buffer);
-    const SCROLLINFO& v = h.host.m_scrollInfo[SB_VERT];
-    EXPECT_EQ(v.fMask, SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL);
+    const SCROLLINFO& v = h.host.m_bars[SB_VERT].Info();
+    EXPECT_EQ(h.host.m_bars[SB_VERT].LastMask(),
+              SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL);
     EXPECT_EQ(v.nMin, 0);
     EXPECT_EQ(v.nMax, 99);
     EXPECT_EQ(v.nPage, 30u);
     EXPECT_EQ(v.nPos, 0);
-    const SCROLLINFO& hz = h.host.m_scrollInfo[SB_HORZ];
+    const SCROLLINFO& hz = h.host.m_bars[SB_HORZ].Info();
     EXPECT_EQ(hz.nMax, 119);
     EXPECT_EQ(hz.nPage, 77u);
 }
@@ -50,7 +53,7 @@ TEST(TextViewScroll, VerticalRequestsMoveTheTopLineInOneScroll)
         CViewHarness<> h(HundredLines());
         h.view.ScrollVertTo(c.from, true);
         h.host.Clear();
-        h.host.m_nTrackPos[SB_VERT] = c.track;
+        h.host.m_bars[SB_VERT].SetTrackPos(c.track);
         h.view.OnVScroll(c.code, 0);
         EXPECT_EQ(h.view.m_nFirstVisibleLine, c.to) << c.code << " from " << c.from;
         if (c.to == c.from)
@@ -63,8 +66,9 @@ TEST(TextViewScroll, VerticalRequestsMoveTheTopLineInOneScroll)
         EXPECT_EQ(h.host.m_scrolls[0].dy, (c.from - c.to) * 16);
         EXPECT_FALSE(h.host.m_scrolls[0].hasScrollRect); // the margin moves too
         EXPECT_EQ(h.host.m_nUpdateWindowCalls, 1);
-        EXPECT_EQ(h.host.m_scrollInfo[SB_VERT].fMask, SIF_POS);
-        EXPECT_EQ(h.host.m_scrollInfo[SB_VERT].nPos, c.to);
+        EXPECT_EQ(h.host.m_bars[SB_VERT].LastMask(), SIF_POS);
+        // The thumb stops where the last page of 30 lines starts.
+        EXPECT_EQ(h.host.m_bars[SB_VERT].Info().nPos, std::min(c.to, 70));
     }
 }
 
@@ -73,7 +77,7 @@ TEST(TextViewScroll, HorizontalScrollingKeepsTheMarginInPlace)
     CViewHarness<> h(HundredLines());
     h.host.Focus(true);
     h.host.Clear();
-    h.host.m_nTrackPos[SB_HORZ] = 30;
+    h.host.m_bars[SB_HORZ].SetTrackPos(30);
     h.view.OnHScroll(SB_THUMBTRACK, 0);
     EXPECT_EQ(h.view.m_nLeftColumn, 30);
     ASSERT_EQ(h.host.m_scrolls.size(), 1u);
@@ -83,9 +87,9 @@ TEST(TextViewScroll, HorizontalScrollingKeepsTheMarginInPlace)
     ASSERT_TRUE(s.hasScrollRect && s.hasClipRect);
     EXPECT_EQ(s.scrollRect, CRect(20, 0, 640, 480));
     EXPECT_EQ(s.clipRect, CRect(20, 0, 640, 480));
-    EXPECT_EQ(h.host.m_scrollInfo[SB_HORZ].nPos, 30);
+    EXPECT_EQ(h.host.m_bars[SB_HORZ].Info().nPos, 30);
     // The caret at column 0 is now left of the text area.
-    EXPECT_FALSE(h.host.m_bCaretVisible);
+    EXPECT_FALSE(h.host.m_caret.IsVisible());
 
     struct Case
     {
@@ -113,7 +117,7 @@ TEST(TextViewScroll, ScrollIntoViewMovesOnlyWhenThePositionLeavesTheView)
     EXPECT_EQ(h.view.m_nFirstVisibleLine, 0);
     h.view.ScrollIntoView(TextPos(0, 99));
     EXPECT_EQ(h.view.m_nFirstVisibleLine, 70);
-    EXPECT_EQ(h.host.m_scrollInfo[SB_VERT].nPos, 70);
+    EXPECT_EQ(h.host.m_bars[SB_VERT].Info().nPos, 70);
 
     // Column 77 is one right of the last whole visible column: no scroll (strict test).
     h.view.ScrollVertTo(40, true);
@@ -141,8 +145,8 @@ TEST(TextViewScroll, ResizingSoThatAllLinesFitGoesBackToTheTop)
     ASSERT_FALSE(h.host.m_invalidations.empty());
     EXPECT_TRUE(h.host.m_invalidations[0].whole);
     EXPECT_TRUE(h.host.m_invalidations[0].erase);
-    EXPECT_EQ(h.host.m_scrollInfo[SB_VERT].nPage, 40u);
-    EXPECT_EQ(h.host.m_scrollInfo[SB_VERT].nPos, 0);
+    EXPECT_EQ(h.host.m_bars[SB_VERT].Info().nPage, 40u);
+    EXPECT_EQ(h.host.m_bars[SB_VERT].Info().nPos, 0);
     EXPECT_EQ(h.view.m_pRowBitmap, nullptr);
 }
 
@@ -164,7 +168,7 @@ TEST(TextViewScroll, TheWheelScrollsThreeLinesANotch)
     EXPECT_EQ(h.view.m_nFirstVisibleLine, 0);
     h.view.OnMouseWheel(0, -120 * 50, CPoint());
     EXPECT_EQ(h.view.m_nFirstVisibleLine, 99);
-    EXPECT_EQ(h.host.m_scrollInfo[SB_VERT].nPos, 99);
+    EXPECT_EQ(h.host.m_bars[SB_VERT].Info().nPos, 70); // the thumb at the last page
 }
 
 TEST(TextViewScroll, InvalidateLineRangeCoversWholeRowsWithoutErasing)

@@ -50,28 +50,28 @@ TEST(TextViewState, TheCaretShowsOnlyWithFocusAndInsideTheTextArea)
     CViewHarness<> h(JoinLines({"abcdef", "xy"}));
     h.view.MoveCaretTo(TextPos(3, 1));
     EXPECT_EQ(h.view.m_nPreferredColumn, 2); // clamped to the line
-    EXPECT_FALSE(h.host.m_bCaretVisible);
+    EXPECT_FALSE(h.host.m_caret.IsVisible());
     h.host.Focus(true);
     EXPECT_TRUE(h.view.m_bHasFocus);
-    EXPECT_TRUE(h.host.m_bCaretVisible);
-    EXPECT_EQ(h.host.m_caretSize, CSize(2, 16));
-    EXPECT_EQ(h.host.m_caretPos, CPoint(36, 16));
+    EXPECT_TRUE(h.host.m_caret.IsVisible());
+    EXPECT_EQ(h.host.m_caret.Size(), CSize(2, 16));
+    EXPECT_EQ(h.host.m_caret.Pos(), CPoint(36, 16));
     h.view.MoveCaretTo(TextPos(4, 0));
     EXPECT_EQ(h.view.m_nPreferredColumn, 4);
-    EXPECT_EQ(h.host.m_caretPos, CPoint(52, 0));
+    EXPECT_EQ(h.host.m_caret.Pos(), CPoint(52, 0));
 
     h.view.m_nLeftColumn = 5; // caret column 4 lies left of the text area
     h.view.RefreshCaret();
-    EXPECT_FALSE(h.host.m_bCaretVisible);
+    EXPECT_FALSE(h.host.m_caret.IsVisible());
     h.view.m_nLeftColumn = 4;
     h.view.RefreshCaret();
-    EXPECT_TRUE(h.host.m_bCaretVisible);
+    EXPECT_TRUE(h.host.m_caret.IsVisible());
     h.view.m_bCaretHidden = true;
     h.view.RefreshCaret();
-    EXPECT_FALSE(h.host.m_bCaretVisible);
+    EXPECT_FALSE(h.host.m_caret.IsVisible());
     h.view.m_bCaretHidden = false;
     h.host.Focus(false);
-    EXPECT_FALSE(h.host.m_bCaretVisible);
+    EXPECT_FALSE(h.host.m_caret.IsVisible());
 }
 
 TEST(TextViewState, FocusChangesRepaintTheSelectionAndEndMouseSelecting)
@@ -86,11 +86,12 @@ TEST(TextViewState, FocusChangesRepaintTheSelectionAndEndMouseSelecting)
     h.view.m_bMouseSelecting = true;
     h.view.m_nSelectTimer = 1001;
     h.host.SetTimer(1001, 100);
-    h.host.SetCapture();
+    h.view.SetCapture();
     h.host.Clear();
     h.host.Focus(false);
     EXPECT_FALSE(h.view.m_bHasFocus);
     EXPECT_FALSE(h.view.m_bMouseSelecting);
+    EXPECT_FALSE(h.view.HasCapture());
     EXPECT_FALSE(h.host.m_bCapture);
     EXPECT_TRUE(h.host.m_timers.empty());
     EXPECT_EQ(h.host.m_invalidations.size(), 1u);
@@ -185,7 +186,7 @@ TEST(TextViewState, AttachingAndDestroyingResetTheView)
     EXPECT_FALSE(h.view.m_bShowSelectionUnfocused);
     EXPECT_FALSE(h.view.m_bHorzRangeLocked);
     EXPECT_FALSE(h.view.HasCookieCache());
-    EXPECT_EQ(h.host.m_scrollInfo[SB_VERT].nMax, 0);
+    EXPECT_EQ(h.host.m_bars[SB_VERT].Info().nMax, 0);
 
     // The old buffer no longer reaches the view.
     int endLine = 0;

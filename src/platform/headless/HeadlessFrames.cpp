@@ -108,44 +108,22 @@ bool CHeadlessFrameHost::PressKey(int vk, bool ctrl, bool shift, bool alt)
 {
     if (!m_pFrame)
         return false;
-    if (ctrl)
-        SetHeadlessKeyDown(VK_CONTROL, true);
-    if (shift)
-        SetHeadlessKeyDown(VK_SHIFT, true);
-    if (alt)
-        SetHeadlessKeyDown(VK_MENU, true);
-    MSG msg;
-    msg.message = alt ? WM_SYSKEYDOWN : WM_KEYDOWN;
-    msg.wParam = static_cast<std::uintptr_t>(vk);
-    msg.lParam = 1;
     CView* view = m_pFrame->GetActiveView();
-    CWnd* target = view ? static_cast<CWnd*>(view) : m_pFrame;
-    bool bTaken = AfxPreTranslateMessage(target, msg);
-    if (!bTaken && view && !alt)
-        view->OnKeyDown(static_cast<UINT>(vk), 1, 0);
-    if (ctrl)
-        SetHeadlessKeyDown(VK_CONTROL, false);
-    if (shift)
-        SetHeadlessKeyDown(VK_SHIFT, false);
-    if (alt)
-        SetHeadlessKeyDown(VK_MENU, false);
-    return bTaken;
+    CWnd* target = view && view->IsWindow() ? static_cast<CWnd*>(view) : m_pFrame;
+    KeyPress key;
+    key.vk = vk;
+    key.state.nKeys = (ctrl ? MK_CONTROL : 0) | (shift ? MK_SHIFT : 0);
+    key.state.bAlt = alt;
+    if (!alt)
+        key.chars = TypedChars(vk, key.state.nKeys);
+    return DispatchKeyPress(*target, key) == KeyRoute::Translated;
 }
 
 void CHeadlessFrameHost::TypeText(const std::string& bytes)
 {
     CView* view = m_pFrame ? m_pFrame->GetActiveView() : nullptr;
-    for (unsigned char byte : bytes)
-    {
-        if (!view || !view->IsWindow())
-            return;
-        MSG msg;
-        msg.message = WM_CHAR;
-        msg.wParam = byte;
-        msg.lParam = 1;
-        if (!AfxPreTranslateMessage(view, msg))
-            view->OnChar(byte, 1, 0);
-    }
+    if (view && view->IsWindow())
+        DispatchChars(*view, bytes, false);
 }
 
 void CHeadlessFrameHost::ActivateChildByUser(CHeadlessFrameHost* child)

@@ -34,8 +34,8 @@ public:
     void Hover(UINT id); // highlights a menu item or button (0: none)
     void CloseByUser();  // the close box
     void DropFiles(const std::vector<std::string>& paths);
-    // A key press (WM_KEYDOWN, WM_SYSKEYDOWN with alt) offered as the window system would:
-    // the application, then the focused view (or this frame). True when taken.
+    // A key press on the active view (or this frame), dispatched as the real window does it
+    // (DispatchKeyPress), typing what the key types. True when a key table took it.
     bool PressKey(int vk, bool ctrl = false, bool shift = false, bool alt = false);
     // Bytes typed on the active view without keys of their own (an input method), each as
     // the character message the real window sends.

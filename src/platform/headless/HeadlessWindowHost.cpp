@@ -28,6 +28,56 @@ void ReleaseHeadlessKeys()
     s_keysDown.reset();
 }
 
+std::string TypedChars(int vk, UINT keys)
+{
+    const bool shift = keys & MK_SHIFT;
+    const bool ctrl = keys & MK_CONTROL;
+    if (vk >= 'A' && vk <= 'Z')
+    {
+        if (ctrl)
+            return std::string(1, static_cast<char>(vk - 'A' + 1));
+        return std::string(1, static_cast<char>(shift ? vk : vk - 'A' + 'a'));
+    }
+    switch (vk)
+    {
+    case VK_SPACE:
+        return " ";
+    case VK_RETURN:
+        return ctrl ? "\n" : "\r";
+    case VK_TAB:
+        return ctrl ? "" : "\t";
+    case VK_BACK:
+        return ctrl ? "\x7f" : "\b";
+    case VK_ESCAPE:
+        return "\x1b";
+    default:
+        break;
+    }
+    if (ctrl)
+        return {};
+    if (vk >= '0' && vk <= '9')
+    {
+        static const char kShiftedDigits[] = ")!@#$%^&*(";
+        return std::string(1, shift ? kShiftedDigits[vk - '0'] : static_cast<char>(vk));
+    }
+    // The punctuation keys, plain and shifted.
+    struct Symbol
+    {
+        int vk;
+        char plain;
+        char shifted;
+    };
+    static const Symbol kSymbols[] = {
+        {0xBA, ';', ':'},  {0xBB, '=', '+'}, {0xBC, ',', '<'},  {0xBD, '-', '_'},
+        {0xBE, '.', '>'},  {0xBF, '/', '?'}, {0xC0, '`', '~'},  {0xDB, '[', '{'},
+        {0xDC, '\\', '|'}, {0xDD, ']', '}'}, {0xDE, '\'', '"'},
+    };
+    for (const Symbol& sym : kSymbols)
+        if (sym.vk == vk)
+            return std::string(1, shift ? sym.shifted : sym.plain);
+    return {};
+}
+
 CHeadlessWindowHost::CHeadlessWindowHost(int width, int height)
     : m_rcClient(0, 0, width, height), m_log(std::make_shared<CHeadlessDrawLog>())
 {
@@ -86,12 +136,95 @@ void CHeadlessWindowHost::Focus(bool focused)
     if (focused == m_bFocus)
         return;
     m_bFocus = focused;
+    if (m_pWnd)
+        DispatchFocus(*m_pWnd, focused);
+}
+
+InputState CHeadlessWindowHost::State(UINT keys, bool alt) const
+{
+    return InputState{(keys & (MK_SHIFT | MK_CONTROL)) | m_nButtons, alt};
+}
+
+KeyRoute CHeadlessWindowHost::PressKey(int vk, UINT keys, bool alt)
+{
+    return PressKey(vk, keys, alt, alt ? std::string() : TypedChars(vk, keys));
+}
+
+KeyRoute CHeadlessWindowHost::PressKey(int vk, UINT keys, bool alt, const std::string& chars)
+{
     if (!m_pWnd)
-        return;
-    if (focused)
-        m_pWnd->OnSetFocus();
+        return KeyRoute::Unhandled;
+    KeyPress key;
+    key.vk = vk;
+    key.state = State(keys, alt);
+    key.chars = chars;
+    return DispatchKeyPress(*m_pWnd, key);
+}
+
+void CHeadlessWindowHost::ReleaseKey(int vk, UINT keys, bool alt)
+{
+    if (m_pWnd)
+        DispatchKeyRelease(*m_pWnd, vk, State(keys, alt));
+}
+
+void CHeadlessWindowHost::TypeChars(const std::string& bytes)
+{
+    if (m_pWnd)
+        DispatchChars(*m_pWnd, bytes, false);
+}
+
+namespace
+{
+UINT ButtonBit(MouseButton button)
+{
+    switch (button)
+    {
+    case MouseButton::Left:
+        return MK_LBUTTON;
+    case MouseButton::Right:
+        return MK_RBUTTON;
+    case MouseButton::Middle:
+        return MK_MBUTTON;
+    default:
+        return 0;
+    }
+}
+} // namespace
+
+void CHeadlessWindowHost::SendMouse(MouseAction action, MouseButton button, CPoint pt, UINT keys)
+{
+    if (action != MouseAction::Move && pt != m_cursorPos)
+        SendMouse(MouseAction::Move, MouseButton::None, pt, keys);
+    m_cursorPos = pt;
+    if (action == MouseAction::Up)
+        m_nButtons &= ~ButtonBit(button);
     else
-        m_pWnd->OnKillFocus();
+        m_nButtons |= ButtonBit(button);
+    if (m_pWnd)
+        DispatchMouse(*m_pWnd, MouseInput{action, button, pt, State(keys, false)});
+}
+
+void CHeadlessWindowHost::MouseDown(CPoint pt, MouseButton button, UINT keys)
+{
+    SendMouse(MouseAction::Down, button, pt, keys);
+}
+
+void CHeadlessWindowHost::MouseUp(CPoint pt, MouseButton button, UINT keys)
+{
+    SendMouse(MouseAction::Up, button, pt, keys);
+}
+
+void CHeadlessWindowHost::MouseMove(CPoint pt, UINT keys)
+{
+    SendMouse(MouseAction::Move, MouseButton::None, pt, keys);
+}
+
+void CHeadlessWindowHost::DoubleClick(CPoint pt, MouseButton button, UINT keys)
+{
+    SendMouse(MouseAction::Down, button, pt, keys);
+    SendMouse(MouseAction::Up, button, pt, keys);
+    SendMouse(MouseAction::DoubleClick, button, pt, keys);
+    SendMouse(MouseAction::Up, button, pt, keys);
 }
 
 void CHeadlessWindowHost::FireTimer(UINT id)
@@ -122,10 +255,7 @@ void CHeadlessWindowHost::ScrollWindow(int dx, int dy, const CRect* scrollRect,
     if (clipRect)
         s.clipRect = *clipRect;
     m_scrolls.push_back(s);
-    // As on the desktop, a caret inside the scrolled area moves with it.
-    const CRect area = scrollRect ? *scrollRect : m_rcClient;
-    if (m_bCaretCreated && area.PtInRect(m_caretPos))
-        m_caretPos = CPoint(m_caretPos.x + dx, m_caretPos.y + dy);
+    m_caret.Scroll(dx, dy, ScrolledArea(m_rcClient, scrollRect, clipRect));
 }
 
 void CHeadlessWindowHost::SetScrollInfo(int bar, const SCROLLINFO& info, bool redraw)
@@ -133,38 +263,19 @@ void CHeadlessWindowHost::SetScrollInfo(int bar, const SCROLLINFO& info, bool re
     (void)redraw;
     if (bar != SB_HORZ && bar != SB_VERT)
         return;
-    SCROLLINFO& si = m_scrollInfo[bar];
-    if (info.fMask & SIF_RANGE)
-    {
-        si.nMin = info.nMin;
-        si.nMax = info.nMax;
-    }
-    if (info.fMask & SIF_PAGE)
-        si.nPage = info.nPage;
-    if (info.fMask & SIF_POS)
-    {
-        si.nPos = info.nPos;
-        m_nTrackPos[bar] = info.nPos;
-    }
-    si.fMask = info.fMask;
+    m_bars[bar].Set(info);
     ++m_nSetScrollInfoCalls[bar];
 }
 
 bool CHeadlessWindowHost::GetScrollInfo(int bar, SCROLLINFO& info) const
 {
-    if (bar != SB_HORZ && bar != SB_VERT)
-        return false;
-    CopyScrollInfo(m_scrollInfo[bar], m_nTrackPos[bar], info);
-    return true;
+    return (bar == SB_HORZ || bar == SB_VERT) && m_bars[bar].Get(info);
 }
 
 void CHeadlessWindowHost::CreateCaret(int width, int height)
 {
-    // A fresh caret starts hidden, as on the desktop.
-    m_bCaretCreated = true;
+    m_caret.Create(width, height);
     m_bCaretGray = false;
-    m_bCaretVisible = false;
-    m_caretSize = CSize(width, height);
     ++m_nCaretsCreated;
 }
 

@@ -6,6 +6,9 @@
 #include <memory>
 #include <vector>
 
+#include "platform/CaretState.h"
+#include "platform/InputDispatch.h"
+#include "platform/ScrollBarState.h"
 #include "platform/Wnd.h"
 #include "platform/headless/HeadlessDC.h"
 
@@ -27,6 +30,22 @@ public:
     void FireTimer(UINT id);
     CWnd* GetWindow() const { return m_pWnd; }
 
+    // The user at the keyboard and the mouse, through the same dispatch as the real window.
+    // keys: MK_SHIFT and MK_CONTROL. Without chars, the key types what it types on a US
+    // keyboard (TypedChars).
+    KeyRoute PressKey(int vk, UINT keys = 0, bool alt = false);
+    KeyRoute PressKey(int vk, UINT keys, bool alt, const std::string& chars);
+    void ReleaseKey(int vk, UINT keys = 0, bool alt = false);
+    void TypeChars(const std::string& bytes); // composed text, as an input method sends it
+    // Buttons are tracked between calls: a press holds its button until its release. keys
+    // adds MK_SHIFT and MK_CONTROL. A press or release away from the pointer moves it there
+    // first, with a mouse move, as a real pointer gets there.
+    void MouseDown(CPoint pt, MouseButton button = MouseButton::Left, UINT keys = 0);
+    void MouseUp(CPoint pt, MouseButton button = MouseButton::Left, UINT keys = 0);
+    void MouseMove(CPoint pt, UINT keys = 0);
+    // Press, release, double-click, release: what the window system sends for two clicks.
+    void DoubleClick(CPoint pt, MouseButton button = MouseButton::Left, UINT keys = 0);
+
     // IWindowHost.
     CRect GetClientRect() const override { return m_rcClient; }
     void InvalidateRect(const CRect* rect, bool erase) override;
@@ -40,9 +59,9 @@ public:
         CreateCaret(width, height);
         m_bCaretGray = true;
     }
-    void SetCaretPos(CPoint pt) override { m_caretPos = pt; }
-    void ShowCaret() override { m_bCaretVisible = m_bCaretCreated; }
-    void HideCaret() override { m_bCaretVisible = false; }
+    void SetCaretPos(CPoint pt) override { m_caret.SetPos(pt); }
+    void ShowCaret() override { m_caret.Show(); }
+    void HideCaret() override { m_caret.Hide(); }
     void SetFocus() override;
     bool HasFocus() const override { return m_bFocus; }
     void SetCapture() override { m_bCapture = true; }
@@ -52,6 +71,7 @@ public:
     void KillTimer(UINT id) override { m_timers.erase(id); }
     void SetCursor(CursorShape shape, int resourceId) override;
     CPoint GetCursorPos() const override { return m_cursorPos; }
+    CPoint ClientOrigin() const override { return m_ptOrigin; }
     std::unique_ptr<CDC> GetDC() override;
     CFont* GetFont() const override { return m_pFont.get(); }
 
@@ -77,14 +97,10 @@ public:
     std::vector<Invalidation> m_invalidations;
     std::vector<Scroll> m_scrolls;
     int m_nUpdateWindowCalls = 0;
-    SCROLLINFO m_scrollInfo[2]; // by SB_HORZ / SB_VERT, as last set (masks merged)
+    CScrollBarState m_bars[2]; // by SB_HORZ / SB_VERT; a test may set a track position
     int m_nSetScrollInfoCalls[2] = {0, 0};
-    int m_nTrackPos[2] = {0, 0}; // answered as the thumb's track position
-    bool m_bCaretCreated = false;
-    bool m_bCaretGray = false;
-    bool m_bCaretVisible = false;
-    CSize m_caretSize;
-    CPoint m_caretPos;
+    CCaretState m_caret;
+    bool m_bCaretGray = false; // the last caret made is the grey drop caret
     int m_nCaretsCreated = 0;
     bool m_bFocus = false;
     bool m_bCapture = false;
@@ -93,13 +109,23 @@ public:
     int m_nCursorResource = 0;
     int m_nCursorSets = 0;
     CPoint m_cursorPos;
+    CPoint m_ptOrigin;   // where the client area sits on the screen
+    UINT m_nButtons = 0; // MK_ button bits held by the test's mouse
     std::shared_ptr<CHeadlessDrawLog> m_log;
     CSize m_cell{8, 16};            // cell of the default font of the window's contexts
     std::unique_ptr<CFont> m_pFont; // the window's own font (WM_GETFONT); may be reset
 
 private:
+    InputState State(UINT keys, bool alt) const; // keys' Shift and Ctrl, the buttons held
+    void SendMouse(MouseAction action, MouseButton button, CPoint pt, UINT keys);
+
     CWnd* m_pWnd = nullptr;
 };
+
+// What a key types on a US keyboard with these MK_SHIFT / MK_CONTROL keys held: letters,
+// digits and their shifted symbols, space, Enter, Tab, Backspace, Escape; Ctrl with a letter
+// types its control code.
+std::string TypedChars(int vk, UINT keys);
 
 // Key state for tests: keys held down answer with the high bit set through GetKeyState.
 void SetHeadlessKeyDown(int virtualKey, bool down);

@@ -6,9 +6,6 @@
 
 namespace
 {
-std::optional<Qt::KeyboardModifiers> s_modifiers;
-std::optional<Qt::MouseButtons> s_buttons;
-
 // Virtual keys beyond the ones the program names.
 constexpr int kVkPause = 0x13;
 constexpr int kVkCapital = 0x14;
@@ -183,9 +180,8 @@ int VirtualKeyFromQt(int key, Qt::KeyboardModifiers modifiers)
 
 short QtKeyState(int virtualKey)
 {
-    const Qt::KeyboardModifiers mods =
-        s_modifiers ? *s_modifiers : QGuiApplication::queryKeyboardModifiers();
-    const Qt::MouseButtons buttons = s_buttons ? *s_buttons : QGuiApplication::mouseButtons();
+    const Qt::KeyboardModifiers mods = QGuiApplication::queryKeyboardModifiers();
+    const Qt::MouseButtons buttons = QGuiApplication::mouseButtons();
     bool down = false;
     switch (virtualKey)
     {
@@ -215,15 +211,19 @@ void InstallQtKeyState()
     SetKeyStateSource(&QtKeyState);
 }
 
-CInputStateScope::CInputStateScope(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons)
-    : m_oldModifiers(s_modifiers), m_oldButtons(s_buttons)
+InputState QtInputState(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons)
 {
-    s_modifiers = modifiers;
-    s_buttons = buttons;
-}
-
-CInputStateScope::~CInputStateScope()
-{
-    s_modifiers = m_oldModifiers;
-    s_buttons = m_oldButtons;
+    InputState state;
+    if (modifiers & Qt::ShiftModifier)
+        state.nKeys |= MK_SHIFT;
+    if (modifiers & Qt::ControlModifier)
+        state.nKeys |= MK_CONTROL;
+    if (buttons & Qt::LeftButton)
+        state.nKeys |= MK_LBUTTON;
+    if (buttons & Qt::RightButton)
+        state.nKeys |= MK_RBUTTON;
+    if (buttons & Qt::MiddleButton)
+        state.nKeys |= MK_MBUTTON;
+    state.bAlt = (modifiers & Qt::AltModifier) != 0;
+    return state;
 }

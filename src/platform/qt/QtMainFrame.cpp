@@ -664,7 +664,7 @@ void CQtMainWindow::keyPressEvent(QKeyEvent* event)
     const int vk = VirtualKeyFromQt(event->key(), event->modifiers());
     if (vk != 0 && m_pFrame && !dynamic_cast<CQtViewHost*>(QApplication::focusWidget()))
     {
-        CInputStateScope state(event->modifiers(), QGuiApplication::mouseButtons());
+        CInputStateScope state(QtInputState(event->modifiers(), QGuiApplication::mouseButtons()));
         MSG msg;
         msg.message = (event->modifiers() & Qt::AltModifier) ? WM_SYSKEYDOWN : WM_KEYDOWN;
         msg.wParam = static_cast<std::uintptr_t>(vk);

@@ -43,6 +43,12 @@ void CQtMdiArea::UpdateWindow()
     viewport()->repaint();
 }
 
+CPoint CQtMdiArea::ClientOrigin() const
+{
+    const QPoint p = viewport()->mapToGlobal(QPoint(0, 0));
+    return CPoint(p.x(), p.y());
+}
+
 CPoint CQtMdiArea::GetCursorPos() const
 {
     const QPoint p = viewport()->mapFromGlobal(QCursor::pos());

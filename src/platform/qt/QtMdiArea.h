@@ -35,6 +35,7 @@ public:
     void KillTimer(UINT) override {}
     void SetCursor(CursorShape, int) override {}
     CPoint GetCursorPos() const override;
+    CPoint ClientOrigin() const override;
     std::unique_ptr<CDC> GetDC() override;
     CFont* GetFont() const override;
 

@@ -125,6 +125,12 @@ void CQtPopupHost::KillTimer(UINT id)
         found->second->stop();
 }
 
+CPoint CQtPopupHost::ClientOrigin() const
+{
+    const QPoint p = mapToGlobal(QPoint(0, 0));
+    return CPoint(p.x(), p.y());
+}
+
 CPoint CQtPopupHost::GetCursorPos() const
 {
     const QPoint p = mapFromGlobal(QCursor::pos());

@@ -46,6 +46,7 @@ public:
     void KillTimer(UINT id) override;
     void SetCursor(CursorShape, int) override {}
     CPoint GetCursorPos() const override;
+    CPoint ClientOrigin() const override;
     std::unique_ptr<CDC> GetDC() override;
     CFont* GetFont() const override;
 

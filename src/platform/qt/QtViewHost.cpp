@@ -37,20 +37,6 @@ CPoint ToCPoint(const QPointF& p)
     return CPoint(q.x(), q.y());
 }
 
-UINT MouseFlags(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers)
-{
-    UINT flags = 0;
-    if (buttons & Qt::LeftButton)
-        flags |= MK_LBUTTON;
-    if (buttons & Qt::RightButton)
-        flags |= MK_RBUTTON;
-    if (modifiers & Qt::ShiftModifier)
-        flags |= MK_SHIFT;
-    if (modifiers & Qt::ControlModifier)
-        flags |= MK_CONTROL;
-    return flags;
-}
-
 // The tip of the margin arrow, which points up and to the right: the opaque pixel furthest
 // in that direction.
 QPoint ArrowTip(const QImage& image)
@@ -185,8 +171,7 @@ void CQtViewHost::ScrollWindow(int dx, int dy, const CRect* scrollRect, const CR
         viewport()->update(m_rcCaretDrawn);
         viewport()->update(m_rcCaretDrawn.translated(dx, dy));
     }
-    if (m_bCaretExists && (!scrollRect || area.contains(m_ptCaret)))
-        m_ptCaret += QPoint(dx, dy);
+    m_caret.Scroll(dx, dy, ScrolledArea(GetClientRect(), scrollRect, clipRect));
     if (m_bPainting)
         viewport()->update(area);
     else
@@ -206,59 +191,30 @@ void CQtViewHost::SetScrollInfo(int bar, const SCROLLINFO& info, bool redraw)
     (void)redraw; // Qt redraws the bar when its values change
     if (bar != SB_HORZ && bar != SB_VERT)
         return;
-    SCROLLINFO& s = m_aBars[bar];
-    if (info.fMask & SIF_RANGE)
-    {
-        s.nMin = info.nMin;
-        s.nMax = info.nMax;
-    }
-    if (info.fMask & SIF_PAGE)
-        s.nPage = info.nPage;
-    if (info.fMask & SIF_POS)
-        s.nPos = info.nPos;
-    // As the window system keeps them: the page at most the range, the position within
-    // nMin ... nMax - nPage + 1.
-    const long long range = std::max(0LL, static_cast<long long>(s.nMax) - s.nMin + 1);
-    if (s.nPage > range)
-        s.nPage = static_cast<UINT>(range);
-    ApplyScrollInfo(bar, (info.fMask & (SIF_RANGE | SIF_PAGE)) != 0,
-                    (info.fMask & SIF_DISABLENOSCROLL) != 0);
+    m_aBars[bar].Set(info);
+    ApplyScrollInfo(bar);
 }
 
-void CQtViewHost::ApplyScrollInfo(int bar, bool visibility, bool disableNoScroll)
+void CQtViewHost::ApplyScrollInfo(int bar)
 {
-    SCROLLINFO& s = m_aBars[bar];
-    const long long range = std::max(0LL, static_cast<long long>(s.nMax) - s.nMin + 1);
-    const long long lastPos = s.nPage > 0 ? static_cast<long long>(s.nMax) - s.nPage + 1 : s.nMax;
-    const int maxPos = static_cast<int>(std::max<long long>(s.nMin, lastPos));
-    s.nPos = std::clamp(s.nPos, s.nMin, maxPos);
-
+    const CScrollBarState& state = m_aBars[bar];
     QScrollBar* sb = Bar(bar);
-    sb->setRange(s.nMin, maxPos);
-    sb->setPageStep(std::max<int>(1, static_cast<int>(s.nPage)));
+    sb->setRange(state.Info().nMin, state.MaxPos());
+    sb->setPageStep(std::max<int>(1, static_cast<int>(state.Info().nPage)));
     sb->setSingleStep(1);
-    sb->setValue(s.nPos);
-    if (!sb->isSliderDown())
-        m_aTrackPos[bar] = s.nPos;
-    if (visibility)
-    {
-        const bool needed = s.nPage == 0 ? s.nMax > s.nMin : range > s.nPage;
-        sb->setEnabled(needed);
-        const Qt::ScrollBarPolicy policy =
-            needed || disableNoScroll ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff;
-        if (bar == SB_VERT)
-            setVerticalScrollBarPolicy(policy);
-        else
-            setHorizontalScrollBarPolicy(policy);
-    }
+    sb->setValue(state.Pos());
+    sb->setEnabled(state.CanScroll());
+    const Qt::ScrollBarPolicy policy =
+        state.IsShown() ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff;
+    if (bar == SB_VERT)
+        setVerticalScrollBarPolicy(policy);
+    else
+        setHorizontalScrollBarPolicy(policy);
 }
 
 bool CQtViewHost::GetScrollInfo(int bar, SCROLLINFO& info) const
 {
-    if ((bar != SB_HORZ && bar != SB_VERT) || !(info.fMask & SIF_ALL))
-        return false;
-    CopyScrollInfo(m_aBars[bar], m_aTrackPos[bar], info);
-    return true;
+    return (bar == SB_HORZ || bar == SB_VERT) && m_aBars[bar].Get(info);
 }
 
 void CQtViewHost::OnBarAction(int bar, int action)
@@ -294,24 +250,24 @@ void CQtViewHost::OnBarAction(int bar, int action)
     UINT pos = 0;
     if (code == SB_THUMBTRACK)
     {
-        m_aTrackPos[bar] = sb->sliderPosition();
-        pos = static_cast<UINT>(m_aTrackPos[bar]);
+        m_aBars[bar].SetTrackPos(sb->sliderPosition());
+        pos = static_cast<UINT>(m_aBars[bar].TrackPos());
     }
     else
     {
         // The slider has already moved by itself; the window decides where it goes.
-        sb->setSliderPosition(m_aBars[bar].nPos);
+        sb->setSliderPosition(m_aBars[bar].Pos());
     }
     SendScroll(bar, code, pos);
 }
 
 void CQtViewHost::OnBarReleased(int bar)
 {
-    SendScroll(bar, SB_THUMBPOSITION, static_cast<UINT>(m_aTrackPos[bar]));
+    SendScroll(bar, SB_THUMBPOSITION, static_cast<UINT>(m_aBars[bar].TrackPos()));
     SendScroll(bar, SB_ENDSCROLL, 0);
     // The thumb goes where the window put it (and Qt then sees nothing left to move).
-    Bar(bar)->setValue(m_aBars[bar].nPos);
-    m_aTrackPos[bar] = m_aBars[bar].nPos;
+    m_aBars[bar].EndTrack();
+    Bar(bar)->setValue(m_aBars[bar].Pos());
 }
 
 void CQtViewHost::SendScroll(int bar, UINT code, UINT pos)
@@ -328,19 +284,20 @@ void CQtViewHost::SendScroll(int bar, UINT code, UINT pos)
 
 QRect CQtViewHost::CaretRect() const
 {
-    return QRect(m_ptCaret, m_sizeCaret);
+    const CRect r = m_caret.Rect();
+    return QRect(r.left, r.top, r.Width(), r.Height());
 }
 
 QRect CQtViewHost::VisibleCaretRect() const
 {
-    if (!m_bCaretExists || m_nCaretHideCount > 0 || !m_bCaretBlinkOn || !hasFocus())
+    if (!m_caret.IsVisible() || !m_bCaretBlinkOn || !hasFocus())
         return QRect();
     return CaretRect();
 }
 
 void CQtViewHost::UpdateCaret(bool restartBlink)
 {
-    const bool shown = m_bCaretExists && m_nCaretHideCount == 0 && hasFocus();
+    const bool shown = m_caret.IsVisible() && hasFocus();
     if (shown && restartBlink)
     {
         m_bCaretBlinkOn = true;
@@ -361,30 +318,25 @@ void CQtViewHost::UpdateCaret(bool restartBlink)
 
 void CQtViewHost::CreateCaret(int width, int height)
 {
-    // A new caret replaces the old one and starts hidden, as the window system does it.
-    m_bCaretExists = true;
-    m_nCaretHideCount = 1;
-    m_sizeCaret = QSize(std::max(1, width), std::max(1, height));
+    m_caret.Create(width, height);
     UpdateCaret(false);
 }
 
 void CQtViewHost::SetCaretPos(CPoint pt)
 {
-    m_ptCaret = QPoint(pt.x, pt.y);
+    m_caret.SetPos(pt);
     UpdateCaret(true);
 }
 
 void CQtViewHost::ShowCaret()
 {
-    if (m_bCaretExists && m_nCaretHideCount > 0)
-        --m_nCaretHideCount;
+    m_caret.Show();
     UpdateCaret(true);
 }
 
 void CQtViewHost::HideCaret()
 {
-    if (m_bCaretExists)
-        ++m_nCaretHideCount;
+    m_caret.Hide();
     UpdateCaret(false);
 }
 
@@ -400,15 +352,20 @@ bool CQtViewHost::HasFocus() const
     return hasFocus();
 }
 
-// Qt grabs the mouse by itself while a button is held, which is what capture is used for.
+// Qt grabs the mouse by itself while a button is held; a capture taken without one, or kept
+// after the last button comes up (see SendMouse), needs a grab of its own.
 void CQtViewHost::SetCapture()
 {
     m_bCapture = true;
+    if (viewport()->isVisible() && QGuiApplication::mouseButtons() == Qt::NoButton)
+        viewport()->grabMouse();
 }
 
 void CQtViewHost::ReleaseCapture()
 {
     m_bCapture = false;
+    if (QWidget::mouseGrabber() == viewport())
+        viewport()->releaseMouse();
 }
 
 bool CQtViewHost::HasCapture() const
@@ -459,6 +416,12 @@ void CQtViewHost::SetCursor(CursorShape shape, int resourceId)
         viewport()->setCursor(Qt::ArrowCursor);
         break;
     }
+}
+
+CPoint CQtViewHost::ClientOrigin() const
+{
+    const QPoint p = viewport()->mapToGlobal(QPoint(0, 0));
+    return CPoint(p.x(), p.y());
 }
 
 CPoint CQtViewHost::GetCursorPos() const
@@ -520,23 +483,39 @@ void CQtViewHost::scrollContentsBy(int dx, int dy)
     (void)dy;
 }
 
-void CQtViewHost::SendSetCursor()
+void CQtViewHost::SendMouse(QMouseEvent* event, MouseAction action)
 {
-    if (m_bCreated && !m_pWnd->OnSetCursor(HTCLIENT))
-        SetCursor(CursorShape::Arrow, 0);
+    if (!m_bCreated)
+        return;
+    MouseButton button = MouseButton::None;
+    switch (event->button())
+    {
+    case Qt::LeftButton:
+        button = MouseButton::Left;
+        break;
+    case Qt::RightButton:
+        button = MouseButton::Right;
+        break;
+    case Qt::MiddleButton:
+        button = MouseButton::Middle;
+        break;
+    default:
+        if (action != MouseAction::Move)
+            return;
+        break;
+    }
+    DispatchMouse(*m_pWnd, MouseInput{action, button, ToCPoint(event->position()),
+                                      QtInputState(event->modifiers(), event->buttons())});
+    if (action == MouseAction::Up && m_bCapture && event->buttons() == Qt::NoButton &&
+        QWidget::mouseGrabber() != viewport() && viewport()->isVisible())
+        viewport()->grabMouse();
 }
 
 void CQtViewHost::mousePressEvent(QMouseEvent* event)
 {
-    if (!m_bCreated)
-        return;
-    CInputStateScope state(event->modifiers(), event->buttons());
-    SendSetCursor();
-    const UINT flags = MouseFlags(event->buttons(), event->modifiers());
-    if (event->button() == Qt::LeftButton)
-        m_pWnd->OnLButtonDown(flags, ToCPoint(event->position()));
-    else if (event->button() == Qt::RightButton)
-        m_pWnd->OnRButtonDown(flags, ToCPoint(event->position()));
+    // Qt delivers the second press of a double-click as the double-click alone, as the
+    // desktop's window system does.
+    SendMouse(event, MouseAction::Down);
 }
 
 // WM_CONTEXTMENU, for the right button and the menu key alike; the point is the client
@@ -552,34 +531,17 @@ void CQtViewHost::contextMenuEvent(QContextMenuEvent* event)
 
 void CQtViewHost::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (!m_bCreated)
-        return;
-    CInputStateScope state(event->modifiers(), event->buttons());
-    if (event->button() == Qt::LeftButton)
-        m_pWnd->OnLButtonUp(MouseFlags(event->buttons(), event->modifiers()),
-                            ToCPoint(event->position()));
+    SendMouse(event, MouseAction::Up);
 }
 
 void CQtViewHost::mouseDoubleClickEvent(QMouseEvent* event)
 {
-    if (!m_bCreated)
-        return;
-    CInputStateScope state(event->modifiers(), event->buttons());
-    const UINT flags = MouseFlags(event->buttons(), event->modifiers());
-    if (event->button() == Qt::LeftButton)
-        m_pWnd->OnLButtonDblClk(flags, ToCPoint(event->position()));
-    else if (event->button() == Qt::RightButton)
-        m_pWnd->OnRButtonDown(flags, ToCPoint(event->position()));
+    SendMouse(event, MouseAction::DoubleClick);
 }
 
 void CQtViewHost::mouseMoveEvent(QMouseEvent* event)
 {
-    if (!m_bCreated)
-        return;
-    CInputStateScope state(event->modifiers(), event->buttons());
-    SendSetCursor();
-    m_pWnd->OnMouseMove(MouseFlags(event->buttons(), event->modifiers()),
-                        ToCPoint(event->position()));
+    SendMouse(event, MouseAction::Move);
 }
 
 void CQtViewHost::wheelEvent(QWheelEvent* event)
@@ -596,78 +558,38 @@ void CQtViewHost::wheelEvent(QWheelEvent* event)
     // Raw deltas, parts of a notch included: the window adds them up (fine wheels, touchpads).
     if (angle.y() == 0)
         return;
-    CInputStateScope state(event->modifiers(), event->buttons());
-    m_pWnd->OnMouseWheel(MouseFlags(event->buttons(), event->modifiers()), angle.y(),
-                         ToCPoint(event->position()));
-}
-
-void CQtViewHost::SendChars(const std::string& bytes, bool autoRepeat)
-{
-    const UINT flags = autoRepeat ? 0x4000 : 0;
-    for (unsigned char byte : bytes)
-    {
-        MSG msg;
-        msg.message = WM_CHAR;
-        msg.wParam = byte;
-        msg.lParam = 1;
-        if (!m_pWnd->PreTranslateMessage(msg))
-            m_pWnd->OnChar(byte, 1, flags);
-        if (!m_bCreated)
-            return;
-    }
+    const InputState state = QtInputState(event->modifiers(), event->buttons());
+    CInputStateScope scope(state);
+    m_pWnd->OnMouseWheel(state.nKeys, angle.y(), ToCPoint(event->position()));
 }
 
 void CQtViewHost::keyPressEvent(QKeyEvent* event)
 {
     if (!m_bCreated)
         return;
-    CInputStateScope state(event->modifiers(), QGuiApplication::mouseButtons());
-    const bool alt = event->modifiers() & Qt::AltModifier;
-    const int vk = VirtualKeyFromQt(event->key(), event->modifiers());
-    const UINT flags = event->isAutoRepeat() ? 0x4000 : 0;
-    if (vk != 0)
-    {
-        MSG msg;
-        msg.message = alt ? WM_SYSKEYDOWN : WM_KEYDOWN;
-        msg.wParam = static_cast<std::uintptr_t>(vk);
-        msg.lParam = 1 | (event->isAutoRepeat() ? (1 << 30) : 0);
-        if (m_pWnd->PreTranslateMessage(msg))
-            return;
-        if (!alt)
-            m_pWnd->OnKeyDown(static_cast<UINT>(vk), 1, flags);
-    }
-    if (alt)
-    {
-        // Alt combinations the window did not take belong to the menus.
-        event->ignore();
-        return;
-    }
-    QString text = event->text();
-    if (event->key() == Qt::Key_Delete)
-        text.clear(); // the window system types nothing for Delete
-    SendChars(QStringToBytes(text), event->isAutoRepeat());
+    KeyPress key;
+    key.vk = VirtualKeyFromQt(event->key(), event->modifiers());
+    key.state = QtInputState(event->modifiers(), QGuiApplication::mouseButtons());
+    key.bAutoRepeat = event->isAutoRepeat();
+    // The window system types nothing for Delete.
+    if (event->key() != Qt::Key_Delete)
+        key.chars = QStringToBytes(event->text());
+    if (DispatchKeyPress(*m_pWnd, key) == KeyRoute::Unhandled)
+        event->ignore(); // Alt combinations the window did not take belong to the menus
 }
 
 void CQtViewHost::keyReleaseEvent(QKeyEvent* event)
 {
-    if (!m_bCreated)
-        return;
-    CInputStateScope state(event->modifiers(), QGuiApplication::mouseButtons());
-    const int vk = VirtualKeyFromQt(event->key(), event->modifiers());
-    if (vk == 0)
-        return;
-    MSG msg;
-    msg.message = (event->modifiers() & Qt::AltModifier) ? WM_SYSKEYUP : WM_KEYUP;
-    msg.wParam = static_cast<std::uintptr_t>(vk);
-    msg.lParam = 1 | (1 << 30) | (1u << 31);
-    m_pWnd->PreTranslateMessage(msg);
+    if (m_bCreated)
+        DispatchKeyRelease(*m_pWnd, VirtualKeyFromQt(event->key(), event->modifiers()),
+                           QtInputState(event->modifiers(), QGuiApplication::mouseButtons()));
 }
 
 void CQtViewHost::inputMethodEvent(QInputMethodEvent* event)
 {
     // Composed characters (dead keys, input methods) arrive here instead of as key presses.
     if (m_bCreated)
-        SendChars(QStringToBytes(event->commitString()), false);
+        DispatchChars(*m_pWnd, QStringToBytes(event->commitString()), false);
     event->accept();
 }
 
@@ -678,7 +600,7 @@ QVariant CQtViewHost::inputMethodQuery(Qt::InputMethodQuery query) const
     case Qt::ImEnabled:
         return true;
     case Qt::ImCursorRectangle:
-        return QRect(viewport()->mapTo(this, m_ptCaret), m_sizeCaret);
+        return CaretRect().translated(viewport()->mapTo(this, QPoint(0, 0)));
     default:
         return QAbstractScrollArea::inputMethodQuery(query);
     }
@@ -689,7 +611,7 @@ void CQtViewHost::focusInEvent(QFocusEvent* event)
     QAbstractScrollArea::focusInEvent(event);
     if (!m_bCreated)
         return;
-    m_pWnd->OnSetFocus();
+    DispatchFocus(*m_pWnd, true);
     UpdateCaret(true);
 }
 
@@ -698,7 +620,7 @@ void CQtViewHost::focusOutEvent(QFocusEvent* event)
     QAbstractScrollArea::focusOutEvent(event);
     if (!m_bCreated)
         return;
-    m_pWnd->OnKillFocus();
+    DispatchFocus(*m_pWnd, false);
     UpdateCaret(false);
 }
 

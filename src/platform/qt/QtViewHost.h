@@ -11,6 +11,9 @@
 #include <QRegion>
 #include <QTimer>
 
+#include "platform/CaretState.h"
+#include "platform/InputDispatch.h"
+#include "platform/ScrollBarState.h"
 #include "platform/Wnd.h"
 
 class QScrollBar;
@@ -48,11 +51,14 @@ public:
     void KillTimer(UINT id) override;
     void SetCursor(CursorShape shape, int resourceId) override;
     CPoint GetCursorPos() const override;
+    CPoint ClientOrigin() const override;
     std::unique_ptr<CDC> GetDC() override;
     CFont* GetFont() const override;
 
     // The caret as it is drawn now (blink phase included); empty when it is not drawn.
     QRect VisibleCaretRect() const;
+    const CCaretState& Caret() const { return m_caret; }
+    bool IsBarShown(int bar) const { return m_aBars[bar == SB_VERT ? SB_VERT : SB_HORZ].IsShown(); }
 
 protected:
     bool viewportEvent(QEvent* event) override;
@@ -75,12 +81,11 @@ protected:
 
 private:
     QScrollBar* Bar(int bar) const;
-    void ApplyScrollInfo(int bar, bool visibility, bool disableNoScroll);
+    void ApplyScrollInfo(int bar);
     void OnBarAction(int bar, int action);
     void OnBarReleased(int bar);
     void SendScroll(int bar, UINT code, UINT pos);
-    void SendSetCursor();
-    void SendChars(const std::string& bytes, bool autoRepeat);
+    void SendMouse(QMouseEvent* event, MouseAction action);
     void UpdateCaret(bool restartBlink);
     QRect CaretRect() const;
 
@@ -88,15 +93,11 @@ private:
     bool m_bCreated = false;
     bool m_bPainting = false;
     QRegion m_rgnDirty; // invalidated and not yet painted, for UpdateWindow
-    SCROLLINFO m_aBars[2];
-    int m_aTrackPos[2] = {0, 0};
+    CScrollBarState m_aBars[2];
     bool m_bCapture = false;
 
-    bool m_bCaretExists = false;
-    int m_nCaretHideCount = 0;
+    CCaretState m_caret;
     bool m_bCaretBlinkOn = true;
-    QPoint m_ptCaret;
-    QSize m_sizeCaret;
     QRect m_rcCaretDrawn; // where the last paint drew it
     QTimer m_caretTimer;
 

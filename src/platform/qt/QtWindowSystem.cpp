@@ -12,6 +12,7 @@
 #include "platform/qt/QtKeys.h"
 #include "platform/qt/QtMainFrame.h"
 #include "platform/qt/QtProfile.h"
+#include "platform/qt/QtViewHost.h"
 
 CQtWindowSystem::CQtWindowSystem() : m_pPrevious(WindowSystem())
 {
@@ -161,6 +162,11 @@ bool CQtWindowSystem::eventFilter(QObject* watched, QEvent* event)
     CWinApp* app = AfxGetApp();
     if (!app || !IsFirstDelivery(watched, event))
         return false;
+    // A view's window dispatches its own input, the application first.
+    if (qobject_cast<CQtViewHost*>(watched) ||
+        (watched->parent() && qobject_cast<CQtViewHost*>(watched->parent()) &&
+         static_cast<CQtViewHost*>(watched->parent())->viewport() == watched))
+        return false;
     MSG msg;
     if (type == QEvent::KeyPress)
     {
@@ -171,7 +177,7 @@ bool CQtWindowSystem::eventFilter(QObject* watched, QEvent* event)
         msg.message = (key->modifiers() & Qt::AltModifier) ? WM_SYSKEYDOWN : WM_KEYDOWN;
         msg.wParam = static_cast<std::uintptr_t>(vk);
         msg.lParam = 1;
-        CInputStateScope state(key->modifiers(), QGuiApplication::mouseButtons());
+        CInputStateScope state(QtInputState(key->modifiers(), QGuiApplication::mouseButtons()));
         return app->PreTranslateMessage(msg);
     }
     auto* mouse = static_cast<QMouseEvent*>(event);
@@ -195,6 +201,6 @@ bool CQtWindowSystem::eventFilter(QObject* watched, QEvent* event)
     const QPointF p = mouse->position();
     msg.lParam = static_cast<std::intptr_t>((static_cast<int>(p.y()) << 16) |
                                             (static_cast<int>(p.x()) & 0xFFFF));
-    CInputStateScope state(mouse->modifiers(), mouse->buttons());
+    CInputStateScope state(QtInputState(mouse->modifiers(), mouse->buttons()));
     return app->PreTranslateMessage(msg);
 }

@@ -262,7 +262,8 @@ TEST_F(DocViewQtTest, EveryKeyAndClickIsOfferedToTheApplicationOnce)
     m_app.m_messages.clear();
     QKeyEvent press(QEvent::KeyPress, Qt::Key_Q, Qt::NoModifier, "q");
     QApplication::sendEvent(focus, &press);
-    EXPECT_EQ(m_app.m_messages, std::vector<UINT>{WM_KEYDOWN});
+    // The key, then the character it types: each once.
+    EXPECT_EQ(m_app.m_messages, (std::vector<UINT>{WM_KEYDOWN, WM_CHAR}));
     if (focus == target)
     {
         EXPECT_EQ(view->m_keys, std::vector<UINT>{'Q'});
@@ -274,6 +275,15 @@ TEST_F(DocViewQtTest, EveryKeyAndClickIsOfferedToTheApplicationOnce)
     QApplication::sendEvent(focus, &press);
     EXPECT_TRUE(view->m_keys.empty());
     m_app.m_bSwallow = false;
+
+    // A click in the view is offered once too, by the view's own dispatch.
+    m_app.m_messages.clear();
+    CQtViewHost* viewHost = host->ViewHost();
+    QMouseEvent viewClick(QEvent::MouseButtonPress, QPointF(5, 5),
+                          viewHost->viewport()->mapToGlobal(QPointF(5, 5)), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewHost->viewport(), &viewClick);
+    EXPECT_EQ(m_app.m_messages, std::vector<UINT>{WM_LBUTTONDOWN});
 
     // A click goes to the widget under the mouse and, unanswered, to its parents: once.
     m_app.m_messages.clear();
