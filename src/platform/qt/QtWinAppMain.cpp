@@ -13,7 +13,9 @@
 #include "platform/MsgBox.h"
 #include "platform/PopupMenu.h"
 #include "platform/WinApp.h"
+#include "platform/qt/QtClipboard.h"
 #include "platform/qt/QtCommonDialogs.h"
+#include "platform/qt/QtDragDrop.h"
 #include "platform/qt/QtDialog.h"
 #include "platform/qt/QtGraphics.h"
 #include "platform/qt/QtIdle.h"
@@ -39,6 +41,8 @@ int AfxWinMain(int& argc, char** argv)
     CQtPopupMenus popupMenus;
     SetPopupMenus(&popupMenus);
     CQtWindowSystem windowSystem;
+    CQtClipboard clipboard;
+    CQtDragDrop dragDrop;
     CQtIdleHook idle;
 
     int result = 1;
