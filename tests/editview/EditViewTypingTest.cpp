@@ -138,7 +138,8 @@ TEST_F(EditViewTypingTest, OneUndoRestoresAWholeIndentedBlock)
     auto block = [](const std::string& indent)
     {
         std::string s;
-        for (int i = 0; i < 50; ++i)
+        // More lines than the history keeps records: the group is kept whole.
+        for (int i = 0; i < 1100; ++i)
             s += indent + "line" + std::to_string(i) + "\n";
         return s;
     };
