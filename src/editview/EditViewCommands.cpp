@@ -3,7 +3,7 @@
 
 #include "editview/EditView.h"
 
-#include <cstdio>
+#include <utility>
 
 #include "editview/EditDropTarget.h"
 #include "resources/CommandIds.h"
@@ -253,7 +253,7 @@ void CEditView::OnEditCut()
     GetOrderedSelection(s, e);
     std::string text;
     GetText(s, e, text);
-    PutTextToClipboard(text);
+    PutTextToClipboard(std::move(text));
     CollapseSelection(s);
     m_pBuffer->DeleteText(this, s.y, s.x, e.y, e.x, EditCut);
 }
