@@ -1,9 +1,10 @@
 #include "textview/TextView.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 #include "resources/CommandIds.h"
-#include <utility>
 
 BEGIN_MESSAGE_MAP(CTextView, CView)
 // Caret movement and selection.
@@ -24,6 +25,10 @@ ON_UPDATE_COMMAND_UI_RANGE(ID_NEXT_BOOKMARK, ID_CLEAR_ALL_BOOKMARKS, OnUpdateBoo
 // Clipboard.
 ON_COMMAND(ID_EDIT_COPY, OnEditCopy)
 ON_UPDATE_COMMAND_UI(ID_EDIT_COPY, OnUpdateEditCopy)
+// Printing.
+ON_COMMAND(ID_FILE_PAGE_SETUP, OnFilePageSetup)
+ON_COMMAND_RANGE(ID_FILE_PRINT, ID_FILE_PRINT_DIRECT, OnFilePrint)
+ON_COMMAND(ID_FILE_PRINT_PREVIEW, OnFilePrintPreview)
 END_MESSAGE_MAP()
 
 CTextView::CTextView()
@@ -90,7 +95,8 @@ int CTextView::GetLineLength(int line)
 {
     if (!m_pBuffer || line < 0 || line >= m_pBuffer->GetLineCount())
         return 0;
-    return m_pBuffer->GetLineLength(line);
+    const int length = m_pBuffer->GetLineLength(line);
+    return line == m_nColorCutLine ? std::min(length, ColorLimit) : length;
 }
 
 const char* CTextView::GetLineChars(int line)

@@ -175,13 +175,7 @@ void CTextView::MoveCaretUp(bool extend)
     if (m_posOrderedStart != m_posOrderedEnd && !extend)
         m_posCaret = m_posOrderedStart;
     if (m_posCaret.y > 0)
-    {
-        if (m_nPreferredColumn == -1)
-            m_nPreferredColumn = ColumnOfChar(m_posCaret.y, m_posCaret.x);
-        --m_posCaret.y;
-        m_posCaret.x =
-            std::min(CharAtColumn(m_posCaret.y, m_nPreferredColumn), GetLineLength(m_posCaret.y));
-    }
+        MoveCaretToLineKeepingColumn(m_posCaret.y - 1);
     FinishCaretMove(extend, false);
 }
 
@@ -191,14 +185,16 @@ void CTextView::MoveCaretDown(bool extend)
     if (m_posOrderedStart != m_posOrderedEnd && !extend)
         m_posCaret = m_posOrderedEnd;
     if (m_posCaret.y < GetLineCount() - 1)
-    {
-        if (m_nPreferredColumn == -1)
-            m_nPreferredColumn = ColumnOfChar(m_posCaret.y, m_posCaret.x);
-        ++m_posCaret.y;
-        m_posCaret.x =
-            std::min(CharAtColumn(m_posCaret.y, m_nPreferredColumn), GetLineLength(m_posCaret.y));
-    }
+        MoveCaretToLineKeepingColumn(m_posCaret.y + 1);
     FinishCaretMove(extend, false);
+}
+
+void CTextView::MoveCaretToLineKeepingColumn(int line)
+{
+    if (m_nPreferredColumn == -1)
+        m_nPreferredColumn = ColumnOfChar(m_posCaret.y, m_posCaret.x);
+    m_posCaret.y = line;
+    m_posCaret.x = std::min(CharAtColumn(line, m_nPreferredColumn), GetLineLength(line));
 }
 
 void CTextView::ScrollUpOneLine()

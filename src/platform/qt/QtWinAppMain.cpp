@@ -12,6 +12,7 @@
 #include "platform/Graphics.h"
 #include "platform/MsgBox.h"
 #include "platform/PopupMenu.h"
+#include "platform/Print.h"
 #include "platform/WinApp.h"
 #include "platform/qt/QtClipboard.h"
 #include "platform/qt/QtCommonDialogs.h"
@@ -22,6 +23,7 @@
 #include "platform/qt/QtKeys.h"
 #include "platform/qt/QtMsgBox.h"
 #include "platform/qt/QtPopupMenu.h"
+#include "platform/qt/QtPrint.h"
 #include "platform/qt/QtShellServices.h"
 #include "platform/qt/QtWindowSystem.h"
 
@@ -40,6 +42,8 @@ int AfxWinMain(int& argc, char** argv)
     SetDialogBackend(&dialogs);
     CQtPopupMenus popupMenus;
     SetPopupMenus(&popupMenus);
+    CQtPrintSystem printSystem;
+    SetPrintSystem(&printSystem);
     CQtWindowSystem windowSystem;
     CQtClipboard clipboard;
     CQtDragDrop dragDrop;
@@ -67,6 +71,7 @@ int AfxWinMain(int& argc, char** argv)
             app->m_pMainWnd->DestroyWindow();
         RunDeferred();
     }
+    SetPrintSystem(nullptr);
     SetPopupMenus(nullptr);
     SetDialogBackend(nullptr);
     SetCommonDialogs(nullptr);
