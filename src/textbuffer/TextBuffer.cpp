@@ -206,6 +206,7 @@ void CTextBuffer::ReleaseText()
 {
     m_lines.Clear();
     m_undoRecords.clear();
+    m_nLastGroupStart = -1;
     m_undoRecords.shrink_to_fit();
     // No position may point past the emptied history.
     m_nUndoPos = 0;
@@ -451,7 +452,8 @@ bool CTextBuffer::CheckInvariants() const
         return false;
     if (count > 0 && !(m_undoRecords[0].m_dwFlags & UndoGroupStart))
         return false;
-    if (count > m_nUndoLimit)
+    // Only a single group may pass the limit: it is kept whole until the next one starts.
+    if (count > m_nUndoLimit && m_nLastGroupStart != 0)
         return false;
     if (!m_bGroupOpen && m_nUndoPos < count &&
         !(m_undoRecords[static_cast<std::size_t>(m_nUndoPos)].m_dwFlags & UndoGroupStart))
