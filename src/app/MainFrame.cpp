@@ -5,6 +5,7 @@
 
 #include "app/EditorApp.h"
 #include "app/SplashWindow.h"
+#include "perl/PerlDoc.h"
 #include "platform/MsgBox.h"
 #include "platform/Resources.h"
 #include "platform/WinApp.h"
@@ -135,6 +136,12 @@ void CMainFrame::OnClose()
     SaveWindowPos();
     SaveBarState(kBarStateProfile);
     CMDIFrameWndEx::OnClose();
+}
+
+void CMainFrame::OnActivateApp(bool bActive)
+{
+    if (bActive && !IsDestroying())
+        CPerlDoc::CheckAllFilesOnDisk();
 }
 
 void CMainFrame::OnDestroy()

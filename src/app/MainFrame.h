@@ -35,6 +35,8 @@ public:
     bool OnCreateClient(CREATESTRUCT* cs, CCreateContext* pContext) override;
     int OnCreate() override;
     void OnClose() override;
+    // Back from another program: the open documents look at their files.
+    void OnActivateApp(bool bActive) override;
     void OnDestroy() override;
     bool OnCopyData(CWnd* pWnd, const COPYDATASTRUCT* pCopyDataStruct) override;
 

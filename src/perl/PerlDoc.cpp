@@ -64,9 +64,15 @@ bool CPerlDoc::OnOpenDocument(const std::string& path)
 {
     if (!CDocument::OnOpenDocument(path))
         return false;
+    // Taken before reading: a change made while the file is read shows as a difference.
+    const CFileStamp stamp = FileStampOf(path);
     errno = 0;
     if (m_buffer.LoadFile(path.c_str(), CrlfDetect))
+    {
+        m_diskStamp = stamp;
+        m_strStampPath = AfxFullPath(path);
         return true;
+    }
     // A file that was readable a moment ago may still be refused (too large, a read error):
     // the user must hear why nothing opened.
     AfxMessageBox(FileFailedText(IDS_OPEN_FAILED, path, errno), MB_OK | MB_ICONEXCLAMATION);
@@ -75,8 +81,17 @@ bool CPerlDoc::OnOpenDocument(const std::string& path)
 
 bool CPerlDoc::OnSaveDocument(const std::string& path)
 {
+    const std::string full = AfxFullPath(path);
+    const bool bOwnFile = !m_strStampPath.empty() && full == m_strStampPath;
+    if (bOwnFile && !ConfirmOverwrite(full))
+        return false;
     if (m_buffer.SaveFile(path.c_str(), CrlfDetect, true))
+    {
+        // What Tarnel wrote is the file as it knows it: its own save is no change.
+        if (bOwnFile)
+            m_diskStamp = FileStampOf(full);
         return true;
+    }
     // The buffer reports a failure only by its result; the user must hear why. The caller
     // keeps the document's name and its changes.
     AfxMessageBox(FileFailedText(IDS_SAVE_FAILED, path, m_buffer.GetLastSaveError()),

@@ -2,11 +2,14 @@
 // CPerlDoc holds one Perl file: its text in an embedded buffer and the font all its views
 // show it in. Files are read and written by the buffer, never through an archive.
 
+#include <memory>
 #include <string>
 
 #include "perl/PerlTextBuffer.h"
 #include "platform/CmdUI.h"
 #include "platform/Document.h"
+#include "platform/FileStamp.h"
+#include "platform/FileWatch.h"
 #include "platform/Types.h"
 #include "resources/CommandIds.h"
 
@@ -22,6 +25,21 @@ public:
     // A failed save is reported to the user, with the system's reason; the framework's
     // Save and Save As then keep the path name and the modified state as they were.
     bool OnSaveDocument(const std::string& path) override;
+    // Also watches the file under the new name.
+    void SetPathName(const std::string& path, bool bAddToMRU = true) override;
+
+    // The file on disk (PerlDocDisk.cpp). Another program may change, replace or remove it
+    // while it is open. An unmodified document then reads it again in place; a modified one
+    // asks whether to read it again or keep its text; a removed file is told once, and the
+    // text then counts as unsaved. Nothing happens while the file is as Tarnel last read or
+    // wrote it, so Tarnel's own saves raise nothing.
+    void CheckFileOnDisk();
+    // Every open Perl document checks its file (the main window was activated).
+    static void CheckAllFilesOnDisk();
+    // Reads the file again, keeping each view's caret line and scroll position as far as the
+    // new text has them; the undo history is cleared. False (text unchanged) on failure.
+    bool ReloadFromDisk();
+    const CFileStamp& GetDiskStamp() const { return m_diskStamp; }
 
     // What the views use.
     CPerlTextBuffer* GetBuffer() { return &m_buffer; }
@@ -35,6 +53,22 @@ public:
 
     CPerlTextBuffer m_buffer;
     LOGFONT m_lf; // not saved: every document starts with Courier
+
+protected:
+    // Before a save over the document's own file: asks when another program changed the
+    // file since Tarnel read or wrote it. True to go on.
+    bool ConfirmOverwrite(const std::string& path);
+    void WatchFile();
+    // One box at a time: a check wanted while a box about the files is open waits for it.
+    int AskAboutFile(const std::string& text, UINT type);
+    static void RunPendingChecks();
+
+    CFileStamp m_diskStamp;     // the file as Tarnel last read or wrote it
+    std::string m_strStampPath; // the path m_diskStamp belongs to
+    std::unique_ptr<IFileWatch> m_pFileWatch;
+    std::string m_strWatchedPath;
+    bool m_bCheckPending = false;
+    static bool s_bAsking;
 
     DECLARE_MESSAGE_MAP()
 };

@@ -13,6 +13,11 @@ void CPerlTextBuffer::ChangeLineEndingStyle(CrlfStyle style)
 {
     if (style >= CrlfDos && style <= CrlfMac)
         SetLineEndingStyle(style);
+    MarkUnsaved();
+}
+
+void CPerlTextBuffer::MarkUnsaved()
+{
     m_nSavedPos = -1;
     SetModified(true);
 }

@@ -48,6 +48,14 @@ constexpr StringEntry kStrings[] = {
     {9104, "Please enter an integer between %u and %u."},
     {9105, "Please enter a positive integer."},
     {9106, "Please enter an integer."},
+    {9201, "%s was changed by another program and has been reloaded."},
+    {9202, "%s was changed by another program.\n\nReload it and lose the changes made in Tarnel?"},
+    {9203, "%s was deleted or moved by another program.\n\nIts text stays open here; save it to "
+           "keep it."},
+    {9204, "%s was changed by another program since Tarnel last read or saved it.\n\nSave anyway "
+           "and replace those changes?"},
+    {9205, "%s was changed by another program but could not be read again.\n\n%s\n\nThe text here "
+           "stays as it was."},
     {ID_HELP_PERL, "Perl Language Help\nPerl Help"},
     {ID_SET_FONT, "Set Font\nSet Font"},
     {ID_SET_TABS, "Set Tabs\nSet Tabs"},

@@ -39,3 +39,11 @@ constexpr unsigned IDS_OPEN_FILE_TITLE = 61440;  // the Open dialog's title
 constexpr unsigned IDS_SAVE_FILE_TITLE = 61441;  // the Save As dialog's title
 constexpr unsigned IDS_SAVE_COPY_TITLE = 61444;  // the Save Copy As dialog's title
 constexpr unsigned IDS_ALL_FILES_FILTER = 61445; // the file dialogs' last filter
+
+// Files changed on disk by other programs. %s: the path (the title in the status bar);
+// IDS_FILE_RELOAD_FAILED adds the system's reason.
+constexpr unsigned IDS_FILE_RELOADED = 9201;
+constexpr unsigned IDS_FILE_CHANGED_ASK = 9202;
+constexpr unsigned IDS_FILE_REMOVED = 9203;
+constexpr unsigned IDS_FILE_OVERWRITE_ASK = 9204;
+constexpr unsigned IDS_FILE_RELOAD_FAILED = 9205;

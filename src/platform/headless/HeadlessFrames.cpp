@@ -124,6 +124,12 @@ void CHeadlessFrameHost::ActivateChildByUser(CHeadlessFrameHost* child)
     MDIActivate(child);
 }
 
+void CHeadlessFrameHost::ActivateByUser(bool bActive)
+{
+    if (m_pFrame)
+        m_pFrame->OnActivateApp(bActive);
+}
+
 void CHeadlessFrameHost::PaintMDIClient()
 {
     if (!m_pClient || !m_pClientWnd)

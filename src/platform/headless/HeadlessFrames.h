@@ -39,6 +39,8 @@ public:
     bool PressKey(int vk, bool ctrl = false, bool shift = false, bool alt = false);
     // The user clicks a child window of this MDI frame.
     void ActivateChildByUser(CHeadlessFrameHost* child);
+    // The user comes back to this window from another program's (or leaves it).
+    void ActivateByUser(bool bActive = true);
     void PaintMDIClient();
 
     // ---- What the program did --------------------------------------------------------

@@ -645,6 +645,13 @@ CFont* CQtMainWindow::GetFont() const
     return &DefaultQtFont();
 }
 
+void CQtMainWindow::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::ActivationChange && m_pFrame && isWindow())
+        m_pFrame->OnActivateApp(isActiveWindow());
+    QMainWindow::changeEvent(event);
+}
+
 void CQtMainWindow::closeEvent(QCloseEvent* event)
 {
     // The frame asks about unsaved documents and takes the window down itself, once this

@@ -6,10 +6,12 @@ CQtShellServices::CQtShellServices()
     SetInstanceBackend(&m_instance);
     SetPopupWindows(&m_popups);
     SetHyperLinks(&m_links);
+    SetFileWatchService(&m_fileWatch);
 }
 
 CQtShellServices::~CQtShellServices()
 {
+    SetFileWatchService(nullptr);
     SetHyperLinks(nullptr);
     SetPopupWindows(nullptr);
     SetInstanceBackend(nullptr);
