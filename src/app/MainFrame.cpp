@@ -144,11 +144,21 @@ void CMainFrame::OnActivateApp(bool bActive)
         CPerlDoc::CheckAllFilesOnDisk();
 }
 
+void CMainFrame::OnTimer(UINT id)
+{
+    if (id != kRecoveryTimerId)
+        return CMDIFrameWndEx::OnTimer(id);
+    if (auto* app = dynamic_cast<CEditorApp*>(AfxGetApp()))
+        app->GetRecovery().OnTimer();
+}
+
 void CMainFrame::OnDestroy()
 {
     // The splash belongs to this window and goes with it, as an owned window does.
     if (CSplashWindow* splash = CSplashWindow::GetSplash())
         splash->HideSplash();
+    if (auto* app = dynamic_cast<CEditorApp*>(AfxGetApp()))
+        app->GetRecovery().DetachTimerWindow();
     CMDIFrameWndEx::OnDestroy();
 }
 

@@ -39,12 +39,18 @@ std::string FileFailedText(unsigned id, const std::string& path, int error)
 
 CPerlDoc::CPerlDoc() : m_buffer(this)
 {
+    m_buffer.AttachView(this);
     m_lf.lfHeight = 10;
     m_lf.lfWeight = FW_NORMAL;
     m_lf.SetFaceName("Courier");
 }
 
-CPerlDoc::~CPerlDoc() = default;
+CPerlDoc::~CPerlDoc()
+{
+    if (s_pRecovery)
+        s_pRecovery->OnDocumentClosed(this);
+    m_buffer.DetachView(this);
+}
 
 void CPerlDoc::DeleteContents()
 {

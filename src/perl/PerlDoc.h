@@ -2,6 +2,8 @@
 // CPerlDoc holds one Perl file: its text in an embedded buffer and the font all its views
 // show it in. Files are read and written by the buffer, never through an archive.
 
+#include <chrono>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -13,7 +15,21 @@
 #include "platform/Types.h"
 #include "resources/CommandIds.h"
 
-class CPerlDoc : public CDocument
+class CPerlDoc;
+
+// Who keeps copies of unsaved work hears of every change of a document's text or of its
+// modified state, and of its close.
+class IDocumentRecovery
+{
+public:
+    virtual void OnDocumentChanged(CPerlDoc* doc) = 0;
+    virtual void OnDocumentClosed(CPerlDoc* doc) = 0;
+
+protected:
+    ~IDocumentRecovery() = default;
+};
+
+class CPerlDoc : public CDocument, public ITextBufferListener
 {
 public:
     CPerlDoc();
@@ -40,6 +56,27 @@ public:
     // new text has them; the undo history is cleared. False (text unchanged) on failure.
     bool ReloadFromDisk();
     const CFileStamp& GetDiskStamp() const { return m_diskStamp; }
+
+    // Unsaved work (PerlDocRecovery.cpp).
+    static void SetRecovery(IDocumentRecovery* recovery) { s_pRecovery = recovery; }
+    void OnCloseDocument() override;
+    // Every change of the text: the copy of unsaved work is due again.
+    void OnTextChange(ITextBufferListener* source, ChangeContext* change, std::uint32_t flags,
+                      int line) override;
+    void OnEditGroupClosed(EditAction action, const char* text) override;
+    // The modified state changed (the buffer tells).
+    void NoteChange();
+    // Takes the text of a copy written by an earlier run: loaded from textPath in style,
+    // under the document's old path (empty: it was never saved) so that Save writes there,
+    // and modified. False (nothing changed) when the copy cannot be read.
+    bool RecoverText(const std::string& textPath, CrlfStyle style, const std::string& path);
+
+    // Kept by the recovery: which copy is this document's and how new it is.
+    std::uint64_t m_nVersion = 0; // counts the changes
+    std::chrono::steady_clock::time_point m_tLastChange;
+    int m_nRecoverySerial = 0;             // 0: none made yet
+    bool m_bRecoveryWritten = false;       // a copy is in the recovery folder
+    std::uint64_t m_nRecoveredVersion = 0; // the version that copy holds
 
     // What the views use.
     CPerlTextBuffer* GetBuffer() { return &m_buffer; }
@@ -69,6 +106,7 @@ protected:
     std::string m_strWatchedPath;
     bool m_bCheckPending = false;
     static bool s_bAsking;
+    static IDocumentRecovery* s_pRecovery;
 
     DECLARE_MESSAGE_MAP()
 };

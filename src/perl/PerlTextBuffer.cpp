@@ -6,7 +6,10 @@ void CPerlTextBuffer::SetModified(bool modified)
 {
     CTextBuffer::SetModified(modified);
     if (m_pOwnerDoc)
+    {
         m_pOwnerDoc->SetModifiedFlag(modified);
+        m_pOwnerDoc->NoteChange();
+    }
 }
 
 void CPerlTextBuffer::ChangeLineEndingStyle(CrlfStyle style)

@@ -56,6 +56,9 @@ constexpr StringEntry kStrings[] = {
            "and replace those changes?"},
     {9205, "%s was changed by another program but could not be read again.\n\n%s\n\nThe text here "
            "stays as it was."},
+    {9211, "Tarnel did not end properly last time. Unsaved changes to %s were kept (%s).\n\nYes "
+           "opens them to be saved, No discards them, Cancel asks again next time."},
+    {9212, "The unsaved changes to %s could not be read. They are kept for the next start."},
     {ID_HELP_PERL, "Perl Language Help\nPerl Help"},
     {ID_SET_FONT, "Set Font\nSet Font"},
     {ID_SET_TABS, "Set Tabs\nSet Tabs"},

@@ -47,3 +47,8 @@ constexpr unsigned IDS_FILE_CHANGED_ASK = 9202;
 constexpr unsigned IDS_FILE_REMOVED = 9203;
 constexpr unsigned IDS_FILE_OVERWRITE_ASK = 9204;
 constexpr unsigned IDS_FILE_RELOAD_FAILED = 9205;
+
+// Unsaved work found at start-up. %s: the path (the title of a document never saved),
+// %s: when the copy was written.
+constexpr unsigned IDS_RECOVER_ASK = 9211;
+constexpr unsigned IDS_RECOVER_FAILED = 9212; // %s: the path

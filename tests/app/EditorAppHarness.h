@@ -3,9 +3,11 @@
 // every service the start-up reaches installed as a recording test double, and files in a
 // folder of the test's own. Include it in one file per test program.
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -49,11 +51,19 @@ protected:
                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(m_dir);
         fs::create_directories(m_dir);
+        // Copies of unsaved work go to the test's own folder, never the user's.
+        if (const char* state = std::getenv("XDG_STATE_HOME"))
+            m_strOldStateHome = state;
+        setenv("XDG_STATE_HOME", (m_dir / "state").c_str(), 1);
     }
 
     void TearDown() override
     {
         Stop();
+        if (m_strOldStateHome)
+            setenv("XDG_STATE_HOME", m_strOldStateHome->c_str(), 1);
+        else
+            unsetenv("XDG_STATE_HOME");
         fs::remove_all(m_dir);
         SetPopupMenus(nullptr);
         SetDialogBackend(nullptr);
@@ -124,5 +134,6 @@ protected:
     CHeadlessWindowSystem m_system;
     std::unique_ptr<CEditorApp> m_pApp;
     fs::path m_dir;
+    std::optional<std::string> m_strOldStateHome;
 };
 } // namespace

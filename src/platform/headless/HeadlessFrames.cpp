@@ -130,6 +130,12 @@ void CHeadlessFrameHost::ActivateByUser(bool bActive)
         m_pFrame->OnActivateApp(bActive);
 }
 
+void CHeadlessFrameHost::FireTimer(UINT id)
+{
+    if (m_pFrame && m_timers.count(id))
+        m_pFrame->OnTimer(id);
+}
+
 void CHeadlessFrameHost::PaintMDIClient()
 {
     if (!m_pClient || !m_pClientWnd)

@@ -1,0 +1,512 @@
+#include "app/RecoveryStore.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <dirent.h>
+#include <fcntl.h>
+#include <pwd.h>
+#include <random>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace
+{
+constexpr const char* kInfoMagic = "TARNEL-RECOVERY 1\n";
+constexpr const char* kLockName = "lock";
+const char* const kLineEndings[] = {"\r\n", "\n", "\r"};
+
+// Makes folder (0700) when missing; true when it is a folder of this user's that nobody
+// else may enter.
+bool MakePrivateFolder(const std::string& folder)
+{
+    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
+        return false;
+    struct stat st;
+    if (::lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid())
+        return false;
+    return (st.st_mode & 077) == 0 || ::chmod(folder.c_str(), 0700) == 0;
+}
+
+bool WriteAll(int fd, const char* data, std::size_t size)
+{
+    while (size > 0)
+    {
+        const ssize_t n = ::write(fd, data, size);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        data += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// A file of this user's, written whole under a temporary name and renamed over path.
+bool WriteFileAtomically(const std::string& path, const std::string& bytes)
+{
+    const std::string temp = path + ".tmp";
+    const int fd =
+        ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return false;
+    bool ok = WriteAll(fd, bytes.data(), bytes.size());
+    ok = ::close(fd) == 0 && ok;
+    if (ok && ::rename(temp.c_str(), path.c_str()) == 0)
+        return true;
+    ::unlink(temp.c_str());
+    return false;
+}
+
+bool ReadSmallFile(const std::string& path, std::string& out)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    out.clear();
+    char block[4096];
+    for (;;)
+    {
+        const ssize_t n = ::read(fd, block, sizeof block);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+        {
+            ::close(fd);
+            return n == 0;
+        }
+        out.append(block, static_cast<std::size_t>(n));
+        if (out.size() > (1 << 20))
+        {
+            ::close(fd);
+            return false; // no info is that long
+        }
+    }
+}
+
+void AppendField(std::string& out, const char* key, const std::string& value)
+{
+    out += key;
+    out += ' ';
+    out += std::to_string(value.size());
+    out += '\n';
+    out += value;
+    out += '\n';
+}
+
+// Reads "key length\nbytes\n" at pos.
+bool ReadField(const std::string& in, std::size_t& pos, const char* key, std::string& value)
+{
+    const std::string head = std::string(key) + ' ';
+    if (in.compare(pos, head.size(), head) != 0)
+        return false;
+    pos += head.size();
+    const auto eol = in.find('\n', pos);
+    if (eol == std::string::npos)
+        return false;
+    char* end = nullptr;
+    const unsigned long long length = std::strtoull(in.c_str() + pos, &end, 10);
+    if (end != in.c_str() + eol || length > in.size() - eol - 1)
+        return false;
+    value = in.substr(eol + 1, length);
+    pos = eol + 1 + length;
+    if (pos >= in.size() || in[pos] != '\n')
+        return false;
+    ++pos;
+    return true;
+}
+
+bool ParseInfo(const std::string& in, RecoveryEntry& entry)
+{
+    if (in.compare(0, std::strlen(kInfoMagic), kInfoMagic) != 0)
+        return false;
+    std::size_t pos = std::strlen(kInfoMagic);
+    std::string style;
+    std::string when;
+    if (!ReadField(in, pos, "path", entry.m_strPath) ||
+        !ReadField(in, pos, "title", entry.m_strTitle) || !ReadField(in, pos, "style", style) ||
+        !ReadField(in, pos, "written", when))
+        return false;
+    if (style != "0" && style != "1" && style != "2")
+        return false;
+    entry.m_nStyle = static_cast<CrlfStyle>(style[0] - '0');
+    entry.m_nWrittenAt = std::strtoll(when.c_str(), nullptr, 10);
+    return true;
+}
+
+// A lock file opened and locked without waiting; -1 when another process holds it.
+int TryLock(const std::string& path, bool bCreate)
+{
+    const int fd =
+        ::open(path.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC | (bCreate ? O_CREAT : 0), 0600);
+    if (fd < 0)
+        return -1;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0)
+    {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+void RemoveFolderWithFiles(const std::string& folder)
+{
+    if (DIR* dir = ::opendir(folder.c_str()))
+    {
+        while (dirent* e = ::readdir(dir))
+            if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0)
+                ::unlink((folder + "/" + e->d_name).c_str());
+        ::closedir(dir);
+    }
+    ::rmdir(folder.c_str());
+}
+} // namespace
+
+std::string RecoveryEntry::TextPath() const
+{
+    return m_strFolder + "/" + std::to_string(m_nSerial) + ".text";
+}
+
+std::string RecoveryEntry::InfoPath() const
+{
+    return m_strFolder + "/" + std::to_string(m_nSerial) + ".info";
+}
+
+std::string DefaultRecoveryFolder()
+{
+    std::string base;
+    const char* state = std::getenv("XDG_STATE_HOME");
+    if (state && state[0] == '/')
+        base = state;
+    else
+    {
+        const char* home = std::getenv("HOME");
+        if (!home || home[0] != '/')
+        {
+            const passwd* user = ::getpwuid(::geteuid());
+            home = user ? user->pw_dir : nullptr;
+        }
+        if (!home || home[0] != '/')
+            return {};
+        base = std::string(home) + "/.local/state";
+    }
+    // Missing folders on the way are made private as well.
+    for (std::size_t slash = base.find('/', 1);; slash = base.find('/', slash + 1))
+    {
+        const std::string part = base.substr(0, slash);
+        if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST)
+            return {};
+        if (slash == std::string::npos)
+            break;
+    }
+    const std::string tarnel = base + "/tarnel";
+    const std::string folder = tarnel + "/recovery";
+    if (!MakePrivateFolder(tarnel) || !MakePrivateFolder(folder))
+        return {};
+    return folder;
+}
+
+// A copy being written: the temporary text file and where in the text writing has got to.
+struct CRecoveryStore::CJob
+{
+    int serial = 0;
+    std::string info;
+    std::string temp;
+    int fd = -1;
+    const char* eol = "\r\n";
+    std::size_t eolLength = 2;
+    int line = 0;
+    int offset = 0; // in the line; its length means the line ending is next
+    std::string piece;
+};
+
+CRecoveryStore::CRecoveryStore() = default;
+
+CRecoveryStore::~CRecoveryStore()
+{
+    Cancel();
+    ReleaseOrphans();
+    if (m_nLock >= 0)
+        ::close(m_nLock);
+}
+
+bool CRecoveryStore::Open(const std::string& root)
+{
+    if (m_nLock >= 0 || root.empty() || !MakePrivateFolder(root))
+        return false;
+    std::random_device random;
+    for (int attempt = 0; attempt < 20; ++attempt)
+    {
+        const std::string folder =
+            root + "/" + std::to_string(::getpid()) + "-" + std::to_string(random() % 1000000000u);
+        if (::mkdir(folder.c_str(), 0700) != 0)
+        {
+            if (errno == EEXIST)
+                continue;
+            return false;
+        }
+        const int lock = TryLock(folder + "/" + kLockName, true);
+        if (lock < 0)
+        {
+            ::rmdir(folder.c_str());
+            return false;
+        }
+        m_strRoot = root;
+        m_strFolder = folder;
+        m_nLock = lock;
+        return true;
+    }
+    return false;
+}
+
+void CRecoveryStore::Close(bool bClean)
+{
+    Cancel();
+    ReleaseOrphans();
+    if (m_nLock < 0)
+        return;
+    if (bClean)
+        RemoveFolderWithFiles(m_strFolder);
+    ::close(m_nLock);
+    m_nLock = -1;
+}
+
+std::string CRecoveryStore::TextPath(int serial) const
+{
+    return m_strFolder + "/" + std::to_string(serial) + ".text";
+}
+
+std::string CRecoveryStore::InfoPath(int serial) const
+{
+    return m_strFolder + "/" + std::to_string(serial) + ".info";
+}
+
+int CRecoveryStore::WritingSerial() const
+{
+    return m_pJob ? m_pJob->serial : 0;
+}
+
+bool CRecoveryStore::Begin(int serial, const CTextBuffer& buffer, const std::string& path,
+                           const std::string& title)
+{
+    Cancel();
+    if (m_nLock < 0)
+        return false;
+    auto job = std::make_unique<CJob>();
+    job->serial = serial;
+    CrlfStyle style = buffer.GetLineEndingStyle();
+    if (style < CrlfDos || style > CrlfMac)
+        style = CrlfDos;
+    job->eol = kLineEndings[style];
+    job->eolLength = std::strlen(job->eol);
+    job->info = kInfoMagic;
+    AppendField(job->info, "path", path);
+    AppendField(job->info, "title", title);
+    AppendField(job->info, "style", std::to_string(static_cast<int>(style)));
+    AppendField(job->info, "written", std::to_string(static_cast<long long>(std::time(nullptr))));
+    job->temp = TextPath(serial) + ".tmp";
+    job->fd =
+        ::open(job->temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (job->fd < 0)
+        return false;
+    m_pJob = std::move(job);
+    return true;
+}
+
+bool CRecoveryStore::Step(const CTextBuffer& buffer, std::size_t maxBytes)
+{
+    CJob* job = m_pJob.get();
+    if (!job)
+        return false;
+    const int count = buffer.GetLineCount();
+    job->piece.clear();
+    // Whole lines while they fit; a longer line goes in parts of maxBytes.
+    while (job->line < count && job->piece.size() < maxBytes)
+    {
+        const int length = buffer.GetLineLength(job->line);
+        if (job->offset < length)
+        {
+            const std::size_t take =
+                std::min<std::size_t>(static_cast<std::size_t>(length - job->offset),
+                                      std::max<std::size_t>(maxBytes - job->piece.size(), 1));
+            job->piece.append(buffer.GetLineChars(job->line) + job->offset, take);
+            job->offset += static_cast<int>(take);
+            continue;
+        }
+        if (job->line + 1 < count)
+            job->piece.append(job->eol, job->eolLength);
+        ++job->line;
+        job->offset = 0;
+    }
+    if (!WriteAll(job->fd, job->piece.data(), job->piece.size()))
+    {
+        Cancel();
+        return false;
+    }
+    return job->line < count;
+}
+
+bool CRecoveryStore::Finish()
+{
+    std::unique_ptr<CJob> job = std::move(m_pJob);
+    if (!job)
+        return false;
+    // Handed to the disk in the background; a flush here could hold up typing.
+    ::sync_file_range(job->fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+    const bool closed = ::close(job->fd) == 0;
+    if (!closed || ::rename(job->temp.c_str(), TextPath(job->serial).c_str()) != 0)
+    {
+        ::unlink(job->temp.c_str());
+        return false;
+    }
+    // The info last: a text without its info is never offered.
+    if (!WriteFileAtomically(InfoPath(job->serial), job->info))
+    {
+        ::unlink(TextPath(job->serial).c_str());
+        return false;
+    }
+    return true;
+}
+
+void CRecoveryStore::Cancel()
+{
+    std::unique_ptr<CJob> job = std::move(m_pJob);
+    if (!job)
+        return;
+    ::close(job->fd);
+    ::unlink(job->temp.c_str());
+}
+
+bool CRecoveryStore::Write(int serial, const CTextBuffer& buffer, const std::string& path,
+                           const std::string& title)
+{
+    if (!Begin(serial, buffer, path, title))
+        return false;
+    while (Step(buffer, 1 << 20))
+    {
+    }
+    return m_pJob && Finish();
+}
+
+void CRecoveryStore::Remove(int serial)
+{
+    if (m_pJob && m_pJob->serial == serial)
+        Cancel();
+    if (m_nLock < 0 || serial <= 0)
+        return;
+    // The info first: a text without its info is never offered.
+    ::unlink(InfoPath(serial).c_str());
+    ::unlink(TextPath(serial).c_str());
+}
+
+std::vector<RecoveryEntry> CRecoveryStore::FindOrphans()
+{
+    std::vector<RecoveryEntry> entries;
+    if (m_strRoot.empty())
+        return entries;
+    DIR* root = ::opendir(m_strRoot.c_str());
+    if (!root)
+        return entries;
+    std::vector<std::string> folders;
+    while (dirent* e = ::readdir(root))
+    {
+        const std::string name = e->d_name;
+        if (name == "." || name == "..")
+            continue;
+        const std::string folder = m_strRoot + "/" + name;
+        struct stat st;
+        if (folder == m_strFolder || ::lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) ||
+            st.st_uid != ::geteuid())
+            continue;
+        if (std::any_of(m_orphans.begin(), m_orphans.end(),
+                        [&](const auto& o) { return o.first == folder; }))
+            continue;
+        // Held: a running Tarnel's. Free: its run ended without cleaning up.
+        const int lock = TryLock(folder + "/" + kLockName, true);
+        if (lock < 0)
+            continue;
+        m_orphans.emplace_back(folder, lock);
+        folders.push_back(folder);
+    }
+    ::closedir(root);
+    for (const std::string& folder : folders)
+    {
+        DIR* dir = ::opendir(folder.c_str());
+        if (!dir)
+            continue;
+        while (dirent* e = ::readdir(dir))
+        {
+            const std::string name = e->d_name;
+            const auto dot = name.find(".info");
+            if (dot == std::string::npos || dot + 5 != name.size() || dot == 0)
+                continue;
+            RecoveryEntry entry;
+            entry.m_strFolder = folder;
+            entry.m_nSerial = std::atoi(name.substr(0, dot).c_str());
+            std::string info;
+            struct stat st;
+            if (entry.m_nSerial <= 0 || !ReadSmallFile(entry.InfoPath(), info) ||
+                !ParseInfo(info, entry) || ::lstat(entry.TextPath().c_str(), &st) != 0 ||
+                !S_ISREG(st.st_mode))
+                continue;
+            entries.push_back(entry);
+        }
+        ::closedir(dir);
+    }
+    std::sort(entries.begin(), entries.end(),
+              [](const RecoveryEntry& a, const RecoveryEntry& b)
+              {
+                  return a.m_nWrittenAt != b.m_nWrittenAt ? a.m_nWrittenAt < b.m_nWrittenAt
+                                                          : a.TextPath() < b.TextPath();
+              });
+    return entries;
+}
+
+bool CRecoveryStore::Adopt(const RecoveryEntry& entry, int serial)
+{
+    if (m_nLock < 0)
+        return false;
+    if (::rename(entry.TextPath().c_str(), TextPath(serial).c_str()) != 0)
+        return false;
+    if (::rename(entry.InfoPath().c_str(), InfoPath(serial).c_str()) != 0)
+    {
+        ::rename(TextPath(serial).c_str(), entry.TextPath().c_str());
+        return false;
+    }
+    return true;
+}
+
+void CRecoveryStore::Discard(const RecoveryEntry& entry)
+{
+    ::unlink(entry.InfoPath().c_str());
+    ::unlink(entry.TextPath().c_str());
+}
+
+void CRecoveryStore::ReleaseOrphans()
+{
+    for (const auto& [folder, lock] : m_orphans)
+    {
+        // Nothing left to offer: the folder goes, its lock last.
+        bool bEmpty = true;
+        if (DIR* dir = ::opendir(folder.c_str()))
+        {
+            while (dirent* e = ::readdir(dir))
+            {
+                const std::string name = e->d_name;
+                if (name != "." && name != ".." && name != kLockName &&
+                    name.find(".info") != std::string::npos)
+                    bEmpty = false;
+            }
+            ::closedir(dir);
+        }
+        if (bEmpty)
+            RemoveFolderWithFiles(folder);
+        ::close(lock);
+    }
+    m_orphans.clear();
+}
