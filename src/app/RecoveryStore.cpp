@@ -3,15 +3,21 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <condition_variable>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <deque>
 #include <dirent.h>
 #include <fcntl.h>
+#include <functional>
+#include <mutex>
 #include <pwd.h>
 #include <random>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace
@@ -121,6 +127,18 @@ bool ReadField(const std::string& in, std::size_t& pos, const char* key, std::st
     return true;
 }
 
+std::string MakeInfo(const std::string& path, const std::string& title, CrlfStyle style,
+                     std::int64_t writtenAt, const std::string& textName)
+{
+    std::string info = kInfoMagic;
+    AppendField(info, "path", path);
+    AppendField(info, "title", title);
+    AppendField(info, "style", std::to_string(static_cast<int>(style)));
+    AppendField(info, "written", std::to_string(static_cast<long long>(writtenAt)));
+    AppendField(info, "text", textName);
+    return info;
+}
+
 bool ParseInfo(const std::string& in, RecoveryEntry& entry)
 {
     if (in.compare(0, std::strlen(kInfoMagic), kInfoMagic) != 0)
@@ -130,7 +148,10 @@ bool ParseInfo(const std::string& in, RecoveryEntry& entry)
     std::string when;
     if (!ReadField(in, pos, "path", entry.m_strPath) ||
         !ReadField(in, pos, "title", entry.m_strTitle) || !ReadField(in, pos, "style", style) ||
-        !ReadField(in, pos, "written", when))
+        !ReadField(in, pos, "written", when) || !ReadField(in, pos, "text", entry.m_strTextName))
+        return false;
+    const std::string& text = entry.m_strTextName;
+    if (text.empty() || text == "." || text == ".." || text.find('/') != std::string::npos)
         return false;
     if (style != "0" && style != "1" && style != "2")
         return false;
@@ -169,7 +190,7 @@ void RemoveFolderWithFiles(const std::string& folder)
 
 std::string RecoveryEntry::TextPath() const
 {
-    return m_strFolder + "/" + std::to_string(m_nSerial) + ".text";
+    return m_strFolder + "/" + m_strTextName;
 }
 
 std::string RecoveryEntry::InfoPath() const
@@ -216,7 +237,7 @@ struct CRecoveryStore::CJob
 {
     int serial = 0;
     std::string info;
-    std::string temp;
+    std::string name; // of the text, in the run's folder
     int fd = -1;
     const char* eol = "\r\n";
     std::size_t eolLength = 2;
@@ -225,11 +246,70 @@ struct CRecoveryStore::CJob
     std::string piece;
 };
 
+// File work done off the program's thread, one piece after the other.
+class CRecoveryStore::CFileQueue
+{
+public:
+    CFileQueue() : m_thread([this] { Run(); }) {}
+    ~CFileQueue()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_bStop = true;
+        }
+        m_wake.notify_all();
+        m_thread.join(); // what was asked is done first
+    }
+    void Post(std::function<void()> work)
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_work.push_back(std::move(work));
+        }
+        m_wake.notify_all();
+    }
+    void Flush()
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_idle.wait(lock, [this] { return m_work.empty() && !m_bBusy; });
+    }
+
+private:
+    void Run()
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        for (;;)
+        {
+            m_wake.wait(lock, [this] { return m_bStop || !m_work.empty(); });
+            if (m_work.empty())
+                return;
+            std::function<void()> work = std::move(m_work.front());
+            m_work.pop_front();
+            m_bBusy = true;
+            lock.unlock();
+            work();
+            lock.lock();
+            m_bBusy = false;
+            if (m_work.empty())
+                m_idle.notify_all();
+        }
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::condition_variable m_idle;
+    std::deque<std::function<void()>> m_work;
+    bool m_bBusy = false;
+    bool m_bStop = false;
+    std::thread m_thread; // last: it starts once the rest is there
+};
+
 CRecoveryStore::CRecoveryStore() = default;
 
 CRecoveryStore::~CRecoveryStore()
 {
     Cancel();
+    m_pQueue.reset();
     ReleaseOrphans();
     if (m_nLock >= 0)
         ::close(m_nLock);
@@ -259,6 +339,7 @@ bool CRecoveryStore::Open(const std::string& root)
         m_strRoot = root;
         m_strFolder = folder;
         m_nLock = lock;
+        m_pQueue = std::make_unique<CFileQueue>();
         return true;
     }
     return false;
@@ -267,6 +348,7 @@ bool CRecoveryStore::Open(const std::string& root)
 void CRecoveryStore::Close(bool bClean)
 {
     Cancel();
+    m_pQueue.reset(); // everything asked is done first
     ReleaseOrphans();
     if (m_nLock < 0)
         return;
@@ -276,9 +358,9 @@ void CRecoveryStore::Close(bool bClean)
     m_nLock = -1;
 }
 
-std::string CRecoveryStore::TextPath(int serial) const
+std::string CRecoveryStore::NewTextName(int serial)
 {
-    return m_strFolder + "/" + std::to_string(serial) + ".text";
+    return std::to_string(serial) + "-" + std::to_string(++m_nLastText) + ".text";
 }
 
 std::string CRecoveryStore::InfoPath(int serial) const
@@ -304,14 +386,11 @@ bool CRecoveryStore::Begin(int serial, const CTextBuffer& buffer, const std::str
         style = CrlfDos;
     job->eol = kLineEndings[style];
     job->eolLength = std::strlen(job->eol);
-    job->info = kInfoMagic;
-    AppendField(job->info, "path", path);
-    AppendField(job->info, "title", title);
-    AppendField(job->info, "style", std::to_string(static_cast<int>(style)));
-    AppendField(job->info, "written", std::to_string(static_cast<long long>(std::time(nullptr))));
-    job->temp = TextPath(serial) + ".tmp";
-    job->fd =
-        ::open(job->temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+    job->name = NewTextName(serial);
+    job->info =
+        MakeInfo(path, title, style, static_cast<std::int64_t>(std::time(nullptr)), job->name);
+    job->fd = ::open((m_strFolder + "/" + job->name).c_str(),
+                     O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (job->fd < 0)
         return false;
     m_pJob = std::move(job);
@@ -354,22 +433,25 @@ bool CRecoveryStore::Step(const CTextBuffer& buffer, std::size_t maxBytes)
 bool CRecoveryStore::Finish()
 {
     std::unique_ptr<CJob> job = std::move(m_pJob);
-    if (!job)
+    if (!job || !m_pQueue)
         return false;
-    // Handed to the disk in the background; a flush here could hold up typing.
-    ::sync_file_range(job->fd, 0, 0, SYNC_FILE_RANGE_WRITE);
-    const bool closed = ::close(job->fd) == 0;
-    if (!closed || ::rename(job->temp.c_str(), TextPath(job->serial).c_str()) != 0)
-    {
-        ::unlink(job->temp.c_str());
-        return false;
-    }
-    // The info last: a text without its info is never offered.
-    if (!WriteFileAtomically(InfoPath(job->serial), job->info))
-    {
-        ::unlink(TextPath(job->serial).c_str());
-        return false;
-    }
+    std::string& current = m_texts[job->serial];
+    const std::string old = current == job->name ? std::string() : current;
+    current = job->name;
+    m_pQueue->Post(
+        [fd = job->fd, folder = m_strFolder, text = m_strFolder + "/" + job->name,
+         infoPath = InfoPath(job->serial), info = job->info, old]
+        {
+            // The info names the new text once both are complete; then the old text goes.
+            if (::close(fd) != 0 || !WriteFileAtomically(infoPath, info))
+            {
+                ::unlink(text.c_str());
+                std::fputs("Tarnel: a copy of unsaved work could not be kept.\n", stderr);
+                return;
+            }
+            if (!old.empty())
+                ::unlink((folder + "/" + old).c_str());
+        });
     return true;
 }
 
@@ -378,8 +460,21 @@ void CRecoveryStore::Cancel()
     std::unique_ptr<CJob> job = std::move(m_pJob);
     if (!job)
         return;
-    ::close(job->fd);
-    ::unlink(job->temp.c_str());
+    auto drop = [fd = job->fd, text = m_strFolder + "/" + job->name]
+    {
+        ::close(fd);
+        ::unlink(text.c_str());
+    };
+    if (m_pQueue)
+        m_pQueue->Post(drop);
+    else
+        drop();
+}
+
+void CRecoveryStore::Flush()
+{
+    if (m_pQueue)
+        m_pQueue->Flush();
 }
 
 bool CRecoveryStore::Write(int serial, const CTextBuffer& buffer, const std::string& path,
@@ -400,8 +495,16 @@ void CRecoveryStore::Remove(int serial)
     if (m_nLock < 0 || serial <= 0)
         return;
     // The info first: a text without its info is never offered.
-    ::unlink(InfoPath(serial).c_str());
-    ::unlink(TextPath(serial).c_str());
+    auto it = m_texts.find(serial);
+    if (it == m_texts.end())
+        return;
+    m_pQueue->Post(
+        [info = InfoPath(serial), text = m_strFolder + "/" + it->second]
+        {
+            ::unlink(info.c_str());
+            ::unlink(text.c_str());
+        });
+    m_texts.erase(it);
 }
 
 std::vector<RecoveryEntry> CRecoveryStore::FindOrphans()
@@ -471,13 +574,18 @@ bool CRecoveryStore::Adopt(const RecoveryEntry& entry, int serial)
 {
     if (m_nLock < 0)
         return false;
-    if (::rename(entry.TextPath().c_str(), TextPath(serial).c_str()) != 0)
+    const std::string name = NewTextName(serial);
+    const std::string text = m_strFolder + "/" + name;
+    if (::rename(entry.TextPath().c_str(), text.c_str()) != 0)
         return false;
-    if (::rename(entry.InfoPath().c_str(), InfoPath(serial).c_str()) != 0)
+    if (!WriteFileAtomically(InfoPath(serial), MakeInfo(entry.m_strPath, entry.m_strTitle,
+                                                        entry.m_nStyle, entry.m_nWrittenAt, name)))
     {
-        ::rename(TextPath(serial).c_str(), entry.TextPath().c_str());
+        ::rename(text.c_str(), entry.TextPath().c_str());
         return false;
     }
+    ::unlink(entry.InfoPath().c_str());
+    m_texts[serial] = name;
     return true;
 }
 

@@ -31,8 +31,8 @@ unsigned ModeOf(const fs::path& path)
     return ::stat(path.c_str(), &st) == 0 ? st.st_mode & 0777 : 0;
 }
 
-// The files in the run folders under root, by name, with the run folders.
-std::vector<fs::path> CopiesUnder(const fs::path& root)
+// The texts in the run folders under root, by name.
+std::vector<fs::path> TextsUnder(const fs::path& root)
 {
     std::vector<fs::path> copies;
     std::error_code ec;
@@ -48,6 +48,13 @@ class RecoveryTest : public CEditorAppFixture
 {
 protected:
     fs::path Root() const { return m_dir / "state" / "tarnel" / "recovery"; }
+    // The copies on disk once the store's thread has done what it was asked.
+    std::vector<fs::path> CopiesUnder(const fs::path& root)
+    {
+        if (m_pApp)
+            m_pApp->GetRecovery().Store().Flush();
+        return TextsUnder(root);
+    }
     CPerlDoc* Doc(const std::string& path)
     {
         for (const auto& t : m_pApp->GetDocTemplates())
@@ -163,8 +170,8 @@ TEST_F(RecoveryTest, CopiesArePrivateAndNeverBesideTheDocument)
     EXPECT_EQ(ModeOf(Root()), 0700u);
     EXPECT_EQ(ModeOf(copies[0].parent_path()), 0700u);
     EXPECT_EQ(ModeOf(copies[0]), 0600u);
-    fs::path info = copies[0];
-    info.replace_extension(".info");
+    const std::string name = copies[0].filename().string();
+    const fs::path info = copies[0].parent_path() / (name.substr(0, name.find('-')) + ".info");
     EXPECT_EQ(ModeOf(info), 0600u);
     // Nothing but the document in its folder (the test's own state folder aside).
     for (const auto& f : fs::directory_iterator(m_dir))
