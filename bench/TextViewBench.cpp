@@ -1,10 +1,12 @@
-// The text view in the headless backend: painting a full screen of real Perl, and the view's
-// reaction to one typed character and to one line split in a small and in a huge file.
+// The text view in the headless backend: painting a full screen of real Perl, the view's
+// reaction to one typed character and to one line split, caret commands, bookmark jumps and
+// the mouse auto-scroll tick, each in a small and in a huge file.
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -14,9 +16,11 @@
 #include <string>
 #include <vector>
 
+#include "BenchCorpus.h"
 #include "perl/PerlParser.h"
 #include "platform/headless/HeadlessGraphics.h"
 #include "platform/headless/HeadlessWindowHost.h"
+#include "resources/CommandIds.h"
 #include "textbuffer/TextBuffer.h"
 #include "textview/TextView.h"
 
@@ -40,63 +44,6 @@ public:
     }
     std::chrono::steady_clock::duration m_reaction{};
 };
-
-// Real Perl from the machine's library, about `bytes` long, with CR LF line ends. Falls back
-// to generated Perl-like text when the library is missing.
-std::string PerlCorpus(std::size_t bytes)
-{
-    std::vector<std::filesystem::path> files;
-    std::error_code ec;
-    for (auto it = std::filesystem::recursive_directory_iterator("/usr/share/perl", ec);
-         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec))
-        if (it->is_regular_file() && it->path().extension() == ".pm")
-            files.push_back(it->path());
-    std::sort(files.begin(), files.end());
-    std::string text;
-    for (const auto& path : files)
-    {
-        std::ifstream in(path, std::ios::binary);
-        std::string body((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        for (char c : body)
-        {
-            if (c == '\n')
-                text += "\r\n";
-            else if (c != '\r')
-                text += c;
-        }
-        if (text.size() >= bytes)
-            break;
-    }
-    while (text.size() < bytes)
-        text += "sub f { my ($x, $y) = @_; # add\r\n\treturn $x + 0x1F + \"str\"; }\r\n";
-    // End on a whole line.
-    const std::size_t cut = text.rfind("\r\n", bytes);
-    text.resize(cut == std::string::npos ? bytes : cut);
-    return text;
-}
-
-const std::string& SmallText()
-{
-    static const std::string text = PerlCorpus(100 * 1024);
-    return text;
-}
-
-const std::string& HugeText()
-{
-    static const std::string text = []
-    {
-        std::string t;
-        const std::string& piece = SmallText();
-        t.reserve(100u * 1024u * 1024u + piece.size() + 2);
-        while (t.size() < 100u * 1024u * 1024u)
-        {
-            t += piece;
-            t += "\r\n";
-        }
-        return t;
-    }();
-    return text;
-}
 
 // 60 rows of 120 columns beside the margin.
 constexpr int ClientWidth = 20 + 120 * 8;
@@ -249,5 +196,104 @@ BENCHMARK(BM_SplitAlternatingEnds)
 // Argument 0: the 100 KB file; 1: the 100 MB one.
 BENCHMARK(BM_TypeOneCharacter)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SplitOneLine)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// Caret commands in pairs that undo each other, so that every iteration moves as far as the
+// first: a command alone (Ctrl+End, say) would stand still from its second run on. The time
+// is that of the view's handlers, scrolling and invalidation included, painting excluded.
+struct CommandPair
+{
+    const char* name;
+    UINT there;
+    UINT back;
+};
+
+constexpr CommandPair kCommandPairs[] = {
+    {"Ctrl+End / Ctrl+Home", ID_CARET_TEXT_END, ID_CARET_TEXT_START},
+    {"Shift+Ctrl+End / Ctrl+Home", ID_CARET_TEXT_END_EXTEND, ID_CARET_TEXT_START},
+    {"PageDown / PageUp", ID_CARET_PAGE_DOWN, ID_CARET_PAGE_UP},
+    {"Shift+PageDown / Shift+PageUp", ID_CARET_PAGE_DOWN_EXTEND, ID_CARET_PAGE_UP_EXTEND},
+    {"Down / Up", ID_CARET_DOWN, ID_CARET_UP},
+    {"Ctrl+Right / Ctrl+Left", ID_CARET_WORD_RIGHT, ID_CARET_WORD_LEFT},
+    {"End / Home", ID_CARET_LINE_END, ID_CARET_LINE_START},
+    {"Right / Left", ID_CARET_RIGHT, ID_CARET_LEFT},
+    {"Ctrl+Down / Ctrl+Up", ID_SCROLL_DOWN_ONE_LINE, ID_SCROLL_UP_ONE_LINE},
+    {"Select All / Left", ID_EDIT_SELECT_ALL, ID_CARET_LEFT},
+    {"Alt+1 / Alt+2 (bookmarks at both ends)", ID_GOTO_NUMBERED_BOOKMARK_FIRST + 1,
+     ID_GOTO_NUMBERED_BOOKMARK_FIRST + 2},
+    {"F2 / F2 (bookmarks at both ends)", ID_NEXT_BOOKMARK, ID_NEXT_BOOKMARK},
+};
+
+void SetBookmarksAtBothEnds(CBenchSetup& s)
+{
+    const int lines[2] = {10, s.buffer.GetLineCount() - 10};
+    for (int i = 0; i < 2; ++i)
+    {
+        s.buffer.ChangeLineFlag(lines[i], LineDigitBookmark(i + 1), true, true);
+        if (!(s.buffer.GetLineFlags(lines[i]) & LinePlainBookmark))
+            s.buffer.ChangeLineFlag(lines[i], LinePlainBookmark, true, false);
+    }
+}
+
+void BM_CaretCommandPair(benchmark::State& state)
+{
+    CBenchSetup& s = *Setup(state.range(1) != 0);
+    const CommandPair& pair = kCommandPairs[state.range(0)];
+    SetBookmarksAtBothEnds(s);
+    s.view.ScrollVertTo(0, true);
+    s.view.JumpToLine(20);
+    s.host.Paint();
+    for (auto _ : state)
+    {
+        s.view.OnCmdMsg(pair.there, CN_COMMAND, nullptr, nullptr);
+        s.view.OnCmdMsg(pair.back, CN_COMMAND, nullptr, nullptr);
+    }
+    s.host.Clear();
+    state.SetLabel(std::string(pair.name) + (state.range(1) ? ", 100 MB" : ", 100 KB"));
+    state.counters["lines"] = s.buffer.GetLineCount();
+}
+BENCHMARK(BM_CaretCommandPair)
+    ->ArgsProduct({benchmark::CreateDenseRange(0, std::size(kCommandPairs) - 1, 1), {0, 1}})
+    ->Unit(benchmark::kMicrosecond);
+
+// One auto-scroll tick with the mouse held three rows below the window: the window's pixels
+// move (ScrollWindow; the window system repaints the uncovered strip) and only rows whose
+// selection changed inside the window are invalidated. Counters give the pixels scrolled and
+// the pixel rows invalidated per tick (the whole view is 960).
+void BM_AutoScrollTick(benchmark::State& state)
+{
+    CBenchSetup& s = *Setup(state.range(0) != 0);
+    s.view.ScrollVertTo(0, true);
+    s.view.JumpToLine(0);
+    s.view.OnLButtonDown(MK_LBUTTON, CPoint(100, 40));
+    s.host.m_cursorPos = CPoint(100, ClientHeight + 3 * 16);
+    s.host.Clear();
+    long long invalidatedRows = 0;
+    long long scrolledPixels = 0;
+    long long ticks = 0;
+    for (auto _ : state)
+    {
+        s.host.FireTimer(IDT_SELECT_SCROLL);
+        ++ticks;
+        for (const auto& inv : s.host.m_invalidations)
+            invalidatedRows += inv.rect.Height();
+        for (const auto& scroll : s.host.m_scrolls)
+            scrolledPixels += std::abs(scroll.dy);
+        s.host.m_invalidations.clear();
+        s.host.m_scrolls.clear();
+        if (s.view.GetFirstVisibleLine() > s.buffer.GetLineCount() - 100)
+        {
+            state.PauseTiming();
+            s.view.ScrollVertTo(0, true);
+            s.host.Clear();
+            state.ResumeTiming();
+        }
+    }
+    s.view.OnLButtonUp(0, CPoint(100, 40));
+    const double n = static_cast<double>(std::max(ticks, 1LL));
+    state.counters["scrolled_px_per_tick"] = static_cast<double>(scrolledPixels) / n;
+    state.counters["invalidated_px_rows_per_tick"] = static_cast<double>(invalidatedRows) / n;
+    state.SetLabel(state.range(0) ? "100 MB" : "100 KB");
+}
+BENCHMARK(BM_AutoScrollTick)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -111,6 +111,7 @@ constexpr MenuItemResource kView112[] = {
     Cmd("&Output\tAlt+O", ID_VIEW_OUTPUT),
     Cmd("Set &Font", ID_SET_FONT),
     Cmd("Set Tabs", ID_SET_TABS),
+    Cmd("Accurate Perl Colouring", ID_VIEW_ACCURATE_COLOURING),
 };
 
 constexpr MenuItemResource kWindow112[] = {

@@ -23,7 +23,7 @@ constexpr StringEntry kStrings[] = {
     {8615, "&Undo %s\tCtrl+Z"},
     {8616, "&Redo %s\tCtrl+Y"},
     {8617, "&Undo\tCtrl+Z"},
-    {8618, "&Redo\tCtrl+Z"},
+    {8618, "&Redo\tCtrl+Y"},
     {8619, "Unknown"},
     {8620, "Paste"},
     {8621, "Delete Selection"},
@@ -48,6 +48,7 @@ constexpr StringEntry kStrings[] = {
     {9104, "Please enter an integer between %u and %u."},
     {9105, "Please enter a positive integer."},
     {9106, "Please enter an integer."},
+    {9107, "%d more messages are not shown."},
     {9201, "%s was changed by another program and has been reloaded."},
     {9202, "%s was changed by another program.\n\nReload it and lose the changes made in Tarnel?"},
     {9203, "%s was deleted or moved by another program.\n\nIts text stays open here; save it to "

@@ -46,6 +46,25 @@ void CLineStore::SetFlags(int line, std::uint32_t flags)
 {
     LineInfo& r = At(line);
     r.m_dwFlags = (r.m_dwFlags & kLineOwnsBlock) | (flags & ~kLineOwnsBlock);
+    auto it = std::lower_bound(m_vFlagged.begin(), m_vFlagged.end(), line);
+    const bool listed = it != m_vFlagged.end() && *it == line;
+    if ((flags & ~kLineOwnsBlock) && !listed)
+        m_vFlagged.insert(it, line);
+    else if (!(flags & ~kLineOwnsBlock) && listed)
+        m_vFlagged.erase(it);
+}
+
+void CLineStore::ShiftFlagged(int at, int delta)
+{
+    // Bookmarked lines are few; everything after the edit point moves by the same amount.
+    auto it = std::lower_bound(m_vFlagged.begin(), m_vFlagged.end(), at);
+    if (delta < 0)
+    {
+        auto gone = std::lower_bound(it, m_vFlagged.end(), at - delta);
+        it = m_vFlagged.erase(it, gone);
+    }
+    for (; it != m_vFlagged.end(); ++it)
+        *it += delta;
 }
 
 int CLineStore::Capacity(int line) const
@@ -67,6 +86,7 @@ void CLineStore::Insert(int index, const char* text, int length)
     --m_nGapLength;
     ++m_nCount;
     ++m_nOwnBlocks;
+    ShiftFlagged(index, 1);
 }
 
 void CLineStore::Append(int line, const char* text, int length)
@@ -142,6 +162,7 @@ void CLineStore::Remove(int first, int count)
         }
     m_nGapLength += count;
     m_nCount -= count;
+    ShiftFlagged(first, -count);
 }
 
 void CLineStore::Clear()
@@ -166,6 +187,7 @@ void CLineStore::Clear()
     }
     m_loadBlocks.clear();
     m_loadBlocks.shrink_to_fit();
+    m_vFlagged.clear();
 }
 
 void CLineStore::Swap(CLineStore& other) noexcept
@@ -177,6 +199,7 @@ void CLineStore::Swap(CLineStore& other) noexcept
     std::swap(m_nOwnBlocks, other.m_nOwnBlocks);
     std::swap(m_bLargeRecords, other.m_bLargeRecords);
     m_loadBlocks.swap(other.m_loadBlocks);
+    m_vFlagged.swap(other.m_vFlagged);
 }
 
 char* CLineStore::NewLoadBlock(std::size_t size)
@@ -309,9 +332,16 @@ bool CLineStore::CheckInvariants() const
     if ((m_nCount > 0 || m_nGapLength > 0) && !m_pRecords)
         return false;
     int own = 0;
+    std::size_t flagged = 0;
     for (int i = 0; i < m_nCount; ++i)
     {
         const LineInfo& r = At(i);
+        if (r.m_dwFlags & ~kLineOwnsBlock)
+        {
+            if (flagged >= m_vFlagged.size() || m_vFlagged[flagged] != i)
+                return false;
+            ++flagged;
+        }
         if (!r.m_pcText || r.m_nLength < 0 || r.m_nLength > kMaxLineLength)
             return false;
         if (r.m_dwFlags & kLineOwnsBlock)
@@ -324,5 +354,5 @@ bool CLineStore::CheckInvariants() const
         else if (!InLoadBlock(r.m_pcText, static_cast<std::size_t>(r.m_nLength)))
             return false;
     }
-    return own == m_nOwnBlocks;
+    return own == m_nOwnBlocks && flagged == m_vFlagged.size();
 }

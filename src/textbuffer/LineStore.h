@@ -39,6 +39,9 @@ public:
     const char* Chars(int line) const { return At(line).m_pcText; }
     std::uint32_t Flags(int line) const { return At(line).m_dwFlags & ~kLineOwnsBlock; }
     void SetFlags(int line, std::uint32_t flags);
+    // The lines whose flags are not all clear, in ascending order: bookmark searches look at
+    // these instead of every line. Records enter here only through SetFlags.
+    const std::vector<int>& FlaggedLines() const { return m_vFlagged; }
     // Size of the line's own block; 0 while its text still lies in a load block.
     int Capacity(int line) const;
 
@@ -107,6 +110,8 @@ private:
     bool InLoadBlock(const char* p, std::size_t length) const;
 
     void FreeRecords();
+    // Keeps m_vFlagged in step when records are inserted or removed at `at`.
+    void ShiftFlagged(int at, int delta);
 
     LineInfo* m_pRecords = nullptr;
     int m_nCount = 0;
@@ -121,4 +126,5 @@ private:
         bool m_bLarge;
     };
     std::vector<LoadBlock> m_loadBlocks;
+    std::vector<int> m_vFlagged;
 };

@@ -1,5 +1,6 @@
 #include "textbuffer/TextBuffer.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cstring>
 
@@ -205,6 +206,7 @@ void CTextBuffer::ReleaseText()
 {
     m_lines.Clear();
     m_undoRecords.clear();
+    m_nLastGroupStart = -1;
     m_undoRecords.shrink_to_fit();
     // No position may point past the emptied history.
     m_nUndoPos = 0;
@@ -240,10 +242,9 @@ int CTextBuffer::LineHavingFlag(std::uint32_t flag) const
 {
     if (!IsSingleLineFlag(flag))
         return -1;
-    int count = m_lines.Count();
-    for (int i = 0; i < count; ++i)
-        if (m_lines.Flags(i) & flag)
-            return i;
+    for (int line : m_lines.FlaggedLines())
+        if (m_lines.Flags(line) & flag)
+            return line;
     return -1;
 }
 
@@ -276,28 +277,32 @@ void CTextBuffer::ChangeLineFlag(int line, std::uint32_t flag, bool set,
     NotifyViews(nullptr, nullptr, UpdateOneLine | UpdateLineFlagsOnly, line);
 }
 
+// Both searches look only at flagged lines, so they cost the same in any size of text.
 int CTextBuffer::NextBookmarkedLine(int currentLine) const
 {
-    int count = m_lines.Count();
+    const std::vector<int>& flagged = m_lines.FlaggedLines();
     int start = (m_lines.Flags(currentLine) & LinePlainBookmark) ? currentLine + 1 : currentLine;
-    for (int i = start; i < count; ++i)
-        if (m_lines.Flags(i) & LinePlainBookmark)
-            return i;
-    for (int i = 0; i < count; ++i)
-        if (m_lines.Flags(i) & LinePlainBookmark)
-            return i;
+    auto from = std::lower_bound(flagged.begin(), flagged.end(), start);
+    for (auto it = from; it != flagged.end(); ++it)
+        if (m_lines.Flags(*it) & LinePlainBookmark)
+            return *it;
+    for (int line : flagged)
+        if (m_lines.Flags(line) & LinePlainBookmark)
+            return line;
     return -1;
 }
 
 int CTextBuffer::PrevBookmarkedLine(int currentLine) const
 {
+    const std::vector<int>& flagged = m_lines.FlaggedLines();
     int start = (m_lines.Flags(currentLine) & LinePlainBookmark) ? currentLine - 1 : currentLine;
-    for (int i = start; i >= 0; --i)
-        if (m_lines.Flags(i) & LinePlainBookmark)
-            return i;
-    for (int i = m_lines.Count() - 1; i >= 0; --i)
-        if (m_lines.Flags(i) & LinePlainBookmark)
-            return i;
+    auto past = std::upper_bound(flagged.begin(), flagged.end(), start);
+    for (auto it = past; it != flagged.begin();)
+        if (m_lines.Flags(*--it) & LinePlainBookmark)
+            return *it;
+    for (auto it = flagged.end(); it != flagged.begin();)
+        if (m_lines.Flags(*--it) & LinePlainBookmark)
+            return *it;
     return -1;
 }
 
@@ -464,7 +469,8 @@ bool CTextBuffer::CheckInvariants() const
         return false;
     if (count > 0 && !(m_undoRecords[0].m_dwFlags & UndoGroupStart))
         return false;
-    if (count > m_nUndoLimit)
+    // Only a single group may pass the limit: it is kept whole until the next one starts.
+    if (count > m_nUndoLimit && m_nLastGroupStart != 0)
         return false;
     if (!m_bGroupOpen && m_nUndoPos < count &&
         !(m_undoRecords[static_cast<std::size_t>(m_nUndoPos)].m_dwFlags & UndoGroupStart))

@@ -1,9 +1,31 @@
 #include "textview/TextView.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <utility>
 
+#include "resources/CommandIds.h"
+
 BEGIN_MESSAGE_MAP(CTextView, CView)
+// Caret movement and selection.
+ON_COMMAND_RANGE(ID_CARET_FIRST, ID_CARET_LAST, OnCaretCommand)
+ON_COMMAND(ID_EDIT_SELECT_ALL, OnEditSelectAll)
+ON_UPDATE_COMMAND_UI(ID_EDIT_SELECT_ALL, OnUpdateEditSelectAll)
+// Bookmarks.
+ON_COMMAND_RANGE(ID_TOGGLE_NUMBERED_BOOKMARK_FIRST, ID_TOGGLE_NUMBERED_BOOKMARK_LAST,
+                 OnToggleNumberedBookmark)
+ON_COMMAND_RANGE(ID_GOTO_NUMBERED_BOOKMARK_FIRST, ID_GOTO_NUMBERED_BOOKMARK_LAST,
+                 OnGoToNumberedBookmark)
+ON_COMMAND(ID_CLEAR_NUMBERED_BOOKMARKS, OnClearNumberedBookmarks)
+ON_COMMAND(ID_TOGGLE_BOOKMARK, OnToggleBookmark)
+ON_COMMAND(ID_NEXT_BOOKMARK, OnNextBookmark)
+ON_COMMAND(ID_PREV_BOOKMARK, OnPrevBookmark)
+ON_COMMAND(ID_CLEAR_ALL_BOOKMARKS, OnClearAllBookmarks)
+ON_UPDATE_COMMAND_UI_RANGE(ID_NEXT_BOOKMARK, ID_CLEAR_ALL_BOOKMARKS, OnUpdateBookmarkJumps)
+// Clipboard.
+ON_COMMAND(ID_EDIT_COPY, OnEditCopy)
+ON_UPDATE_COMMAND_UI(ID_EDIT_COPY, OnUpdateEditCopy)
+// Printing.
 ON_COMMAND(ID_FILE_PAGE_SETUP, OnFilePageSetup)
 ON_COMMAND_RANGE(ID_FILE_PRINT, ID_FILE_PRINT_DIRECT, OnFilePrint)
 ON_COMMAND(ID_FILE_PRINT_PREVIEW, OnFilePrintPreview)
@@ -26,6 +48,8 @@ CTextView::~CTextView()
     // A view destroyed without its window going away first must not stay on the buffer's list.
     if (m_pBuffer)
         m_pBuffer->DetachView(this);
+    if (Clipboard())
+        Clipboard()->WithdrawPrimarySelection(this);
     std::free(m_pszSavedFindText);
 }
 
@@ -71,7 +95,8 @@ int CTextView::GetLineLength(int line)
 {
     if (!m_pBuffer || line < 0 || line >= m_pBuffer->GetLineCount())
         return 0;
-    return m_pBuffer->GetLineLength(line);
+    const int length = m_pBuffer->GetLineLength(line);
+    return line == m_nColorCutLine ? std::min(length, ColorLimit) : length;
 }
 
 const char* CTextView::GetLineChars(int line)
@@ -178,7 +203,7 @@ void CTextView::RefreshCaret()
 {
     if (m_bHasFocus && !m_bCaretHidden && ColumnOfChar(m_posCaret.y, m_posCaret.x) >= m_nLeftColumn)
     {
-        CreateCaret(2, GetRowHeight());
+        CreateCaret(GetCaretWidth(), GetRowHeight());
         SetCaretPos(TextPosToPoint(m_posCaret));
         ShowCaret();
     }
@@ -193,11 +218,6 @@ void CTextView::MoveCaretTo(TextPos pos)
     m_posCaret = pos;
     m_nPreferredColumn = ColumnOfChar(pos.y, pos.x);
     RefreshCaret();
-}
-
-static bool ComesBefore(TextPos a, TextPos b)
-{
-    return a.y < b.y || (a.y == b.y && a.x < b.x);
 }
 
 void CTextView::OrderSelection()
@@ -254,6 +274,9 @@ void CTextView::SetSelectionRange(TextPos start, TextPos end)
     }
     m_posSelStart = start;
     m_posSelEnd = end;
+    // Offered, not copied: the text is fetched only when another window asks for it.
+    if (start != end && m_pBuffer && Clipboard())
+        Clipboard()->OfferPrimarySelection(this);
 }
 
 // Messages -------------------------------------------------------------------------------------
@@ -275,6 +298,8 @@ int CTextView::OnCreate()
 
 void CTextView::OnDestroy()
 {
+    if (Clipboard())
+        Clipboard()->WithdrawPrimarySelection(this);
     DetachBuffer();
     m_hEditorKeys = nullptr;
     CView::OnDestroy();
@@ -335,7 +360,7 @@ bool CTextView::OnSetCursor(UINT hitTest)
     if (hitTest != HTCLIENT)
         return CView::OnSetCursor(hitTest);
     const CPoint pt = GetCursorPos();
-    if (pt.x < MarginWidth())
+    if (IsInSelectionMargin(pt))
         SetCursor(CursorShape::Resource, IDC_MARGIN_CURSOR);
     else if (IsSelected(PointToTextPos(pt)))
         SetCursor(CursorShape::Arrow);

@@ -10,6 +10,9 @@
 #include <vector>
 
 #include "platform/Accel.h"
+#include "platform/Clipboard.h"
+#include "platform/CmdUI.h"
+#include "platform/DragDrop.h"
 #include "platform/Gdi.h"
 #include "platform/Print.h"
 #include "platform/Types.h"
@@ -24,7 +27,17 @@ constexpr int IDR_EDITOR_KEYS = 22901;
 constexpr int IDB_MARGIN_IMAGES = 22902;
 constexpr int MarginImageSize = 16;
 
-class CTextView : public CView, public ITextBufferListener
+// The auto-scroll timer of a mouse selection.
+constexpr UINT IDT_SELECT_SCROLL = 1001;
+constexpr UINT SelectScrollIntervalMs = 100;
+
+// Text order: a comes before b.
+inline bool ComesBefore(TextPos a, TextPos b)
+{
+    return a.y < b.y || (a.y == b.y && a.x < b.x);
+}
+
+class CTextView : public CView, public ITextBufferListener, public IPrimarySelectionSource
 {
 public:
     // Resources are looked up by id in the program's one resource set; a null module names it.
@@ -74,6 +87,11 @@ public:
     // Splits a line into coloured runs; see the contract in TextViewColor.cpp. The base appends
     // no run and returns 0.
     virtual ParseCookie ColorizeLine(ParseCookie start, int line, TextBlock* runs, int& runCount);
+    // Whether an edit's re-parsing may stop where the states meet the old ones (see
+    // CCookieCache); off unless a view's parser asks for it.
+    virtual bool KeepsOldParserStates() { return false; }
+    // Characters of a line that get colours when it is drawn; the rest is drawn plain.
+    static constexpr int ColorLimit = 20000;
 
     virtual HINSTANCE GetResourceModule() { return nullptr; }
     virtual CTextBuffer* FindTextBuffer() { return nullptr; }
@@ -147,6 +165,76 @@ public:
     BOOL IsSelected(TextPos pos);
     BOOL IsInOrderedSelection(int charIndex, int line) const;
 
+    // Caret movement and selection (TextViewMove.cpp). With `extend` (Shift held) the anchor
+    // stays and the selection grows from it; without, it collapses to the caret.
+    void MoveCaretLeft(bool extend);
+    void MoveCaretRight(bool extend);
+    void MoveCaretWordLeft(bool extend);
+    void MoveCaretWordRight(bool extend);
+    void MoveCaretUp(bool extend);
+    void MoveCaretDown(bool extend);
+    void ScrollUpOneLine();
+    void ScrollDownOneLine();
+    void MoveCaretPageUp(bool extend);
+    void MoveCaretPageDown(bool extend);
+    void MoveCaretLineEnd(bool extend);
+    void MoveCaretLineStart(bool extend);
+    void MoveCaretTextStart(bool extend);
+    void MoveCaretTextEnd(bool extend);
+    // Selects everything and puts the caret at the end; the anchor and the scroll position
+    // stay.
+    void SelectEntireText();
+    void ScrollLeftOneColumn();
+    void ScrollRightOneColumn();
+    // The word rule: the start or end of the run of word characters around a position, or
+    // the position itself when no word character is next to it.
+    TextPos FindWordStart(TextPos pos);
+    TextPos FindWordEnd(TextPos pos);
+    bool HasSelection() const { return m_posSelStart != m_posSelEnd; }
+    // Hides the caret until RestoreCaret, whatever else refreshes it.
+    void SuppressCaret();
+    void RestoreCaret();
+
+    // Mouse (TextViewMouse.cpp). Shift and Ctrl are read as they are when a message is
+    // handled.
+    void OnLButtonDown(UINT flags, CPoint pt) override;
+    void OnLButtonUp(UINT flags, CPoint pt) override;
+    void OnLButtonDblClk(UINT flags, CPoint pt) override;
+    void OnRButtonDown(UINT flags, CPoint pt) override;
+    void OnMouseMove(UINT flags, CPoint pt) override;
+    void OnTimer(UINT id) override;
+    // Whether a client point lies over the selection margin left of the text.
+    bool IsInSelectionMargin(CPoint pt) const { return pt.x < MarginWidth(); }
+
+    // Bookmarks (TextViewBookmarks.cpp): flags of the buffer's lines, shared by every view of
+    // it. Each does nothing without a buffer.
+    void ToggleNumberedBookmark(int n);
+    void GoToNumberedBookmark(int n);
+    void ClearNumberedBookmarks();
+    void ToggleBookmark();
+    void GoToNextBookmark();
+    void GoToPrevBookmark();
+    void ClearAllBookmarks();
+
+    // Clipboard and dragging out (TextViewClipboard.cpp). Text leaves with its lines
+    // separated by CR LF.
+    void CopySelection();
+    virtual bool ClipboardHasText();
+    // False for an empty text, which leaves the clipboard as it was.
+    virtual bool PutTextToClipboard(std::string text);
+    // False, with out untouched, when the clipboard holds no text.
+    virtual bool GetTextFromClipboard(std::string& out);
+    // The selected text as a drag offers it, and the dragged range remembered; null when
+    // nothing is selected.
+    virtual std::unique_ptr<CMemoryDataObject> MakeDragData();
+    virtual DROPEFFECT GetAllowedDragEffects() { return DROPEFFECT_COPY; }
+    // The drag out of this view ended with a drop taking effect.
+    virtual void OnDragSourceEnd(DROPEFFECT effect) { (void)effect; }
+    bool IsDraggingOut() const { return m_bDraggingOut; }
+    bool GetPrimarySelectionText(std::string& out) override;
+    void OnEditCopy();
+    void OnUpdateEditCopy(CCmdUI* pCmdUI);
+
     // Buffer attachment.
     void AttachBuffer(CTextBuffer* buffer);
     void DetachBuffer();
@@ -199,6 +287,38 @@ protected:
                                   const char* chars, int offset, int count, int line);
     void DrawStretch(CDC* dc, const CRect& row, CPoint& origin, int& column, const char* chars,
                      int offset, int count);
+
+    // Width of the caret RefreshCaret makes.
+    virtual int GetCaretWidth() { return 2; }
+    // Drags the selected text out, from a press inside the selection and a move.
+    void DragSelectionOut();
+
+    // Movement and mouse steps.
+    // The steps every caret move ends with; horizontal moves also set the preferred column.
+    void FinishCaretMove(bool extend, bool setPreferredColumn);
+    // Up and Down: to `line`, at the preferred column (taken from the caret when there is none).
+    void MoveCaretToLineKeepingColumn(int line);
+    // The word or whole-line range between an anchor and a point, as mouse selection grows.
+    void GetWordRange(TextPos anchor, TextPos point, TextPos& start, TextPos& end);
+    void GetLineRange(TextPos anchor, TextPos point, TextPos& start, TextPos& end);
+    void StartMouseSelection(bool byWords, bool byLines);
+    void EndMouseSelection();
+    // After a scroll during a mouse selection: the caret goes under the mouse (client point)
+    // and the selection runs from the anchor to it.
+    void FollowMouseAfterScroll(CPoint mouse);
+
+    // Command handlers.
+    void OnCaretCommand(UINT id);
+    void OnEditSelectAll();
+    void OnUpdateEditSelectAll(CCmdUI* pCmdUI);
+    void OnToggleNumberedBookmark(UINT id);
+    void OnGoToNumberedBookmark(UINT id);
+    void OnClearNumberedBookmarks();
+    void OnToggleBookmark();
+    void OnNextBookmark();
+    void OnPrevBookmark();
+    void OnClearAllBookmarks();
+    void OnUpdateBookmarkJumps(CCmdUI* pCmdUI);
 
     // Search (remembered text for Find Next).
     BOOL m_bFindTextSaved = false;
@@ -271,6 +391,9 @@ protected:
     // The run array of DrawLine, kept so that painting allocates nothing per line.
     std::unique_ptr<TextBlock[]> m_pRuns;
     std::size_t m_nRunCapacity = 0;
+    // While a line longer than ColorLimit is coloured for drawing, the line whose length reads
+    // as ColorLimit; -1 otherwise.
+    int m_nColorCutLine = -1;
     std::string m_strStretch;
     std::string m_strPrintLine; // a printed line with its tabs expanded
 

@@ -120,7 +120,12 @@ void CTextView::OnMouseWheel(UINT flags, int delta, CPoint pt)
         return;
     const std::int64_t wanted = static_cast<std::int64_t>(m_nFirstVisibleLine) - lines;
     const int top = static_cast<int>(std::clamp<std::int64_t>(wanted, 0, GetLineCount() - 1));
+    if (top == m_nFirstVisibleLine)
+        return;
     ScrollVertTo(top, true);
+    // The wheel keeps working while the mouse selects; the selection's end stays under it.
+    if (m_bMouseSelecting)
+        FollowMouseAfterScroll(GetCursorPos());
 }
 
 void CTextView::ScrollIntoView(TextPos pos)

@@ -15,14 +15,6 @@
 
 namespace
 {
-std::set<UINT> Range(UINT first, UINT last)
-{
-    std::set<UINT> ids;
-    for (UINT id = first; id <= last; ++id)
-        ids.insert(id);
-    return ids;
-}
-
 // Commands that nothing in the program answers, by design: their items and buttons show
 // disabled and their keys do nothing.
 const std::set<UINT> kUnanswered = {
@@ -30,20 +22,11 @@ const std::set<UINT> kUnanswered = {
     ID_BLANK_BUTTON,         ID_NEXT_PANE,        ID_PREV_PANE, ID_EDIT_CTRL_BACKSPACE,
 };
 
-// Commands the editor view will answer once its movement, editing, search, bookmark and
-// printing handlers exist; today the view does not. Delete an entry with its handler, so
-// that from then on a wrong number fails below.
+// Commands the editor view will answer once its search handlers exist; today the view does
+// not. Delete an entry with its handler, so that from then on a wrong number fails below.
 std::set<UINT> PendingViewCommands()
 {
-    std::set<UINT> ids = Range(ID_CARET_FIRST, ID_CARET_LAST);
-    ids.merge(Range(ID_TOGGLE_NUMBERED_BOOKMARK_FIRST, ID_TOGGLE_NUMBERED_BOOKMARK_LAST));
-    ids.merge(Range(ID_GOTO_NUMBERED_BOOKMARK_FIRST, ID_GOTO_NUMBERED_BOOKMARK_LAST));
-    ids.merge(std::set<UINT>{
-        ID_EDIT_SELECT_ALL, ID_TOGGLE_BOOKMARK, ID_NEXT_BOOKMARK, ID_PREV_BOOKMARK,
-        ID_CLEAR_ALL_BOOKMARKS, ID_EDIT_FIND, ID_EDIT_FIND_NEXT, ID_EDIT_FIND_PREVIOUS,
-        ID_EDIT_REPLACE, ID_EDIT_COPY, ID_EDIT_CUT, ID_EDIT_PASTE, ID_EDIT_UNDO, ID_EDIT_REDO,
-        ID_EDIT_DELETE, ID_EDIT_BACKSPACE, ID_EDIT_TAB, ID_EDIT_UNTAB, ID_EDIT_OVERWRITE});
-    return ids;
+    return std::set<UINT>{ID_EDIT_FIND, ID_EDIT_FIND_NEXT, ID_EDIT_FIND_PREVIOUS, ID_EDIT_REPLACE};
 }
 
 struct Carried
