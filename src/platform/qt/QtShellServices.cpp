@@ -7,11 +7,13 @@ CQtShellServices::CQtShellServices()
     SetPopupWindows(&m_popups);
     SetHyperLinks(&m_links);
     SetFileWatchService(&m_fileWatch);
+    SetHelpWindows(&m_help);
 }
 
 CQtShellServices::~CQtShellServices()
 {
     SetFileWatchService(nullptr);
+    SetHelpWindows(nullptr);
     SetHyperLinks(nullptr);
     SetPopupWindows(nullptr);
     SetInstanceBackend(nullptr);

@@ -1,9 +1,10 @@
 #pragma once
 // The Qt backends of the process services, the single-instance service, pop-up windows,
-// dialog links and file watching, installed together for the lifetime of the object (the program's
-// entry makes one after its QApplication).
+// dialog links, help windows and file watching, installed together for the lifetime of the
+// object (the program's entry makes one after its QApplication).
 
 #include "platform/qt/QtFileWatch.h"
+#include "platform/qt/QtHelpWindow.h"
 #include "platform/qt/QtHyperLink.h"
 #include "platform/qt/QtInstance.h"
 #include "platform/qt/QtPopupWindow.h"
@@ -23,4 +24,5 @@ private:
     CQtPopupWindows m_popups;
     CQtHyperLinks m_links;
     CQtFileWatchService m_fileWatch;
+    CQtHelpWindows m_help;
 };
