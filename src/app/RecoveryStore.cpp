@@ -13,12 +13,13 @@
 #include <fcntl.h>
 #include <functional>
 #include <mutex>
-#include <pwd.h>
 #include <random>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
+
+#include "platform/File.h"
 
 namespace
 {
@@ -200,36 +201,11 @@ std::string RecoveryEntry::InfoPath() const
 
 std::string DefaultRecoveryFolder()
 {
-    std::string base;
-    const char* state = std::getenv("XDG_STATE_HOME");
-    if (state && state[0] == '/')
-        base = state;
-    else
-    {
-        const char* home = std::getenv("HOME");
-        if (!home || home[0] != '/')
-        {
-            const passwd* user = ::getpwuid(::geteuid());
-            home = user ? user->pw_dir : nullptr;
-        }
-        if (!home || home[0] != '/')
-            return {};
-        base = std::string(home) + "/.local/state";
-    }
-    // Missing folders on the way are made private as well.
-    for (std::size_t slash = base.find('/', 1);; slash = base.find('/', slash + 1))
-    {
-        const std::string part = base.substr(0, slash);
-        if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST)
-            return {};
-        if (slash == std::string::npos)
-            break;
-    }
-    const std::string tarnel = base + "/tarnel";
-    const std::string folder = tarnel + "/recovery";
-    if (!MakePrivateFolder(tarnel) || !MakePrivateFolder(folder))
+    const std::string state = UserStateFolder();
+    if (state.empty())
         return {};
-    return folder;
+    const std::string folder = state + "/recovery";
+    return MakePrivateFolder(folder) ? folder : std::string();
 }
 
 // A copy being written: the temporary text file and where in the text writing has got to.

@@ -32,8 +32,8 @@ struct RecoveryEntry
     std::string InfoPath() const;
 };
 
-// The recovery folder: $XDG_STATE_HOME/tarnel/recovery, made when missing, mode 0700 and
-// this user's alone; empty when there is none.
+// The recovery folder in the per-user state folder (File.h), made when missing, mode 0700
+// and this user's alone; empty when there is none.
 std::string DefaultRecoveryFolder();
 
 class CRecoveryStore

@@ -3,11 +3,9 @@
 // every service the start-up reaches installed as a recording test double, and files in a
 // folder of the test's own. Include it in one file per test program.
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include "../ScopedEnvironment.h"
 #include "app/EditorApp.h"
 #include "app/MainFrame.h"
 #include "app/SplashWindow.h"
@@ -56,18 +55,14 @@ protected:
         fs::remove_all(m_dir);
         fs::create_directories(m_dir);
         // Copies of unsaved work go to the test's own folder, never the user's.
-        if (const char* state = std::getenv("XDG_STATE_HOME"))
-            m_strOldStateHome = state;
-        setenv("XDG_STATE_HOME", (m_dir / "state").c_str(), 1);
+        m_pStateHome =
+            std::make_unique<CScopedEnvironment>("XDG_STATE_HOME", (m_dir / "state").c_str());
     }
 
     void TearDown() override
     {
         Stop();
-        if (m_strOldStateHome)
-            setenv("XDG_STATE_HOME", m_strOldStateHome->c_str(), 1);
-        else
-            unsetenv("XDG_STATE_HOME");
+        m_pStateHome.reset();
         fs::remove_all(m_dir);
         SetPopupMenus(nullptr);
         SetDragDrop(nullptr);
@@ -142,6 +137,6 @@ protected:
     CHeadlessWindowSystem m_system;
     std::unique_ptr<CEditorApp> m_pApp;
     fs::path m_dir;
-    std::optional<std::string> m_strOldStateHome;
+    std::unique_ptr<CScopedEnvironment> m_pStateHome;
 };
 } // namespace
