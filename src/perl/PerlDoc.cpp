@@ -96,6 +96,7 @@ bool CPerlDoc::OnSaveDocument(const std::string& path)
         // What Tarnel wrote is the file as it knows it: its own save is no change.
         if (bOwnFile)
             m_diskStamp = FileStampOf(full);
+        RunPendingChecks(); // what came in while a box was open
         return true;
     }
     // The buffer reports a failure only by its result; the user must hear why. The caller

@@ -185,6 +185,10 @@ bool CPerlDoc::ConfirmOverwrite(const std::string& path)
     // A file that is gone has nothing to lose; an unchanged one is Tarnel's own.
     if (!now.m_bExists || now == m_diskStamp)
         return true;
-    return AskAboutFile(FormatText(IDS_FILE_OVERWRITE_ASK, path),
-                        MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2) == IDYES;
+    if (AskAboutFile(FormatText(IDS_FILE_OVERWRITE_ASK, path),
+                     MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2) == IDYES)
+        return true;
+    // Not saved: what was reported meanwhile is asked now (read the file again or keep).
+    RunPendingChecks();
+    return false;
 }

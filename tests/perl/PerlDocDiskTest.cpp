@@ -294,3 +294,26 @@ TEST_F(PerlDocDiskTest, AReportDuringABoxWaitsForIt)
     EXPECT_NE(boxes.shown[1].find(b), std::string::npos);
 }
 } // namespace
+
+namespace
+{
+TEST_F(PerlDocDiskTest, AReportDuringADeclinedSaveIsAskedAfterIt)
+{
+    CNestingBoxes boxes;
+    SetMessageBoxes(&boxes);
+    const std::string a = WriteFile("a.pl", "a\n");
+    CPerlDoc* doc = OpenDoc(a);
+    ASSERT_NE(doc, nullptr);
+    Type(doc, "#");
+    ChangeOnDisk(a, DiskChange::Replace, "a changed\n");
+    boxes.during = [&] { m_watch.Get().Trigger(a); };
+    EXPECT_FALSE(doc->DoFileSave());
+    SetMessageBoxes(&m_boxes);
+    ASSERT_EQ(boxes.shown.size(), 2u);
+    EXPECT_EQ(boxes.maxDepth, 1);
+    EXPECT_NE(boxes.shown[0].find("Save anyway"), std::string::npos);
+    EXPECT_NE(boxes.shown[1].find("Reload it"), std::string::npos);
+    EXPECT_EQ(ReadFile(a), "a changed\n");
+    EXPECT_TRUE(doc->IsModified());
+}
+} // namespace
