@@ -24,19 +24,6 @@ std::vector<CPerlDoc*> OpenPerlDocuments()
     return docs;
 }
 
-std::string FormatText(unsigned id, const std::string& a, const std::string& b)
-{
-    std::string format;
-    if (!LoadResourceString(id, format))
-        return a;
-    const int n = std::snprintf(nullptr, 0, format.c_str(), a.c_str(), b.c_str());
-    if (n < 0)
-        return format;
-    std::string out(static_cast<std::size_t>(n) + 1, '\0');
-    std::snprintf(out.data(), out.size(), format.c_str(), a.c_str(), b.c_str());
-    out.resize(static_cast<std::size_t>(n));
-    return out;
-}
 } // namespace
 
 CRecoveryManager::~CRecoveryManager()
@@ -186,12 +173,13 @@ void CRecoveryManager::OfferRecovery(CWinApp* app)
         const std::time_t t = static_cast<std::time_t>(entry.m_nWrittenAt);
         if (std::tm local; localtime_r(&t, &local))
             std::strftime(when, sizeof when, "%Y-%m-%d %H:%M", &local);
-        const int answer = AfxMessageBox(FormatText(IDS_RECOVER_ASK, name, when),
+        const int answer = AfxMessageBox(FormatResourceString(IDS_RECOVER_ASK, name, when),
                                          MB_YESNOCANCEL | MB_ICONQUESTION);
         if (answer == IDYES)
         {
             if (!Recover(app, entry))
-                AfxMessageBox(FormatText(IDS_RECOVER_FAILED, name, ""), MB_OK | MB_ICONEXCLAMATION);
+                AfxMessageBox(FormatResourceString(IDS_RECOVER_FAILED, name, ""),
+                              MB_OK | MB_ICONEXCLAMATION);
         }
         else if (answer == IDNO)
             CRecoveryStore::Discard(entry);

@@ -23,17 +23,11 @@ namespace
 // The message of string `id` for path and the system's reason for error.
 std::string FileFailedText(unsigned id, const std::string& path, int error)
 {
-    std::string format;
     const std::string reason = std::strerror(error != 0 ? error : EIO);
+    std::string format;
     if (!LoadResourceString(id, format))
         return path + ": " + reason;
-    const int n = std::snprintf(nullptr, 0, format.c_str(), path.c_str(), reason.c_str());
-    if (n < 0)
-        return format;
-    std::string out(static_cast<std::size_t>(n) + 1, '\0');
-    std::snprintf(out.data(), out.size(), format.c_str(), path.c_str(), reason.c_str());
-    out.resize(static_cast<std::size_t>(n));
-    return out;
+    return FormatResourceString(id, path, reason);
 }
 } // namespace
 

@@ -19,20 +19,6 @@ bool CPerlDoc::s_bAsking = false;
 
 namespace
 {
-// The text of string id with its %s filled from a and b.
-std::string FormatText(unsigned id, const std::string& a, const std::string& b = {})
-{
-    std::string format;
-    if (!LoadResourceString(id, format))
-        return a;
-    const int n = std::snprintf(nullptr, 0, format.c_str(), a.c_str(), b.c_str());
-    if (n < 0)
-        return format;
-    std::string out(static_cast<std::size_t>(n) + 1, '\0');
-    std::snprintf(out.data(), out.size(), format.c_str(), a.c_str(), b.c_str());
-    out.resize(static_cast<std::size_t>(n));
-    return out;
-}
 
 // Where a view stood, to be found again in the new text.
 struct CViewSpot
@@ -127,15 +113,16 @@ void CPerlDoc::CheckFileOnDisk()
     {
         // Gone or moved away: the text here is now the only copy.
         m_buffer.MarkUnsaved();
-        AskAboutFile(FormatText(IDS_FILE_REMOVED, m_strPathName), MB_OK | MB_ICONEXCLAMATION);
+        AskAboutFile(FormatResourceString(IDS_FILE_REMOVED, m_strPathName),
+                     MB_OK | MB_ICONEXCLAMATION);
     }
     else if (!IsModified())
     {
         if (ReloadFromDisk())
             if (CFrameWnd* main = AfxGetMainWnd())
-                main->SetMessageText(FormatText(IDS_FILE_RELOADED, m_strTitle));
+                main->SetMessageText(FormatResourceString(IDS_FILE_RELOADED, m_strTitle));
     }
-    else if (AskAboutFile(FormatText(IDS_FILE_CHANGED_ASK, m_strPathName),
+    else if (AskAboutFile(FormatResourceString(IDS_FILE_CHANGED_ASK, m_strPathName),
                           MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES)
         ReloadFromDisk();
     else
@@ -157,8 +144,9 @@ bool CPerlDoc::ReloadFromDisk()
         const int error = errno != 0 ? errno : EIO;
         m_diskStamp = stamp;
         m_buffer.MarkUnsaved();
-        AskAboutFile(FormatText(IDS_FILE_RELOAD_FAILED, m_strPathName, std::strerror(error)),
-                     MB_OK | MB_ICONEXCLAMATION);
+        AskAboutFile(
+            FormatResourceString(IDS_FILE_RELOAD_FAILED, m_strPathName, std::strerror(error)),
+            MB_OK | MB_ICONEXCLAMATION);
         return false;
     }
     m_diskStamp = stamp;
@@ -185,7 +173,7 @@ bool CPerlDoc::ConfirmOverwrite(const std::string& path)
     // A file that is gone has nothing to lose; an unchanged one is Tarnel's own.
     if (!now.m_bExists || now == m_diskStamp)
         return true;
-    if (AskAboutFile(FormatText(IDS_FILE_OVERWRITE_ASK, path),
+    if (AskAboutFile(FormatResourceString(IDS_FILE_OVERWRITE_ASK, path),
                      MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2) == IDYES)
         return true;
     // Not saved: what was reported meanwhile is asked now (read the file again or keep).

@@ -1,6 +1,7 @@
 #include "resources/StringTable.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <iterator>
 
 #include "resources/CommandIds.h"
@@ -170,4 +171,18 @@ std::string PromptStatusText(unsigned commandId)
 std::string PromptTooltipText(unsigned commandId)
 {
     return PromptPart(commandId, true);
+}
+
+std::string FormatResourceString(unsigned id, const std::string& a, const std::string& b)
+{
+    std::string format;
+    if (!LoadResourceString(id, format))
+        return a;
+    const int n = std::snprintf(nullptr, 0, format.c_str(), a.c_str(), b.c_str());
+    if (n < 0)
+        return format;
+    std::string out(static_cast<std::size_t>(n) + 1, '\0');
+    std::snprintf(out.data(), out.size(), format.c_str(), a.c_str(), b.c_str());
+    out.resize(static_cast<std::size_t>(n));
+    return out;
 }

@@ -9,6 +9,9 @@
 // Copies the text with this id into out; false (out untouched) when the table has none.
 bool LoadResourceString(unsigned id, std::string& out);
 
+// The text with this id, its (at most two) %s filled from a and b; a when the table has none.
+std::string FormatResourceString(unsigned id, const std::string& a, const std::string& b = {});
+
 // The part of a command prompt before the first line feed (status bar) or after it
 // (tooltip); empty when the string is missing or has no such part.
 std::string PromptStatusText(unsigned commandId);

@@ -17,6 +17,7 @@
 #include "app/EditorApp.h"
 #include "app/MainFrame.h"
 #include "app/SplashWindow.h"
+#include "perl/PerlDoc.h"
 #include "platform/Document.h"
 #include "platform/Idle.h"
 #include "platform/headless/HeadlessClipboard.h"
@@ -111,6 +112,16 @@ protected:
         const fs::path p = m_dir / name;
         std::ofstream(p, std::ios::binary) << bytes;
         return p.string();
+    }
+    // The open Perl document whose path name is path ("" for one never saved), or null.
+    CPerlDoc* PerlDocAt(const std::string& path) const
+    {
+        if (m_pApp)
+            for (const auto& t : m_pApp->GetDocTemplates())
+                for (CDocument* doc : t->GetDocuments())
+                    if (doc->GetPathName() == path)
+                        return dynamic_cast<CPerlDoc*>(doc);
+        return nullptr;
     }
     std::vector<std::string> OpenPaths() const
     {

@@ -12,14 +12,6 @@ namespace
 class FilesOnDiskAppTest : public CEditorAppFixture
 {
 protected:
-    CPerlDoc* Doc(const std::string& path)
-    {
-        for (const auto& t : m_pApp->GetDocTemplates())
-            for (CDocument* doc : t->GetDocuments())
-                if (doc->GetPathName() == path)
-                    return dynamic_cast<CPerlDoc*>(doc);
-        return nullptr;
-    }
     static std::string Text(CPerlDoc* doc)
     {
         std::string out;
@@ -37,8 +29,8 @@ TEST_F(FilesOnDiskAppTest, ActivatingTheMainWindowLooksAtEveryFile)
     const std::string a = WriteFile("a.pl", "a\n");
     const std::string b = WriteFile("b.pl", "b\n");
     ASSERT_TRUE(Start({a, b}));
-    CPerlDoc* docA = Doc(a);
-    CPerlDoc* docB = Doc(b);
+    CPerlDoc* docA = PerlDocAt(a);
+    CPerlDoc* docB = PerlDocAt(b);
     ASSERT_TRUE(docA && docB);
     int endLine = 0;
     int endChar = 0;

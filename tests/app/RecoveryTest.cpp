@@ -55,14 +55,6 @@ protected:
             m_pApp->GetRecovery().Store().Flush();
         return TextsUnder(root);
     }
-    CPerlDoc* Doc(const std::string& path)
-    {
-        for (const auto& t : m_pApp->GetDocTemplates())
-            for (CDocument* doc : t->GetDocuments())
-                if (doc->GetPathName() == path)
-                    return dynamic_cast<CPerlDoc*>(doc);
-        return nullptr;
-    }
     std::vector<CPerlDoc*> Docs()
     {
         std::vector<CPerlDoc*> docs;
@@ -131,7 +123,7 @@ TEST_F(RecoveryTest, AKilledRunsTypedTextComesBackByteForByteUnderItsPath)
         const std::string saved = c.saved ? c.saved : std::string("#!\nmy $x;a\0b\n", 13);
         const std::string path = WriteFile(std::string(c.name) + ".pl", file);
         ASSERT_TRUE(StartQuick({path}));
-        CPerlDoc* doc = Doc(path);
+        CPerlDoc* doc = PerlDocAt(path);
         ASSERT_NE(doc, nullptr);
         Type(doc, 0, 0, "my $x;");
         Type(doc, 0, 0, "#!\r\n");
@@ -163,7 +155,7 @@ TEST_F(RecoveryTest, CopiesArePrivateAndNeverBesideTheDocument)
 {
     const std::string path = WriteFile("p.pl", "1;\n");
     ASSERT_TRUE(StartQuick({path}));
-    Type(Doc(path), 0, 0, "#");
+    Type(PerlDocAt(path), 0, 0, "#");
     RunTimer();
     const auto copies = CopiesUnder(Root());
     ASSERT_EQ(copies.size(), 1u);
@@ -185,7 +177,7 @@ TEST_F(RecoveryTest, ACopyWaitsForRestAndForTheTextToHoldStill)
 {
     const std::string path = WriteFile("w.pl", "1;\n");
     ASSERT_TRUE(Start({path}));
-    CPerlDoc* doc = Doc(path);
+    CPerlDoc* doc = PerlDocAt(path);
     Type(doc, 0, 0, "#");
     // The rest after the last change has not passed: the timer waits for it.
     ASSERT_EQ(Host()->m_timers.count(kRecoveryTimerId), 1u);
@@ -213,22 +205,22 @@ TEST_F(RecoveryTest, SaveUndoDiscardingCloseAndCleanEndRemoveTheCopy)
     const std::string c = WriteFile("c.pl", "c\n");
     ASSERT_TRUE(StartQuick({a, b, c}));
     for (const std::string& p : {a, b, c})
-        Type(Doc(p), 0, 0, "#");
+        Type(PerlDocAt(p), 0, 0, "#");
     RunTimer();
     ASSERT_EQ(CopiesUnder(Root()).size(), 3u);
 
-    ASSERT_TRUE(Doc(a)->DoFileSave());
+    ASSERT_TRUE(PerlDocAt(a)->DoFileSave());
     EXPECT_EQ(CopiesUnder(Root()).size(), 2u);
     TextPos caret;
-    ASSERT_TRUE(Doc(b)->m_buffer.Undo(caret));
-    EXPECT_FALSE(Doc(b)->IsModified());
+    ASSERT_TRUE(PerlDocAt(b)->m_buffer.Undo(caret));
+    EXPECT_FALSE(PerlDocAt(b)->IsModified());
     EXPECT_EQ(CopiesUnder(Root()).size(), 1u);
     m_boxes.QueueAnswer(IDNO); // "Save changes?" No
-    Doc(c)->OnFileClose();
+    PerlDocAt(c)->OnFileClose();
     RunDeferred();
     EXPECT_TRUE(CopiesUnder(Root()).empty());
 
-    Type(Doc(a), 0, 0, "#");
+    Type(PerlDocAt(a), 0, 0, "#");
     RunTimer();
     EXPECT_EQ(CopiesUnder(Root()).size(), 1u);
     Stop(); // a clean end
@@ -239,7 +231,7 @@ TEST_F(RecoveryTest, DiscardRemovesTheCopyAndCancelKeepsItForTheNextStart)
 {
     const std::string path = WriteFile("d.pl", "1;\n");
     ASSERT_TRUE(StartQuick({path}));
-    Type(Doc(path), 0, 0, "#");
+    Type(PerlDocAt(path), 0, 0, "#");
     RunTimer();
     Crash();
 
@@ -270,10 +262,10 @@ TEST_F(RecoveryTest, SameNamesInTwoFoldersAndANeverSavedDocumentComeBackApart)
     const std::string one = WriteFile("one/lib.pm", "1;\n");
     const std::string two = WriteFile("two/lib.pm", "2;\n");
     ASSERT_TRUE(StartQuick({one, two}));
-    Type(Doc(one), 0, 0, "# one\n");
-    Type(Doc(two), 0, 0, "# two\n");
+    Type(PerlDocAt(one), 0, 0, "# one\n");
+    Type(PerlDocAt(two), 0, 0, "# two\n");
     m_pApp->OnFileNew();
-    CPerlDoc* untitled = Doc("");
+    CPerlDoc* untitled = PerlDocAt("");
     ASSERT_NE(untitled, nullptr);
     Type(untitled, 0, 0, "new text");
     RunTimer();
@@ -286,12 +278,12 @@ TEST_F(RecoveryTest, SameNamesInTwoFoldersAndANeverSavedDocumentComeBackApart)
     ASSERT_TRUE(Start({one}));
     ASSERT_EQ(m_boxes.Shown().size(), 3u);
     EXPECT_EQ(Docs().size(), 3u);
-    ASSERT_TRUE(Doc(one) && Doc(two));
-    ASSERT_TRUE(Doc(one)->DoFileSave());
-    ASSERT_TRUE(Doc(two)->DoFileSave());
+    ASSERT_TRUE(PerlDocAt(one) && PerlDocAt(two));
+    ASSERT_TRUE(PerlDocAt(one)->DoFileSave());
+    ASSERT_TRUE(PerlDocAt(two)->DoFileSave());
     EXPECT_EQ(ReadFile(one), "# one\n1;\n");
     EXPECT_EQ(ReadFile(two), "# two\n2;\n");
-    CPerlDoc* back = Doc("");
+    CPerlDoc* back = PerlDocAt("");
     ASSERT_NE(back, nullptr);
     EXPECT_TRUE(back->IsModified());
     std::string text;
@@ -303,7 +295,7 @@ TEST_F(RecoveryTest, ARunningTarnelsCopiesAreLeftAlone)
 {
     const std::string path = WriteFile("r.pl", "1;\n");
     ASSERT_TRUE(StartQuick({path}));
-    Type(Doc(path), 0, 0, "#");
+    Type(PerlDocAt(path), 0, 0, "#");
     RunTimer();
     Crash();
     const auto copies = CopiesUnder(Root());

@@ -6,31 +6,9 @@
 set -euo pipefail
 program=$1
 
-home=$(mktemp -d /tmp/tarnel-recovery-XXXXXX)
-chmod 700 "$home"
-mkdir -m 700 "$home/runtime" "$home/config" "$home/state" "$home/work"
-run=""
-xvfb=""
-cleanup() {
-    [ -n "$run" ] && kill -9 "$run" 2>/dev/null
-    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
-    wait 2>/dev/null
-    rm -rf "$home"
-}
-trap cleanup EXIT
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
-
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$home/display" >/dev/null 2>&1 &
-xvfb=$!
-for _ in $(seq 50); do [ -s "$home/display" ] && break; sleep 0.1; done
-[ -s "$home/display" ] || fail "Xvfb did not start"
-export DISPLAY=":$(cat "$home/display")"
-export XDG_RUNTIME_DIR=$home/runtime XDG_CONFIG_HOME=$home/config XDG_STATE_HOME=$home/state
-export QT_QPA_PLATFORM=xcb
-unset WAYLAND_DISPLAY
+script_name=recovery
+source "$(dirname "$0")/display-home.sh"
+mkdir -m 700 "$home/work"
 
 file=$home/work/script.pl
 printf 'use strict;\r\nprint 1;\r\n' >"$file"
