@@ -3,6 +3,8 @@
 
 #include "perl/PerlDoc.h"
 
+#include "platform/View.h"
+
 IDocumentRecovery* CPerlDoc::s_pRecovery = nullptr;
 
 void CPerlDoc::OnCloseDocument()
@@ -45,5 +47,7 @@ bool CPerlDoc::RecoverText(const std::string& textPath, CrlfStyle style, const s
         SetPathName(path, false);
     // Nothing of it is on disk under its own name yet.
     m_buffer.MarkUnsaved();
+    for (CView* view : m_viewList)
+        view->Invalidate(); // a window that showed the file shows the copy
     return true;
 }
