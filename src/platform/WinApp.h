@@ -101,7 +101,7 @@ public:
     // A file named on the command line: opened when it exists; when it does not, a new,
     // empty document under that name, written there on the first Save. Null (the reason
     // shown) when it fails or the name's folder is missing or may not be written.
-    CDocument* OpenCommandLineFile(const char* path);
+    virtual CDocument* OpenCommandLineFile(const char* path);
     virtual void AddToRecentFileList(const std::string& path);
     CRecentFileList* GetRecentFileList() const { return m_pRecentFileList.get(); }
     // A file dialog over the templates' filters; true with the chosen path in fileName. A

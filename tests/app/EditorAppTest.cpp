@@ -353,6 +353,16 @@ TEST_F(EditorAppTest, HandedOverFilesOpenAndBringTheFrameForward)
     EXPECT_GT(Host()->m_nFronts, fronts);
 }
 
+TEST_F(EditorAppTest, AHandedOverFileNotThereYetOpensNewAsOnTheCommandLine)
+{
+    ASSERT_TRUE(Start({"--nologo"}));
+    const std::string path = (m_dir / "later.pl").string();
+    m_pApp->OnInstanceMessage(InstanceMessage{{path}, ""});
+    EXPECT_EQ(OpenPaths(), std::vector<std::string>{path});
+    EXPECT_TRUE(m_boxes.Shown().empty());
+    EXPECT_FALSE(fs::exists(path));
+}
+
 TEST_F(EditorAppTest, ReceivedTextIsShownUpToItsStatedLength)
 {
     ASSERT_TRUE(Start({"--nologo"}));
