@@ -14,7 +14,7 @@ class CWinApp;
 class CWnd;
 
 constexpr UINT kRecoveryTimerId = 0x5243;
-constexpr int kRecoveryDelayMs = 3000;               // rest after the last change
+constexpr int kRecoveryDelayMs = 3000;                 // rest after the last change
 constexpr std::size_t kRecoveryPieceBytes = 256 << 10; // written per turn of the event loop
 
 class CRecoveryManager final : public IDocumentRecovery
