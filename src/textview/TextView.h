@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/Accel.h"
@@ -16,6 +17,7 @@
 #include "platform/View.h"
 #include "textbuffer/TextBuffer.h"
 #include "textview/ColorScheme.h"
+#include "textview/TextSearch.h"
 #include "textview/TrackedPositions.h"
 #include "textview/ViewCaches.h"
 
@@ -185,6 +187,23 @@ public:
     bool IsInSelectionMargin(CPoint pt) const { return pt.x < MarginWidth(); }
     bool IsMouseSelecting() const { return m_bMouseSelecting; }
 
+    // Search (TextViewSearch.cpp). The engine over this view's lines; see TextSearch.h.
+    bool SearchTextInRange(std::string_view what, TextPos start, TextPos rangeStart,
+                           TextPos rangeEnd, DWORD flags, bool wrap, TextPos& found);
+    // The same over the whole text.
+    bool SearchText(std::string_view what, TextPos start, DWORD flags, bool wrap, TextPos& found);
+    // Selects the match and puts the caret (and the anchor) at its end; always true.
+    bool SelectFoundText(TextPos pos, int length);
+    // Selects the word at the caret (when nothing is selected) and searches for the next or
+    // previous occurrence of the selected text; false when there is no word or no match.
+    bool SearchWordAtCaret(bool up);
+    // The remembered search that Find Next repeats.
+    bool HasSavedFind() const { return m_bFindTextSaved; }
+    const char* GetSavedFindText() const { return m_pszSavedFindText; }
+    DWORD GetSavedFindFlags() const { return m_dwSavedFindFlags; }
+    // While set, the selection is painted although a dialog has the focus.
+    void SetShowSelectionUnfocused(bool show);
+
     // Bookmarks (TextViewBookmarks.cpp): flags of the buffer's lines, shared by every view of
     // it. Each does nothing without a buffer.
     void ToggleNumberedBookmark(int n);
@@ -276,6 +295,13 @@ protected:
     void OnPrevBookmark();
     void OnClearAllBookmarks();
     void OnUpdateBookmarkJumps(CCmdUI* pCmdUI);
+    void OnEditFind();
+    void OnEditFindNext();
+    void OnEditFindPrevious();
+    void OnUpdateEditFindNext(CCmdUI* pCmdUI);
+    // Makes text the remembered search text (the flags stay).
+    void SaveFindText(std::string_view text);
+    void ShowNotFound(std::string_view what);
 
     // Search (remembered text for Find Next).
     BOOL m_bFindTextSaved = false;

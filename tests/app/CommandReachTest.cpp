@@ -27,11 +27,10 @@ const std::set<UINT> kUnanswered = {
 // that from then on a wrong number fails below.
 std::set<UINT> PendingViewCommands()
 {
-    return std::set<UINT>{
-        ID_EDIT_FIND,  ID_EDIT_FIND_NEXT, ID_EDIT_FIND_PREVIOUS, ID_EDIT_REPLACE,
-        ID_EDIT_COPY,  ID_EDIT_CUT,       ID_EDIT_PASTE,         ID_EDIT_UNDO,
-        ID_EDIT_REDO,  ID_EDIT_DELETE,    ID_EDIT_BACKSPACE,     ID_EDIT_TAB,
-        ID_EDIT_UNTAB, ID_EDIT_OVERWRITE, ID_FILE_PRINT,         ID_FILE_PRINT_PREVIEW};
+    return std::set<UINT>{ID_EDIT_REPLACE,      ID_EDIT_COPY,  ID_EDIT_CUT,       ID_EDIT_PASTE,
+                          ID_EDIT_UNDO,         ID_EDIT_REDO,  ID_EDIT_DELETE,    ID_EDIT_BACKSPACE,
+                          ID_EDIT_TAB,          ID_EDIT_UNTAB, ID_EDIT_OVERWRITE, ID_FILE_PRINT,
+                          ID_FILE_PRINT_PREVIEW};
 }
 
 struct Carried
