@@ -29,6 +29,9 @@ public:
     // Command handlers.
     void OnGotoLine();
     void OnSetTabs();
+    // The word at the caret, searched downward or upward; no message when it is not found.
+    void OnSearchWordDown();
+    void OnSearchWordUp();
     void OnUpdateFileSave(CCmdUI* pCmdUI);
     void OnUpdateIndicatorPosition(CCmdUI* pCmdUI);
     void OnUpdateIndicatorCrlf(CCmdUI* pCmdUI);

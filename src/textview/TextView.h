@@ -203,6 +203,7 @@ public:
     DWORD GetSavedFindFlags() const { return m_dwSavedFindFlags; }
     // While set, the selection is painted although a dialog has the focus.
     void SetShowSelectionUnfocused(bool show);
+    bool IsShowingSelectionUnfocused() const { return m_bShowSelectionUnfocused; }
 
     // Bookmarks (TextViewBookmarks.cpp): flags of the buffer's lines, shared by every view of
     // it. Each does nothing without a buffer.
