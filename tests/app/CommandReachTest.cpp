@@ -22,15 +22,12 @@ const std::set<UINT> kUnanswered = {
     ID_BLANK_BUTTON,         ID_NEXT_PANE,        ID_PREV_PANE, ID_EDIT_CTRL_BACKSPACE,
 };
 
-// Commands the editor view will answer once its editing, search and printing handlers
+// Commands the editor view will answer once its search and printing handlers
 // exist; today the view does not. Delete an entry with its handler, so
 // that from then on a wrong number fails below.
 std::set<UINT> PendingViewCommands()
 {
-    return std::set<UINT>{ID_EDIT_REPLACE,      ID_EDIT_COPY,  ID_EDIT_CUT,       ID_EDIT_PASTE,
-                          ID_EDIT_UNDO,         ID_EDIT_REDO,  ID_EDIT_DELETE,    ID_EDIT_BACKSPACE,
-                          ID_EDIT_TAB,          ID_EDIT_UNTAB, ID_EDIT_OVERWRITE, ID_FILE_PRINT,
-                          ID_FILE_PRINT_PREVIEW};
+    return std::set<UINT>{ID_EDIT_REPLACE, ID_FILE_PRINT, ID_FILE_PRINT_PREVIEW};
 }
 
 struct Carried
