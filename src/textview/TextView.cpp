@@ -201,6 +201,8 @@ void CTextView::OnTextChange(ITextBufferListener* source, ChangeContext* change,
 
 void CTextView::RefreshCaret()
 {
+    if (m_nBatchDepth > 0)
+        return; // shown once the batch ends
     if (m_bHasFocus && !m_bCaretHidden && ColumnOfChar(m_posCaret.y, m_posCaret.x) >= m_nLeftColumn)
     {
         CreateCaret(GetCaretWidth(), GetRowHeight());

@@ -122,6 +122,11 @@ public:
     void UpdateVertScrollBar(BOOL positionOnly);
     void UpdateHorzScrollBar(BOOL positionOnly);
     void InvalidateLineRange(int first, int last);
+    // While a long run of changes goes on (Replace All), the view neither repaints, scrolls
+    // nor moves the caret on screen; the outermost EndBatchUpdate shows the outcome at once,
+    // with one repaint.
+    void BeginBatchUpdate();
+    void EndBatchUpdate();
     CTextView* GetSiblingPane(int row, int column);
     int GetFirstVisibleLine() const { return m_nFirstVisibleLine; }
     int GetLeftColumn() const { return m_nLeftColumn; }
@@ -395,6 +400,13 @@ protected:
     // Caret, anchor, selection, drag range (while dragging) and top line, and whatever else
     // registered itself.
     CTrackedPositions m_trackedPositions;
+
+    // The batch of changes running (BeginBatchUpdate) and what it has put off.
+    int m_nBatchDepth = 0;
+    bool m_bBatchRepaint = false;
+    bool m_bBatchScrollBars = false;
+    bool m_bBatchScroll = false;
+    TextPos m_posBatchScroll;
 
     // Wheel movement not yet worth a whole line (high-resolution wheels send small deltas).
     int m_nWheelRemainder = 0;

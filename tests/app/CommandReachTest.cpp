@@ -27,7 +27,7 @@ const std::set<UINT> kUnanswered = {
 // that from then on a wrong number fails below.
 std::set<UINT> PendingViewCommands()
 {
-    return std::set<UINT>{ID_EDIT_REPLACE, ID_FILE_PRINT, ID_FILE_PRINT_PREVIEW};
+    return std::set<UINT>{ID_FILE_PRINT, ID_FILE_PRINT_PREVIEW};
 }
 
 struct Carried
