@@ -1,5 +1,6 @@
 // Search in the headless view: a text that is not there through 100 MB of Perl, with and
-// without Match case, and F3 from one match to the next at growing distances.
+// without Match case; F3 from one match to the next at growing distances; Replace All of many
+// matches in 100 MB through the Replace dialog.
 
 #include <benchmark/benchmark.h>
 
@@ -7,7 +8,11 @@
 #include <string>
 
 #include "BenchPerlText.h"
+#include "editview/EditView.h"
+#include "editview/ReplaceDialog.h"
+#include "platform/headless/HeadlessDialog.h"
 #include "platform/headless/HeadlessGraphics.h"
+#include "platform/headless/HeadlessMsgBox.h"
 #include "platform/headless/HeadlessWindowHost.h"
 #include "textbuffer/TextBuffer.h"
 #include "textview/TextView.h"
@@ -27,14 +32,14 @@ public:
     }
 };
 
-struct CSearchSetup
+template <class View> struct CViewSetup
 {
     CHeadlessGraphicsScope graphics;
     CTextBuffer buffer;
-    CSearchBenchView view;
+    View view;
     CHeadlessWindowHost host{980, 960};
 
-    explicit CSearchSetup(const std::string& text)
+    explicit CViewSetup(const std::string& text)
     {
         buffer.CreateEmpty(CrlfDos);
         int endLine = 0;
@@ -46,6 +51,8 @@ struct CSearchSetup
         host.Focus(true);
     }
 };
+
+using CSearchSetup = CViewSetup<CSearchBenchView>;
 
 CSearchSetup& HugeSetup()
 {
@@ -109,4 +116,67 @@ void BM_FindNextStep(benchmark::State& state)
     state.SetLabel("a match every " + std::to_string(distance) + " lines");
 }
 BENCHMARK(BM_FindNextStep)->Arg(10)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+// 100 MB of Perl with `matches` lines that hold the marker, spread evenly: Replace All
+// through the dialog, timed from the button to the end of the run. Counters: the window's
+// invalidations and synchronous repaints during it, and the undo groups left.
+void BM_ReplaceAll(benchmark::State& state)
+{
+    const int matches = static_cast<int>(state.range(0));
+    const std::string& huge = bench_text::HugeText();
+    std::size_t lines = 1;
+    for (char c : huge)
+        lines += c == '\n';
+    const std::size_t every = lines / static_cast<std::size_t>(matches);
+    std::string text;
+    text.reserve(huge.size() + static_cast<std::size_t>(matches) * 12);
+    std::size_t line = 0;
+    for (std::size_t at = 0; at < huge.size();)
+    {
+        std::size_t eol = huge.find('\n', at);
+        eol = eol == std::string::npos ? huge.size() : eol + 1;
+        if (++line % every == 0 && line / every <= static_cast<std::size_t>(matches))
+            text += "$xMARKx; ";
+        text.append(huge, at, eol - at);
+        at = eol;
+    }
+
+    CScriptedDialogs dialogs;
+    CScriptedMessageBoxes boxes;
+    SetDialogBackend(&dialogs);
+    SetMessageBoxes(&boxes);
+    long long invalidations = 0, repaints = 0, groups = 0;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        auto s = std::make_unique<CViewSetup<CEditView>>(text);
+        s->host.Clear();
+        CDialogScript script(IDD_REPLACE);
+        script.Type(IDC_REPLACE_FIND_WHAT, "$xMARKx")
+            .Type(IDC_REPLACE_WITH, "$replaced")
+            .Inspect([&](const CScriptedDialogHost&) { state.ResumeTiming(); })
+            .Click(IDC_REPLACE_ALL)
+            .Inspect([&](const CScriptedDialogHost&) { state.PauseTiming(); })
+            .Click(IDCANCEL);
+        dialogs.Queue(std::move(script));
+        s->view.OnEditReplace();
+        invalidations += static_cast<long long>(s->host.m_invalidations.size());
+        repaints += s->host.m_nUpdateWindowCalls;
+        groups = s->buffer.GetUndoRecordCount();
+        if (s->buffer.GetLineLength(static_cast<int>(every) - 1) < 9 ||
+            std::string(s->buffer.GetLineChars(static_cast<int>(every) - 1), 9) != "$replaced")
+            state.SkipWithError("the first marker was not replaced");
+        s.reset();
+        state.ResumeTiming();
+    }
+    SetDialogBackend(nullptr);
+    SetMessageBoxes(nullptr);
+    const double n = static_cast<double>(state.iterations());
+    state.counters["invalidations"] = static_cast<double>(invalidations) / n;
+    state.counters["repaints"] = static_cast<double>(repaints) / n;
+    state.counters["undo_records"] = static_cast<double>(groups);
+    state.counters["matches"] = matches;
+    state.SetLabel("100 MB");
+}
+BENCHMARK(BM_ReplaceAll)->Arg(10000)->Arg(100000)->Iterations(2)->Unit(benchmark::kMillisecond);
 } // namespace
