@@ -2,7 +2,7 @@
 # Sourced, not run.
 
 tarnel_packages=(g++ cmake ninja-build pkg-config libgtest-dev libgmock-dev libbenchmark-dev
-                 qt6-base-dev libgl-dev fonts-dejavu-core)
+                 qt6-base-dev libgl-dev fonts-dejavu-core poppler-utils xvfb xdotool)
 
 tarnel_install_missing() {
     local missing=()

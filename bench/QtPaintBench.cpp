@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "PerlCorpus.h"
 #include "perl/PerlParser.h"
 #include "platform/qt/OffscreenViewHost.h"
 #include "textbuffer/TextBuffer.h"
@@ -31,15 +32,8 @@ public:
 std::string PerlCorpus()
 {
     constexpr std::size_t kBytes = 100 * 1024;
-    std::vector<std::filesystem::path> files;
-    std::error_code ec;
-    for (auto it = std::filesystem::recursive_directory_iterator("/usr/share/perl", ec);
-         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec))
-        if (it->is_regular_file(ec) && it->path().extension() == ".pm")
-            files.push_back(it->path());
-    std::sort(files.begin(), files.end());
     std::string text;
-    for (const auto& path : files)
+    for (const auto& path : PerlLibraryFiles())
     {
         std::ifstream in(path, std::ios::binary);
         text.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "BenchPerlText.h"
+#include "ViewBenchText.h"
 #include "editview/EditView.h"
 #include "editview/ReplaceDialog.h"
 #include "platform/headless/HeadlessDialog.h"

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "BenchPerlText.h"
+#include "ViewBenchText.h"
 #include "perl/PerlParser.h"
 #include "platform/headless/HeadlessGraphics.h"
 #include "platform/headless/HeadlessWindowHost.h"
@@ -276,18 +276,19 @@ void BM_AutoScrollTick(benchmark::State& state)
     {
         s.host.FireTimer(IDT_SELECT_SCROLL);
         ++ticks;
-        if (s.view.GetFirstVisibleLine() > s.buffer.GetLineCount() - 100)
-        {
-            state.PauseTiming();
-            s.view.ScrollVertTo(0, true);
-            state.ResumeTiming();
-        }
         for (const auto& inv : s.host.m_invalidations)
             invalidatedRows += inv.rect.Height();
         for (const auto& scroll : s.host.m_scrolls)
             scrolledPixels += std::abs(scroll.dy);
         s.host.m_invalidations.clear();
         s.host.m_scrolls.clear();
+        if (s.view.GetFirstVisibleLine() > s.buffer.GetLineCount() - 100)
+        {
+            state.PauseTiming();
+            s.view.ScrollVertTo(0, true);
+            s.host.Clear();
+            state.ResumeTiming();
+        }
     }
     s.view.OnLButtonUp(0, CPoint(100, 40));
     const double n = static_cast<double>(std::max(ticks, 1LL));

@@ -36,24 +36,29 @@ bool CSingleInstanceApp::RegisterInstance(UINT icon)
     m_strInstanceClass = MakeInstanceClassName(m_strAppName, module, CS_DBLCLKS, hIcon, hCursor);
 
     IInstanceBackend* backend = InstanceBackend();
+    const std::string lockName = GetInstanceLockName();
     std::unique_ptr<IInstanceLock> lock;
-    const InstanceLockResult result = backend
-                                          ? backend->CreateInstanceLock(m_strInstanceClass, lock)
-                                          : InstanceLockResult::Failed;
+    const InstanceLockResult result =
+        backend ? backend->CreateInstanceLock(lockName, lock) : InstanceLockResult::Failed;
     if (result == InstanceLockResult::AlreadyExists)
     {
         // The running instance opens the files and comes to the front itself.
-        if (!backend->SendToInstance(m_strInstanceClass, MakeHandOverMessage()))
-            std::fprintf(stderr, "%s is already running and does not answer.\n",
-                         m_strAppName.c_str());
-        return false;
+        bool delivered = true;
+        for (const InstanceMessage& message : MakeHandOverMessages())
+            if (!(delivered = backend->SendToInstance(lockName, message)))
+                break;
+        if (delivered)
+            return false;
+        // Better a second window than files that open nowhere.
+        std::fprintf(stderr, "%s is already running but does not answer; opening the files here.\n",
+                     m_strAppName.c_str());
     }
     // A lock that cannot be made at all does not keep the user from working.
     if (lock)
     {
         m_hInstanceMutex = std::move(lock);
         m_hInstanceMutex->Listen([this](const InstanceMessage& message)
-                                 { OnInstanceMessage(message); });
+                                 { ReceiveInstanceMessage(message); });
     }
 
     if (!RegisterInstanceClass(m_strInstanceClass, hIcon, hCursor))
@@ -71,15 +76,53 @@ bool CSingleInstanceApp::RegisterInstanceClass(const std::string& name, HICON ic
     return !name.empty();
 }
 
-InstanceMessage CSingleInstanceApp::MakeHandOverMessage()
+std::string CSingleInstanceApp::GetInstanceLockName() const
+{
+    const std::string display = InstanceDisplayName();
+    return display.empty() ? m_strInstanceClass : m_strInstanceClass + "@" + display;
+}
+
+std::vector<InstanceMessage> CSingleInstanceApp::MakeHandOverMessages()
 {
     CCommandLineInfo info;
     ParseCommandLine(info);
-    InstanceMessage message;
+    std::vector<InstanceMessage> messages(1);
     for (const std::string& file : info.m_files)
-        if (!file.empty())
-            message.m_aFiles.push_back(AfxFullPath(file)); // the receiver's folder may differ
-    return message;
+    {
+        if (file.empty())
+            continue;
+        // The receiver's folder may differ. A name longer than the system takes opens
+        // nowhere, so it is not sent.
+        std::string full = AfxFullPath(file);
+        if (full.size() > kMaxInstancePath)
+            continue;
+        if (messages.back().m_aFiles.size() == kMaxInstanceFiles)
+            messages.emplace_back();
+        messages.back().m_aFiles.push_back(std::move(full));
+    }
+    return messages;
+}
+
+void CSingleInstanceApp::ReceiveInstanceMessage(const InstanceMessage& message)
+{
+    if (!IsAcceptableInstanceMessage(message) || m_waitingMessages.size() >= kMaxWaitingMessages)
+        return;
+    m_waitingMessages.push_back(message);
+    if (m_bHandlingMessages)
+        return; // the loop below, further up the stack, comes to it
+    m_bHandlingMessages = true;
+    while (!m_waitingMessages.empty())
+    {
+        // What arrived while the previous box was shown is handled together, in one box.
+        CMessageBoxBatch batch;
+        while (!m_waitingMessages.empty())
+        {
+            const InstanceMessage next = std::move(m_waitingMessages.front());
+            m_waitingMessages.pop_front();
+            OnInstanceMessage(next);
+        }
+    }
+    m_bHandlingMessages = false;
 }
 
 void CSingleInstanceApp::OnInstanceMessage(const InstanceMessage& message)

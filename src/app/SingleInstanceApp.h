@@ -1,11 +1,13 @@
 #pragma once
 // CSingleInstanceApp: the application object's base that keeps the program to one running
-// instance per user. The instance name, made from the application name and the program's
-// module, names a per-user lock held for the whole run and the channel on which a later
-// start hands its files to the running instance before it ends.
+// instance per user and display. The instance name, made from the application name and the
+// program's module, and the display name a per-user lock held for the whole run and the
+// channel on which a later start hands its files to the running instance before it ends.
 
+#include <deque>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/Instance.h"
 #include "platform/Process.h"
@@ -25,17 +27,26 @@ public:
     explicit CSingleInstanceApp(const char* appName = nullptr);
     ~CSingleInstanceApp() override; // releases the lock
 
-    // True when this process is the only instance (or no lock can be made at all) and the
+    // True when this process is the only instance (or no lock can be made at all, or the
+    // running instance cannot be reached, so that this start opens its files itself) and the
     // instance class is registered. False for a later start, after handing its files over.
     bool RegisterInstance(UINT icon);
     std::string GetInstanceClassName() const { return m_strInstanceClass; }
+    // The lock's and the channel's name: the instance class and the display.
+    std::string GetInstanceLockName() const;
 
+    // What the channel delivers. Messages are handled one at a time, in order: one that
+    // arrives while another is handled (in a box's event loop) waits its turn. What the
+    // waiting messages cannot do (files that do not open) is said in one box. A message
+    // beyond what a later start may send is dropped without a word.
+    void ReceiveInstanceMessage(const InstanceMessage& message);
     // A later start's message: the main window comes to the front, the files open and the
     // text is shown as the main frame shows received data.
     virtual void OnInstanceMessage(const InstanceMessage& message);
     // What this start hands to the running instance: the files its command line names,
-    // as absolute, normalised paths.
-    InstanceMessage MakeHandOverMessage();
+    // as absolute, normalised paths, kMaxInstanceFiles to a message. Always one message at
+    // least, which brings the running instance forward.
+    std::vector<InstanceMessage> MakeHandOverMessages();
 
 protected:
     // The child frames' window class. This platform has no class registry, so nothing can
@@ -44,4 +55,10 @@ protected:
 
     std::unique_ptr<IInstanceLock> m_hInstanceMutex; // null when none is held
     std::string m_strInstanceClass;
+
+private:
+    // Messages received and not handled yet; more than this many waiting are dropped.
+    static constexpr std::size_t kMaxWaitingMessages = 256;
+    std::deque<InstanceMessage> m_waitingMessages;
+    bool m_bHandlingMessages = false;
 };

@@ -1,9 +1,12 @@
 #include "perl/PerlView.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 #include "perl/GotoLineDialog.h"
 #include "perl/PerlDoc.h"
+#include "perl/PerlLexer.h"
 #include "perl/PerlParser.h"
 #include "perl/SetTabStops.h"
 #include "platform/Menu.h"
@@ -19,6 +22,8 @@ ON_COMMAND(ID_GOTO_LINE, OnGotoLine)
 ON_COMMAND(ID_SEARCH_WORD_DOWN, OnSearchWordDown)
 ON_COMMAND(ID_SEARCH_WORD_UP, OnSearchWordUp)
 ON_COMMAND(ID_SET_TABS, OnSetTabs)
+ON_COMMAND(ID_VIEW_ACCURATE_COLOURING, OnViewAccurateColouring)
+ON_UPDATE_COMMAND_UI(ID_VIEW_ACCURATE_COLOURING, OnUpdateViewAccurateColouring)
 ON_UPDATE_COMMAND_UI(ID_FILE_SAVE, OnUpdateFileSave)
 ON_UPDATE_COMMAND_UI(ID_INDICATOR_POSITION, OnUpdateIndicatorPosition)
 ON_UPDATE_COMMAND_UI(ID_INDICATOR_CRLF, OnUpdateIndicatorCrlf)
@@ -29,6 +34,14 @@ namespace
 constexpr const char* kSettingsSection = "Settings";
 constexpr const char* kTabStopsEntry = "TabStops";
 constexpr int kDefaultTabStops = 4;
+constexpr const char* kAccurateEntry = "AccurateColouring";
+
+// Every live Perl view, so that a change of colourer reaches all of them at once.
+std::vector<CPerlView*>& LiveViews()
+{
+    static std::vector<CPerlView*> s_views;
+    return s_views;
+}
 
 int ReadProfileInt(const char* section, const char* entry, int nDefault)
 {
@@ -46,9 +59,57 @@ void StoreProfileInt(const char* section, const char* entry, int nValue)
 }
 } // namespace
 
-CPerlView::CPerlView() = default;
+bool CPerlView::s_bAccurateColouring = false;
 
-CPerlView::~CPerlView() = default;
+CPerlView::CPerlView()
+{
+    LiveViews().push_back(this);
+}
+
+CPerlView::~CPerlView()
+{
+    std::vector<CPerlView*>& views = LiveViews();
+    views.erase(std::remove(views.begin(), views.end(), this), views.end());
+}
+
+bool CPerlView::IsAccurateColouring()
+{
+    return s_bAccurateColouring;
+}
+
+void CPerlView::SetAccurateColouring(bool accurate)
+{
+    StoreProfileInt(kSettingsSection, kAccurateEntry, accurate ? 1 : 0);
+    ApplyColouring(accurate);
+}
+
+void CPerlView::ApplyColouring(bool accurate)
+{
+    if (accurate == s_bAccurateColouring)
+        return;
+    s_bAccurateColouring = accurate;
+    for (CPerlView* view : LiveViews())
+        view->RecolourAll();
+}
+
+void CPerlView::RecolourAll()
+{
+    // Dropped whole: the other colourer's states must not be taken for old ones of this one.
+    m_pCookies.reset();
+    if (IsWindow())
+        InvalidateLineRange(0, -1);
+}
+
+void CPerlView::OnViewAccurateColouring()
+{
+    SetAccurateColouring(!s_bAccurateColouring);
+}
+
+void CPerlView::OnUpdateViewAccurateColouring(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(true);
+    pCmdUI->SetCheck(s_bAccurateColouring ? 1 : 0);
+}
 
 CPerlDoc* CPerlView::GetDocument() const
 {
@@ -64,6 +125,8 @@ void CPerlView::OnInitialUpdate()
     if (tabs < 1 || tabs > 16)
         tabs = kDefaultTabStops;
     SetTabWidth(tabs);
+    // The stored choice holds for every view; reading it again keeps them all in step with it.
+    ApplyColouring(ReadProfileInt(kSettingsSection, kAccurateEntry, 0) != 0);
 }
 
 void CPerlView::OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint)
@@ -77,6 +140,8 @@ void CPerlView::OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint)
 
 ParseCookie CPerlView::ColorizeLine(ParseCookie start, int line, TextBlock* runs, int& runCount)
 {
+    if (s_bAccurateColouring)
+        return LexPerlLine(start, GetLineChars(line), GetLineLength(line), runs, runCount);
     return ParsePerlLine(start, GetLineChars(line), GetLineLength(line), runs, runCount);
 }
 

@@ -21,7 +21,14 @@ public:
     void OnInitialUpdate() override;
     void OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint) override;
     ParseCookie ColorizeLine(ParseCookie start, int line, TextBlock* runs, int& runCount) override;
+    bool KeepsOldParserStates() override { return s_bAccurateColouring; }
     CTextBuffer* FindTextBuffer() override;
+
+    // Which colourer every Perl view uses: the lexical one (the default) or the accurate one
+    // that reads POD, here-documents and regexes. Setting it stores it in the profile and
+    // colours every open Perl view anew.
+    static bool IsAccurateColouring();
+    static void SetAccurateColouring(bool accurate);
 
     // The right-button menu, shown at the mouse cursor (the message's position is not used).
     void OnContextMenu(CWnd* pWnd, CPoint point) override;
@@ -29,12 +36,24 @@ public:
     // Command handlers.
     void OnGotoLine();
     void OnSetTabs();
+<<<<<<< HEAD
     // The word at the caret, searched downward or upward; no message when it is not found.
     void OnSearchWordDown();
     void OnSearchWordUp();
+=======
+    void OnViewAccurateColouring();
+    void OnUpdateViewAccurateColouring(CCmdUI* pCmdUI);
+>>>>>>> main
     void OnUpdateFileSave(CCmdUI* pCmdUI);
     void OnUpdateIndicatorPosition(CCmdUI* pCmdUI);
     void OnUpdateIndicatorCrlf(CCmdUI* pCmdUI);
 
     DECLARE_MESSAGE_MAP()
+
+private:
+    static bool s_bAccurateColouring;
+
+    // Takes the colourer in use: every parser state cached so far belongs to the other one.
+    static void ApplyColouring(bool accurate);
+    void RecolourAll();
 };

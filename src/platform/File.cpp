@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstdlib>
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -18,18 +19,8 @@ struct Fault
     int nError = 0;
 };
 
-Fault s_faults[static_cast<int>(FileOp::Rename) + 1];
+Fault s_faults[static_cast<int>(FileOp::Unnamed) + 1];
 int s_nPendingWriteError = 0; // set after a faulted (short) write: the next write fails
-
-// True when the planned fault of op fires now; errno is then set.
-bool FaultFires(FileOp op)
-{
-    Fault& f = s_faults[static_cast<int>(op)];
-    if (f.nCountdown <= 0 || --f.nCountdown > 0)
-        return false;
-    errno = f.nError;
-    return true;
-}
 
 void FillInfo(const struct stat& st, CFileInfo& info)
 {
@@ -38,39 +29,6 @@ void FillInfo(const struct stat& st, CFileInfo& info)
     info.m_nMode = static_cast<unsigned>(st.st_mode & 07777);
     info.m_nOwner = static_cast<unsigned>(st.st_uid);
     info.m_nGroup = static_cast<unsigned>(st.st_gid);
-}
-
-std::string BaseOfPath(const std::string& path)
-{
-    std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-bool MakeAbsolute(const std::string& path, std::string& out)
-{
-    if (!path.empty() && path[0] == '/')
-    {
-        out = path;
-        return true;
-    }
-    std::vector<char> cwd(PATH_MAX + 1);
-    if (!getcwd(cwd.data(), cwd.size()))
-        return false;
-    out = cwd.data();
-    if (out.empty() || out.back() != '/')
-        out += '/';
-    out += path;
-    return true;
-}
-
-bool RealPath(const std::string& path, std::string& out)
-{
-    char* real = realpath(path.c_str(), nullptr);
-    if (!real)
-        return false;
-    out = real;
-    std::free(real);
-    return true;
 }
 } // namespace
 
@@ -82,7 +40,7 @@ CFile::~CFile()
 
 bool CFile::OpenForReading(const char* path)
 {
-    if (m_nFd >= 0 || !path || FaultFires(FileOp::Open))
+    if (m_nFd >= 0 || !path || FileFaultFires(FileOp::Open))
         return false;
     // Non-blocking, so that a FIFO swapped in after the caller's check cannot hang the open.
     int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
@@ -108,11 +66,16 @@ bool CFile::OpenForReading(const char* path)
 
 bool CFile::CreateNew(const char* path, unsigned mode)
 {
-    if (m_nFd >= 0 || !path || FaultFires(FileOp::Open))
+    if (m_nFd >= 0 || !path || FileFaultFires(FileOp::Open))
         return false;
-    int fd = ::open(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                    static_cast<mode_t>(mode));
-    if (fd < 0)
+    int fd =
+        ::open(path, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, static_cast<mode_t>(mode));
+    return fd >= 0 && Attach(fd);
+}
+
+bool CFile::Attach(int fd)
+{
+    if (m_nFd >= 0 || fd < 0)
         return false;
     m_nFd = fd;
     m_bEarlyWriteBack = true;
@@ -131,7 +94,7 @@ bool CFile::GetInfo(CFileInfo& info) const
 
 std::int64_t CFile::Read(void* buffer, std::size_t size)
 {
-    if (m_nFd < 0 || FaultFires(FileOp::Read))
+    if (m_nFd < 0 || FileFaultFires(FileOp::Read))
         return -1;
     for (;;)
     {
@@ -157,7 +120,7 @@ bool CFile::WriteAll(const void* data, std::size_t size)
             return false;
         }
         std::size_t ask = size;
-        if (FaultFires(FileOp::Write))
+        if (FileFaultFires(FileOp::Write))
         {
             // A disk that fills up: part of the block lands, then writing fails.
             s_nPendingWriteError = errno;
@@ -195,7 +158,7 @@ bool CFile::WriteAll(const void* data, std::size_t size)
 
 bool CFile::Sync()
 {
-    if (m_nFd < 0 || FaultFires(FileOp::Sync))
+    if (m_nFd < 0 || FileFaultFires(FileOp::Sync))
         return false;
     return ::fsync(m_nFd) == 0;
 }
@@ -203,17 +166,6 @@ bool CFile::Sync()
 bool CFile::SetMode(unsigned mode)
 {
     return m_nFd >= 0 && ::fchmod(m_nFd, static_cast<mode_t>(mode)) == 0;
-}
-
-void CFile::SetOwnerWherePermitted(unsigned owner, unsigned group)
-{
-    if (m_nFd < 0)
-        return;
-    if (::fchown(m_nFd, static_cast<uid_t>(owner), static_cast<gid_t>(group)) == 0)
-        return;
-    // Only a privileged user may give a file away; the group may still be one of ours.
-    if (::fchown(m_nFd, static_cast<uid_t>(-1), static_cast<gid_t>(group)) != 0)
-        errno = 0;
 }
 
 bool CFile::Close()
@@ -224,7 +176,7 @@ bool CFile::Close()
     m_nFd = -1;
     m_bEarlyWriteBack = false;
     bool ok = ::close(fd) == 0;
-    if (FaultFires(FileOp::Close))
+    if (FileFaultFires(FileOp::Close))
         return false;
     return ok;
 }
@@ -243,50 +195,6 @@ bool MayWriteFile(const char* path)
     return path && ::faccessat(AT_FDCWD, path, W_OK, AT_EACCESS) == 0;
 }
 
-bool ResolveWriteTarget(const char* path, std::string& out)
-{
-    if (!path || !*path)
-        return false;
-    std::string p;
-    if (!MakeAbsolute(path, p))
-        return false;
-    for (int hops = 0; hops < 40; ++hops)
-    {
-        struct stat st;
-        if (::lstat(p.c_str(), &st) == 0)
-        {
-            if (!S_ISLNK(st.st_mode))
-                return RealPath(p, out);
-            std::vector<char> target(PATH_MAX + 1);
-            ssize_t n = ::readlink(p.c_str(), target.data(), target.size() - 1);
-            if (n <= 0)
-                return false;
-            std::string link(target.data(), static_cast<std::size_t>(n));
-            if (link[0] != '/')
-            {
-                std::string folder = FolderOfPath(p);
-                link = (folder == "/" ? "/" : folder + "/") + link;
-            }
-            p = link;
-            continue;
-        }
-        if (errno != ENOENT)
-            return false;
-        // A new file: its folder must exist.
-        std::string name = BaseOfPath(p);
-        if (name.empty() || name == "." || name == "..")
-            return false;
-        std::string folder;
-        struct stat fst;
-        if (!RealPath(FolderOfPath(p), folder) || ::stat(folder.c_str(), &fst) != 0 ||
-            !S_ISDIR(fst.st_mode))
-            return false;
-        out = (folder == "/" ? "/" : folder + "/") + name;
-        return true;
-    }
-    return false; // a loop of links
-}
-
 std::string FolderOfPath(const std::string& path)
 {
     std::size_t slash = path.rfind('/');
@@ -297,23 +205,26 @@ std::string FolderOfPath(const std::string& path)
     return path.substr(0, slash);
 }
 
-bool CreateUniqueFile(const std::string& folder, const char* prefix, unsigned mode, CFile& file,
-                      std::string& path)
+std::string UniqueFileName(const std::string& folder, const char* prefix)
 {
     static std::uint64_t s_nCounter = 0;
     const char digits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
-    std::string base = folder == "/" ? "/" : folder + "/";
-    base += prefix ? prefix : "";
+    std::string name = folder == "/" ? "/" : folder + "/";
+    name += prefix ? prefix : "";
+    std::uint64_t v =
+        static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
+        (static_cast<std::uint64_t>(::getpid()) << 40) ^ (++s_nCounter * 0x9E3779B97F4A7C15ull);
+    for (int i = 0; i < 8; ++i, v /= 36)
+        name += digits[v % 36];
+    return name + ".tmp";
+}
+
+bool CreateUniqueFile(const std::string& folder, const char* prefix, unsigned mode, CFile& file,
+                      std::string& path)
+{
     for (int attempt = 0; attempt < 100; ++attempt)
     {
-        std::uint64_t v = static_cast<std::uint64_t>(
-                              std::chrono::steady_clock::now().time_since_epoch().count()) ^
-                          (static_cast<std::uint64_t>(::getpid()) << 40) ^
-                          (++s_nCounter * 0x9E3779B97F4A7C15ull);
-        std::string name = base;
-        for (int i = 0; i < 8; ++i, v /= 36)
-            name += digits[v % 36];
-        name += ".tmp";
+        const std::string name = UniqueFileName(folder, prefix);
         if (file.CreateNew(name.c_str(), mode))
         {
             path = name;
@@ -325,9 +236,54 @@ bool CreateUniqueFile(const std::string& folder, const char* prefix, unsigned mo
     return false;
 }
 
+std::string UserStateFolder()
+{
+    std::string base;
+    const char* state = std::getenv("XDG_STATE_HOME");
+    if (state && state[0] == '/')
+        base = state;
+    else
+    {
+        const char* home = std::getenv("HOME");
+        if (!home || home[0] != '/')
+        {
+            const passwd* user = ::getpwuid(::geteuid());
+            home = user ? user->pw_dir : nullptr;
+        }
+        if (!home || home[0] != '/')
+        {
+            errno = ENOENT;
+            return std::string();
+        }
+        base = std::string(home) + "/.local/state";
+    }
+    // Missing folders on the way are made private, as the state folder itself.
+    for (std::size_t slash = 1; slash != std::string::npos;)
+    {
+        slash = base.find('/', slash + 1);
+        const std::string part = base.substr(0, slash);
+        if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST)
+            return std::string();
+    }
+    const std::string folder = base + "/tarnel";
+    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
+        return std::string();
+    struct stat st;
+    if (::lstat(folder.c_str(), &st) != 0)
+        return std::string();
+    if (!S_ISDIR(st.st_mode) || st.st_uid != ::geteuid())
+    {
+        errno = EACCES; // somebody else's: the old text must not go there
+        return std::string();
+    }
+    if ((st.st_mode & 077) != 0 && ::chmod(folder.c_str(), 0700) != 0)
+        return std::string();
+    return folder;
+}
+
 bool RenameFile(const char* from, const char* to)
 {
-    if (!from || !to || FaultFires(FileOp::Rename))
+    if (!from || !to || FileFaultFires(FileOp::Rename))
         return false;
     return ::rename(from, to) == 0;
 }
@@ -401,6 +357,17 @@ void FreeLargeBlock(void* block, std::size_t size)
 {
     if (block)
         ::munmap(block, LargeSpan(size));
+}
+
+bool FileFaultFires(FileOp op)
+{
+    Fault& f = s_faults[static_cast<int>(op)];
+    if (f.nCountdown <= 0 || --f.nCountdown > 0)
+        return false;
+    if (f.nError == kFaultKill)
+        ::_exit(99);
+    errno = f.nError;
+    return true;
 }
 
 void SetFileFault(FileOp op, int nth, int err)

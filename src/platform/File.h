@@ -1,6 +1,6 @@
 #pragma once
-// The file-system services the program needs: reading a file, and replacing a file safely
-// through a temporary file in the same folder. Failures are boolean results.
+// The file-system services the program needs: reading a file, and the pieces of saving one
+// safely (SafeSave.h). Failures are boolean results.
 
 #include <cerrno>
 #include <cstddef>
@@ -28,9 +28,15 @@ public:
     // Opens an existing regular file for reading. A FIFO or device is refused without
     // blocking on it.
     bool OpenForReading(const char* path);
-    // Creates a new file that did not exist (fails if the name is taken). Such a file is
-    // written to be flushed: its write-back starts while writing goes on.
+    // Creates a new file that did not exist (fails if the name is taken), open for reading
+    // and writing. Such a file is written to be flushed: its write-back starts while writing
+    // goes on.
     bool CreateNew(const char* path, unsigned mode);
+
+    // Takes over an open descriptor (closed with the object); a file written to be flushed
+    // as CreateNew's.
+    bool Attach(int fd);
+    int Descriptor() const { return m_nFd; }
 
     bool IsOpen() const { return m_nFd >= 0; }
     bool GetInfo(CFileInfo& info) const;
@@ -40,8 +46,6 @@ public:
     bool WriteAll(const void* data, std::size_t size);
     bool Sync();
     bool SetMode(unsigned mode);
-    // Gives the file this owner and group as far as this user may; never fails the caller.
-    void SetOwnerWherePermitted(unsigned owner, unsigned group);
     bool Close();
 
 private:
@@ -56,12 +60,10 @@ private:
 bool GetFileInfo(const char* path, CFileInfo& info);
 // Whether this user may write the file (checked with the effective user and groups).
 bool MayWriteFile(const char* path);
-// The real path of the file that writing to `path` must change: symbolic links (also a
-// dangling one) are followed, so a save writes the linked file and leaves the link alone.
-// The file itself need not exist; its folder must.
-bool ResolveWriteTarget(const char* path, std::string& out);
 // The folder part of an absolute path ("/" for a file in the root).
 std::string FolderOfPath(const std::string& path);
+// A name in folder that begins with prefix and ends in eight random characters and ".tmp".
+std::string UniqueFileName(const std::string& folder, const char* prefix);
 // Creates a new, empty file with a unique name that begins with prefix in folder and opens
 // it for writing; `path` receives its name.
 bool CreateUniqueFile(const std::string& folder, const char* prefix, unsigned mode, CFile& file,
@@ -79,16 +81,26 @@ void* AllocateLargeBlock(std::size_t size);
 bool ResizeLargeBlock(void*& block, std::size_t oldSize, std::size_t newSize);
 void FreeLargeBlock(void* block, std::size_t size);
 
+// The per-user folder for the program's state ($XDG_STATE_HOME/tarnel, by default
+// ~/.local/state/tarnel), made when missing, mode 0700 and this user's alone; empty (errno
+// set) when there is no such folder.
+std::string UserStateFolder();
+
 // Test support: make a file operation fail on purpose.
 enum class FileOp
 {
-    Open, // OpenForReading, CreateNew
+    Open, // OpenForReading, CreateNew, and making a temporary file for a save
     Read,
     Write, // the faulted write stores half of its bytes, the next write fails
     Sync,
     Close,
     Rename,
+    Unnamed, // the file system offers no unnamed temporary files
 };
+// Given as the error, the process ends at that point, as if it were killed.
+constexpr int kFaultKill = -1;
 // The nth call of op from now on (1 = the next one) fails with error err.
 void SetFileFault(FileOp op, int nth, int err = EIO);
 void ClearFileFaults();
+// True when the planned fault of op fires now; errno is then set.
+bool FileFaultFires(FileOp op);

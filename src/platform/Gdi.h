@@ -47,6 +47,32 @@ constexpr UINT ETO_CLIPPED = 0x0004;
 // BitBlt raster operation: plain copy.
 constexpr DWORD SRCCOPY = 0x00CC0020;
 
+// DrawText formats.
+constexpr UINT DT_TOP = 0x0000;
+constexpr UINT DT_LEFT = 0x0000;
+constexpr UINT DT_CENTER = 0x0001;
+constexpr UINT DT_RIGHT = 0x0002;
+constexpr UINT DT_VCENTER = 0x0004;
+constexpr UINT DT_BOTTOM = 0x0008;
+constexpr UINT DT_WORDBREAK = 0x0010;
+constexpr UINT DT_SINGLELINE = 0x0020;
+constexpr UINT DT_NOCLIP = 0x0100;
+constexpr UINT DT_CALCRECT = 0x0400;
+constexpr UINT DT_NOPREFIX = 0x0800;
+
+// GetDeviceCaps indexes.
+constexpr int HORZRES = 8;
+constexpr int VERTRES = 10;
+constexpr int LOGPIXELSX = 88;
+constexpr int LOGPIXELSY = 90;
+
+// GetDeviceCaps' answer for a device of these pixels per inch and drawable size.
+int DeviceCapsOf(int index, CSize pixelsPerInch, CSize size);
+
+// number * numerator / denominator in 64 bits, rounded half away from zero; -1 when the
+// denominator is 0 or the result does not fit.
+int MulDiv(int number, int numerator, int denominator);
+
 // A drawing context: a window, a memory bitmap or a printer page. Texts are bytes, shown
 // through the backend's single-byte code page; counts rule, NUL bytes are characters.
 class CDC
@@ -80,4 +106,19 @@ public:
     // A memory context and a bitmap compatible with this one.
     virtual std::unique_ptr<CDC> CreateCompatibleDC() = 0;
     virtual std::unique_ptr<CBitmap> CreateCompatibleBitmap(int width, int height) = 0;
+    // LOGPIXELSX/Y: the device's pixels per inch; HORZRES/VERTRES: its drawable size in
+    // pixels (0 where the device has no fixed size). Other indexes answer 0.
+    virtual int GetDeviceCaps(int index) const = 0;
+
+    // Draws text inside rect, measured with GetTextExtent and output with ExtTextOut, clipped
+    // to rect unless DT_NOCLIP. Without DT_SINGLELINE, CR, LF and CR LF start new rows and
+    // DT_WORDBREAK wraps rows at spaces to rect's width; a word wider than rect is broken
+    // between characters, so nothing is lost at the right edge. Spaces at a wrap are
+    // dropped. "&" is always a plain character (DT_NOPREFIX is the only mode). DT_CALCRECT
+    // draws nothing and sets rect's bottom (and for single rows its right) to the text's
+    // extent. Answers the text's height; with DT_BOTTOM or DT_VCENTER the distance from
+    // rect's top to the bottom of the text.
+    int DrawText(const char* text, int count, CRect& rect, UINT format);
+    // Hundredths of a millimetre to this device's pixels (its logical units).
+    void HIMETRICtoLP(CSize* size) const;
 };

@@ -1,6 +1,8 @@
 #include "platform/Instance.h"
 
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 
 namespace
 {
@@ -60,7 +62,51 @@ std::string InstanceFileName(const std::string& name)
     }
     if (out.empty() || out == "." || out == "..")
         out.insert(0, "_");
+    constexpr std::size_t kLongest = 64;
+    if (out.size() > kLongest)
+    {
+        std::uint64_t hash = 0xcbf29ce484222325ull; // FNV-1a
+        for (char c : name)
+            hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001b3ull;
+        char tail[18];
+        std::snprintf(tail, sizeof tail, "-%016llx", static_cast<unsigned long long>(hash));
+        out.resize(kLongest - 17);
+        out += tail;
+    }
     return out;
+}
+
+bool IsAcceptableInstanceMessage(const InstanceMessage& message)
+{
+    if (message.m_aFiles.size() > kMaxInstanceFiles || message.m_strText.size() > kMaxInstanceText)
+        return false;
+    for (const std::string& file : message.m_aFiles)
+        if (file.empty() || file[0] != '/' || file.size() > kMaxInstancePath ||
+            file.find('\0') != std::string::npos)
+            return false;
+    return true;
+}
+
+std::string InstanceDisplayName()
+{
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if (wayland && *wayland)
+        return std::string("wayland:") + wayland;
+    const char* x = std::getenv("DISPLAY");
+    if (!x || !*x)
+        return std::string();
+    // host:display.screen; the screen is part of the same display, "unix" the local host.
+    std::string name = x;
+    const std::size_t colon = name.rfind(':');
+    if (colon != std::string::npos)
+    {
+        const std::size_t dot = name.find('.', colon);
+        if (dot != std::string::npos)
+            name.resize(dot);
+        if (name.compare(0, colon, "unix") == 0)
+            name.erase(0, colon);
+    }
+    return "x11:" + name;
 }
 
 std::string EncodeInstanceMessage(const InstanceMessage& message)
@@ -109,14 +155,15 @@ bool DecodeInstanceMessage(const std::string& data, InstanceMessage& message)
     const std::uint32_t count = Get32(data, pos);
     pos += 4;
     // Each file takes at least its 4 size bytes: a count beyond that is a lie.
-    if (count > (data.size() - pos) / 4)
+    if (count > kMaxInstanceFiles || count > (data.size() - pos) / 4)
         return false;
     InstanceMessage out;
     out.m_aFiles.resize(count);
     for (std::string& file : out.m_aFiles)
         if (!GetPiece(data, pos, file))
             return false;
-    if (!GetPiece(data, pos, out.m_strText) || pos != data.size())
+    if (!GetPiece(data, pos, out.m_strText) || pos != data.size() ||
+        !IsAcceptableInstanceMessage(out))
         return false;
     message = std::move(out);
     return true;

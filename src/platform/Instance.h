@@ -59,7 +59,8 @@ IInstanceBackend* InstanceBackend();
 void SetInstanceBackend(IInstanceBackend* backend);
 
 // The instance name as a file name: letters, digits, '.', '-' and '_' kept, every other
-// byte '_', never empty, never "." or "..".
+// byte '_', never empty, never "." or "..". A long name is cut and ends in a hash of the
+// whole, so that the socket's path stays within the system's limit.
 std::string InstanceFileName(const std::string& name);
 
 // The channel's bytes: a header ("TRNL", a format byte, the payload size as 32 bits) and the
@@ -69,8 +70,22 @@ std::string EncodeInstanceMessage(const InstanceMessage& message);
 // The whole length of the message whose first bytes are data: 0 while the header is not
 // complete yet, -1 when the bytes are no such message or it would be too long.
 long long InstanceMessageLength(const std::string& data);
-// Decodes exactly one whole message; false on anything malformed (message untouched).
+// Decodes exactly one whole message; false on anything malformed or not acceptable
+// (message untouched).
 bool DecodeInstanceMessage(const std::string& data, InstanceMessage& message);
 
+// What a later start may legitimately send: this many files, each an absolute path of at
+// most the system's path length without NUL bytes, and a short text. Anything else is
+// refused whole.
+constexpr std::size_t kMaxInstanceFiles = 256;
+constexpr std::size_t kMaxInstancePath = 4095; // PATH_MAX less its terminating NUL
+constexpr std::size_t kMaxInstanceText = 4096;
+bool IsAcceptableInstanceMessage(const InstanceMessage& message);
 // The largest message a receiver accepts.
-constexpr std::size_t kMaxInstanceMessage = 16u << 20;
+constexpr std::size_t kMaxInstanceMessage =
+    9 + 4 + kMaxInstanceFiles * (4 + kMaxInstancePath) + 4 + kMaxInstanceText;
+
+// The display this process shows its windows on, as part of the instance's name: the
+// Wayland display when there is one, else the X display without its screen number; empty
+// for neither. Each display has its own instance.
+std::string InstanceDisplayName();

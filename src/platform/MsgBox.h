@@ -4,6 +4,7 @@
 // install the headless one, which answers from a script and records every box.
 
 #include <string>
+#include <vector>
 
 #include "platform/Types.h"
 
@@ -62,3 +63,26 @@ int AfxMessageBox(UINT idPrompt, UINT type);
 int MessageBoxCloseAnswer(UINT type);
 // Whether answer is one of the buttons of type.
 bool MessageBoxHasAnswer(UINT type, int answer);
+
+// Gathers the notices (boxes whose only button is OK) shown while it lives and shows them as
+// one box when it ends: each different text once, at most kMaxBatchedNotices of them, with
+// the gravest icon among them. Boxes that ask something are shown at once. An inner batch
+// hands its one box to the outer one.
+class CMessageBoxBatch
+{
+public:
+    static constexpr int kMaxBatchedNotices = 10;
+    CMessageBoxBatch();
+    ~CMessageBoxBatch();
+    CMessageBoxBatch(const CMessageBoxBatch&) = delete;
+    CMessageBoxBatch& operator=(const CMessageBoxBatch&) = delete;
+
+    // Takes a notice; false for a box that must be shown now.
+    bool Gather(const std::string& text, UINT type);
+
+private:
+    CMessageBoxBatch* m_pOuter;
+    std::vector<std::string> m_texts;
+    int m_nNotShown = 0;
+    UINT m_nIcon = 0;
+};

@@ -1,6 +1,7 @@
 #include "platform/ScreenFit.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <limits>
 
@@ -46,8 +47,31 @@ bool IsRectReachable(const CRect& rect, const std::vector<CRect>& workAreas)
     return false;
 }
 
-CRect BringRectOnScreen(const CRect& rect, const std::vector<CRect>& workAreas)
+CRect BringRectOnScreen(const CRect& stored, const std::vector<CRect>& workAreas)
 {
+    // No larger than all screens together: a stored size of millions of pixels (or one
+    // whose width does not even fit an int) would give a window nobody can use.
+    CRect rect = stored;
+    bool any = false;
+    CRect desk;
+    for (const CRect& area : workAreas)
+    {
+        if (area.IsRectEmpty())
+            continue;
+        desk = any ? CRect(std::min(desk.left, area.left), std::min(desk.top, area.top),
+                           std::max(desk.right, area.right), std::max(desk.bottom, area.bottom))
+                   : area;
+        any = true;
+    }
+    if (any)
+    {
+        const Wide w = std::clamp<Wide>(WidthOf(rect), 1, WidthOf(desk));
+        const Wide h = std::clamp<Wide>(HeightOf(rect), 1, HeightOf(desk));
+        // The left and top edges stay, unless the window would end past the largest int.
+        const int left = static_cast<int>(std::min<Wide>(rect.left, INT_MAX - w));
+        const int top = static_cast<int>(std::min<Wide>(rect.top, INT_MAX - h));
+        rect = CRect(left, top, static_cast<int>(left + w), static_cast<int>(top + h));
+    }
     if (IsRectReachable(rect, workAreas))
         return rect;
     const CRect* nearest = nullptr;

@@ -1,8 +1,8 @@
 #pragma once
 // Keeping a restored window within reach: a placement remembered on a screen that is gone
 // (or far off every screen) comes back onto the nearest screen, as the original platform's
-// SetWindowPlacement does. A window that still shows a usable piece stays where it was, even
-// partly off the screen.
+// SetWindowPlacement does, and no window comes back larger than the screens. A window that
+// still shows a usable piece stays where it was, even partly off the screen.
 
 #include <vector>
 
@@ -16,6 +16,6 @@ constexpr int kMinReachablePart = 48;
 // areas. Without any work area every rectangle counts as reachable.
 bool IsRectReachable(const CRect& rect, const std::vector<CRect>& workAreas);
 
-// rect when it is reachable; otherwise rect moved onto the work area nearest to it, shrunk
-// to that area where it is larger.
-CRect BringRectOnScreen(const CRect& rect, const std::vector<CRect>& workAreas);
+// rect shrunk to the bounding box of the work areas where it is larger; then kept where it
+// is when reachable, otherwise moved onto the work area nearest to it and shrunk to that area.
+CRect BringRectOnScreen(const CRect& stored, const std::vector<CRect>& workAreas);

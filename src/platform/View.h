@@ -11,6 +11,7 @@
 
 class CDocument;
 class CFrameWnd;
+class CPrintInfo;
 class CSplitterWnd;
 
 class CView : public CWnd
@@ -32,6 +33,23 @@ public:
     CDocument* GetDocument() const { return m_pDocument; }
     CFrameWnd* GetParentFrame() const { return m_pParentFrame; }
     void SetParentFrame(CFrameWnd* frame) { m_pParentFrame = frame; }
+
+    // Printing (ViewPrint.cpp). A job runs OnPreparePrinting (false ends it), then
+    // OnBeginPrinting, then for each page OnPrepareDC (m_bContinuePrinting false stops) and
+    // OnPrint, and always OnEndPrinting. Print preview runs the same steps for the pages it
+    // shows.
+    virtual bool OnPreparePrinting(CPrintInfo* pInfo) { return DoPreparePrinting(pInfo); }
+    virtual void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo) { (void)pDC, (void)pInfo; }
+    // Without a page count, only page 1 is printed.
+    virtual void OnPrepareDC(CDC* pDC, CPrintInfo* pInfo);
+    virtual void OnPrint(CDC* pDC, CPrintInfo* pInfo);
+    virtual void OnEndPrinting(CDC* pDC, CPrintInfo* pInfo) { (void)pDC, (void)pInfo; }
+    // The print dialog, unless the job is direct or a preview and a printer is at hand.
+    // False when the user cancels.
+    bool DoPreparePrinting(CPrintInfo* pInfo);
+    // ID_FILE_PRINT (with the dialog) and ID_FILE_PRINT_DIRECT (without it).
+    void OnFilePrint(UINT nID);
+    void OnFilePrintPreview();
 
     // The targets of this view's commands, in order.
     void GetRoutingTargets(std::vector<CCmdTarget*>& targets);

@@ -9,6 +9,7 @@
 #include "platform/Frame.h"
 #include "platform/Idle.h"
 #include "platform/MsgBox.h"
+#include "platform/Print.h"
 #include "platform/Profile.h"
 #include "platform/RecentFileList.h"
 #include "platform/View.h"
@@ -378,6 +379,12 @@ void CWinApp::OnUpdateRecentFileMenu(CCmdUI* pCmdUI)
 {
     const int index = static_cast<int>(pCmdUI->m_nID - ID_FILE_MRU_FIRST);
     pCmdUI->Enable(m_pRecentFileList && index < m_pRecentFileList->GetCount());
+}
+
+void CWinApp::OnFilePrintSetup()
+{
+    CPrintDialog dlg(true);
+    dlg.DoModal();
 }
 
 void CWinApp::OnAppExit()

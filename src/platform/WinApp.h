@@ -123,7 +123,8 @@ public:
     // Command handlers.
     void OnFileNew();
     void OnFileOpen();
-    virtual void OnFilePrintSetup() {}
+    // The print dialog in its setup form: the printer for the next jobs.
+    virtual void OnFilePrintSetup();
     bool OnOpenRecentFile(UINT nID);
     void OnUpdateRecentFileMenu(CCmdUI* pCmdUI);
     void OnAppExit();

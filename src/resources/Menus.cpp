@@ -68,6 +68,7 @@ constexpr MenuItemResource kFile112[] = {
     Sep(),
     Cmd("&Print...\tCtrl+P", ID_FILE_PRINT),
     Cmd("Print Pre&view", ID_FILE_PRINT_PREVIEW),
+    Cmd("Page Set&up...", ID_FILE_PAGE_SETUP), // the page margins; without it they could not be changed
     Cmd("P&rint Setup...", ID_FILE_PRINT_SETUP),
     Sep(),
     Cmd("Recent File", ID_FILE_MRU_FIRST, MIF_GRAYED),
@@ -110,6 +111,7 @@ constexpr MenuItemResource kView112[] = {
     Cmd("&Output\tAlt+O", ID_VIEW_OUTPUT),
     Cmd("Set &Font", ID_SET_FONT),
     Cmd("Set Tabs", ID_SET_TABS),
+    Cmd("Accurate Perl Colouring", ID_VIEW_ACCURATE_COLOURING),
 };
 
 constexpr MenuItemResource kWindow112[] = {

@@ -48,6 +48,7 @@ constexpr StringEntry kStrings[] = {
     {9104, "Please enter an integer between %u and %u."},
     {9105, "Please enter a positive integer."},
     {9106, "Please enter an integer."},
+    {9107, "%d more messages are not shown."},
     {ID_HELP_PERL, "Perl Language Help\nPerl Help"},
     {ID_SET_FONT, "Set Font\nSet Font"},
     {ID_SET_TABS, "Set Tabs\nSet Tabs"},

@@ -33,6 +33,7 @@ constexpr unsigned IDS_OPEN_FAILED = 9103;       // %s: the path, %s: the system
 constexpr unsigned IDS_RANGE_UINT = 9104;        // %u: lowest, %u: highest accepted value
 constexpr unsigned IDS_NOT_UNSIGNED = 9105;      // an edit box that must hold a number of 0 or more
 constexpr unsigned IDS_NOT_INTEGER = 9106;       // an edit box that must hold an integer
+constexpr unsigned IDS_MORE_NOTICES = 9107;      // %d: notices gathered in one box but not shown
 constexpr unsigned IDS_APP_TITLE = 57344;        // "Tarnel": the program's name
 constexpr unsigned IDS_IDLE_MESSAGE = 57345;     // "Ready"
 constexpr unsigned IDS_OPEN_FILE_TITLE = 61440;  // the Open dialog's title

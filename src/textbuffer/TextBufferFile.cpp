@@ -6,7 +6,6 @@
 #include <bit>
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
 #include <memory>
 
 #if defined(__SSE2__) || defined(__x86_64__) || defined(__i386__)
@@ -14,6 +13,7 @@
 #endif
 
 #include "platform/File.h"
+#include "platform/SafeSave.h"
 
 namespace
 {
@@ -28,16 +28,14 @@ constexpr std::size_t kDirectWrite = 65536; // loaded runs this long skip the wr
 
 const char* const kLineEndings[] = {"\r\n", "\n", "\r"};
 
-CrlfStyle DetectStyle(const char* data, std::size_t size)
+// The first CR or LF in [from, size), or size.
+std::size_t FirstBreak(const char* data, std::size_t from, std::size_t size)
 {
-    for (std::size_t i = 0; i < size; ++i)
-    {
-        if (data[i] == '\n')
-            return CrlfUnix;
-        if (data[i] == '\r')
-            return i + 1 < size && data[i + 1] == '\n' ? CrlfDos : CrlfMac;
-    }
-    return CrlfDos;
+    const void* lf = std::memchr(data + from, '\n', size - from);
+    const std::size_t crEnd =
+        lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - data) : size;
+    const void* cr = std::memchr(data + from, '\r', crEnd - from);
+    return cr ? static_cast<std::size_t>(static_cast<const char*>(cr) - data) : crEnd;
 }
 
 // Cutting lines is most of a load's work: Perl lines average about 22 bytes, so a 100 MB
@@ -202,11 +200,8 @@ public:
         m_bReserved = sizeHint >= kReserveFrom;
         if (m_bReserved && !m_lines.AppendSpace(static_cast<int>(sizeHint / 16) + kRecordSlack))
             return false;
-        while (m_nUsed < kDetectBlock && !m_bEnd)
-            if (!ReadPiece())
-                return false;
-        if (style == CrlfDetect)
-            style = DetectStyle(m_pBlock, std::min(m_nUsed, kDetectBlock));
+        if (style == CrlfDetect && !DetectStyle(style))
+            return false;
         m_nStyle = style;
         for (;;)
         {
@@ -230,6 +225,35 @@ public:
     }
 
 private:
+    // The style of the first line break. A CR that ends the first 32768 bytes counts as a
+    // lone CR; past them the file is read on to the first break, so that a long first line
+    // does not hide it. No break at all: CrlfDos.
+    bool DetectStyle(CrlfStyle& style)
+    {
+        std::size_t from = 0;
+        for (;;)
+        {
+            const std::size_t at = FirstBreak(m_pBlock, from, m_nUsed);
+            const char* p = m_pBlock + at;
+            if (at == m_nUsed && m_bEnd)
+                style = CrlfDos;
+            else if (at < m_nUsed && *p == '\n')
+                style = CrlfUnix;
+            else if (at < m_nUsed && (at + 1 == kDetectBlock || (at + 1 == m_nUsed && m_bEnd)))
+                style = CrlfMac;
+            else if (at + 1 < m_nUsed)
+                style = p[1] == '\n' ? CrlfDos : CrlfMac;
+            else
+            {
+                from = at; // nothing yet, or a CR whose next byte is still unread
+                if (!ReadPiece())
+                    return false;
+                continue;
+            }
+            return true;
+        }
+    }
+
     bool NewBlock(std::size_t size, std::size_t keep)
     {
         char* block = m_lines.NewLoadBlock(size);
@@ -407,49 +431,11 @@ bool CTextBuffer::SaveFile(const char* path, CrlfStyle style, bool clearModified
                                                                                : CrlfDos;
     const char* eol = kLineEndings[style];
 
-    // Write through links to the file they name, beside it.
-    std::string target;
-    if (!ResolveWriteTarget(path, target))
+    CSafeSave save;
+    if (!save.Begin(path))
         return fail(errno);
-    CFileInfo info;
-    bool exists = GetFileInfo(target.c_str(), info);
-    // A rename would replace a file this user may not write; refuse as the owner would.
-    if (exists && !info.m_bRegular)
-    {
-        std::error_code ec;
-        return fail(std::filesystem::is_directory(target, ec) ? EISDIR : ENOTSUP);
-    }
-    if (exists && !MayWriteFile(target.c_str()))
+    if (!WriteLines(save.Output(), eol, std::strlen(eol)) || !save.Commit())
         return fail(errno);
-
-    std::string folder = FolderOfPath(target);
-    CFile file;
-    std::string temp;
-    if (!CreateUniqueFile(folder, "CRE", exists ? 0600 : 0666, file, temp))
-        return fail(errno);
-    bool ok = WriteLines(file, eol, std::strlen(eol));
-    if (ok && exists)
-    {
-        file.SetOwnerWherePermitted(info.m_nOwner, info.m_nGroup);
-        ok = file.SetMode(info.m_nMode);
-    }
-    ok = ok && file.Sync();
-    int error = ok ? 0 : errno;
-    ok = file.Close() && ok;
-    if (!ok && error == 0)
-        error = errno;
-    // The target is replaced in one step, never removed first.
-    if (ok && !RenameFile(temp.c_str(), target.c_str()))
-    {
-        ok = false;
-        error = errno;
-    }
-    if (!ok)
-    {
-        RemoveFile(temp.c_str());
-        return fail(error);
-    }
-    SyncFolder(folder);
     if (clearModified)
     {
         SetModified(false);

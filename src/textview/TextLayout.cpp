@@ -14,7 +14,7 @@ int TabAdvance(int column, int tabWidth)
     return tabWidth - column % tabWidth;
 }
 
-int ColumnAfter(const char* chars, int count, int startColumn, int tabWidth)
+int ColumnAfter(const char* chars, int count, int startColumn, int tabWidth, int stopColumn)
 {
     // Tabs can take a line of up to 2^31 bytes well past 2^31 columns: count in 64 bits and
     // stop at the largest int, so a huge line reads as very wide rather than negative.
@@ -24,13 +24,17 @@ int ColumnAfter(const char* chars, int count, int startColumn, int tabWidth)
     const char* p = chars;
     const char* end = chars + (count > 0 ? count : 0);
     // Most lines hold few tabs: jump from tab to tab.
-    while (p < end && column < INT_MAX)
+    while (p < end && column < stopColumn)
     {
-        const void* tab = std::memchr(p, '\t', static_cast<std::size_t>(end - p));
+        // Never look further than the stop column can be reached without a tab.
+        const std::size_t span = static_cast<std::size_t>(
+            std::min<std::int64_t>(end - p, std::int64_t(stopColumn) - column));
+        const void* tab = std::memchr(p, '\t', span);
         if (!tab)
         {
-            column += end - p;
-            break;
+            column += static_cast<std::int64_t>(span);
+            p += span;
+            continue;
         }
         const char* t = static_cast<const char*>(tab);
         column += t - p;
@@ -38,6 +42,39 @@ int ColumnAfter(const char* chars, int count, int startColumn, int tabWidth)
         p = t + 1;
     }
     return static_cast<int>(std::min<std::int64_t>(column, INT_MAX));
+}
+
+int FirstCharReaching(const char* chars, int count, int startColumn, int tabWidth, int column,
+                      int& reached)
+{
+    if (tabWidth < 1)
+        tabWidth = 1;
+    std::int64_t at = startColumn;
+    int i = 0;
+    while (i < count)
+    {
+        const void* tab = std::memchr(chars + i, '\t', static_cast<std::size_t>(count - i));
+        const int tabIndex = tab ? static_cast<int>(static_cast<const char*>(tab) - chars) : count;
+        const std::int64_t plain = tabIndex - i;
+        if (at + plain > column)
+        {
+            const int skip = static_cast<int>(std::max<std::int64_t>(0, column - at));
+            i += skip;
+            at += skip;
+            break;
+        }
+        at += plain;
+        i = tabIndex;
+        if (i == count)
+            break;
+        const std::int64_t afterTab = at + (tabWidth - at % tabWidth);
+        if (afterTab > column)
+            break;
+        at = afterTab;
+        ++i;
+    }
+    reached = static_cast<int>(std::min<std::int64_t>(at, INT_MAX));
+    return i;
 }
 
 int CharAtColumnIn(const char* chars, int length, int column, int tabWidth)

@@ -9,8 +9,17 @@
 // Columns a tab advances when it starts at `column`: to the next tab stop.
 int TabAdvance(int column, int tabWidth);
 
-// The column reached after `count` characters starting at `startColumn`.
-int ColumnAfter(const char* chars, int count, int startColumn, int tabWidth);
+// The column reached after `count` characters starting at `startColumn`. With `stopColumn`
+// given, counting may end early once that column is reached: the result is then at least
+// stopColumn and no more than the true one.
+int ColumnAfter(const char* chars, int count, int startColumn, int tabWidth,
+                int stopColumn = 0x7FFFFFFF);
+
+// The first of `count` characters starting at `startColumn` that is not wholly left of
+// `column` (a tab reaching past it counts as not); `count` when there is none. Its own
+// starting column goes to `reached`.
+int FirstCharReaching(const char* chars, int count, int startColumn, int tabWidth, int column,
+                      int& reached);
 
 // The character index nearest to `column`: inside a tab, the left half gives the index before
 // the tab and the right half the index after it; a column past the end gives `length`.

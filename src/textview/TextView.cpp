@@ -1,9 +1,10 @@
 #include "textview/TextView.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 #include "resources/CommandIds.h"
-#include <utility>
 
 BEGIN_MESSAGE_MAP(CTextView, CView)
 // Caret movement and selection.
@@ -21,6 +22,7 @@ ON_COMMAND(ID_NEXT_BOOKMARK, OnNextBookmark)
 ON_COMMAND(ID_PREV_BOOKMARK, OnPrevBookmark)
 ON_COMMAND(ID_CLEAR_ALL_BOOKMARKS, OnClearAllBookmarks)
 ON_UPDATE_COMMAND_UI_RANGE(ID_NEXT_BOOKMARK, ID_CLEAR_ALL_BOOKMARKS, OnUpdateBookmarkJumps)
+<<<<<<< HEAD
 // Search.
 ON_COMMAND(ID_EDIT_FIND, OnEditFind)
 ON_COMMAND(ID_EDIT_FIND_NEXT, OnEditFindNext)
@@ -30,6 +32,12 @@ ON_UPDATE_COMMAND_UI(ID_EDIT_FIND_PREVIOUS, OnUpdateEditFindNext)
 // Clipboard.
 ON_COMMAND(ID_EDIT_COPY, OnEditCopy)
 ON_UPDATE_COMMAND_UI(ID_EDIT_COPY, OnUpdateEditCopy)
+=======
+// Printing.
+ON_COMMAND(ID_FILE_PAGE_SETUP, OnFilePageSetup)
+ON_COMMAND_RANGE(ID_FILE_PRINT, ID_FILE_PRINT_DIRECT, OnFilePrint)
+ON_COMMAND(ID_FILE_PRINT_PREVIEW, OnFilePrintPreview)
+>>>>>>> main
 END_MESSAGE_MAP()
 
 CTextView::CTextView()
@@ -96,7 +104,8 @@ int CTextView::GetLineLength(int line)
 {
     if (!m_pBuffer || line < 0 || line >= m_pBuffer->GetLineCount())
         return 0;
-    return m_pBuffer->GetLineLength(line);
+    const int length = m_pBuffer->GetLineLength(line);
+    return line == m_nColorCutLine ? std::min(length, ColorLimit) : length;
 }
 
 const char* CTextView::GetLineChars(int line)

@@ -15,6 +15,7 @@
 #include "platform/CmdUI.h"
 #include "platform/DragDrop.h"
 #include "platform/Gdi.h"
+#include "platform/Print.h"
 #include "platform/Types.h"
 #include "platform/View.h"
 #include "textbuffer/TextBuffer.h"
@@ -71,9 +72,28 @@ public:
     virtual void DrawLine(CDC* dc, const CRect& row, int line);
     virtual void DrawMarginCell(CDC* dc, const CRect& cell, int line);
 
+    // Printing (TextViewPrint.cpp): plain black text, wrapped and with tabs expanded, a
+    // "Page %d/%d" footer, margins from the profile section "Editor\PageSetup".
+    virtual void DrawPageFooter(CDC* dc, int page);
+    virtual void FormatPageFooter(int page, std::string& out);
+    bool OnPreparePrinting(CPrintInfo* pInfo) override;
+    void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo) override;
+    void OnPrepareDC(CDC* pDC, CPrintInfo* pInfo) override;
+    void OnPrint(CDC* pDC, CPrintInfo* pInfo) override;
+    void OnEndPrinting(CDC* pDC, CPrintInfo* pInfo) override;
+    void PaginateDocument(CDC* dc, CPrintInfo* info);
+    int MeasurePrintedLine(CDC* dc, int line);
+    void OnFilePageSetup();
+    int GetPrintPageCount() const { return m_nPageCount; }
+
     // Splits a line into coloured runs; see the contract in TextViewColor.cpp. The base appends
     // no run and returns 0.
     virtual ParseCookie ColorizeLine(ParseCookie start, int line, TextBlock* runs, int& runCount);
+    // Whether an edit's re-parsing may stop where the states meet the old ones (see
+    // CCookieCache); off unless a view's parser asks for it.
+    virtual bool KeepsOldParserStates() { return false; }
+    // Characters of a line that get colours when it is drawn; the rest is drawn plain.
+    static constexpr int ColorLimit = 20000;
 
     virtual HINSTANCE GetResourceModule() { return nullptr; }
     virtual CTextBuffer* FindTextBuffer() { return nullptr; }
@@ -192,7 +212,6 @@ public:
     void OnTimer(UINT id) override;
     // Whether a client point lies over the selection margin left of the text.
     bool IsInSelectionMargin(CPoint pt) const { return pt.x < MarginWidth(); }
-    bool IsMouseSelecting() const { return m_bMouseSelecting; }
 
     // Search (TextViewSearch.cpp). The engine over this view's lines; see TextSearch.h.
     bool SearchTextInRange(std::string_view what, TextPos start, TextPos rangeStart,
@@ -312,8 +331,6 @@ protected:
     // After a scroll during a mouse selection: the caret goes under the mouse (client point)
     // and the selection runs from the anchor to it.
     void FollowMouseAfterScroll(CPoint mouse);
-    // Puts the caret, an empty selection and the anchor at the start of `line`.
-    void JumpToBookmarkedLine(int line);
 
     // Command handlers.
     void OnCaretCommand(UINT id);
@@ -413,7 +430,11 @@ protected:
     // The run array of DrawLine, kept so that painting allocates nothing per line.
     std::unique_ptr<TextBlock[]> m_pRuns;
     std::size_t m_nRunCapacity = 0;
+    // While a line longer than ColorLimit is coloured for drawing, the line whose length reads
+    // as ColorLimit; -1 otherwise.
+    int m_nColorCutLine = -1;
     std::string m_strStretch;
+    std::string m_strPrintLine; // a printed line with its tabs expanded
 
     DECLARE_MESSAGE_MAP()
 };

@@ -46,15 +46,6 @@ void CTextView::OnUpdateBookmarkJumps(CCmdUI* pCmdUI)
     pCmdUI->Enable(m_bAnyBookmark);
 }
 
-void CTextView::JumpToBookmarkedLine(int line)
-{
-    const TextPos p(0, line);
-    MoveCaretTo(p);
-    SetSelectionRange(p, p);
-    SetAnchorPos(p);
-    ScrollIntoView(p);
-}
-
 void CTextView::ToggleNumberedBookmark(int n)
 {
     if (!m_pBuffer || n < 0 || n > 9)
@@ -70,7 +61,7 @@ void CTextView::GoToNumberedBookmark(int n)
         return;
     const int line = m_pBuffer->LineHavingFlag(LineDigitBookmark(n));
     if (line >= 0)
-        JumpToBookmarkedLine(line);
+        JumpToLine(line);
 }
 
 void CTextView::ClearNumberedBookmarks()
@@ -101,7 +92,7 @@ void CTextView::GoToNextBookmark()
         return;
     const int line = m_pBuffer->NextBookmarkedLine(m_posCaret.y);
     if (line >= 0)
-        JumpToBookmarkedLine(line);
+        JumpToLine(line);
 }
 
 void CTextView::GoToPrevBookmark()
@@ -110,7 +101,7 @@ void CTextView::GoToPrevBookmark()
         return;
     const int line = m_pBuffer->PrevBookmarkedLine(m_posCaret.y);
     if (line >= 0)
-        JumpToBookmarkedLine(line);
+        JumpToLine(line);
 }
 
 void CTextView::ClearAllBookmarks()

@@ -3,7 +3,9 @@
 // ColorizeLine contract: `start` is the state at the end of the previous line (0 for line 0);
 // the parser reads the line through GetLineLength/GetLineChars. A drawing call passes an array
 // of 3 x line length entries and a count of 0 (only for lines of length 1 or more); a
-// state-only call passes null and the parser appends nothing. Runs are appended at
+// state-only call passes null and the parser appends nothing. A drawing call of a line longer
+// than ColorLimit sees the line cut there (GetLineLength answers ColorLimit) and its returned
+// state is not used; state-only calls always see the whole line. Runs are appended at
 // runs[runCount], starts never decrease and lie within the line. The returned state depends
 // only on `start` and the text, and is never ParseCookieUnknown.
 
@@ -75,7 +77,10 @@ ParseCookie CTextView::ColorizeLine(ParseCookie start, int line, TextBlock* runs
 ParseCookie CTextView::GetLineEndCookie(int line)
 {
     if (!m_pCookies)
+    {
         m_pCookies = std::make_unique<CCookieCache>(GetLineCount());
+        m_pCookies->KeepOldEntries(KeepsOldParserStates());
+    }
     if (line < 0)
         return 0;
     CCookieCache& cookies = *m_pCookies;
@@ -94,6 +99,9 @@ ParseCookie CTextView::GetLineEndCookie(int line)
         int count = 0;
         state = ColorizeLine(state, i, nullptr, count);
         cookies.Set(i, state);
+        // Below an edit the states met the old ones again: the rest is known.
+        if (cookies.GetValidCount() > i + 1)
+            return cookies.Get(line);
     }
     return state;
 }

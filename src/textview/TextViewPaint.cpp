@@ -4,6 +4,8 @@
 #include "textview/TextView.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <new>
 
 #include "platform/Graphics.h"
@@ -88,9 +90,16 @@ void CTextView::DrawLine(CDC* dc, const CRect& row, int line)
         return;
     }
 
+    // A very long line gets colours for its first ColorLimit characters only and the rest is
+    // drawn plain: the colourer sees the line cut there, so a repaint costs what a screen
+    // shows. Its end state, which the following lines start from, comes from the state-only
+    // pass over the whole line instead.
+    const bool cut = length > ColorLimit;
+    const int colored = cut ? ColorLimit : length;
     // The run array is kept between calls, so painting allocates nothing per line. It is left
-    // uninitialised: only the entries the parser writes are ever touched.
-    const std::size_t capacity = 3 * static_cast<std::size_t>(length) + 2;
+    // uninitialised: only the entries the parser writes are ever touched. One more entry than
+    // the colourer may use holds the plain rest of a cut line.
+    const std::size_t capacity = 3 * static_cast<std::size_t>(colored) + 3;
     if (m_nRunCapacity < capacity)
     {
         m_pRuns.reset(new (std::nothrow) TextBlock[capacity]);
@@ -99,12 +108,16 @@ void CTextView::DrawLine(CDC* dc, const CRect& row, int line)
     const char* chars = GetLineChars(line);
     int runCount = 0;
     // Without memory for the runs the line is still drawn, in the normal text colour.
-    const ParseCookie endState =
-        ColorizeLine(GetLineEndCookie(line - 1), line, m_pRuns.get(), runCount);
-    if (m_pCookies)
+    const ParseCookie startState = GetLineEndCookie(line - 1);
+    m_nColorCutLine = cut ? line : -1;
+    const ParseCookie endState = ColorizeLine(startState, line, m_pRuns.get(), runCount);
+    m_nColorCutLine = -1;
+    if (m_pCookies && !cut)
         m_pCookies->Set(line, endState);
-    const std::size_t held = std::min<std::size_t>(m_nRunCapacity, 0x7FFFFFFF);
+    const std::size_t held = std::min<std::size_t>(m_nRunCapacity - 1, 0x7FFFFFFF);
     runCount = m_pRuns ? std::clamp(runCount, 0, static_cast<int>(held)) : 0;
+    if (cut && m_pRuns)
+        m_pRuns[runCount++] = TextBlock{colored, ColorNormalText};
     const TextBlock* runs = m_pRuns.get();
 
     CPoint origin(row.left - columnWidth * m_nLeftColumn, row.top);
@@ -181,17 +194,33 @@ void CTextView::DrawStretch(CDC* dc, const CRect& row, CPoint& origin, int& colu
 {
     if (count <= 0)
         return;
-    // `column` is where this stretch starts on screen, so its tabs expand as in the whole line.
-    const int endColumn = ColumnAfter(chars + offset, count, column, m_nTabWidth);
-    const int displayLength = endColumn - column;
     const int columnWidth = GetColumnWidth();
-    if (row.right > origin.x)
+    // Right of the row nothing more is drawn, and nothing needs its column: the rest of a
+    // huge line is not walked.
+    if (origin.x >= row.right)
+        return;
+    // Only what lies between the edges is output, with the partly visible characters: a
+    // stretch scrolled far to the left starts at its first character still in view. `column`
+    // is where this stretch starts on screen, so its tabs expand as in the whole line.
+    const int width = std::max(columnWidth, 1);
+    int first = 0;
+    int firstColumn = column;
+    if (origin.x < row.left)
+        first = FirstCharReaching(chars + offset, count, column, m_nTabWidth,
+                                  column + (row.left - origin.x) / width, firstColumn);
+    const std::int64_t rightEdge = column + (std::int64_t(row.right) - origin.x) / width + 1;
+    const int endColumn =
+        ColumnAfter(chars + offset + first, count - first, firstColumn, m_nTabWidth,
+                    static_cast<int>(std::min<std::int64_t>(rightEdge, INT_MAX)));
+    const int displayLength = endColumn - column;
+    if (first < count)
     {
-        // Only what can reach the right edge is output, plus the partly visible character.
-        const int shown = std::min(displayLength, (row.right - origin.x) / columnWidth + 1);
+        const int x = origin.x + (firstColumn - column) * columnWidth;
+        const int shown = std::min(endColumn - firstColumn, (row.right - x) / width + 1);
         m_strStretch.clear();
-        AppendExpanded(chars + offset, count, column, m_nTabWidth, m_strStretch, shown);
-        dc->ExtTextOut(origin.x, origin.y, ETO_CLIPPED, &row, m_strStretch.data(),
+        AppendExpanded(chars + offset + first, count - first, firstColumn, m_nTabWidth,
+                       m_strStretch, shown);
+        dc->ExtTextOut(x, origin.y, ETO_CLIPPED, &row, m_strStretch.data(),
                        static_cast<int>(m_strStretch.size()));
     }
     origin.x += displayLength * columnWidth;

@@ -4,32 +4,90 @@
 
 void CCookieCache::Set(int line, ParseCookie cookie)
 {
-    const int valid = GetValidCount();
-    if (line < 0 || line >= m_nCount || line > valid)
+    if (line < 0 || line >= m_nCount || line > m_nValid)
         return;
     if (cookie == ParseCookieUnknown)
     {
         InvalidateFrom(line);
         return;
     }
-    if (line == valid)
-        m_vKnown.push_back(cookie);
+    const std::size_t at = static_cast<std::size_t>(line);
+    if (line < m_nValid)
+    {
+        m_vEntries[at] = cookie;
+        return;
+    }
+    // Past the changed lines, an unchanged state makes every old entry after it hold.
+    const bool converged =
+        line + 1 >= m_nCleanFrom && at < m_vEntries.size() && m_vEntries[at] == cookie;
+    if (at < m_vEntries.size())
+        m_vEntries[at] = cookie;
     else
-        m_vKnown[static_cast<std::size_t>(line)] = cookie;
+        m_vEntries.push_back(cookie);
+    m_nValid = converged ? static_cast<int>(m_vEntries.size()) : line + 1;
+    if (static_cast<std::size_t>(m_nValid) == m_vEntries.size())
+        m_nCleanFrom = 0; // no old entries left
+}
+
+void CCookieCache::KeepOldEntries(bool keep)
+{
+    m_bKeepOld = keep;
+    if (!keep)
+        m_vEntries.resize(static_cast<std::size_t>(m_nValid));
+}
+
+void CCookieCache::Forget(int line)
+{
+    line = std::max(line, 0);
+    if (line >= m_nValid)
+        return;
+    // Old entries beyond the known ones belong to an earlier edit; mixed with the ones about
+    // to become old they would no longer follow from a single comparison.
+    if (!m_bKeepOld || static_cast<std::size_t>(m_nValid) < m_vEntries.size())
+    {
+        m_vEntries.resize(static_cast<std::size_t>(m_bKeepOld ? m_nValid : line));
+        m_nCleanFrom = 0;
+    }
+    m_nValid = line;
 }
 
 void CCookieCache::InvalidateFrom(int line)
 {
-    if (line < 0)
-        line = 0;
-    if (line < GetValidCount())
-        m_vKnown.resize(static_cast<std::size_t>(line));
+    line = std::max(line, 0);
+    Forget(line);
+    if (static_cast<std::size_t>(line) < m_vEntries.size())
+        m_nCleanFrom = std::max(m_nCleanFrom, line + 1);
 }
 
 void CCookieCache::Resize(int count, int keep)
 {
-    m_nCount = count < 0 ? 0 : count;
-    InvalidateFrom(std::min(keep, m_nCount));
+    count = std::max(count, 0);
+    const int delta = count - m_nCount;
+    keep = std::clamp(keep, 0, count);
+    Forget(keep);
+    const std::size_t at = static_cast<std::size_t>(keep);
+    if (delta != 0 && at < m_vEntries.size())
+    {
+        if (keep >= m_nCount || m_vEntries.size() - at > MaxShifted)
+            m_vEntries.resize(at);
+        else if (delta > 0)
+            // The new lines come before the old entry of the line that was split: its end is
+            // now the end of the last new line.
+            m_vEntries.insert(m_vEntries.begin() + static_cast<std::ptrdiff_t>(at),
+                              static_cast<std::size_t>(delta), ParseCookieUnknown);
+        else
+            // The joined line ends where the last of the removed ones did.
+            m_vEntries.erase(m_vEntries.begin() + static_cast<std::ptrdiff_t>(at),
+                             m_vEntries.begin() + static_cast<std::ptrdiff_t>(
+                                                      std::min(m_vEntries.size(), at - delta)));
+        if (m_nCleanFrom > keep)
+            m_nCleanFrom = std::max(keep, m_nCleanFrom + delta);
+    }
+    if (m_vEntries.size() > static_cast<std::size_t>(count))
+        m_vEntries.resize(static_cast<std::size_t>(count));
+    m_nCount = count;
+    if (at < m_vEntries.size())
+        m_nCleanFrom = std::max(m_nCleanFrom, keep + std::max(delta, 0) + 1);
 }
 
 CLineWidthCache::CLineWidthCache(int count, std::size_t chunkFill)

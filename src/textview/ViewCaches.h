@@ -10,6 +10,11 @@
 // Parser state at the end of each line. Line i's state depends on every line above it, so the
 // known entries always form a prefix: "valid up to line N". Marking entries from a line on as
 // stale, or changing the number of lines there, only moves that mark.
+//
+// On request the stale entries are kept as they were: once the recomputation below an edit
+// reaches a line past the changed ones whose new state equals its old one, every old entry
+// after it holds again and the mark moves back to where it was, so an edit costs re-parsing
+// only as far as the states change.
 class CCookieCache
 {
 public:
@@ -17,22 +22,39 @@ public:
 
     int GetCount() const { return m_nCount; }
     // Entries below this one are known; the rest read as ParseCookieUnknown.
-    int GetValidCount() const { return static_cast<int>(m_vKnown.size()); }
+    int GetValidCount() const { return m_nValid; }
     ParseCookie Get(int line) const
     {
-        return line >= 0 && line < GetValidCount() ? m_vKnown[line] : ParseCookieUnknown;
+        return line >= 0 && line < m_nValid ? m_vEntries[static_cast<std::size_t>(line)]
+                                            : ParseCookieUnknown;
     }
     // Stores an entry. Storing past the first stale entry keeps nothing: such an entry would
-    // be recomputed from the same states anyway.
+    // be recomputed from the same states anyway. With old entries kept, storing the first
+    // stale entry may make the old entries after it known again (see above).
     void Set(int line, ParseCookie cookie);
-    // Entries from `line` on become stale; the count stays.
+    // Whether stale entries are kept for that comparison (off at first).
+    void KeepOldEntries(bool keep);
+    // Entries from `line` on become stale (the text of `line` changed); the count stays.
     void InvalidateFrom(int line);
-    // New line count; the first `keep` entries stay, the others are stale.
+    // New line count after lines were added after `keep` or lines after it were joined onto
+    // it; the first `keep` entries stay, the others are stale.
     void Resize(int count, int keep);
 
 private:
+    // Makes the entries from `line` on stale.
+    void Forget(int line);
+
+    // Old entries moved per change of line count at most; past it they are dropped, so an
+    // edit's cost stays bounded in a huge file.
+    static constexpr std::size_t MaxShifted = 1u << 20;
+
     int m_nCount;
-    std::vector<ParseCookie> m_vKnown;
+    int m_nValid = 0;
+    // Known entries, then the old ones kept for the comparison.
+    std::vector<ParseCookie> m_vEntries;
+    // Lines from here on have the text their old entry was computed from.
+    int m_nCleanFrom = 0;
+    bool m_bKeepOld = false;
 };
 
 // Width of each line in screen columns (-1 while not computed). The entries are held in chunks

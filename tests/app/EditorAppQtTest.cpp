@@ -47,8 +47,6 @@
 
 namespace
 {
-const std::string kInstanceName = "Tarnel:400000:8:0:0";
-
 bool WaitFor(const std::function<bool()>& done, int ms = 5000)
 {
     QElapsedTimer clock;
@@ -256,11 +254,45 @@ TEST_F(EditorAppQtTest, LaterStartsMessageOpensItsFilesAndShowsItsText)
     QCoreApplication::processEvents();
     // What a later start of the program sends over the channel.
     CQtInstanceBackend later(m_runtime.path().toStdString());
-    ASSERT_TRUE(later.SendToInstance(kInstanceName, InstanceMessage{{SamplePath()}, "hello"}));
+    ASSERT_TRUE(later.SendToInstance(m_pApp->GetInstanceLockName(),
+                                     InstanceMessage{{SamplePath()}, "hello"}));
     ASSERT_TRUE(WaitFor([&] { return SubWindows().size() == 1 && !m_boxes.Shown().empty(); }));
     EXPECT_EQ(OpenPaths(), std::vector<std::string>{SamplePath()});
     EXPECT_FALSE(Window()->isMinimized()); // brought forward
     EXPECT_EQ(m_boxes.Shown()[0].text, "hello");
+}
+
+TEST_F(EditorAppQtTest, AFloodOfStartsNamingAFolderLeavesTheInstanceAnswering)
+{
+    ASSERT_TRUE(Start({"--nologo"}));
+    // Each box runs an event loop, as a real one does, in which more starts arrive.
+    int depth = 0;
+    int deepest = 0;
+    m_boxes.m_whileShown = [&](const std::string&)
+    {
+        ++depth;
+        deepest = std::max(deepest, depth);
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        --depth;
+    };
+    CQtInstanceBackend later(m_runtime.path().toStdString());
+    const std::string folder = m_runtime.path().toStdString();
+    for (int i = 0; i < 400; ++i)
+    {
+        ASSERT_TRUE(later.SendToInstance(m_pApp->GetInstanceLockName(), {{folder}, ""})) << i;
+        if (i % 8 == 0)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    // Still answering: a real file handed over now opens.
+    ASSERT_TRUE(later.SendToInstance(m_pApp->GetInstanceLockName(), {{SamplePath()}, ""}));
+    ASSERT_TRUE(WaitFor([&] { return SubWindows().size() == 1; }, 20000));
+    EXPECT_EQ(deepest, 1);
+    // Far fewer boxes than starts, each naming the folder once.
+    ASSERT_FALSE(m_boxes.Shown().empty());
+    EXPECT_LT(m_boxes.Shown().size(), 400u);
+    const std::string& text = m_boxes.Shown().back().text;
+    EXPECT_EQ(text.find(folder), text.rfind(folder));
+    m_boxes.m_whileShown = nullptr;
 }
 
 TEST_F(EditorAppQtTest, SecondStartOfTheProgramHandsItsFilesToTheFirstAndEnds)

@@ -12,7 +12,7 @@ namespace
 InstanceMessage Sample()
 {
     InstanceMessage m;
-    m.m_aFiles = {"/home/u/a.pl", std::string("/odd/\n\0name", 11), ""};
+    m.m_aFiles = {"/home/u/a.pl", "/odd/\n\xffname"};
     m.m_strText = "text with\r\nlines";
     return m;
 }
@@ -71,6 +71,30 @@ TEST(InstanceChannel, MalformedMessagesDecodeToNothing)
     EXPECT_TRUE(untouched.m_aFiles.empty());
 }
 
+TEST(InstanceChannel, MessagesNoLaterStartSendsAreRefused)
+{
+    InstanceMessage relative;
+    relative.m_aFiles = {"/a.pl", "b.pl"};
+    InstanceMessage nul;
+    nul.m_aFiles = {std::string("/a\0b", 4)};
+    InstanceMessage longText;
+    longText.m_strText.assign(kMaxInstanceText + 1, 't');
+    for (const InstanceMessage& m : {relative, nul, longText})
+    {
+        InstanceMessage out;
+        EXPECT_FALSE(DecodeInstanceMessage(EncodeInstanceMessage(m), out));
+        EXPECT_TRUE(out.m_aFiles.empty());
+    }
+    // The largest acceptable message fits the channel's limit.
+    InstanceMessage largest;
+    largest.m_aFiles.assign(kMaxInstanceFiles, "/" + std::string(kMaxInstancePath - 1, 'p'));
+    largest.m_strText.assign(kMaxInstanceText, 't');
+    const std::string bytes = EncodeInstanceMessage(largest);
+    EXPECT_EQ(InstanceMessageLength(bytes), static_cast<long long>(bytes.size()));
+    InstanceMessage out;
+    EXPECT_TRUE(DecodeInstanceMessage(bytes, out));
+}
+
 TEST(InstanceChannel, FileNameOfTheInstanceName)
 {
     EXPECT_EQ(InstanceFileName("Tarnel:400000:8:0:0"), "Tarnel_400000_8_0_0");
@@ -78,4 +102,10 @@ TEST(InstanceChannel, FileNameOfTheInstanceName)
     EXPECT_EQ(InstanceFileName(""), "_");
     EXPECT_EQ(InstanceFileName(".."), "_..");
     EXPECT_EQ(InstanceFileName("\xe9t\xe9"), "_t_");
+    // A long name (a Wayland display given as a path) is cut, and stays apart from others.
+    const std::string a = InstanceFileName("Tarnel:400000:8:0:0@wayland:/" + std::string(200, 'w'));
+    const std::string b = InstanceFileName("Tarnel:400000:8:0:0@wayland:/" + std::string(201, 'w'));
+    EXPECT_EQ(a.size(), 64u);
+    EXPECT_EQ(a.rfind("Tarnel_400000_8_0_0_wayland", 0), 0u);
+    EXPECT_NE(a, b);
 }

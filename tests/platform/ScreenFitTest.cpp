@@ -24,8 +24,15 @@ TEST(ScreenFit, ReachableWindowsStayAndLostOnesComeBack)
         // On the second screen, and across both.
         {CRect(2000, 100, 2800, 700), CRect(2000, 100, 2800, 700)},
         {CRect(1500, 100, 2300, 700), CRect(1500, 100, 2300, 700)},
-        // Larger than the screen but on it: the stored size is kept.
-        {CRect(-10, -10, 4000, 3000), CRect(-10, -10, 4000, 3000)},
+        // Larger than both screens together: shrunk to them, the corner kept.
+        {CRect(-10, -10, 4000, 3000), CRect(-10, -10, 3190, 1070)},
+        {CRect(100, 100, 200100, 700), CRect(100, 100, 3300, 700)},
+        // As wide and high as an int reaches, or wider than an int holds.
+        {CRect(INT_MIN, INT_MIN, INT_MAX, INT_MAX), CRect(0, 0, 1920, 1080)},
+        {CRect(-2000000000, 0, 2000000000, 900), CRect(0, 0, 1920, 900)},
+        {CRect(INT_MAX - 200000, 0, INT_MAX, 900), CRect(1920, 0, 3200, 900)},
+        // Across both screens, wider than either: the user's choice, kept.
+        {CRect(100, 100, 3100, 900), CRect(100, 100, 3100, 900)},
         // Only 47 pixels show: moved in just far enough, size kept.
         {CRect(-753, 10, 47, 610), CRect(0, 10, 800, 610)},
         // On a screen that is gone (left of everything, below everything).

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include "textbuffer/TextBuffer.h"
@@ -153,3 +155,45 @@ inline std::vector<std::string> ReferenceLines(const std::string& bytes, CrlfSty
     lines.push_back(line);
     return lines;
 }
+
+// The save's temporary files in folder.
+inline std::vector<std::string> CreFiles(const std::string& folder)
+{
+    std::vector<std::string> out;
+    for (const auto& e : std::filesystem::directory_iterator(folder))
+        if (e.path().filename().string().rfind("CRE", 0) == 0)
+            out.push_back(e.path().string());
+    return out;
+}
+
+// Runs a block with the permissions of an ordinary user: as root, the effective user and
+// group become nobody's for the lifetime of the object.
+class CAsOrdinaryUser
+{
+public:
+    CAsOrdinaryUser()
+    {
+        if (geteuid() != 0)
+        {
+            m_bActive = true;
+            return;
+        }
+        m_bSwitched = setegid(65534) == 0 && seteuid(65534) == 0;
+        if (!m_bSwitched)
+            setegid(0);
+        m_bActive = m_bSwitched;
+    }
+    ~CAsOrdinaryUser()
+    {
+        if (m_bSwitched)
+        {
+            (void)seteuid(0);
+            (void)setegid(0);
+        }
+    }
+    bool Active() const { return m_bActive; }
+
+private:
+    bool m_bActive = false;
+    bool m_bSwitched = false;
+};

@@ -14,47 +14,6 @@ namespace fs = std::filesystem;
 
 namespace
 {
-std::vector<std::string> CreFiles(const std::string& folder)
-{
-    std::vector<std::string> out;
-    for (const auto& e : fs::directory_iterator(folder))
-        if (e.path().filename().string().rfind("CRE", 0) == 0)
-            out.push_back(e.path().string());
-    return out;
-}
-
-// Runs a block with the permissions of an ordinary user: as root, the effective user and
-// group become nobody's for the lifetime of the object.
-class CAsOrdinaryUser
-{
-public:
-    CAsOrdinaryUser()
-    {
-        if (geteuid() != 0)
-        {
-            m_bActive = true;
-            return;
-        }
-        m_bSwitched = setegid(65534) == 0 && seteuid(65534) == 0;
-        if (!m_bSwitched)
-            setegid(0);
-        m_bActive = m_bSwitched;
-    }
-    ~CAsOrdinaryUser()
-    {
-        if (m_bSwitched)
-        {
-            (void)seteuid(0);
-            (void)setegid(0);
-        }
-    }
-    bool Active() const { return m_bActive; }
-
-private:
-    bool m_bActive = false;
-    bool m_bSwitched = false;
-};
-
 class TextBufferFile : public ::testing::Test
 {
 protected:
@@ -108,7 +67,7 @@ TEST_F(TextBufferFile, LoadsLinesAndStyleAndSavesTheSameBytes)
     }
 }
 
-TEST_F(TextBufferFile, StyleIsDetectedFromTheFirst32768BytesOnly)
+TEST_F(TextBufferFile, StyleIsDetectedFromTheFirstLineBreak)
 {
     struct Case
     {
@@ -118,7 +77,13 @@ TEST_F(TextBufferFile, StyleIsDetectedFromTheFirst32768BytesOnly)
     const Case cases[] = {
         {std::string(32767, 'a') + "\r\nb", CrlfMac}, // the CR ends the first block
         {std::string(32766, 'a') + "\r\nb", CrlfDos},
-        {std::string(32768, 'a') + "\nb\r\n", CrlfDos}, // no line end in the first block
+        // A first line longer than the first block: its own line break decides.
+        {std::string(32768, 'a') + "\nb\r\n", CrlfUnix},
+        {std::string(300000, 'a') + "\r\nb\nc", CrlfDos},
+        {std::string(131071, 'a') + "\r\nb\n", CrlfDos}, // CR and LF in two reads
+        {std::string(131071, 'a') + "\rb\n", CrlfMac},
+        {std::string(40000, 'a') + "\r", CrlfMac}, // a CR that ends the file
+        {std::string(40000, 'a'), CrlfDos},        // no break at all
     };
     for (const Case& c : cases)
     {
@@ -377,35 +342,27 @@ TEST_F(TextBufferFile, FailedSaveLeavesTheTargetAndNoTemporaryFile)
     EXPECT_EQ(ReadBytes(target), original);
 }
 
-TEST_F(TextBufferFile, SaveRefusesAFolderOrTargetThisUserMayNotWrite)
+TEST_F(TextBufferFile, SaveRefusesAFileThisUserMayNotWrite)
 {
-    std::string locked = m_dir.Path("locked"), open = m_dir.Path("open");
-    ASSERT_EQ(mkdir(locked.c_str(), 0755), 0);
+    std::string open = m_dir.Path("open");
     ASSERT_EQ(mkdir(open.c_str(), 0777), 0);
     ASSERT_EQ(chmod(open.c_str(), 0777), 0);
     ASSERT_EQ(chmod(m_dir.Root().c_str(), 0755), 0);
-    std::string inLocked = locked + "/t.pl", readOnly = open + "/r.pl";
-    WriteBytes(inLocked, "keep 1");
-    WriteBytes(readOnly, "keep 2");
-    ASSERT_EQ(chmod(inLocked.c_str(), 0666), 0);
+    std::string readOnly = open + "/r.pl";
+    WriteBytes(readOnly, "keep");
     ASSERT_EQ(chmod(readOnly.c_str(), 0444), 0);
-    ASSERT_EQ(chmod(locked.c_str(), 0555), 0);
     CTestBuffer b;
     b.SetLines({"new"});
     {
         CAsOrdinaryUser user;
         if (!user.Active())
             GTEST_SKIP() << "cannot act as an ordinary user";
-        EXPECT_TRUE(MayWriteFile(inLocked.c_str()));
         EXPECT_FALSE(MayWriteFile(readOnly.c_str()));
-        EXPECT_FALSE(b.SaveFile(inLocked.c_str()));
         EXPECT_FALSE(b.SaveFile(readOnly.c_str()));
+        EXPECT_EQ(b.GetLastSaveError(), EACCES);
     }
-    EXPECT_EQ(ReadBytes(inLocked), "keep 1");
-    EXPECT_EQ(ReadBytes(readOnly), "keep 2");
-    EXPECT_TRUE(CreFiles(locked).empty());
+    EXPECT_EQ(ReadBytes(readOnly), "keep");
     EXPECT_TRUE(CreFiles(open).empty());
-    ASSERT_EQ(chmod(locked.c_str(), 0755), 0);
 }
 
 TEST_F(TextBufferFile, SaveThroughALinkWritesTheLinkedFileAndKeepsTheLink)

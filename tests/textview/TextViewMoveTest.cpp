@@ -77,6 +77,10 @@ const MarkedEditRow kLineRows[] = {
     {"ab\nc|d\nef", Keys("Ctrl+Home"), "|ab\ncd\nef"},
     {"ab\nc|d\nef", Keys("Ctrl+Shift+End"), "ab\nc[d\nef|]"},
     {"ab\nc|d\nef", Keys("Ctrl+Shift+Home"), "[|ab\nc]d\nef"},
+    // Pages in a text shorter than the window stop at its ends, keeping the character index.
+    {"a|b\ncd\nef", Keys("PageDown"), "ab\ncd\ne|f"},
+    {"ab\ncd\ne|f", Keys("Shift+PageUp"), "a[|b\ncd\ne]f"},
+    {"ab\nc|d\nef", Keys("Shift+PageDown"), "ab\nc[d\ne|]f"},
     // Line scrolling leaves the caret and the selection alone.
     {"a[b|]\ncd", Keys("Ctrl+Down Ctrl+Up"), "a[b|]\ncd"},
     // Select All leaves the anchor, which a following Shift move then uses.

@@ -1,5 +1,7 @@
 #include "textview/TextView.h"
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "ViewHarness.h"
@@ -108,6 +110,47 @@ TEST(TextViewPaint, PerlColoursLandWhereTheParserPutsThem)
     EXPECT_EQ(h.view.GetCookieEntry(1), 0u);
 }
 
+TEST(TextViewPaint, AVeryLongLineIsColouredOnlyUpToTheLimit)
+{
+    // Remembers the longest line the colourer was shown, per kind of call.
+    struct CLengthView : CPerlProbeView
+    {
+        ParseCookie Colorize(ParseCookie start, int line, TextBlock* runs, int& runCount) override
+        {
+            int& longest = runs ? m_nLongestDrawn : m_nLongestStateOnly;
+            longest = std::max(longest, GetLineLength(line));
+            return CPerlProbeView::Colorize(start, line, runs, runCount);
+        }
+        int m_nLongestDrawn = 0;
+        int m_nLongestStateOnly = 0;
+    };
+    std::string huge = "   "; // the limit falls on a space between two words
+    while (huge.size() < CTextView::ColorLimit + 60)
+        huge += "print ";
+    huge += "/* open"; // a comment that goes on in the next line, opened past the limit
+    CViewHarness<CLengthView> h(JoinLines({huge, "abc */", "print"}));
+    h.view.m_nLeftColumn = CTextView::ColorLimit - 12;
+    const auto cells = Cells(h.DrawLine(0), 30);
+    for (int i = 0; i < 30; ++i)
+    {
+        const int column = h.view.m_nLeftColumn + i;
+        const char ch = huge[static_cast<std::size_t>(column)];
+        EXPECT_EQ(cells[i].ch, ch) << column;
+        if (ch != ' ')
+        {
+            EXPECT_EQ(cells[i].text, column < CTextView::ColorLimit ? 0xFF0000u : Black) << column;
+        }
+    }
+    EXPECT_EQ(h.view.m_nLongestDrawn, CTextView::ColorLimit);
+    // The next lines start from the state of the whole line.
+    h.view.m_nLeftColumn = 0;
+    EXPECT_EQ(Cells(h.DrawLine(1), 1)[0].text, 0x008000u);
+    EXPECT_EQ(Cells(h.DrawLine(2), 1)[0].text, 0xFF0000u);
+    EXPECT_EQ(h.view.m_nLongestStateOnly, static_cast<int>(huge.size()));
+    EXPECT_EQ(h.view.GetCookieEntry(0), CookieBlockComment);
+    EXPECT_EQ(h.view.m_nLongestDrawn, CTextView::ColorLimit);
+}
+
 TEST(TextViewPaint, ASelectionAcrossALineBreakCoversTheBreakCell)
 {
     CViewHarness<> h(JoinLines({"abcd", "efgh"}));
@@ -186,10 +229,9 @@ TEST(TextViewPaint, ALineScrolledPastItsEndShowsOnlyWhitespace)
     h.host.Focus(true);
     h.view.m_nLeftColumn = 10;
     auto calls = h.DrawLine(0);
-    // The text is still output (clipped), then the whole text cell is whitespace.
-    ASSERT_EQ(calls.size(), 2u);
-    EXPECT_EQ(calls[0].pt.x, 20 - 80);
-    EXPECT_EQ(calls[1].rect, CRect(20, 0, 640, 16));
+    // Text left of the edge is not output: the whole text cell is whitespace.
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].rect, CRect(20, 0, 640, 16));
     // With its line break selected, the block stands at the left edge.
     h.view.SetSelectionRange(TextPos(1, 0), TextPos(0, 1));
     calls = h.DrawLine(0);
@@ -198,14 +240,27 @@ TEST(TextViewPaint, ALineScrolledPastItsEndShowsOnlyWhitespace)
     EXPECT_EQ(cells[1].back, White);
 }
 
-TEST(TextViewPaint, OutputStopsOneCharacterPastTheRightEdge)
+TEST(TextViewPaint, OutputCoversOnlyWhatLiesBetweenTheEdges)
 {
-    CViewHarness<> h(std::string(200, 'a'), 100, 64); // 10 columns of text area
+    std::string line;
+    for (int i = 0; i < 200; ++i)
+        line += static_cast<char>('a' + i % 26);
+    CViewHarness<> h(line, 100, 64); // 10 columns of text area
     const auto calls = h.DrawLine(0);
     ASSERT_EQ(calls.size(), 1u);
-    EXPECT_EQ(calls[0].text.size(), 11u);
+    EXPECT_EQ(calls[0].text, line.substr(0, 11)); // one character past the right edge
     h.view.m_nLeftColumn = 5;
-    EXPECT_EQ(h.DrawLine(0)[0].text.size(), 16u);
+    auto scrolled = h.DrawLine(0);
+    ASSERT_EQ(scrolled.size(), 1u);
+    EXPECT_EQ(scrolled[0].text, line.substr(5, 11));
+    EXPECT_EQ(scrolled[0].pt.x, 20);
+    // A tab that starts left of the edge and ends in view is output whole, from its start.
+    CViewHarness<> tabs("ab\tcdefghijklmn", 100, 64);
+    tabs.view.m_nLeftColumn = 3;
+    scrolled = tabs.DrawLine(0);
+    ASSERT_EQ(scrolled.size(), 1u);
+    EXPECT_EQ(scrolled[0].text, "  cdefghijkl");
+    EXPECT_EQ(scrolled[0].pt.x, 20 - 8);
 }
 
 TEST(TextViewPaint, ALineHighlightOverridesTheScheme)

@@ -31,6 +31,82 @@ TEST(CookieCache, KnownEntriesFormAPrefix)
     EXPECT_EQ(cache.GetValidCount(), 3);
 }
 
+// With old entries kept, re-parsing below an edit stops at the first line past the change
+// whose state is the old one; lines added or joined keep the old entries lined up with their
+// lines. Without, an entry is known only once stored again.
+TEST(CookieCache, OldEntriesHoldAgainWhereTheStatesMeet)
+{
+    auto filled = [](bool keepOld)
+    {
+        CCookieCache cache(100);
+        cache.KeepOldEntries(keepOld);
+        for (int i = 0; i < 100; ++i)
+            cache.Set(i, static_cast<ParseCookie>(1000 + i));
+        return cache;
+    };
+    {
+        CCookieCache cache = filled(true);
+        cache.InvalidateFrom(10);
+        EXPECT_EQ(cache.Get(50), ParseCookieUnknown);
+        cache.Set(10, 1010); // the edited line ends as before
+        EXPECT_EQ(cache.GetValidCount(), 100);
+        EXPECT_EQ(cache.Get(99), 1099u);
+    }
+    {
+        CCookieCache cache = filled(true);
+        cache.InvalidateFrom(10);
+        cache.Set(10, 7); // a quote opened: the next line differs too
+        cache.Set(11, 8);
+        EXPECT_EQ(cache.GetValidCount(), 12);
+        cache.Set(12, 1012); // and closed again
+        EXPECT_EQ(cache.GetValidCount(), 100);
+        EXPECT_EQ(cache.Get(11), 8u);
+    }
+    {
+        CCookieCache cache = filled(true);
+        cache.Resize(102, 10); // line 10 split into three
+        cache.InvalidateFrom(10);
+        cache.Set(10, 1);
+        cache.Set(11, 2);
+        EXPECT_EQ(cache.GetValidCount(), 12);
+        cache.Set(12, 1010); // the split line's old end is the end of its last part
+        EXPECT_EQ(cache.GetValidCount(), 102);
+        EXPECT_EQ(cache.Get(13), 1011u);
+        EXPECT_EQ(cache.Get(101), 1099u);
+    }
+    {
+        CCookieCache cache = filled(true);
+        cache.Resize(97, 10); // lines 11 to 13 joined onto 10
+        cache.InvalidateFrom(10);
+        cache.Set(10, 1013);
+        EXPECT_EQ(cache.GetValidCount(), 97);
+        EXPECT_EQ(cache.Get(11), 1014u);
+        EXPECT_EQ(cache.Get(96), 1099u);
+    }
+    {
+        // A second edit above the re-parsed stretch: its entries are the old ones now, and
+        // the older ones beyond it are dropped rather than mixed with them.
+        CCookieCache cache = filled(true);
+        cache.InvalidateFrom(10);
+        for (int i = 10; i < 20; ++i)
+            cache.Set(i, static_cast<ParseCookie>(i));
+        cache.InvalidateFrom(15);
+        cache.Set(15, 15);
+        EXPECT_EQ(cache.GetValidCount(), 20);
+        cache.Set(20, 1020);
+        EXPECT_EQ(cache.GetValidCount(), 21);
+    }
+    {
+        CCookieCache cache = filled(false);
+        cache.InvalidateFrom(10);
+        cache.Set(10, 1010);
+        EXPECT_EQ(cache.GetValidCount(), 11);
+        cache.Resize(102, 11);
+        cache.Set(11, 1011);
+        EXPECT_EQ(cache.GetValidCount(), 12);
+    }
+}
+
 // Random inserts, erases and sets against a plain vector, with chunks small enough to be cut
 // up and emptied often.
 TEST(LineWidthCache, FollowsAVectorModel)

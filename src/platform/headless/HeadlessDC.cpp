@@ -104,7 +104,14 @@ bool CHeadlessDC::DrawImage(CImageList* images, int index, CPoint pt)
 
 std::unique_ptr<CDC> CHeadlessDC::CreateCompatibleDC()
 {
-    return std::make_unique<CHeadlessDC>(m_log, m_cell);
+    auto dc = std::make_unique<CHeadlessDC>(m_log, m_cell);
+    dc->m_dpi = m_dpi;
+    return dc;
+}
+
+int CHeadlessDC::GetDeviceCaps(int index) const
+{
+    return DeviceCapsOf(index, m_dpi, m_size);
 }
 
 std::unique_ptr<CBitmap> CHeadlessDC::CreateCompatibleBitmap(int width, int height)

@@ -62,6 +62,14 @@ public:
     bool DrawImage(CImageList* images, int index, CPoint pt) override;
     std::unique_ptr<CDC> CreateCompatibleDC() override;
     std::unique_ptr<CBitmap> CreateCompatibleBitmap(int width, int height) override;
+    int GetDeviceCaps(int index) const override;
+
+    // Pixels per inch and drawable size (a screen: 96 per inch, no fixed size).
+    void SetDeviceCaps(CSize pixelsPerInch, CSize size)
+    {
+        m_dpi = pixelsPerInch;
+        m_size = size;
+    }
 
     int GetId() const { return m_nId; }
     CFont* GetSelectedFont() const { return m_pFont; }
@@ -74,6 +82,8 @@ private:
     std::shared_ptr<CHeadlessDrawLog> m_log;
     int m_nId;
     CSize m_cell;
+    CSize m_dpi{96, 96};
+    CSize m_size;
     COLORREF m_back = RGB(255, 255, 255);
     COLORREF m_text = RGB(0, 0, 0);
     CFont* m_pFont = nullptr;

@@ -9,5 +9,7 @@ int CScriptedMessageBoxes::Show(const std::string& text, UINT type)
         m_answers.pop_front();
     }
     m_shown.push_back({text, type, answer});
+    if (m_whileShown)
+        m_whileShown(text);
     return answer;
 }

@@ -3,6 +3,7 @@
 // recorded. A box with no scripted answer is closed (see MessageBoxCloseAnswer).
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,8 @@ public:
     int Show(const std::string& text, UINT type) override;
 
     void QueueAnswer(int answer) { m_answers.push_back(answer); }
+    // Runs while a box is shown, where a real box runs its event loop.
+    std::function<void(const std::string& text)> m_whileShown;
     const std::vector<ShownMessageBox>& Shown() const { return m_shown; }
     int PendingAnswers() const { return static_cast<int>(m_answers.size()); }
     void Clear()

@@ -2,6 +2,9 @@
 
 #include <QCoreApplication>
 #include <QGlyphRun>
+#include <QGuiApplication>
+#include <QPaintDevice>
+#include <QScreen>
 
 #include "platform/qt/CodePage1252.h"
 
@@ -50,18 +53,32 @@ const CQtFont& CQtDC::CurrentFont() const
     return m_pFont ? *m_pFont : DefaultQtFont();
 }
 
+bool CQtDC::Activate()
+{
+    if (m_fnActivate)
+        m_pPainter = m_fnActivate();
+    return m_pPainter != nullptr;
+}
+
 void CQtDC::FillSolidRect(const CRect& rect, COLORREF color)
 {
-    if (m_pPainter && !rect.IsRectEmpty())
+    if (Activate() && !rect.IsRectEmpty())
         m_pPainter->fillRect(ToQRect(rect), ToQColor(color));
 }
 
 bool CQtDC::ExtTextOut(int x, int y, UINT options, const CRect* clip, const char* text, int count)
 {
-    if (!m_pPainter)
+    if (!Activate())
         return false;
     const bool clipped = (options & ETO_CLIPPED) && clip;
-    if (clipped)
+    // A page keeps its own clip (the paper in a preview): text clips inside it.
+    const bool keepClip = clipped && m_fnActivate;
+    if (keepClip)
+    {
+        m_pPainter->save();
+        m_pPainter->setClipRect(ToQRect(*clip), Qt::IntersectClip);
+    }
+    else if (clipped)
         m_pPainter->setClipRect(ToQRect(*clip));
     if ((options & ETO_OPAQUE) && clip)
         m_pPainter->fillRect(ToQRect(*clip), ToQColor(m_crBk));
@@ -80,7 +97,9 @@ bool CQtDC::ExtTextOut(int x, int y, UINT options, const CRect* clip, const char
             m_pPainter->drawText(QPoint(x, y + font.GetAscent()), s);
         }
     }
-    if (clipped)
+    if (keepClip)
+        m_pPainter->restore();
+    else if (clipped)
         m_pPainter->setClipping(false);
     return true;
 }
@@ -175,7 +194,7 @@ CSize CQtDC::GetTextExtent(const char* text, int count)
 bool CQtDC::BitBlt(int x, int y, int w, int h, CDC* src, int xSrc, int ySrc, DWORD rop)
 {
     auto* source = dynamic_cast<CQtDC*>(src);
-    if (!m_pPainter || rop != SRCCOPY || !source || !source->m_pBitmap)
+    if (!Activate() || rop != SRCCOPY || !source || !source->m_pBitmap)
         return false;
     const QPixmap& pixmap = source->m_pBitmap->GetPixmap();
     if (pixmap.isNull() || w <= 0 || h <= 0)
@@ -189,7 +208,7 @@ bool CQtDC::DrawImage(CImageList* images, int index, CPoint pt)
 {
     auto* list = dynamic_cast<CQtImageList*>(images);
     const QPixmap* image = list ? list->GetImage(index) : nullptr;
-    if (!m_pPainter || !image)
+    if (!image || !Activate())
         return false;
     m_pPainter->drawPixmap(QPoint(pt.x, pt.y), *image);
     return true;
@@ -203,4 +222,28 @@ std::unique_ptr<CDC> CQtDC::CreateCompatibleDC()
 std::unique_ptr<CBitmap> CQtDC::CreateCompatibleBitmap(int width, int height)
 {
     return std::make_unique<CQtBitmap>(width, height, m_fRatio);
+}
+
+void CQtDC::SetPrinterMetrics(int dpiX, int dpiY, CSize size)
+{
+    m_nDpiX = dpiX;
+    m_nDpiY = dpiY;
+    m_size = size;
+}
+
+int CQtDC::GetDeviceCaps(int index) const
+{
+    const QPaintDevice* device = m_pPainter ? m_pPainter->device() : nullptr;
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    auto dpi = [&](int fixed, bool x)
+    {
+        if (fixed > 0)
+            return fixed;
+        if (device && !m_bMemory)
+            return x ? device->logicalDpiX() : device->logicalDpiY();
+        if (screen)
+            return qRound(x ? screen->logicalDotsPerInchX() : screen->logicalDotsPerInchY());
+        return 96;
+    };
+    return DeviceCapsOf(index, CSize(dpi(m_nDpiX, true), dpi(m_nDpiY, false)), m_size);
 }

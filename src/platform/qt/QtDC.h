@@ -2,6 +2,7 @@
 // The drawing context over QPainter: a window's (during its paint), a memory context drawing
 // into the bitmap selected into it, or a measuring-only context (a window outside its paint).
 
+#include <functional>
 #include <memory>
 
 #include <QColor>
@@ -33,11 +34,19 @@ public:
     bool DrawImage(CImageList* images, int index, CPoint pt) override;
     std::unique_ptr<CDC> CreateCompatibleDC() override;
     std::unique_ptr<CBitmap> CreateCompatibleBitmap(int width, int height) override;
+    // A printer context answers the printer's metrics; others their device's or the screen's.
+    int GetDeviceCaps(int index) const override;
 
     QPainter* GetPainter() const { return m_pPainter; }
+    // A printer's (or preview's) context: fixed metrics, and drawing that goes to whatever
+    // painter `activate` answers before each drawing call (null: the call draws nothing),
+    // so a page can start on its first drawing.
+    void SetPrinterMetrics(int dpiX, int dpiY, CSize size);
+    void SetActivation(std::function<QPainter*()> activate) { m_fnActivate = std::move(activate); }
 
 private:
     CQtDC(bool memory, qreal devicePixelRatio);
+    bool Activate();
     const CQtFont& CurrentFont() const;
     void DrawFixedPitch(const CQtFont& font, int x, int baseline, const QString& text);
 
@@ -49,6 +58,10 @@ private:
     CQtFont* m_pFont = nullptr; // null: the default font
     COLORREF m_crBk = RGB(255, 255, 255);
     COLORREF m_crText = RGB(0, 0, 0);
+    int m_nDpiX = 0; // 0: the device's
+    int m_nDpiY = 0;
+    CSize m_size;
+    std::function<QPainter*()> m_fnActivate;
 };
 
 // The font a context starts with: the machine's monospace family at the default size.

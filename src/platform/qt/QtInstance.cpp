@@ -1,24 +1,26 @@
 #include "platform/qt/QtInstance.h"
 
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
-#include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
 #include <QObject>
-#include <QPointer>
+#include <QSocketNotifier>
 #include <QStandardPaths>
 #include <QThread>
 #include <QTimer>
 
 namespace
 {
-constexpr int kReceiveTimeoutMs = 10000; // a sender that stalls is dropped
-
 // A folder this user owns and nobody else may enter; made when missing.
 bool IsPrivateFolder(const QString& folder)
 {
@@ -39,11 +41,15 @@ public:
         // Only a lock whose process is gone is stale; the age of a lock means nothing, the
         // first instance may run for weeks.
         m_lock.setStaleLockTime(0);
+        m_retry.setSingleShot(true);
+        QObject::connect(&m_retry, &QTimer::timeout, this, [this] { Recover(); });
     }
 
     ~CQtInstanceLock() override
     {
-        m_server.close();
+        CloseServer(true);
+        // While the members still live: each socket's end is counted.
+        qDeleteAll(findChildren<QLocalSocket*>(Qt::FindDirectChildrenOnly));
         m_lock.unlock();
     }
 
@@ -57,16 +63,7 @@ public:
     bool Listen(InstanceMessageHandler handler) override
     {
         m_handler = std::move(handler);
-        if (m_server.isListening())
-            return true;
-        // A socket file left by a crashed run: ours to remove, we hold the lock.
-        QLocalServer::removeServer(m_strSocketPath);
-        m_server.setSocketOptions(QLocalServer::UserAccessOption);
-        if (!m_server.listen(m_strSocketPath))
-            return false;
-        QObject::connect(&m_server, &QLocalServer::newConnection, this,
-                         [this] { AcceptConnections(); });
-        return true;
+        return m_nServer >= 0 || OpenServer();
     }
 
 private:
@@ -78,20 +75,155 @@ private:
         QByteArray m_data;
     };
 
+    // The listening socket is our own rather than a QLocalServer's: that one closes itself
+    // and removes its socket file at the first failed accept (out of descriptors, say), and
+    // the channel would be gone for the rest of the run while the lock stays held.
+    bool OpenServer()
+    {
+        CloseServer(false);
+        const QByteArray path = QFile::encodeName(m_strSocketPath);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        if (path.isEmpty() || static_cast<std::size_t>(path.size()) >= sizeof address.sun_path)
+            return false;
+        std::memcpy(address.sun_path, path.constData(), static_cast<std::size_t>(path.size()));
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+        if (fd < 0)
+            return RetryLater();
+        // A socket file left by a crashed run: ours to remove, we hold the lock.
+        ::unlink(path.constData());
+        // For this user alone; the folder it lies in is private already, so the moment
+        // before the chmod gives nobody else a way in.
+        const bool bound =
+            ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 &&
+            ::chmod(path.constData(), 0600) == 0;
+        if (!bound || ::listen(fd, kBacklog) != 0)
+        {
+            ::close(fd);
+            return RetryLater();
+        }
+        m_nServer = fd;
+        ::stat(path.constData(), &m_socketFile);
+        m_pNotifier = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
+        QObject::connect(m_pNotifier.get(), &QSocketNotifier::activated, this,
+                         [this] { AcceptConnections(); });
+        return true;
+    }
+
+    void CloseServer(bool removeFile)
+    {
+        m_pNotifier.reset();
+        if (m_nServer < 0)
+            return;
+        ::close(m_nServer);
+        m_nServer = -1;
+        if (removeFile && IsOurSocketFile())
+            ::unlink(QFile::encodeName(m_strSocketPath).constData());
+    }
+
+    // Whether the socket file is still the one this server made.
+    bool IsOurSocketFile() const
+    {
+        struct stat st;
+        return ::stat(QFile::encodeName(m_strSocketPath).constData(), &st) == 0 &&
+               st.st_dev == m_socketFile.st_dev && st.st_ino == m_socketFile.st_ino;
+    }
+
+    bool RetryLater()
+    {
+        m_retry.start(kRetryMs);
+        return false;
+    }
+
+    // After a pause: take connections again, or listen anew when the server's socket or its
+    // file is gone.
+    void Recover()
+    {
+        if (m_nServer >= 0 && IsOurSocketFile())
+        {
+            m_pNotifier->setEnabled(m_nConnections < kMaxConnections);
+            AcceptConnections();
+        }
+        else
+            OpenServer();
+    }
+
     void AcceptConnections()
     {
-        while (QLocalSocket* socket = m_server.nextPendingConnection())
+        while (m_nServer >= 0 && m_nConnections < kMaxConnections)
         {
-            auto* buffer = new CReceiveBuffer(socket);
-            auto* timer = new QTimer(socket);
-            timer->setSingleShot(true);
-            QObject::connect(timer, &QTimer::timeout, socket, [socket] { socket->abort(); });
-            timer->start(kReceiveTimeoutMs);
-            QObject::connect(socket, &QLocalSocket::readyRead, this,
-                             [this, socket, buffer] { Receive(socket, buffer->m_data); });
-            QObject::connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-            if (socket->bytesAvailable() > 0)
-                Receive(socket, buffer->m_data);
+            const int fd = ::accept4(m_nServer, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+            if (fd < 0)
+            {
+                if (errno == EAGAIN || errno == EWOULDBLOCK)
+                    return;
+                if (errno == EINTR || errno == ECONNABORTED || errno == EPROTO)
+                    continue;
+                // Out of descriptors or memory, or a broken server socket: wait a moment
+                // with the pending connection left in the queue, then go on or listen anew.
+                const bool transient =
+                    errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM;
+                if (!transient)
+                    CloseServer(false);
+                else
+                    m_pNotifier->setEnabled(false);
+                RetryLater();
+                return;
+            }
+            // Only this user's own programs may hand over files.
+            ucred peer{};
+            socklen_t size = sizeof peer;
+            if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0 ||
+                peer.uid != ::getuid())
+            {
+                ::close(fd);
+                continue;
+            }
+            Adopt(fd);
+        }
+        // As many as may be held at once: the rest wait in the queue until one ends.
+        if (m_pNotifier)
+            m_pNotifier->setEnabled(false);
+    }
+
+    void Adopt(int fd)
+    {
+        auto* socket = new QLocalSocket(this);
+        if (!socket->setSocketDescriptor(fd, QLocalSocket::ConnectedState, QIODevice::ReadOnly))
+        {
+            ::close(fd);
+            delete socket;
+            return;
+        }
+        ++m_nConnections;
+        QObject::connect(socket, &QObject::destroyed, this, [this] { Release(); });
+        auto* buffer = new CReceiveBuffer(socket);
+        auto* idle = new QTimer(socket);
+        idle->setSingleShot(true);
+        // A sender writes its message at once; one that dawdles holds a place others need.
+        QObject::connect(idle, &QTimer::timeout, socket, [socket] { Drop(socket); });
+        idle->start(kIdleMs);
+        QObject::connect(socket, &QLocalSocket::readyRead, this,
+                         [this, socket, buffer] { Receive(socket, buffer->m_data); });
+        QObject::connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        if (socket->bytesAvailable() > 0)
+            Receive(socket, buffer->m_data);
+    }
+
+    static void Drop(QLocalSocket* socket)
+    {
+        socket->abort();
+        socket->deleteLater();
+    }
+
+    // A connection has ended: its place goes to the next one waiting.
+    void Release()
+    {
+        --m_nConnections;
+        if (m_pNotifier && !m_retry.isActive())
+        {
+            m_pNotifier->setEnabled(true);
+            AcceptConnections();
         }
     }
 
@@ -101,7 +233,7 @@ private:
         const long long length = InstanceMessageLength(buffer.left(16).toStdString());
         if (length < 0)
         {
-            socket->abort();
+            Drop(socket);
             return;
         }
         if (length == 0 || buffer.size() < length)
@@ -109,17 +241,35 @@ private:
         InstanceMessage message;
         const bool ok = DecodeInstanceMessage(buffer.left(length).toStdString(), message);
         buffer.clear();
-        socket->disconnectFromServer();
-        if (ok && m_handler)
-        {
-            const InstanceMessageHandler handler = m_handler; // it may drop this lock
-            handler(message);
-        }
+        Drop(socket);
+        if (!ok)
+            return;
+        // Handled from the event loop, not inside this socket's notification.
+        QTimer::singleShot(0, this,
+                           [this, message]
+                           {
+                               if (m_handler)
+                               {
+                                   const InstanceMessageHandler handler = m_handler;
+                                   handler(message); // it may drop this lock
+                               }
+                           });
     }
+
+    static constexpr int kBacklog = 128;
+    static constexpr int kMaxConnections = 16;
+    static constexpr int kIdleMs = 2000;
+    static constexpr int kRetryMs = 200;
 
     QLockFile m_lock;
     QString m_strSocketPath;
-    QLocalServer m_server;
+    int m_nServer = -1;
+    struct stat m_socketFile
+    {
+    };
+    std::unique_ptr<QSocketNotifier> m_pNotifier;
+    QTimer m_retry;
+    int m_nConnections = 0;
     InstanceMessageHandler m_handler;
 };
 } // namespace

@@ -1,8 +1,9 @@
 #pragma once
 // The single-instance service on Qt. The instance name names two files in a folder only
 // this user can enter: a lock file (QLockFile, which sees through a lock whose process is
-// gone) and a local socket (QLocalServer, reachable by this user only) on which a later
-// start hands its message to the running one.
+// gone) and a local socket (reachable by this user only) on which a later start hands its
+// message to the running one. The running one keeps listening through server errors, holds
+// a few connections at a time and drops those that send nothing.
 
 #include <memory>
 #include <string>

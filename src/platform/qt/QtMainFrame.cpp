@@ -1,6 +1,7 @@
 #include "platform/qt/QtMainFrame.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include <QAction>
 #include <QApplication>
@@ -211,7 +212,10 @@ bool CQtMainWindow::SetWindowPlacement(const WINDOWPLACEMENT& wp)
     r = BringRectOnScreen(r, QtScreenWorkAreas());
     if (isMaximized() || isMinimized())
         showNormal();
-    setGeometry(r.left, r.top, std::max(r.Width(), 1), std::max(r.Height(), 1));
+    // Without screens nothing was clamped: the size still has to fit the widget's limits.
+    const auto side = [](int from, int to)
+    { return static_cast<int>(std::clamp<std::int64_t>(std::int64_t(to) - from, 1, 16777215)); };
+    setGeometry(r.left, r.top, side(r.left, r.right), side(r.top, r.bottom));
     ShowWindow(static_cast<int>(wp.showCmd));
     return true;
 }

@@ -12,6 +12,7 @@
 #include "platform/Graphics.h"
 #include "platform/MsgBox.h"
 #include "platform/PopupMenu.h"
+#include "platform/Print.h"
 #include "platform/WinApp.h"
 #include "platform/qt/QtCommonDialogs.h"
 #include "platform/qt/QtDialog.h"
@@ -20,6 +21,7 @@
 #include "platform/qt/QtKeys.h"
 #include "platform/qt/QtMsgBox.h"
 #include "platform/qt/QtPopupMenu.h"
+#include "platform/qt/QtPrint.h"
 #include "platform/qt/QtShellServices.h"
 #include "platform/qt/QtWindowSystem.h"
 
@@ -38,6 +40,8 @@ int AfxWinMain(int& argc, char** argv)
     SetDialogBackend(&dialogs);
     CQtPopupMenus popupMenus;
     SetPopupMenus(&popupMenus);
+    CQtPrintSystem printSystem;
+    SetPrintSystem(&printSystem);
     CQtWindowSystem windowSystem;
     CQtIdleHook idle;
 
@@ -63,6 +67,7 @@ int AfxWinMain(int& argc, char** argv)
             app->m_pMainWnd->DestroyWindow();
         RunDeferred();
     }
+    SetPrintSystem(nullptr);
     SetPopupMenus(nullptr);
     SetDialogBackend(nullptr);
     SetCommonDialogs(nullptr);

@@ -1,13 +1,19 @@
 // The shell's services on Qt: the per-user instance lock and its channel (also through
 // CSingleInstanceApp), the process services, the splash pop-up and the About box's links.
 
+#include <algorithm>
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -169,6 +175,94 @@ TEST_F(QtInstanceTest, ForeignBytesAreDroppedAndTheChannelStaysOpen)
     ASSERT_TRUE(WaitFor([&] { return !received.empty(); }));
     EXPECT_EQ(received.size(), 1u);
     EXPECT_EQ(received[0].m_aFiles, std::vector<std::string>{"/later.pl"});
+}
+
+namespace
+{
+// A raw connection to the channel, made without Qt; -1 when it cannot be made.
+int ConnectRaw(const QString& socketPath)
+{
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray path = QFile::encodeName(socketPath);
+    std::memcpy(address.sun_path, path.constData(), static_cast<std::size_t>(path.size()));
+    if (fd >= 0 && ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0)
+        return fd;
+    if (fd >= 0)
+        ::close(fd);
+    return -1;
+}
+
+// Whether the other end has closed the connection (reading gives its end).
+bool ClosedByPeer(int fd)
+{
+    char c;
+    return ::recv(fd, &c, 1, MSG_DONTWAIT) == 0;
+}
+} // namespace
+
+TEST_F(QtInstanceTest, RunningOutOfDescriptorsLeavesTheChannelListening)
+{
+    CQtInstanceBackend backend(Folder());
+    std::unique_ptr<IInstanceLock> held;
+    ASSERT_EQ(backend.CreateInstanceLock(kName, held), InstanceLockResult::Acquired);
+    std::vector<InstanceMessage> received;
+    ASSERT_TRUE(held->Listen([&](const InstanceMessage& m) { received.push_back(m); }));
+    // A later start is waiting to be taken while the process has no descriptor left.
+    const int waiting = ConnectRaw(backend.SocketPath(kName));
+    ASSERT_GE(waiting, 0);
+    const std::string bytes = EncodeInstanceMessage(InstanceMessage{{"/waiting.pl"}, ""});
+    ASSERT_EQ(::write(waiting, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    // A lower limit makes running out quick; it is put back afterwards.
+    rlimit limit{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &limit), 0);
+    rlimit lower = limit;
+    lower.rlim_cur = std::min<rlim_t>(limit.rlim_cur, 4096);
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &lower), 0);
+    std::vector<int> spent;
+    for (int fd; (fd = ::dup(0)) >= 0;)
+        spent.push_back(fd);
+    ASSERT_EQ(errno, EMFILE);
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 300)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    for (int fd : spent)
+        ::close(fd);
+    ::setrlimit(RLIMIT_NOFILE, &limit);
+    // Nothing was lost: the waiting start is taken, and later ones still reach the instance.
+    EXPECT_TRUE(WaitFor([&] { return received.size() == 1; }));
+    ::close(waiting);
+    ASSERT_TRUE(backend.SendToInstance(kName, InstanceMessage{{"/later.pl"}, ""}));
+    ASSERT_TRUE(WaitFor([&] { return received.size() == 2; }));
+    EXPECT_EQ(received[0].m_aFiles, std::vector<std::string>{"/waiting.pl"});
+    EXPECT_EQ(received[1].m_aFiles, std::vector<std::string>{"/later.pl"});
+}
+
+TEST_F(QtInstanceTest, ConnectionsThatSendNothingAreDroppedAndOthersWaitTheirTurn)
+{
+    CQtInstanceBackend backend(Folder());
+    std::unique_ptr<IInstanceLock> held;
+    ASSERT_EQ(backend.CreateInstanceLock(kName, held), InstanceLockResult::Acquired);
+    std::vector<InstanceMessage> received;
+    ASSERT_TRUE(held->Listen([&](const InstanceMessage& m) { received.push_back(m); }));
+    // More silent connections than the instance holds at once. They go after a couple of
+    // seconds each, well before the 8 s given here.
+    std::vector<int> silent;
+    for (int i = 0; i < 20; ++i)
+    {
+        const int fd = ConnectRaw(backend.SocketPath(kName));
+        ASSERT_GE(fd, 0) << i;
+        silent.push_back(fd);
+    }
+    ASSERT_TRUE(backend.SendToInstance(kName, InstanceMessage{{"/patient.pl"}, ""}));
+    const auto allClosed = [&]
+    { return std::all_of(silent.begin(), silent.end(), [](int fd) { return ClosedByPeer(fd); }); };
+    EXPECT_TRUE(WaitFor([&] { return !received.empty() && allClosed(); }, 8000));
+    EXPECT_EQ(received.size(), 1u);
+    for (int fd : silent)
+        ::close(fd);
 }
 
 TEST_F(QtInstanceTest, DefaultFolderIsThisUsersAlone)

@@ -1,0 +1,178 @@
+// Printing a text view: page setup, the printer font, pagination, pages and their footers.
+
+#include "textview/TextView.h"
+
+#include "platform/Graphics.h"
+#include "platform/Print.h"
+#include "platform/Profile.h"
+#include "platform/WinApp.h"
+#include "resources/StringTable.h"
+#include "textview/PrintLayout.h"
+
+namespace
+{
+constexpr const char* kPageSetupSection = "Editor\\PageSetup";
+constexpr const char* kLeftMargin = "LeftMargin";
+constexpr const char* kRightMargin = "RightMargin";
+constexpr const char* kTopMargin = "TopMargin";
+constexpr const char* kBottomMargin = "BottomMargin";
+constexpr int kDefaultMargin = 1000; // hundredths of a millimetre: 10 mm
+constexpr int kScreenDpi = 96;       // a view that is no window yet measures as a plain screen
+constexpr UINT kLineFormat = DT_LEFT | DT_TOP | DT_WORDBREAK | DT_NOPREFIX;
+
+int ReadMargin(const char* entry)
+{
+    if (CWinApp* app = AfxGetApp())
+        return app->GetProfileInt(kPageSetupSection, entry, kDefaultMargin);
+    return GetProfileInt(kPageSetupSection, entry, kDefaultMargin);
+}
+
+void WriteMargin(const char* entry, int value)
+{
+    if (CWinApp* app = AfxGetApp())
+        app->WriteProfileInt(kPageSetupSection, entry, value);
+    else
+        WriteProfileInt(kPageSetupSection, entry, value);
+}
+} // namespace
+
+void CTextView::OnFilePageSetup()
+{
+    CPageSetupDialog dlg;
+    dlg.m_psd.Flags |= PSD_MARGINS;
+    dlg.m_psd.Flags &= ~PSD_INTHOUSANDTHSOFINCHES;
+    dlg.m_psd.Flags |= PSD_INHUNDREDTHSOFMILLIMETERS | PSD_DISABLEORIENTATION | PSD_DISABLEPAPER;
+    dlg.m_psd.rtMargin = CRect(ReadMargin(kLeftMargin), ReadMargin(kTopMargin),
+                               ReadMargin(kRightMargin), ReadMargin(kBottomMargin));
+    if (dlg.DoModal() != IDOK)
+        return;
+    CRect margins;
+    dlg.GetMargins(&margins, nullptr);
+    WriteMargin(kLeftMargin, margins.left);
+    WriteMargin(kRightMargin, margins.right);
+    WriteMargin(kTopMargin, margins.top);
+    WriteMargin(kBottomMargin, margins.bottom);
+}
+
+bool CTextView::OnPreparePrinting(CPrintInfo* pInfo)
+{
+    // The page count is known only once the first page paginates.
+    return DoPreparePrinting(pInfo);
+}
+
+void CTextView::OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo)
+{
+    (void)pInfo;
+    CFont* screenFont = GetFontVariant(false, false);
+    LOGFONT lf = screenFont ? screenFont->GetLogFont() : m_lfBase;
+    int screenX = kScreenDpi;
+    int screenY = kScreenDpi;
+    if (std::unique_ptr<CDC> screen = GetDC())
+    {
+        screenX = screen->GetDeviceCaps(LOGPIXELSX);
+        screenY = screen->GetDeviceCaps(LOGPIXELSY);
+    }
+    // Half the physical size of the text on the screen.
+    lf.lfHeight = MulDiv(lf.lfHeight, pDC->GetDeviceCaps(LOGPIXELSY), 2 * screenY);
+    lf.lfWidth = MulDiv(lf.lfWidth, pDC->GetDeviceCaps(LOGPIXELSX), 2 * screenX);
+    m_pPrinterFont = Graphics().CreateFontIndirect(lf);
+    if (m_pPrinterFont)
+        pDC->SelectFont(m_pPrinterFont.get());
+}
+
+void CTextView::OnPrepareDC(CDC* pDC, CPrintInfo* pInfo)
+{
+    CView::OnPrepareDC(pDC, pInfo);
+    if (pInfo)
+        pInfo->m_bContinuePrinting =
+            m_pPageStartLines.empty() || static_cast<int>(pInfo->m_nCurPage) <= m_nPageCount;
+}
+
+void CTextView::PaginateDocument(CDC* dc, CPrintInfo* info)
+{
+    m_rcPage = info->m_rectDraw;
+    m_rcPage.NormalizeRect();
+    m_nPrintRowHeight = dc->GetTextExtent("X", 1).cy;
+
+    CSize leftTop(ReadMargin(kLeftMargin), ReadMargin(kTopMargin));
+    CSize rightBottom(ReadMargin(kRightMargin), ReadMargin(kBottomMargin));
+    dc->HIMETRICtoLP(&leftTop);
+    dc->HIMETRICtoLP(&rightBottom);
+    m_rcPrintBody = PrintBodyRect(m_rcPage, leftTop, rightBottom);
+
+    m_pPageStartLines =
+        PaginateLines(GetLineCount(), m_rcPrintBody.top, m_rcPrintBody.bottom,
+                      [this, dc](int line) { return MeasurePrintedLine(dc, line); });
+    m_nPageCount = static_cast<int>(m_pPageStartLines.size());
+}
+
+int CTextView::MeasurePrintedLine(CDC* dc, int line)
+{
+    const int length = GetLineLength(line);
+    if (length == 0)
+        return m_nPrintRowHeight;
+    ExpandTabs(GetLineChars(line), 0, length, m_strPrintLine);
+    CRect rect(m_rcPrintBody.left, 0, m_rcPrintBody.right, 0);
+    dc->DrawText(m_strPrintLine.data(), static_cast<int>(m_strPrintLine.size()), rect,
+                 DT_CALCRECT | kLineFormat);
+    return rect.Height();
+}
+
+void CTextView::OnPrint(CDC* pDC, CPrintInfo* pInfo)
+{
+    if (m_pPageStartLines.empty())
+        PaginateDocument(pDC, pInfo);
+    const int page = static_cast<int>(pInfo->m_nCurPage);
+    int first = 0;
+    int end = 0;
+    if (!PageLineRange(m_pPageStartLines, page, GetLineCount(), first, end))
+        return;
+    DrawPageFooter(pDC, page);
+
+    int y = m_rcPrintBody.top;
+    for (int line = first; line < end; ++line)
+    {
+        const int length = GetLineLength(line);
+        if (length == 0)
+        {
+            y += m_nPrintRowHeight;
+            continue;
+        }
+        ExpandTabs(GetLineChars(line), 0, length, m_strPrintLine);
+        CRect rect(m_rcPrintBody.left, y, m_rcPrintBody.right, m_rcPrintBody.bottom);
+        y += pDC->DrawText(m_strPrintLine.data(), static_cast<int>(m_strPrintLine.size()), rect,
+                           kLineFormat);
+    }
+}
+
+void CTextView::DrawPageFooter(CDC* dc, int page)
+{
+    std::string text;
+    FormatPageFooter(page, text);
+    if (text.empty())
+        return;
+    CRect band = FooterBand(m_rcPrintBody, m_nPrintRowHeight);
+    dc->DrawText(text.data(), static_cast<int>(text.size()), band,
+                 DT_CENTER | DT_SINGLELINE | DT_BOTTOM | DT_NOPREFIX);
+}
+
+void CTextView::FormatPageFooter(int page, std::string& out)
+{
+    std::string format;
+    if (!LoadResourceString(IDS_PAGE_FOOTER, format))
+        format = "Page %d/%d";
+    out = FormatPageNumber(format, page, m_nPageCount);
+}
+
+void CTextView::OnEndPrinting(CDC* pDC, CPrintInfo* pInfo)
+{
+    (void)pInfo;
+    // The context may outlive the job (a preview's): it must not keep the font selected.
+    if (pDC && m_pPrinterFont)
+        pDC->SelectFont(nullptr);
+    m_pPrinterFont.reset();
+    m_pPageStartLines.clear();
+    m_pPageStartLines.shrink_to_fit();
+    m_nPageCount = 0;
+    m_nPrintRowHeight = 0;
+}

@@ -1,0 +1,9 @@
+format STDOUT_TOP =
+Name       Login  # not a comment
+---------- ------
+.
+format STDOUT =
+@<<<<<<<<< @>>>>>
+$name,     $login
+.
+write;

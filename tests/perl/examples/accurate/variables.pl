@@ -1,0 +1,15 @@
+my ($if, $for, @ISA, %ENV, $print) = @_;
+our @EXPORT = qw(foo);
+print $_, $0, $1, $&, $', $", $/, $\, $;;
+local $| = 1;
+my $w = ${^WARNING_BITS};
+my $p = $::global + $Foo::Bar::baz;
+my @d = @{$ref};
+my %e = %$ref;
+my $f = $$ref;
+$h{s} = $h{y} + $h{q};
+$obj->print($x)->split;
+my $pid = $$;
+&foo(1);
+*alias = \&foo;
+print %+, @-, $+[0];

@@ -1,0 +1,84 @@
+#!/usr/bin/env bash
+# A flood of later starts naming a folder, each on a real X display: the first instance keeps
+# running, shows one box at a time however many starts come, and afterwards still opens a
+# file a later start hands over. Usage: instance-flood.sh PROGRAM SAMPLE_FILE [STARTS]
+set -euo pipefail
+program=$1
+sample=$2
+starts=${3:-300}
+
+home=$(mktemp -d /tmp/tarnel-flood-XXXXXX)
+chmod 700 "$home"
+mkdir -m 700 "$home/runtime" "$home/config" "$home/state"
+first=""
+xvfb=""
+cleanup() {
+    [ -n "$first" ] && kill "$first" 2>/dev/null
+    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
+    wait 2>/dev/null
+    rm -rf "$home"
+}
+trap cleanup EXIT
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+# A display of our own, on the first free number.
+Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$home/display" >/dev/null 2>&1 &
+xvfb=$!
+for _ in $(seq 50); do [ -s "$home/display" ] && break; sleep 0.1; done
+[ -s "$home/display" ] || fail "Xvfb did not start"
+export DISPLAY=":$(cat "$home/display")"
+export XDG_RUNTIME_DIR=$home/runtime XDG_CONFIG_HOME=$home/config XDG_STATE_HOME=$home/state
+export QT_QPA_PLATFORM=xcb
+unset WAYLAND_DISPLAY
+
+"$program" --nologo >"$home/first.log" 2>&1 &
+first=$!
+main=""
+for _ in $(seq 100); do
+    main=$(xdotool search --onlyvisible --pid "$first" 2>/dev/null | head -1 || true)
+    [ -n "$main" ] && break
+    sleep 0.1
+done
+[ -n "$main" ] || fail "the first instance shows no window"
+
+# The windows of the first instance other than its main window: its message boxes.
+boxes() { xdotool search --onlyvisible --pid "$first" 2>/dev/null | grep -vx "$main" || true; }
+
+# Twenty at a time; each must hand over and end (one that opened a window of its own
+# would be stopped by the timeout and counted).
+folder=$home/config
+refused=0
+for ((i = 0; i < starts; i += 20)); do
+    pids=()
+    for ((j = i; j < i + 20 && j < starts; ++j)); do
+        timeout 30 "$program" "$folder" >/dev/null 2>&1 &
+        pids+=($!)
+    done
+    for p in "${pids[@]}"; do wait "$p" || refused=$((refused + 1)); done
+done
+kill -0 "$first" 2>/dev/null || fail "the first instance ended: $(tail -5 "$home/first.log")"
+[ "$refused" -eq 0 ] || fail "$refused of $starts later starts did not hand over"
+shown=$(boxes | wc -l)
+[ "$shown" -le 1 ] || fail "$shown boxes at once"
+
+# Closing each box lets the messages that waited meanwhile in, with one box for them all.
+closed=0
+while [ -n "$(boxes)" ]; do
+    [ "$closed" -lt 20 ] || fail "still a box after closing $closed"
+    for b in $(boxes); do xdotool windowfocus --sync "$b" key Return 2>/dev/null || true; done
+    closed=$((closed + 1))
+    sleep 0.5
+done
+
+timeout 30 "$program" "$sample" || fail "the last start did not hand over"
+for _ in $(seq 100); do
+    xdotool search --onlyvisible --pid "$first" --name "$(basename "$sample")" >/dev/null 2>&1 && break
+    sleep 0.1
+done
+xdotool search --onlyvisible --pid "$first" --name "$(basename "$sample")" >/dev/null 2>&1 ||
+    fail "the file handed over last did not open"
+kill -0 "$first" 2>/dev/null || fail "the first instance ended"
+echo "ok: $starts starts, $closed boxes closed, the first instance still answers"
