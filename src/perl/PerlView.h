@@ -36,14 +36,11 @@ public:
     // Command handlers.
     void OnGotoLine();
     void OnSetTabs();
-<<<<<<< HEAD
     // The word at the caret, searched downward or upward; no message when it is not found.
     void OnSearchWordDown();
     void OnSearchWordUp();
-=======
     void OnViewAccurateColouring();
     void OnUpdateViewAccurateColouring(CCmdUI* pCmdUI);
->>>>>>> main
     void OnUpdateFileSave(CCmdUI* pCmdUI);
     void OnUpdateIndicatorPosition(CCmdUI* pCmdUI);
     void OnUpdateIndicatorCrlf(CCmdUI* pCmdUI);
