@@ -10,9 +10,30 @@ namespace
 {
 const std::string kReplaceSection = "Editor/Replace";
 
+struct ReplaceRow
+{
+    const char* name;
+    std::string before;
+    CDialogScript script;
+    std::string after;
+    std::vector<std::string> messages;
+};
+
 class ReplaceTest : public CMarkedEditFixture
 {
 protected:
+    // Each row on a document of its own: the text and marks after the script, and the
+    // messages shown.
+    template <std::size_t N> void ExpectReplaceRows(const ReplaceRow (&rows)[N])
+    {
+        for (const ReplaceRow& row : rows)
+        {
+            m_boxes.Clear();
+            EXPECT_EQ(Replace(row.before, row.script), NormalizeMarkedText(row.after)) << row.name;
+            EXPECT_EQ(Messages(), row.messages) << row.name;
+            CloseAll();
+        }
+    }
     // Opens the marked text, runs Replace with the script and returns the marked text after.
     std::string Replace(const std::string& marked, CDialogScript script)
     {
@@ -83,15 +104,6 @@ TEST_F(ReplaceTest, FirstValuesAndWhatIsStored)
     EXPECT_TRUE(again.final.at(IDC_REPLACE_ALL).bEnabled);
 }
 
-struct ReplaceRow
-{
-    const char* name;
-    std::string before;
-    CDialogScript script;
-    std::string after;
-    std::vector<std::string> messages;
-};
-
 TEST_F(ReplaceTest, Buttons)
 {
     const std::string notFound = "Cannot find string\"a\"";
@@ -150,13 +162,7 @@ TEST_F(ReplaceTest, Buttons)
          "-|",
          {notFound}},
     };
-    for (const ReplaceRow& row : rows)
-    {
-        m_boxes.Clear();
-        EXPECT_EQ(Replace(row.before, row.script), NormalizeMarkedText(row.after)) << row.name;
-        EXPECT_EQ(Messages(), row.messages) << row.name;
-        CloseAll();
-    }
+    ExpectReplaceRows(rows);
 }
 
 TEST_F(ReplaceTest, SelectionScope)
@@ -197,13 +203,7 @@ TEST_F(ReplaceTest, SelectionScope)
          "[b|] b b",
          {"Cannot find string\"a\""}},
     };
-    for (const ReplaceRow& row : rows)
-    {
-        m_boxes.Clear();
-        EXPECT_EQ(Replace(row.before, row.script), NormalizeMarkedText(row.after)) << row.name;
-        EXPECT_EQ(Messages(), row.messages) << row.name;
-        CloseAll();
-    }
+    ExpectReplaceRows(rows);
 }
 
 TEST_F(ReplaceTest, UndoAfterReplaceAllTakesBackOneStepAtATime)
