@@ -81,9 +81,11 @@ int ByteFrequency(unsigned char c)
 }
 
 #if defined(__SSE2__)
-inline int Hits(__m128i block, __m128i a, __m128i b)
+inline unsigned Hits(const char* at, __m128i a, __m128i b)
 {
-    return _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(block, a), _mm_cmpeq_epi8(block, b)));
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+    return static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(block, a), _mm_cmpeq_epi8(block, b))));
 }
 #endif
 
@@ -91,11 +93,21 @@ inline int Hits(__m128i block, __m128i a, __m128i b)
 const char* FindEither(const char* p, const char* end, unsigned char a, unsigned char b)
 {
 #if defined(__SSE2__)
-    const __m128i va = _mm_set1_epi8(static_cast<char>(a));
-    const __m128i vb = _mm_set1_epi8(static_cast<char>(b));
-    for (; end - p >= 16; p += 16)
-        if (const int m = Hits(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), va, vb))
-            return p + __builtin_ctz(static_cast<unsigned>(m));
+    if (end - p >= 16)
+    {
+        const __m128i va = _mm_set1_epi8(static_cast<char>(a));
+        const __m128i vb = _mm_set1_epi8(static_cast<char>(b));
+        for (; end - p >= 16; p += 16)
+            if (const unsigned m = Hits(p, va, vb))
+                return p + __builtin_ctz(m);
+        if (p == end)
+            return nullptr;
+        // The rest as the last 16 bytes, without the ones already looked at.
+        const char* last = end - 16;
+        if (const unsigned m = Hits(last, va, vb) & (0xFFFFu << (p - last)))
+            return last + __builtin_ctz(m);
+        return nullptr;
+    }
 #endif
     for (; p < end; ++p)
     {
@@ -110,11 +122,20 @@ const char* FindEither(const char* p, const char* end, unsigned char a, unsigned
 const char* FindEitherBackward(const char* begin, const char* end, unsigned char a, unsigned char b)
 {
 #if defined(__SSE2__)
-    const __m128i va = _mm_set1_epi8(static_cast<char>(a));
-    const __m128i vb = _mm_set1_epi8(static_cast<char>(b));
-    for (; end - begin >= 16; end -= 16)
-        if (const int m = Hits(_mm_loadu_si128(reinterpret_cast<const __m128i*>(end - 16)), va, vb))
-            return end - 16 + (31 - __builtin_clz(static_cast<unsigned>(m)));
+    if (end - begin >= 16)
+    {
+        const __m128i va = _mm_set1_epi8(static_cast<char>(a));
+        const __m128i vb = _mm_set1_epi8(static_cast<char>(b));
+        for (; end - begin >= 16; end -= 16)
+            if (const unsigned m = Hits(end - 16, va, vb))
+                return end - 16 + (31 - __builtin_clz(m));
+        if (end == begin)
+            return nullptr;
+        // The rest as the first 16 bytes, without the ones already looked at.
+        if (const unsigned m = Hits(begin, va, vb) & ((1u << (end - begin)) - 1))
+            return begin + (31 - __builtin_clz(m));
+        return nullptr;
+    }
 #endif
     while (end > begin)
     {
@@ -278,10 +299,11 @@ bool SearchTextInRange(ISearchLines& lines, std::string_view what, TextPos start
         {
             for (; p.y <= lastLine; p = TextPos(0, p.y + 1))
             {
-                const int length = lines.GetLineLength(p.y);
+                int length = 0;
+                const char* chars = lines.GetLine(p.y, length);
                 if (length - p.x <= 0)
                     continue;
-                const int m = pattern.FindFirst(lines.GetLineChars(p.y), length, p.x);
+                const int m = pattern.FindFirst(chars, length, p.x);
                 if (m < 0)
                     continue;
                 if (p.y == rangeEnd.y && m >= rangeEnd.x)
@@ -310,8 +332,9 @@ bool SearchTextInRange(ISearchLines& lines, std::string_view what, TextPos start
     {
         for (; y >= 0; --y, limit = kNoLimit)
         {
-            const int m = pattern.FindLast(lines.GetLineChars(y), lines.GetLineLength(y),
-                                           limit == kNoLimit ? kNoLimit : limit - n);
+            int length = 0;
+            const char* chars = lines.GetLine(y, length);
+            const int m = pattern.FindLast(chars, length, limit == kNoLimit ? kNoLimit : limit - n);
             if (m >= 0)
             {
                 found = TextPos(m, y);

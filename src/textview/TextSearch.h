@@ -25,8 +25,8 @@ class ISearchLines
 {
 public:
     virtual int GetLineCount() = 0;
-    virtual int GetLineLength(int line) = 0;
-    virtual const char* GetLineChars(int line) = 0;
+    // The line's characters (null allowed for an empty line) and its length.
+    virtual const char* GetLine(int line, int& length) = 0;
 
 protected:
     ~ISearchLines() = default;

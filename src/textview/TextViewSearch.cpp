@@ -13,17 +13,28 @@ namespace
 {
 constexpr const char* kFindSection = "Editor\\Find";
 
-// The view's lines as the engine reads them.
+// The view's lines as the engine reads them: straight from the buffer, which is what the
+// view shows, so that a search through a large file spends its time on the text and not on
+// the calls that fetch it; without a buffer the view's one empty line.
 class CViewLines final : public ISearchLines
 {
 public:
-    explicit CViewLines(CTextView& view) : m_view(view) {}
-    int GetLineCount() override { return m_view.GetLineCount(); }
-    int GetLineLength(int line) override { return m_view.GetLineLength(line); }
-    const char* GetLineChars(int line) override { return m_view.GetLineChars(line); }
+    explicit CViewLines(CTextView& view) : m_view(view), m_pBuffer(view.GetBuffer()) {}
+    int GetLineCount() override { return m_pBuffer ? m_pBuffer->GetLineCount() : 1; }
+    const char* GetLine(int line, int& length) override
+    {
+        if (!m_pBuffer)
+        {
+            length = m_view.GetLineLength(line);
+            return m_view.GetLineChars(line);
+        }
+        length = m_pBuffer->GetLineLength(line);
+        return m_pBuffer->GetLineChars(line);
+    }
 
 private:
     CTextView& m_view;
+    CTextBuffer* m_pBuffer;
 };
 } // namespace
 

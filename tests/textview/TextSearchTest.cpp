@@ -18,8 +18,11 @@ class CLines final : public ISearchLines
 public:
     explicit CLines(std::vector<std::string> lines) : m_lines(std::move(lines)) {}
     int GetLineCount() override { return static_cast<int>(m_lines.size()); }
-    int GetLineLength(int line) override { return static_cast<int>(m_lines.at(line).size()); }
-    const char* GetLineChars(int line) override { return m_lines.at(line).data(); }
+    const char* GetLine(int line, int& length) override
+    {
+        length = static_cast<int>(m_lines.at(line).size());
+        return m_lines.at(line).data();
+    }
 
 private:
     std::vector<std::string> m_lines;
