@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstdlib>
 #include <fcntl.h>
+#include <filesystem>
 #include <pwd.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -188,6 +189,27 @@ bool GetFileInfo(const char* path, CFileInfo& info)
         return false;
     FillInfo(st, info);
     return true;
+}
+
+bool IsSameFile(const std::string& a, const std::string& b)
+{
+    if (a == b)
+        return true;
+    struct stat sa;
+    struct stat sb;
+    const bool bA = ::stat(a.c_str(), &sa) == 0;
+    const bool bB = ::stat(b.c_str(), &sb) == 0;
+    if (bA && bB)
+        return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+    if (bA != bB)
+        return false;
+    // Neither exists (a new file not yet saved): compare the names with their folders' links
+    // resolved.
+    std::error_code ea;
+    std::error_code eb;
+    const std::filesystem::path ra = std::filesystem::weakly_canonical(a, ea);
+    const std::filesystem::path rb = std::filesystem::weakly_canonical(b, eb);
+    return !ea && !eb && ra == rb;
 }
 
 bool MayWriteFile(const char* path)

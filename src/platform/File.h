@@ -58,6 +58,9 @@ private:
 // Information about the file a path names, following symbolic links. False when it does
 // not exist or cannot be reached.
 bool GetFileInfo(const char* path, CFileInfo& info);
+// Whether two paths name one file: the same device and inode when both exist (through
+// linked folders, symbolic and hard links), otherwise the same real path.
+bool IsSameFile(const std::string& a, const std::string& b);
 // Whether this user may write the file (checked with the effective user and groups).
 bool MayWriteFile(const char* path);
 // The folder part of an absolute path ("/" for a file in the root).
