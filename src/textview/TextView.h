@@ -257,7 +257,7 @@ public:
     void CopySelection();
     virtual bool ClipboardHasText();
     // False for an empty text, which leaves the clipboard as it was.
-    virtual bool PutTextToClipboard(const std::string& text);
+    virtual bool PutTextToClipboard(std::string text);
     // False, with out untouched, when the clipboard holds no text.
     virtual bool GetTextFromClipboard(std::string& out);
     // The selected text as a drag offers it, and the dragged range remembered; null when

@@ -1,22 +1,29 @@
 #pragma once
-// Perl text for the benchmarks: real Perl from the machine's library, in a small and a huge
-// (100 MB) size, with CR LF line ends.
+// The texts the benchmarks edit: about 100 KB of real Perl from the machine's library (CR LF
+// line ends), and the same repeated to 100 MB.
 
-#include <cstddef>
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
-#include "PerlCorpus.h"
-
-namespace bench_text
+namespace
 {
 // Real Perl from the machine's library, about `bytes` long, with CR LF line ends. Falls back
 // to generated Perl-like text when the library is missing.
 inline std::string PerlCorpus(std::size_t bytes)
 {
+    std::vector<std::filesystem::path> files;
+    std::error_code ec;
+    for (auto it = std::filesystem::recursive_directory_iterator("/usr/share/perl", ec);
+         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec))
+        if (it->is_regular_file() && it->path().extension() == ".pm")
+            files.push_back(it->path());
+    std::sort(files.begin(), files.end());
     std::string text;
-    for (const auto& path : PerlLibraryFiles())
+    for (const auto& path : files)
     {
         std::ifstream in(path, std::ios::binary);
         std::string body((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -61,4 +68,4 @@ inline const std::string& HugeText()
     return text;
 }
 
-} // namespace bench_text
+} // namespace
