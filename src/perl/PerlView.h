@@ -38,6 +38,9 @@ public:
     void OnSetTabs();
     void OnViewAccurateColouring();
     void OnUpdateViewAccurateColouring(CCmdUI* pCmdUI);
+    // The word at the caret, searched downward or upward; no message when it is not found.
+    void OnSearchWordDown();
+    void OnSearchWordUp();
     void OnUpdateFileSave(CCmdUI* pCmdUI);
     void OnUpdateIndicatorPosition(CCmdUI* pCmdUI);
     void OnUpdateIndicatorCrlf(CCmdUI* pCmdUI);
