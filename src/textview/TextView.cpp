@@ -160,6 +160,11 @@ void CTextView::OnTextChange(ITextBufferListener* source, ChangeContext* change,
                              std::uint32_t flags, int line)
 {
     (void)source;
+    if (flags & UpdateEncoding)
+    {
+        OnEncodingChanged();
+        return;
+    }
     if (flags & UpdateWholeText)
     {
         ResetViewState();
@@ -383,4 +388,24 @@ bool CTextView::PreTranslateMessage(MSG& msg)
         TranslateAccelerator(this, m_hEditorKeys, msg))
         return true;
     return CView::PreTranslateMessage(msg);
+}
+
+void CTextView::OnEncodingChanged()
+{
+    m_pExpandedLengths.reset();
+    m_nLongestLineColumns = -1;
+    m_nPreferredColumn = -1;
+    for (TextPos* pos : {&m_posCaret, &m_posAnchor, &m_posSelStart, &m_posSelEnd})
+        pos->x = SnapToChar(pos->y, pos->x);
+    if (IsWindow())
+    {
+        UpdateHorzScrollBar(false);
+        Invalidate(false);
+        RefreshCaret();
+    }
+}
+
+int CTextView::SnapToChar(int line, int i)
+{
+    return GetCharStep().Snap(GetLineChars(line), GetLineLength(line), i);
 }
