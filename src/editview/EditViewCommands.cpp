@@ -82,7 +82,7 @@ void CEditView::OnEditDelete()
             e = TextPos(0, e.y + 1);
         }
         else
-            ++e.x;
+            e.x = GetCharStep().Next(GetLineChars(e.y), GetLineLength(e.y), e.x);
     }
     CollapseSelection(s);
     m_pBuffer->DeleteText(this, s.y, s.x, e.y, e.x, EditDelete);
@@ -101,7 +101,7 @@ void CEditView::OnEditBackspace()
     const TextPos q = p;
     bool something = true;
     if (p.x > 0)
-        --p.x;
+        p.x = GetCharStep().Prev(GetLineChars(p.y), GetLineLength(p.y), p.x);
     else if (p.y > 0)
         p = TextPos(GetLineLength(p.y - 1), p.y - 1);
     else
@@ -169,7 +169,7 @@ void CEditView::OnEditTab()
         while (n-- > 0 && p.x < length)
         {
             const bool tab = chars[p.x] == '\t';
-            ++p.x;
+            p.x = GetCharStep().Next(chars, length, p.x);
             if (tab)
                 break;
         }

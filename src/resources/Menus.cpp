@@ -112,6 +112,8 @@ constexpr MenuItemResource kView112[] = {
     Cmd("Set &Font", ID_SET_FONT),
     Cmd("Set Tabs", ID_SET_TABS),
     Cmd("Accurate Perl Colouring", ID_VIEW_ACCURATE_COLOURING),
+    Sep(),
+    Cmd("&Reopen as Windows-1252", ID_VIEW_TOGGLE_ENCODING),
 };
 
 constexpr MenuItemResource kWindow112[] = {

@@ -35,6 +35,17 @@ public:
     // i, moved back to the start of the character it lies in; clamped to 0 ... length.
     int Snap(const char* s, int length, int i) const;
 
+    // How many characters lie before index i.
+    int CountChars(const char* s, int length, int i) const
+    {
+        if (!IsUtf8())
+            return i;
+        int count = 0;
+        for (int at = 0; at < i && at < length; at = Next(s, length, at))
+            ++count;
+        return count;
+    }
+
     // The code point at i (a byte of Windows-1252 as its own value, an invalid byte as
     // InvalidByteStandIn with `invalid` set) and the index after its bytes, marks not included.
     char32_t CodePointAt(const char* s, int length, int i, int& next, bool* invalid = nullptr) const;

@@ -68,6 +68,7 @@ public:
     {
         return CCharStep(m_pBuffer ? m_pBuffer->GetEncoding() : TextEncoding::Utf8);
     }
+    bool IsTextUtf8() const override { return GetCharStep().IsUtf8(); }
     // Index i of `line` moved back to the start of the character it lies in.
     int SnapToChar(int line, int i);
 
