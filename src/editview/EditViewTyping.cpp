@@ -155,7 +155,7 @@ void CEditView::OnMButtonDown(UINT flags, CPoint pt)
         return;
     // Read before the caret moves: the text may be this view's own selection.
     std::string text;
-    if (!Clipboard()->GetText(ClipboardTarget::Primary, text) || text.empty())
+    if (!Clipboard()->GetText(ClipboardTarget::Primary, text, GetCharStep().IsUtf8()) || text.empty())
         return;
     RoundToCellCentre(pt);
     const TextPos p = PointToTextPos(pt);

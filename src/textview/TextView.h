@@ -267,6 +267,7 @@ public:
     virtual void OnDragSourceEnd(DROPEFFECT effect) { (void)effect; }
     bool IsDraggingOut() const { return m_bDraggingOut; }
     bool GetPrimarySelectionText(std::string& out) override;
+    bool IsPrimarySelectionUtf8() override;
     void OnEditCopy();
     void OnUpdateEditCopy(CCmdUI* pCmdUI);
 

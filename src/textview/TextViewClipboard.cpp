@@ -25,12 +25,13 @@ bool CTextView::PutTextToClipboard(const std::string& text)
     if (text.empty() || !Clipboard())
         return false;
     CWaitCursor wait;
-    return Clipboard()->SetText(ClipboardTarget::Clipboard, text);
+    return Clipboard()->SetText(ClipboardTarget::Clipboard, text, GetCharStep().IsUtf8());
 }
 
 bool CTextView::GetTextFromClipboard(std::string& out)
 {
-    return Clipboard() && Clipboard()->GetText(ClipboardTarget::Clipboard, out);
+    return Clipboard() &&
+           Clipboard()->GetText(ClipboardTarget::Clipboard, out, GetCharStep().IsUtf8());
 }
 
 bool CTextView::GetPrimarySelectionText(std::string& out)
@@ -41,6 +42,11 @@ bool CTextView::GetPrimarySelectionText(std::string& out)
     return true;
 }
 
+bool CTextView::IsPrimarySelectionUtf8()
+{
+    return GetCharStep().IsUtf8();
+}
+
 std::unique_ptr<CMemoryDataObject> CTextView::MakeDragData()
 {
     OrderSelection();
@@ -49,6 +55,7 @@ std::unique_ptr<CMemoryDataObject> CTextView::MakeDragData()
     std::string text;
     GetText(m_posOrderedStart, m_posOrderedEnd, text);
     auto data = std::make_unique<CMemoryDataObject>(std::move(text));
+    data->SetUtf8(GetCharStep().IsUtf8());
     m_posDragStart = m_posOrderedStart;
     m_posDragEnd = m_posOrderedEnd;
     return data;

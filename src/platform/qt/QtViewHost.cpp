@@ -684,7 +684,10 @@ class CQtDataObject final : public COleDataObject
 public:
     explicit CQtDataObject(const QMimeData* mime) : m_pMime(mime) {}
     bool IsTextAvailable() const override { return MimeHasText(m_pMime); }
-    bool GetText(std::string& out) const override { return ReadMimeText(m_pMime, out); }
+    bool GetText(std::string& out, bool utf8) const override
+    {
+        return ReadMimeText(m_pMime, out, utf8);
+    }
     bool GetFiles(std::vector<std::string>& out) const override
     {
         out = MimeLocalFiles(m_pMime);
