@@ -181,3 +181,28 @@ TEST(Utf8Text, SearchMatchesCharactersAndFoldsEveryScript)
     }
 }
 } // namespace
+
+#include "ViewHarness.h"
+
+namespace
+{
+// A UTF-8 row goes out as code points on the cell grid, a selection cutting it between
+// characters; the text after the row starts where the wide character's two cells end.
+TEST(Utf8Text, ARowIsDrawnOnTheCellGrid)
+{
+    CViewHarness<> h("a\xE4\xB8\xAD" "e\xCC\x81\xFF");
+    h.buffer.SetEncoding(TextEncoding::Utf8);
+    auto calls = h.DrawLine(0);
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[0].text, "a\xE4\xB8\xAD" "e\xCC\x81\xEF\xBF\xBD");
+    EXPECT_EQ(calls[0].cells, (std::vector<int>{0, 1, 3, 3, 4}));
+    EXPECT_EQ(calls[1].rect.left, 20 + 5 * 8);
+
+    // The same bytes in Windows-1252 are drawn as bytes, one cell each.
+    h.buffer.SetEncoding(TextEncoding::Windows1252);
+    calls = h.DrawLine(0);
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[0].text, "a\xE4\xB8\xAD" "e\xCC\x81\xFF");
+    EXPECT_EQ(calls[1].rect.left, 20 + 8 * 8);
+}
+} // namespace
