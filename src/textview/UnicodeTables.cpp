@@ -1,4 +1,5 @@
 // Written by src/textview/tools/make_unicode_tables.py from Unicode 14.0.0; do not edit by hand.
+// clang-format off
 
 #include "textview/UnicodeTables.h"
 

@@ -9,6 +9,7 @@
 #include "platform/Utf8.h"
 #include "textview/CharStep.h"
 #include "textview/TextLayout.h"
+#include "SearchLines.h"
 #include "textview/TextSearch.h"
 #include "textview/WordRule.h"
 
@@ -132,18 +133,6 @@ TEST(Utf8Text, WordsHoldLettersAndDigitsOfEveryScript)
         EXPECT_EQ(WordStartIn(kUtf8, s, Len(r.text), r.wordEnd), r.wordEnd > 0 ? 0 : r.wordEnd);
     }
 }
-
-class CLines final : public ISearchLines
-{
-public:
-    explicit CLines(std::vector<std::string> lines) : m_lines(std::move(lines)) {}
-    int GetLineCount() override { return static_cast<int>(m_lines.size()); }
-    int GetLineLength(int line) override { return static_cast<int>(m_lines.at(line).size()); }
-    const char* GetLineChars(int line) override { return m_lines.at(line).data(); }
-
-private:
-    std::vector<std::string> m_lines;
-};
 
 TEST(Utf8Text, SearchMatchesCharactersAndFoldsEveryScript)
 {

@@ -66,20 +66,34 @@ void CQtDC::FillSolidRect(const CRect& rect, COLORREF color)
         m_pPainter->fillRect(ToQRect(rect), ToQColor(color));
 }
 
+int CQtDC::BeginClip(UINT options, const CRect* clip)
+{
+    if (!(options & ETO_CLIPPED) || !clip)
+        return 0;
+    // A page keeps its own clip (the paper in a preview): text clips inside it.
+    if (m_fnActivate)
+    {
+        m_pPainter->save();
+        m_pPainter->setClipRect(ToQRect(*clip), Qt::IntersectClip);
+        return 2;
+    }
+    m_pPainter->setClipRect(ToQRect(*clip));
+    return 1;
+}
+
+void CQtDC::EndClip(int state)
+{
+    if (state == 2)
+        m_pPainter->restore();
+    else if (state == 1)
+        m_pPainter->setClipping(false);
+}
+
 bool CQtDC::ExtTextOut(int x, int y, UINT options, const CRect* clip, const char* text, int count)
 {
     if (!Activate())
         return false;
-    const bool clipped = (options & ETO_CLIPPED) && clip;
-    // A page keeps its own clip (the paper in a preview): text clips inside it.
-    const bool keepClip = clipped && m_fnActivate;
-    if (keepClip)
-    {
-        m_pPainter->save();
-        m_pPainter->setClipRect(ToQRect(*clip), Qt::IntersectClip);
-    }
-    else if (clipped)
-        m_pPainter->setClipRect(ToQRect(*clip));
+    const int clipState = BeginClip(options, clip);
     if ((options & ETO_OPAQUE) && clip)
         m_pPainter->fillRect(ToQRect(*clip), ToQColor(m_crBk));
     if (text && count > 0)
@@ -97,10 +111,7 @@ bool CQtDC::ExtTextOut(int x, int y, UINT options, const CRect* clip, const char
             m_pPainter->drawText(QPoint(x, y + font.GetAscent()), s);
         }
     }
-    if (keepClip)
-        m_pPainter->restore();
-    else if (clipped)
-        m_pPainter->setClipping(false);
+    EndClip(clipState);
     return true;
 }
 
@@ -109,15 +120,7 @@ bool CQtDC::ExtTextOutCells(int x, int y, UINT options, const CRect* clip, const
 {
     if (!Activate())
         return false;
-    const bool clipped = (options & ETO_CLIPPED) && clip;
-    const bool keepClip = clipped && m_fnActivate;
-    if (keepClip)
-    {
-        m_pPainter->save();
-        m_pPainter->setClipRect(ToQRect(*clip), Qt::IntersectClip);
-    }
-    else if (clipped)
-        m_pPainter->setClipRect(ToQRect(*clip));
+    const int clipState = BeginClip(options, clip);
     const CQtFont& font = CurrentFont();
     const int cell = font.GetCellWidth();
     const int baseline = y + font.GetAscent();
@@ -184,10 +187,7 @@ bool CQtDC::ExtTextOutCells(int x, int y, UINT options, const CRect* clip, const
             m_pPainter->drawText(QPointF(x + cells[c.first] * cell, baseline),
                                  QString::fromUcs4(chars + c.first, c.end - c.first));
     }
-    if (keepClip)
-        m_pPainter->restore();
-    else if (clipped)
-        m_pPainter->setClipping(false);
+    EndClip(clipState);
     return true;
 }
 

@@ -51,6 +51,9 @@ private:
     bool Activate();
     const CQtFont& CurrentFont() const;
     void DrawFixedPitch(const CQtFont& font, int x, int baseline, const QString& text);
+    // Sets ExtTextOut's clip; the state EndClip takes off again (0: none was set).
+    int BeginClip(UINT options, const CRect* clip);
+    void EndClip(int state);
 
 
     bool m_bMemory = false;

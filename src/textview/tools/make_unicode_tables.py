@@ -56,24 +56,10 @@ def fold_pairs():
     return pairs
 
 
-def emit_ranges(name, rs):
-    lines = [f"const CodeRange {name}[] = {{"]
+def emit(kind, name, pairs):
+    lines = [f"const {kind} {name}[] = {{"]
     row = "   "
-    for a, b in rs:
-        item = f" {{0x{a:X}, 0x{b:X}}},"
-        if len(row) + len(item) > 96:
-            lines.append(row)
-            row = "   "
-        row += item
-    lines.append(row)
-    lines.append("};")
-    return "\n".join(lines)
-
-
-def emit_pairs(name, ps):
-    lines = [f"const CodePair {name}[] = {{"]
-    row = "   "
-    for a, b in ps:
+    for a, b in pairs:
         item = f" {{0x{a:X}, 0x{b:X}}},"
         if len(row) + len(item) > 96:
             lines.append(row)
@@ -90,18 +76,19 @@ def main():
         "// Written by src/textview/tools/make_unicode_tables.py from Unicode "
         + unicodedata.unidata_version
         + "; do not edit by hand.",
+        "// clang-format off",
         "",
         '#include "textview/UnicodeTables.h"',
         "",
         "namespace",
         "{",
-        emit_ranges("kWide", ranges(is_wide)),
+        emit("CodeRange", "kWide", ranges(is_wide)),
         "",
-        emit_ranges("kZeroWidth", ranges(is_zero_width)),
+        emit("CodeRange", "kZeroWidth", ranges(is_zero_width)),
         "",
-        emit_ranges("kWord", ranges(is_word)),
+        emit("CodeRange", "kWord", ranges(is_word)),
         "",
-        emit_pairs("kLower", fold_pairs()),
+        emit("CodePair", "kLower", fold_pairs()),
         "} // namespace",
         "",
         "const CodeRangeTable UnicodeWide = {kWide, sizeof(kWide) / sizeof(kWide[0])};",
