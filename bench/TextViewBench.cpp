@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "BenchPerlText.h"
+#include "BenchCorpus.h"
 #include "perl/PerlParser.h"
 #include "platform/headless/HeadlessGraphics.h"
 #include "platform/headless/HeadlessWindowHost.h"

@@ -18,12 +18,17 @@ constexpr UINT IDR_MAINFRAME = 111;
 constexpr const char* kSettingsSection = "Settings";
 constexpr const char* kWindowPosEntry = "WindowPos";
 constexpr const char* kBarStateProfile = "ControlBars\\State";
+// Documents as tabs (1) or windows (0), kept between runs in "Settings".
+constexpr const char* kDocumentTabsEntry = "DocumentTabs";
 
 // The ten fields of a placement after its length, "%i:" separated: flags, show command,
 // minimised x and y, maximised x and y, normal left, top, right and bottom.
 std::string FormatWindowPos(const WINDOWPLACEMENT& wp);
 // False (wp untouched) unless all ten integers are there.
 bool ParseWindowPos(const std::string& text, WINDOWPLACEMENT& wp);
+
+// Whether the views show line numbers, as last chosen (kept in the profile).
+bool ShowLineNumbers();
 
 class CMainFrame : public CMDIFrameWndEx
 {
@@ -48,6 +53,12 @@ protected:
     void OnEditCut();
     void OnEditPaste();
     void OnEditUndo();
+
+    // Documents as tabs or windows; line numbers in every view. Both kept in the profile.
+    void OnViewDocumentTabs();
+    void OnUpdateViewDocumentTabs(CCmdUI* pCmdUI);
+    void OnViewLineNumbers();
+    void OnUpdateViewLineNumbers(CCmdUI* pCmdUI);
 
     void RestoreWindowPos();
     void SaveWindowPos();

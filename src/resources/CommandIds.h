@@ -102,7 +102,12 @@ constexpr UINT ID_VIEW_TOGGLE_ENCODING = 32851;    // reopen the bytes in the ot
 constexpr UINT ID_WINDOW_ARRANGE = 57649;
 constexpr UINT ID_WINDOW_CASCADE = 57650;
 constexpr UINT ID_WINDOW_TILE_HORZ = 57651;
-constexpr UINT ID_NEXT_PANE = 57680; // no window is split into panes
+constexpr UINT ID_VIEW_DOCUMENT_TABS = 32860; // documents as tabs instead of windows
+constexpr UINT ID_VIEW_LINE_NUMBERS = 32861;  // line numbers left of the text
+constexpr UINT ID_WINDOW_NEXT = 32862;        // Ctrl+F6, Ctrl+Tab: the next document window
+constexpr UINT ID_WINDOW_PREV = 32863;        // Ctrl+Shift+F6, Ctrl+Shift+Tab
+constexpr UINT ID_WINDOW_MORE = 0xFF09;       // "More Windows...", after the first nine
+constexpr UINT ID_NEXT_PANE = 57680;          // no window is split into panes
 constexpr UINT ID_PREV_PANE = 57681;
 
 // ---- Help ----

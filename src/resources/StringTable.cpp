@@ -60,6 +60,10 @@ constexpr StringEntry kStrings[] = {
     {ID_GOTO_LINE, "Moves to specified line number\nGo To Line Number"},
     {ID_FIND_PREVIOUS_STRING, "Find Previous String\nFind Previous String"},
     {ID_FIND_NEXT_STRING, "Find Next String\nFind Next String"},
+    {ID_VIEW_DOCUMENT_TABS, "Show the documents as tabs or as windows\nDocuments as Tabs"},
+    {ID_VIEW_LINE_NUMBERS, "Show or hide line numbers\nLine Numbers"},
+    {ID_WINDOW_NEXT, "Switch to the next document window\nNext Window"},
+    {ID_WINDOW_PREV, "Switch to the previous document window\nPrevious Window"},
     {ID_EDIT_FIND_PREVIOUS, "Find the previous occurrence of the specified text\nFind Previous"},
     // The three bookmark buttons of the toolbar get a prompt so that they have a tooltip.
     {ID_TOGGLE_BOOKMARK, "Set or remove a bookmark on the caret line\nToggle Bookmark"},
@@ -122,6 +126,7 @@ constexpr StringEntry kStrings[] = {
     {61441, "Save As"},
     {61444, "Save Copy As"},
     {61445, "All Files (*.*)"},
+    {ID_WINDOW_MORE, "Choose from all document windows\nMore Windows"},
 };
 
 // Strictly ascending: sorted and without a repeated id.

@@ -6,10 +6,12 @@ CQtShellServices::CQtShellServices()
     SetInstanceBackend(&m_instance);
     SetPopupWindows(&m_popups);
     SetHyperLinks(&m_links);
+    SetHelpWindows(&m_help);
 }
 
 CQtShellServices::~CQtShellServices()
 {
+    SetHelpWindows(nullptr);
     SetHyperLinks(nullptr);
     SetPopupWindows(nullptr);
     SetInstanceBackend(nullptr);

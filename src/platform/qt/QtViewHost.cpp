@@ -792,17 +792,26 @@ void CQtViewHost::EndDragOver()
     m_dragEffect = DROPEFFECT_NONE;
 }
 
-void CQtViewHost::dragEnterEvent(QDragEnterEvent* event)
+// Remembers where the drag is and with what, for the scroll timer; false when nothing here
+// takes drops.
+bool CQtViewHost::TrackDrag(QDragMoveEvent* event)
 {
     if (!m_bCreated || !m_pDropTarget)
     {
         event->ignore();
-        return;
+        return false;
     }
     m_pDragData = event->mimeData();
     m_ptDrag = ToCPoint(event->position());
     m_dwDragKeys = DragKeys(event->modifiers(), event->buttons());
     m_dragAllowed = EffectsOf(event->possibleActions());
+    return true;
+}
+
+void CQtViewHost::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (!TrackDrag(event))
+        return;
     CQtDataObject data(m_pDragData);
     m_dragEffect = DispatchDragEnter(*m_pDropTarget, data, m_dwDragKeys, m_ptDrag, m_dragAllowed);
     // Taken even when refused now, so that the moves that follow are asked too.
@@ -826,15 +835,8 @@ void CQtViewHost::dragEnterEvent(QDragEnterEvent* event)
 
 void CQtViewHost::dragMoveEvent(QDragMoveEvent* event)
 {
-    if (!m_bCreated || !m_pDropTarget)
-    {
-        event->ignore();
+    if (!TrackDrag(event))
         return;
-    }
-    m_pDragData = event->mimeData();
-    m_ptDrag = ToCPoint(event->position());
-    m_dwDragKeys = DragKeys(event->modifiers(), event->buttons());
-    m_dragAllowed = EffectsOf(event->possibleActions());
     CQtDataObject data(m_pDragData);
     m_dragEffect = DispatchDragOver(*m_pDropTarget, data, m_dwDragKeys, m_ptDrag, m_dragAllowed);
     Answer(event, m_dragEffect);

@@ -130,4 +130,5 @@ private:
     DROPEFFECT m_dragEffect = DROPEFFECT_NONE;
     QTimer m_dragScrollTimer;
     void EndDragOver();
+    bool TrackDrag(QDragMoveEvent* event);
 };
