@@ -110,9 +110,9 @@ void CEditView::OnChar(UINT ch, UINT repeat, UINT flags)
     }
     else if (m_bOverwrite && p.x < GetLineLength(p.y))
     {
-        m_pBuffer->DeleteText(
-            this, p.y, p.x, p.y,
-            GetCharStep().Next(GetLineChars(p.y), GetLineLength(p.y), p.x), EditTyping);
+        m_pBuffer->DeleteText(this, p.y, p.x, p.y,
+                              GetCharStep().Next(GetLineChars(p.y), GetLineLength(p.y), p.x),
+                              EditTyping);
     }
     int endLine = p.y;
     int endChar = p.x;
@@ -155,7 +155,8 @@ void CEditView::OnMButtonDown(UINT flags, CPoint pt)
         return;
     // Read before the caret moves: the text may be this view's own selection.
     std::string text;
-    if (!Clipboard()->GetText(ClipboardTarget::Primary, text, GetCharStep().IsUtf8()) || text.empty())
+    if (!Clipboard()->GetText(ClipboardTarget::Primary, text, GetCharStep().IsUtf8()) ||
+        text.empty())
         return;
     RoundToCellCentre(pt);
     const TextPos p = PointToTextPos(pt);

@@ -231,9 +231,8 @@ void CPerlView::OnViewToggleEncoding()
 {
     // The bytes stay as they are: only how they read changes, for every view of the text.
     if (CTextBuffer* buffer = GetBuffer())
-        buffer->SetEncoding(buffer->GetEncoding() == TextEncoding::Utf8
-                                ? TextEncoding::Windows1252
-                                : TextEncoding::Utf8);
+        buffer->SetEncoding(buffer->GetEncoding() == TextEncoding::Utf8 ? TextEncoding::Windows1252
+                                                                        : TextEncoding::Utf8);
 }
 
 void CPerlView::OnUpdateViewToggleEncoding(CCmdUI* pCmdUI)

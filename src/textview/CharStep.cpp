@@ -59,8 +59,8 @@ bool IsZeroWidth(char32_t cp)
 bool InRanges(const CodeRangeTable& table, char32_t cp)
 {
     const CodeRange* end = table.ranges + table.count;
-    const CodeRange* it = std::upper_bound(table.ranges, end, cp,
-                                           [](char32_t v, const CodeRange& r) { return v < r.first; });
+    const CodeRange* it = std::upper_bound(
+        table.ranges, end, cp, [](char32_t v, const CodeRange& r) { return v < r.first; });
     return it != table.ranges && cp <= (it - 1)->last;
 }
 

@@ -48,7 +48,8 @@ public:
 
     // The code point at i (a byte of Windows-1252 as its own value, an invalid byte as
     // InvalidByteStandIn with `invalid` set) and the index after its bytes, marks not included.
-    char32_t CodePointAt(const char* s, int length, int i, int& next, bool* invalid = nullptr) const;
+    char32_t CodePointAt(const char* s, int length, int i, int& next,
+                         bool* invalid = nullptr) const;
     // Screen columns of a code point that is not a tab: 0, 1 or 2.
     static int Columns(char32_t cp);
 

@@ -163,8 +163,8 @@ bool AsciiWithoutTab(const char* p)
 }
 } // namespace
 
-int ColumnAfter(const CCharStep& step, const char* chars, int count, int startColumn,
-                int tabWidth, int stopColumn)
+int ColumnAfter(const CCharStep& step, const char* chars, int count, int startColumn, int tabWidth,
+                int stopColumn)
 {
     if (!step.IsUtf8())
         return ColumnAfter(chars, count, startColumn, tabWidth, stopColumn);
@@ -217,8 +217,7 @@ int FirstCharReaching(const CCharStep& step, const char* chars, int count, int s
     return i;
 }
 
-int CharAtColumnIn(const CCharStep& step, const char* chars, int length, int column,
-                   int tabWidth)
+int CharAtColumnIn(const CCharStep& step, const char* chars, int length, int column, int tabWidth)
 {
     if (!step.IsUtf8())
         return CharAtColumnIn(chars, length, column, tabWidth);
@@ -245,8 +244,7 @@ int CharAtColumnIn(const CCharStep& step, const char* chars, int length, int col
     return length;
 }
 
-int CharUnderColumn(const CCharStep& step, const char* chars, int length, int column,
-                    int tabWidth)
+int CharUnderColumn(const CCharStep& step, const char* chars, int length, int column, int tabWidth)
 {
     if (!step.IsUtf8())
         return CharUnderColumn(chars, length, column, tabWidth);
@@ -279,8 +277,8 @@ void AppendExpanded(const CCharStep& step, const char* chars, int count, int sta
         AppendUtf8(cp, out);
 }
 
-int AppendCells(const CCharStep& step, const char* chars, int count, int startColumn,
-                int tabWidth, std::u32string& text, std::vector<int>& cells, int maxColumns)
+int AppendCells(const CCharStep& step, const char* chars, int count, int startColumn, int tabWidth,
+                std::u32string& text, std::vector<int>& cells, int maxColumns)
 {
     if (tabWidth < 1)
         tabWidth = 1;
@@ -290,7 +288,8 @@ int AppendCells(const CCharStep& step, const char* chars, int count, int startCo
         const unsigned char b = static_cast<unsigned char>(chars[i]);
         if (b == '\t')
         {
-            const int spaces = std::min(TabAdvance(startColumn + column, tabWidth), maxColumns - column);
+            const int spaces =
+                std::min(TabAdvance(startColumn + column, tabWidth), maxColumns - column);
             for (int k = 0; k < spaces; ++k)
             {
                 text.push_back(U' ');

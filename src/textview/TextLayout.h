@@ -40,14 +40,12 @@ void AppendExpanded(const char* chars, int count, int startColumn, int tabWidth,
 // The same rules for the characters `step` forms: in UTF-8 a character takes the columns of
 // its code points (CCharStep::Columns) and indices move by whole characters. Windows-1252
 // goes to the byte rules above. Counts and indices lie on character boundaries.
-int ColumnAfter(const CCharStep& step, const char* chars, int count, int startColumn,
-                int tabWidth, int stopColumn = 0x7FFFFFFF);
+int ColumnAfter(const CCharStep& step, const char* chars, int count, int startColumn, int tabWidth,
+                int stopColumn = 0x7FFFFFFF);
 int FirstCharReaching(const CCharStep& step, const char* chars, int count, int startColumn,
                       int tabWidth, int column, int& reached);
-int CharAtColumnIn(const CCharStep& step, const char* chars, int length, int column,
-                   int tabWidth);
-int CharUnderColumn(const CCharStep& step, const char* chars, int length, int column,
-                    int tabWidth);
+int CharAtColumnIn(const CCharStep& step, const char* chars, int length, int column, int tabWidth);
+int CharUnderColumn(const CCharStep& step, const char* chars, int length, int column, int tabWidth);
 // Display form as bytes: in UTF-8 each invalid byte becomes the stand-in's UTF-8 form, so
 // the result is valid UTF-8 (printing uses it). `maxChars` counts columns there.
 void AppendExpanded(const CCharStep& step, const char* chars, int count, int startColumn,
@@ -56,9 +54,8 @@ void AppendExpanded(const CCharStep& step, const char* chars, int count, int sta
 // `startColumn` (a base and its marks share one): tabs become spaces, invalid bytes the
 // stand-in. Stops before a character that would start at or past `maxColumns`. Returns the
 // columns covered.
-int AppendCells(const CCharStep& step, const char* chars, int count, int startColumn,
-                int tabWidth, std::u32string& text, std::vector<int>& cells,
-                int maxColumns = 0x7FFFFFFF);
+int AppendCells(const CCharStep& step, const char* chars, int count, int startColumn, int tabWidth,
+                std::u32string& text, std::vector<int>& cells, int maxColumns = 0x7FFFFFFF);
 
 // The margin image for a line's flags: digit bookmarks 1..9 give 3..11, 0 gives 12, the plain
 // bookmark 13; -1 for none.

@@ -296,7 +296,8 @@ int CSearchPattern::FindLast(const char* chars, int length, int limit) const
     while (const char* q = ScanBackward(first, last))
     {
         const int s = static_cast<int>(q - chars) - m_nAnchor;
-        if (Matches(chars + s) && OnBoundaries(chars, length, s) && IsWholeWord(chars, length, s, 0))
+        if (Matches(chars + s) && OnBoundaries(chars, length, s) &&
+            IsWholeWord(chars, length, s, 0))
             return s;
         last = q;
     }

@@ -89,5 +89,5 @@ int FindInLine(std::string_view text, std::string_view pattern, bool wholeWord);
 // searches look at rangeStart only to move start and ignore rangeEnd. An empty range
 // (rangeStart equal to rangeEnd) finds nothing.
 bool SearchTextInRange(ISearchLines& lines, std::string_view what, TextPos start,
-                       TextPos rangeStart, TextPos rangeEnd, DWORD flags, bool wrap,
-                       TextPos& found, CCharStep step = CCharStep());
+                       TextPos rangeStart, TextPos rangeEnd, DWORD flags, bool wrap, TextPos& found,
+                       CCharStep step = CCharStep());

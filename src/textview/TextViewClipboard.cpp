@@ -27,7 +27,8 @@ bool CTextView::PutTextToClipboard(std::string text)
     if (text.empty() || !Clipboard())
         return false;
     CWaitCursor wait;
-    return Clipboard()->SetText(ClipboardTarget::Clipboard, std::move(text), GetCharStep().IsUtf8());
+    return Clipboard()->SetText(ClipboardTarget::Clipboard, std::move(text),
+                                GetCharStep().IsUtf8());
 }
 
 bool CTextView::GetTextFromClipboard(std::string& out)

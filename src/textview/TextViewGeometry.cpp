@@ -198,9 +198,9 @@ TextPos CTextView::PointToTextPos(CPoint pt)
     int line = m_nFirstVisibleLine + pt.y / GetRowHeight();
     line = std::max(std::min(line, GetLineCount() - 1), 0);
     const int column = std::max(m_nLeftColumn + (pt.x - TextAreaLeft()) / GetColumnWidth(), 0);
-    return TextPos(
-        CharUnderColumn(GetCharStep(), GetLineChars(line), GetLineLength(line), column, m_nTabWidth),
-        line);
+    return TextPos(CharUnderColumn(GetCharStep(), GetLineChars(line), GetLineLength(line), column,
+                                   m_nTabWidth),
+                   line);
 }
 
 void CTextView::RoundToCellCentre(CPoint& pt)

@@ -142,7 +142,8 @@ TEST_F(EditViewQtTest, Utf8TextIsTypedCopiedAndPastedAsCharacters)
     QClipboard* clipboard = QGuiApplication::clipboard();
     m_view.SetSelectionRange(TextPos(0, 0), TextPos(11, 0));
     m_view.OnEditCopy();
-    EXPECT_EQ(clipboard->text(), QString::fromUtf8("x\xc3\xa9\xe4\xb8\xad\xf0\x9f\x98\x80\xef\xbf\xbd"));
+    EXPECT_EQ(clipboard->text(),
+              QString::fromUtf8("x\xc3\xa9\xe4\xb8\xad\xf0\x9f\x98\x80\xef\xbf\xbd"));
     const QByteArray exact = clipboard->mimeData()->data(QString::fromLatin1(kTarnelTextMime));
     EXPECT_EQ(std::string(exact.constData(), static_cast<std::size_t>(exact.size())), Text());
 

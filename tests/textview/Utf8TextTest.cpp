@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "SearchLines.h"
 #include "platform/Utf8.h"
 #include "textview/CharStep.h"
 #include "textview/TextLayout.h"
-#include "SearchLines.h"
 #include "textview/TextSearch.h"
 #include "textview/WordRule.h"
 
@@ -47,7 +47,10 @@ TEST(Utf8Text, StepsAgreeBothWaysAndSnapToTheirStarts)
         {"four bytes", "\xF0\x9F\x98\x80\xF0\x9F\x98\x80", {0, 4, 8}},
         {"wide", "\xE4\xB8\xAD\xE6\x96\x87", {0, 3, 6}},
         {"marks join their base", "e\xCC\x81\xCC\xA3x", {0, 5, 6}},
-        {"a mark at the start stands alone", "\xCC\x81" "a", {0, 2, 3}},
+        {"a mark at the start stands alone",
+         "\xCC\x81"
+         "a",
+         {0, 2, 3}},
         {"invalid at the start", "\x80\xC3\xA9", {0, 1, 3}},
         {"invalid in the middle", "a\xE9z", {0, 1, 2, 3}},
         {"truncated at the end", "a\xE2\x82", {0, 1, 2, 3}},
@@ -77,15 +80,24 @@ TEST(Utf8Text, ColumnsCountCharactersWideOnesTwiceAndMarksNot)
         int columns;
     };
     const Row rows[] = {
-        {"caf\xC3\xA9", 4},           {"\xE4\xB8\xAD" "a", 3},  {"e\xCC\x81", 1},
-        {"\xF0\x9F\x98\x80", 2},      {"\xE9\x80", 2},           {"\xE4\xB8\xAD\tx", 5},
-        {"\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9" "abcdefgh\t", 16},
+        {"caf\xC3\xA9", 4},
+        {"\xE4\xB8\xAD"
+         "a",
+         3},
+        {"e\xCC\x81", 1},
+        {"\xF0\x9F\x98\x80", 2},
+        {"\xE9\x80", 2},
+        {"\xE4\xB8\xAD\tx", 5},
+        {"\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9"
+         "abcdefgh\t",
+         16},
     };
     for (const Row& r : rows)
         EXPECT_EQ(ColumnAfter(kUtf8, r.text.data(), Len(r.text), 0, 4), r.columns) << r.text;
 
     // 中 takes columns 0 and 1: a point over either is the character, the nearer edge wins.
-    const std::string wide = "\xE4\xB8\xAD" "b";
+    const std::string wide = "\xE4\xB8\xAD"
+                             "b";
     EXPECT_EQ(CharUnderColumn(kUtf8, wide.data(), Len(wide), 0, 4), 0);
     EXPECT_EQ(CharUnderColumn(kUtf8, wide.data(), Len(wide), 1, 4), 0);
     EXPECT_EQ(CharUnderColumn(kUtf8, wide.data(), Len(wide), 2, 4), 3);
@@ -118,10 +130,14 @@ TEST(Utf8Text, WordsHoldLettersAndDigitsOfEveryScript)
     const Row rows[] = {
         {"na\xC3\xAFve x", 0, 6, 7, 7},
         {"\xCE\xB1\xCE\xB2\xCE\xB3 =", 0, 6, 7, 7},
-        {"\xE4\xB8\xAD\xE6\x96\x87" "1+", 0, 7, 7, 7},
-        {"\xD9\xA3\xD9\xA4 y", 0, 4, 5, 5}, // Arabic-Indic digits
+        {"\xE4\xB8\xAD\xE6\x96\x87"
+         "1+",
+         0, 7, 7, 7},
+        {"\xD9\xA3\xD9\xA4 y", 0, 4, 5, 5},         // Arabic-Indic digits
         {"\xE2\x82\xAC\xE2\x82\xAC a", 0, 0, 7, 7}, // the euro sign is punctuation
-        {"ab\xE9" "cd", 0, 2, 2, 3},        // an invalid byte ends a word
+        {"ab\xE9"
+         "cd",
+         0, 2, 2, 3}, // an invalid byte ends a word
     };
     for (const Row& r : rows)
     {
@@ -163,9 +179,9 @@ TEST(Utf8Text, SearchMatchesCharactersAndFoldsEveryScript)
                                            TextPos(Len(r.line), 0), r.flags, false, found, kUtf8);
         EXPECT_EQ(hit ? found.x : -1, r.found);
         // Upward from below the text finds the same single match.
-        const bool up = SearchTextInRange(lines, r.what, TextPos(0, 1), TextPos(0, 0),
-                                          TextPos(Len(r.line), 0), r.flags | SearchUp, false,
-                                          found, kUtf8);
+        const bool up =
+            SearchTextInRange(lines, r.what, TextPos(0, 1), TextPos(0, 0), TextPos(Len(r.line), 0),
+                              r.flags | SearchUp, false, found, kUtf8);
         EXPECT_EQ(up ? found.x : -1, r.found);
     }
 }
@@ -179,11 +195,13 @@ namespace
 // characters; the text after the row starts where the wide character's two cells end.
 TEST(Utf8Text, ARowIsDrawnOnTheCellGrid)
 {
-    CViewHarness<> h("a\xE4\xB8\xAD" "e\xCC\x81\xFF");
+    CViewHarness<> h("a\xE4\xB8\xAD"
+                     "e\xCC\x81\xFF");
     h.buffer.SetEncoding(TextEncoding::Utf8);
     auto calls = h.DrawLine(0);
     ASSERT_EQ(calls.size(), 2u);
-    EXPECT_EQ(calls[0].text, "a\xE4\xB8\xAD" "e\xCC\x81\xEF\xBF\xBD");
+    EXPECT_EQ(calls[0].text, "a\xE4\xB8\xAD"
+                             "e\xCC\x81\xEF\xBF\xBD");
     EXPECT_EQ(calls[0].cells, (std::vector<int>{0, 1, 3, 3, 4}));
     EXPECT_EQ(calls[1].rect.left, 20 + 5 * 8);
 
@@ -191,7 +209,8 @@ TEST(Utf8Text, ARowIsDrawnOnTheCellGrid)
     h.buffer.SetEncoding(TextEncoding::Windows1252);
     calls = h.DrawLine(0);
     ASSERT_EQ(calls.size(), 2u);
-    EXPECT_EQ(calls[0].text, "a\xE4\xB8\xAD" "e\xCC\x81\xFF");
+    EXPECT_EQ(calls[0].text, "a\xE4\xB8\xAD"
+                             "e\xCC\x81\xFF");
     EXPECT_EQ(calls[1].rect.left, 20 + 8 * 8);
 }
 } // namespace

@@ -1,7 +1,7 @@
 #include "platform/headless/HeadlessDC.h"
 
-#include "platform/headless/HeadlessGraphics.h"
 #include "platform/Utf8.h"
+#include "platform/headless/HeadlessGraphics.h"
 
 CHeadlessDC::CHeadlessDC(std::shared_ptr<CHeadlessDrawLog> log, CSize cell)
     : m_log(log ? std::move(log) : std::make_shared<CHeadlessDrawLog>()), m_nId(m_log->nextDc++),
@@ -45,8 +45,7 @@ bool CHeadlessDC::ExtTextOut(int x, int y, UINT options, const CRect* clip, cons
 }
 
 bool CHeadlessDC::ExtTextOutCells(int x, int y, UINT options, const CRect* clip,
-                                  const char32_t* chars, const int* cells, int count,
-                                  int cellCount)
+                                  const char32_t* chars, const int* cells, int count, int cellCount)
 {
     (void)cellCount;
     ExtTextOut(x, y, options, clip, nullptr, 0);

@@ -55,7 +55,6 @@ private:
     int BeginClip(UINT options, const CRect* clip);
     void EndClip(int state);
 
-
     bool m_bMemory = false;
     qreal m_fRatio = 1.0;
     QPainter* m_pPainter = nullptr;

@@ -19,9 +19,7 @@ class CTarnelMimeData final : public QMimeData
 
 public:
     // `utf8`: other programs get the bytes as UTF-8 text rather than through the code page.
-    CTarnelMimeData(std::string bytes, bool utf8) : m_strBytes(std::move(bytes)), m_bUtf8(utf8)
-    {
-    }
+    CTarnelMimeData(std::string bytes, bool utf8) : m_strBytes(std::move(bytes)), m_bUtf8(utf8) {}
     // Lazily, from a source, until Detach.
     explicit CTarnelMimeData(IPrimarySelectionSource* source) : m_pSource(source) {}
 
