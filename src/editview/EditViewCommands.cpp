@@ -3,6 +3,7 @@
 
 #include "editview/EditView.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "editview/EditDropTarget.h"
@@ -61,8 +62,17 @@ void CEditView::ResetViewState()
 
 int CEditView::GetCaretWidth()
 {
-    // A block over the character that typing replaces.
-    return m_bOverwrite ? GetColumnWidth() : CTextView::GetCaretWidth();
+    if (!m_bOverwrite)
+        return CTextView::GetCaretWidth();
+    // A block over the character that typing replaces: two cells over a wide one.
+    const TextPos caret = GetCaretTextPos();
+    const int length = GetLineLength(caret.y);
+    const char* chars = GetLineChars(caret.y);
+    int cells = 1;
+    if (GetCharStep().IsUtf8() && caret.x < length && chars[caret.x] != '\t')
+        cells = std::max(1, ColumnOfChar(caret.y, GetCharStep().Next(chars, length, caret.x)) -
+                                ColumnOfChar(caret.y, caret.x));
+    return GetColumnWidth() * cells;
 }
 
 // Delete and Backspace ------------------------------------------------------------------------

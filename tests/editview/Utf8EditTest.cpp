@@ -64,6 +64,20 @@ TEST_F(Utf8EditTest, TypingInsertsTheBytesOfOneCharacter)
     });
 }
 
+TEST_F(Utf8EditTest, TheOverwriteBlockCoversAWideCharacterWhole)
+{
+    CPerlView* view = OpenMarked("a|" WIDE "b");
+    ASSERT_NE(view, nullptr);
+    CHeadlessWindowHost* host = ActiveViewHost();
+    ASSERT_NE(host, nullptr);
+    host->Focus(true);
+    Apply(Keys("Insert"));
+    EXPECT_EQ(host->m_caret.Size().cx, 2 * view->GetColumnWidth());
+    Apply(Keys("Right"));
+    EXPECT_EQ(host->m_caret.Size().cx, view->GetColumnWidth());
+    CloseAll();
+}
+
 // A file that is not valid UTF-8 opens as Windows-1252; the menu item reads the same bytes as
 // UTF-8, where each stray byte is one character between whole ones.
 TEST_F(Utf8EditTest, InvalidBytesAreCharactersOfTheirOwn)
