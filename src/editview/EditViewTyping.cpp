@@ -81,24 +81,28 @@ void CEditView::OnChar(UINT ch, UINT repeat, UINT flags)
         return;
 
     // In UTF-8 the bytes of one typed character arrive one by one: they are gathered and go
-    // in as one character, so overwrite replaces a character and not a byte.
-    char bytes[4] = {static_cast<char>(ch)};
-    int count = 1;
-    if (GetCharStep().IsUtf8() && ch >= 0x80)
+    // in as one character, so overwrite replaces a character and not a byte. A sequence that
+    // breaks off goes in as its bytes came, with the byte that broke it.
+    std::string bytes(1, static_cast<char>(ch));
+    if (GetCharStep().IsUtf8())
     {
-        m_strPendingChar.push_back(static_cast<char>(ch));
-        const auto* p = reinterpret_cast<const unsigned char*>(m_strPendingChar.data());
-        const unsigned char lead = p[0];
-        const std::size_t need = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 1;
-        if (m_strPendingChar.size() < need &&
-            (m_strPendingChar.size() == 1 || (p[m_strPendingChar.size() - 1] & 0xC0) == 0x80))
-            return; // more to come
-        count = static_cast<int>(m_strPendingChar.size());
-        std::copy(m_strPendingChar.begin(), m_strPendingChar.end(), bytes);
-        m_strPendingChar.clear();
+        const bool continues = (ch & 0xC0) == 0x80;
+        if (!m_strPendingChar.empty() && !continues)
+        {
+            bytes.insert(0, m_strPendingChar);
+            m_strPendingChar.clear();
+        }
+        else if (ch >= 0x80)
+        {
+            m_strPendingChar.push_back(static_cast<char>(ch));
+            const auto lead = static_cast<unsigned char>(m_strPendingChar[0]);
+            const std::size_t need = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 1;
+            if (m_strPendingChar.size() < need)
+                return; // more to come
+            bytes.swap(m_strPendingChar);
+            m_strPendingChar.clear();
+        }
     }
-    else
-        m_strPendingChar.clear();
 
     m_pBuffer->OpenUndoGroup(ch != kSpace);
     TextPos p = GetCaretTextPos();
@@ -116,8 +120,8 @@ void CEditView::OnChar(UINT ch, UINT repeat, UINT flags)
     }
     int endLine = p.y;
     int endChar = p.x;
-    if (m_pBuffer->InsertText(this, p.y, p.x, bytes, static_cast<std::size_t>(count), endLine,
-                              endChar, EditTyping))
+    if (m_pBuffer->InsertText(this, p.y, p.x, bytes.data(), bytes.size(), endLine, endChar,
+                              EditTyping))
         CollapseSelection(TextPos(endChar, endLine));
     m_pBuffer->CloseUndoGroup(this);
 }

@@ -61,6 +61,8 @@ TEST_F(Utf8EditTest, TypingInsertsTheBytesOfOneCharacter)
     ExpectRows({
         {"a|b", {Type(EURO)}, "a" EURO "|b"},
         {"a|" EMOJI "b", {Key("Insert"), Type(E2)}, "a" E2 "|b"},
+        // A sequence broken off by a plain byte loses nothing.
+        {"a|b", {Type("\xE4\xB8z")}, "a\xE4\xB8z|b"},
     });
 }
 
