@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "Utf8BenchText.h"
 #include "perl/PerlParser.h"
 #include "platform/Utf8.h"
 #include "platform/headless/HeadlessGraphics.h"
@@ -27,32 +28,6 @@ public:
     }
 };
 
-std::string MakeText(std::size_t target)
-{
-    static const char* const kLines[] = {
-        "sub greet {",
-        "    my ($name) = @_;   # caf\xC3\xA9, na\xC3\xAFve, \xC3\xBC"
-        "ber \xE2\x82\xAC",
-        "    print \"\xCE\x9A\xCE\xB1\xCE\xBB\xCE\xB7\xCE\xBC\xCE\xAD\xCF\x81\xCE\xB1 $name\\n\";",
-        "    # "
-        "\xE4\xB8\xAD\xE6\x96\x87\xE3\x81\xAE\xE3\x82\xB3\xE3\x83\xA1\xE3\x83\xB3\xE3\x83\x88 "
-        "\xF0\x9F\x98\x80",
-        "\tmy $s = 'r\xC3\xA9sum\xC3\xA9' . $x;  # tab, then letters",
-        "    return length($name) + 42;",
-        "}",
-        "",
-    };
-    std::string text;
-    text.reserve(target + 256);
-    while (text.size() < target)
-        for (const char* line : kLines)
-        {
-            text += line;
-            text += "\r\n";
-        }
-    return text;
-}
-
 constexpr int ClientWidth = 20 + 120 * 8;
 constexpr int ClientHeight = 60 * 16;
 
@@ -68,7 +43,7 @@ struct CSetup
         buffer.CreateEmpty(CrlfDos);
         int endLine = 0;
         int endChar = 0;
-        const std::string text = MakeText(100u << 20);
+        const std::string text = MakeUtf8PerlText(100u << 20);
         buffer.InsertTextNoUndo(nullptr, 0, 0, text.c_str(), endLine, endChar);
         host.m_log->recording = false;
         host.Create(view);
@@ -162,7 +137,7 @@ BENCHMARK(BM_Utf8LongestLineScan)->Arg(0)->Arg(1)->Iterations(3)->Unit(benchmark
 // Deciding the encoding of 100 MB at load: the check for valid UTF-8.
 void BM_Utf8ValidityCheck(benchmark::State& state)
 {
-    const std::string text = MakeText(100u << 20);
+    const std::string text = MakeUtf8PerlText(100u << 20);
     for (auto _ : state)
         benchmark::DoNotOptimize(IsValidUtf8(text.data(), text.size()));
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
