@@ -58,6 +58,8 @@ public:
     // The caret as it is drawn now (blink phase included); empty when it is not drawn.
     QRect VisibleCaretRect() const;
     const CCaretState& Caret() const { return m_caret; }
+    // A key press the main window takes away from the MDI area's own handling.
+    void PressKey(QKeyEvent* event) { keyPressEvent(event); }
     bool IsBarShown(int bar) const { return m_aBars[bar == SB_VERT ? SB_VERT : SB_HORZ].IsShown(); }
 
 protected:
