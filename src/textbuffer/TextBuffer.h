@@ -101,6 +101,9 @@ public:
     // Recording edits, undo and redo.
     bool InsertText(ITextBufferListener* source, int line, int pos, const char* text, int& endLine,
                     int& endChar, EditAction action = EditUnknown);
+    // The same for text[0, length): NUL bytes are characters too.
+    bool InsertText(ITextBufferListener* source, int line, int pos, const char* text,
+                    std::size_t length, int& endLine, int& endChar, EditAction action);
     bool DeleteText(ITextBufferListener* source, int startLine, int startChar, int endLine,
                     int endChar, EditAction action = EditUnknown);
     void OpenUndoGroup(bool mergeWithPrevious = false);
@@ -124,6 +127,8 @@ public:
     // Inspection and test support.
     // Size of the line's own block; 0 while a loaded line still lies where it was read.
     int GetLineCapacity(int line) const { return m_lines.Capacity(line); }
+    // Read-only as when loaded from a file this user may not write (which root always may).
+    void SetReadOnly(bool readOnly) { m_bReadOnly = readOnly; }
     int GetUndoLimit() const { return m_nUndoLimit; }
     void SetUndoLimit(int limit) { m_nUndoLimit = limit < 1 ? 1 : limit; }
     int GetUndoRecordCount() const { return static_cast<int>(m_undoRecords.size()); }
@@ -153,6 +158,8 @@ protected:
     int m_nSavedPos = 0;
     bool m_bGroupOpen = false;
     bool m_bNextOpensGroup = false;
+    bool m_bGroupRecorded = false;             // the open group has a record
+    int m_nLastGroupStart = -1;                // index of the newest record starting a group
     std::vector<ITextBufferListener*> m_views; // not owned, in attach order
 
 private:

@@ -22,6 +22,9 @@ ON_COMMAND(ID_NEXT_BOOKMARK, OnNextBookmark)
 ON_COMMAND(ID_PREV_BOOKMARK, OnPrevBookmark)
 ON_COMMAND(ID_CLEAR_ALL_BOOKMARKS, OnClearAllBookmarks)
 ON_UPDATE_COMMAND_UI_RANGE(ID_NEXT_BOOKMARK, ID_CLEAR_ALL_BOOKMARKS, OnUpdateBookmarkJumps)
+// Clipboard.
+ON_COMMAND(ID_EDIT_COPY, OnEditCopy)
+ON_UPDATE_COMMAND_UI(ID_EDIT_COPY, OnUpdateEditCopy)
 // Printing.
 ON_COMMAND(ID_FILE_PAGE_SETUP, OnFilePageSetup)
 ON_COMMAND_RANGE(ID_FILE_PRINT, ID_FILE_PRINT_DIRECT, OnFilePrint)
@@ -45,6 +48,8 @@ CTextView::~CTextView()
     // A view destroyed without its window going away first must not stay on the buffer's list.
     if (m_pBuffer)
         m_pBuffer->DetachView(this);
+    if (Clipboard())
+        Clipboard()->WithdrawPrimarySelection(this);
     std::free(m_pszSavedFindText);
 }
 
@@ -198,7 +203,7 @@ void CTextView::RefreshCaret()
 {
     if (m_bHasFocus && !m_bCaretHidden && ColumnOfChar(m_posCaret.y, m_posCaret.x) >= m_nLeftColumn)
     {
-        CreateCaret(2, GetRowHeight());
+        CreateCaret(GetCaretWidth(), GetRowHeight());
         SetCaretPos(TextPosToPoint(m_posCaret));
         ShowCaret();
     }
@@ -269,6 +274,9 @@ void CTextView::SetSelectionRange(TextPos start, TextPos end)
     }
     m_posSelStart = start;
     m_posSelEnd = end;
+    // Offered, not copied: the text is fetched only when another window asks for it.
+    if (start != end && m_pBuffer && Clipboard())
+        Clipboard()->OfferPrimarySelection(this);
 }
 
 // Messages -------------------------------------------------------------------------------------
@@ -290,6 +298,8 @@ int CTextView::OnCreate()
 
 void CTextView::OnDestroy()
 {
+    if (Clipboard())
+        Clipboard()->WithdrawPrimarySelection(this);
     DetachBuffer();
     m_hEditorKeys = nullptr;
     CView::OnDestroy();

@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "platform/Accel.h"
+#include "platform/Clipboard.h"
 #include "platform/CmdUI.h"
+#include "platform/DragDrop.h"
 #include "platform/Gdi.h"
 #include "platform/Print.h"
 #include "platform/Types.h"
@@ -35,7 +37,7 @@ inline bool ComesBefore(TextPos a, TextPos b)
     return a.y < b.y || (a.y == b.y && a.x < b.x);
 }
 
-class CTextView : public CView, public ITextBufferListener
+class CTextView : public CView, public ITextBufferListener, public IPrimarySelectionSource
 {
 public:
     // Resources are looked up by id in the program's one resource set; a null module names it.
@@ -225,6 +227,25 @@ public:
     void GoToPrevBookmark();
     void ClearAllBookmarks();
 
+    // Clipboard and dragging out (TextViewClipboard.cpp). Text leaves with its lines
+    // separated by CR LF.
+    void CopySelection();
+    virtual bool ClipboardHasText();
+    // False for an empty text, which leaves the clipboard as it was.
+    virtual bool PutTextToClipboard(std::string text);
+    // False, with out untouched, when the clipboard holds no text.
+    virtual bool GetTextFromClipboard(std::string& out);
+    // The selected text as a drag offers it, and the dragged range remembered; null when
+    // nothing is selected.
+    virtual std::unique_ptr<CMemoryDataObject> MakeDragData();
+    virtual DROPEFFECT GetAllowedDragEffects() { return DROPEFFECT_COPY; }
+    // The drag out of this view ended with a drop taking effect.
+    virtual void OnDragSourceEnd(DROPEFFECT effect) { (void)effect; }
+    bool IsDraggingOut() const { return m_bDraggingOut; }
+    bool GetPrimarySelectionText(std::string& out) override;
+    void OnEditCopy();
+    void OnUpdateEditCopy(CCmdUI* pCmdUI);
+
     // Buffer attachment.
     void AttachBuffer(CTextBuffer* buffer);
     void DetachBuffer();
@@ -277,6 +298,11 @@ protected:
                                   const char* chars, int offset, int count, int line);
     void DrawStretch(CDC* dc, const CRect& row, CPoint& origin, int& column, const char* chars,
                      int offset, int count);
+
+    // Width of the caret RefreshCaret makes.
+    virtual int GetCaretWidth() { return 2; }
+    // Drags the selected text out, from a press inside the selection and a move.
+    void DragSelectionOut();
 
     // Movement and mouse steps.
     // The steps every caret move ends with; horizontal moves also set the preferred column.

@@ -14,8 +14,10 @@
 #include "platform/PopupMenu.h"
 #include "platform/Print.h"
 #include "platform/WinApp.h"
+#include "platform/qt/QtClipboard.h"
 #include "platform/qt/QtCommonDialogs.h"
 #include "platform/qt/QtDialog.h"
+#include "platform/qt/QtDragDrop.h"
 #include "platform/qt/QtGraphics.h"
 #include "platform/qt/QtIdle.h"
 #include "platform/qt/QtKeys.h"
@@ -48,6 +50,8 @@ int AfxWinMain(int& argc, char** argv)
     CQtPrintSystem printSystem;
     SetPrintSystem(&printSystem);
     CQtWindowSystem windowSystem;
+    CQtClipboard clipboard;
+    CQtDragDrop dragDrop;
     CQtIdleHook idle;
 
     int result = 1;
