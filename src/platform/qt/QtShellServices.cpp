@@ -6,11 +6,13 @@ CQtShellServices::CQtShellServices()
     SetInstanceBackend(&m_instance);
     SetPopupWindows(&m_popups);
     SetHyperLinks(&m_links);
+    SetFileWatchService(&m_fileWatch);
     SetHelpWindows(&m_help);
 }
 
 CQtShellServices::~CQtShellServices()
 {
+    SetFileWatchService(nullptr);
     SetHelpWindows(nullptr);
     SetHyperLinks(nullptr);
     SetPopupWindows(nullptr);
