@@ -28,6 +28,9 @@ public:
 
     // Deletes the selection, collapsing it to its start; false when nothing is selected.
     bool DeleteCurrentSelection();
+    // Replaces the selected text with text and selects the new text, the caret at its end;
+    // false when nothing is selected. Records two undo groups, the deletion and the insertion.
+    bool ReplaceSelection(const char* text);
     bool IsOverwriteMode() const { return m_bOverwrite; }
 
     // Typing (EditViewTyping.cpp): the character message; Enter arrives as 13.
@@ -50,6 +53,8 @@ public:
     void OnUpdateEditUndo(CCmdUI* pCmdUI);
     void OnEditRedo();
     void OnUpdateEditRedo(CCmdUI* pCmdUI);
+    // Replace (EditViewReplace.cpp): the Replace dialog on this view.
+    void OnEditReplace();
 
     // Dropping text in (EditDropTarget.cpp).
     int OnCreate() override;
@@ -83,9 +88,12 @@ protected:
     bool m_bDropCaretShown = false;
     TextPos m_posCaretBeforeDrop;
     TextPos m_posDropCaret;
-    bool m_bReplaceSelectionSaved = false;
+    // The selection the Replace command started with, selected again when it ends; it moves
+    // with every replacement while the flag is set.
+    BOOL m_bReplaceSelectionSaved = false;
     TextPos m_posSavedSelStart;
     TextPos m_posSavedSelEnd;
+    bool m_bSavedSelBackward = false; // the caret was at its start
     std::unique_ptr<CEditDropTarget> m_pDropTarget;
 
     DECLARE_MESSAGE_MAP()

@@ -24,6 +24,7 @@ ON_COMMAND(ID_EDIT_UNDO, OnEditUndo)
 ON_UPDATE_COMMAND_UI(ID_EDIT_UNDO, OnUpdateEditUndo)
 ON_COMMAND(ID_EDIT_REDO, OnEditRedo)
 ON_UPDATE_COMMAND_UI(ID_EDIT_REDO, OnUpdateEditRedo)
+ON_COMMAND(ID_EDIT_REPLACE, OnEditReplace)
 END_MESSAGE_MAP()
 
 namespace
@@ -44,7 +45,11 @@ std::string FormatActionText(unsigned formatId, const std::string& action)
 }
 } // namespace
 
-CEditView::CEditView() = default;
+CEditView::CEditView()
+{
+    m_trackedPositions.Add(m_posSavedSelStart, &m_bReplaceSelectionSaved);
+    m_trackedPositions.Add(m_posSavedSelEnd, &m_bReplaceSelectionSaved);
+}
 
 CEditView::~CEditView() = default;
 

@@ -22,6 +22,12 @@ ON_COMMAND(ID_NEXT_BOOKMARK, OnNextBookmark)
 ON_COMMAND(ID_PREV_BOOKMARK, OnPrevBookmark)
 ON_COMMAND(ID_CLEAR_ALL_BOOKMARKS, OnClearAllBookmarks)
 ON_UPDATE_COMMAND_UI_RANGE(ID_NEXT_BOOKMARK, ID_CLEAR_ALL_BOOKMARKS, OnUpdateBookmarkJumps)
+// Search.
+ON_COMMAND(ID_EDIT_FIND, OnEditFind)
+ON_COMMAND(ID_EDIT_FIND_NEXT, OnEditFindNext)
+ON_COMMAND(ID_EDIT_FIND_PREVIOUS, OnEditFindPrevious)
+ON_UPDATE_COMMAND_UI(ID_EDIT_FIND_NEXT, OnUpdateEditFindNext)
+ON_UPDATE_COMMAND_UI(ID_EDIT_FIND_PREVIOUS, OnUpdateEditFindNext)
 // Clipboard.
 ON_COMMAND(ID_EDIT_COPY, OnEditCopy)
 ON_UPDATE_COMMAND_UI(ID_EDIT_COPY, OnUpdateEditCopy)
@@ -201,6 +207,8 @@ void CTextView::OnTextChange(ITextBufferListener* source, ChangeContext* change,
 
 void CTextView::RefreshCaret()
 {
+    if (m_nBatchDepth > 0)
+        return; // shown once the batch ends
     if (m_bHasFocus && !m_bCaretHidden && ColumnOfChar(m_posCaret.y, m_posCaret.x) >= m_nLeftColumn)
     {
         CreateCaret(GetCaretWidth(), GetRowHeight());

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/Accel.h"
@@ -19,6 +20,7 @@
 #include "platform/View.h"
 #include "textbuffer/TextBuffer.h"
 #include "textview/ColorScheme.h"
+#include "textview/TextSearch.h"
 #include "textview/TrackedPositions.h"
 #include "textview/ViewCaches.h"
 
@@ -151,6 +153,11 @@ public:
     void UpdateVertScrollBar(BOOL positionOnly);
     void UpdateHorzScrollBar(BOOL positionOnly);
     void InvalidateLineRange(int first, int last);
+    // While a long run of changes goes on (Replace All), the view neither repaints, scrolls
+    // nor moves the caret on screen; the outermost EndBatchUpdate shows the outcome at once,
+    // with one repaint.
+    void BeginBatchUpdate();
+    void EndBatchUpdate();
     CTextView* GetSiblingPane(int row, int column);
     int GetFirstVisibleLine() const { return m_nFirstVisibleLine; }
     int GetLeftColumn() const { return m_nLeftColumn; }
@@ -216,6 +223,24 @@ public:
     void OnTimer(UINT id) override;
     // Whether a client point lies over the selection margin left of the text.
     bool IsInSelectionMargin(CPoint pt) const { return pt.x < MarginWidth(); }
+
+    // Search (TextViewSearch.cpp). The engine over this view's lines; see TextSearch.h.
+    bool SearchTextInRange(std::string_view what, TextPos start, TextPos rangeStart,
+                           TextPos rangeEnd, DWORD flags, bool wrap, TextPos& found);
+    // The same over the whole text.
+    bool SearchText(std::string_view what, TextPos start, DWORD flags, bool wrap, TextPos& found);
+    // Selects the match and puts the caret (and the anchor) at its end; always true.
+    bool SelectFoundText(TextPos pos, int length);
+    // Selects the word at the caret (when nothing is selected) and searches for the next or
+    // previous occurrence of the selected text; false when there is no word or no match.
+    bool SearchWordAtCaret(bool up);
+    // The remembered search that Find Next repeats.
+    bool HasSavedFind() const { return m_bFindTextSaved; }
+    const char* GetSavedFindText() const { return m_pszSavedFindText; }
+    DWORD GetSavedFindFlags() const { return m_dwSavedFindFlags; }
+    // While set, the selection is painted although a dialog has the focus.
+    void SetShowSelectionUnfocused(bool show);
+    bool IsShowingSelectionUnfocused() const { return m_bShowSelectionUnfocused; }
 
     // Bookmarks (TextViewBookmarks.cpp): flags of the buffer's lines, shared by every view of
     // it. Each does nothing without a buffer.
@@ -330,6 +355,13 @@ protected:
     void OnPrevBookmark();
     void OnClearAllBookmarks();
     void OnUpdateBookmarkJumps(CCmdUI* pCmdUI);
+    void OnEditFind();
+    void OnEditFindNext();
+    void OnEditFindPrevious();
+    void OnUpdateEditFindNext(CCmdUI* pCmdUI);
+    // Makes text the remembered search text (the flags stay).
+    void SaveFindText(std::string_view text);
+    void ShowNotFound(std::string_view what);
 
     // Search (remembered text for Find Next).
     BOOL m_bFindTextSaved = false;
@@ -398,6 +430,13 @@ protected:
     // Caret, anchor, selection, drag range (while dragging) and top line, and whatever else
     // registered itself.
     CTrackedPositions m_trackedPositions;
+
+    // The batch of changes running (BeginBatchUpdate) and what it has put off.
+    int m_nBatchDepth = 0;
+    bool m_bBatchRepaint = false;
+    bool m_bBatchScrollBars = false;
+    bool m_bBatchScroll = false;
+    TextPos m_posBatchScroll;
 
     // Wheel movement not yet worth a whole line (high-resolution wheels send small deltas).
     int m_nWheelRemainder = 0;

@@ -22,11 +22,12 @@ const std::set<UINT> kUnanswered = {
     ID_BLANK_BUTTON,         ID_NEXT_PANE,        ID_PREV_PANE, ID_EDIT_CTRL_BACKSPACE,
 };
 
-// Commands the editor view will answer once its search handlers exist; today the view does
-// not. Delete an entry with its handler, so that from then on a wrong number fails below.
+// Commands the editor view will answer once its handlers exist; today the view does not.
+// Delete an entry with its handler, so that from then on a wrong number fails below. Every
+// one has its handler now.
 std::set<UINT> PendingViewCommands()
 {
-    return std::set<UINT>{ID_EDIT_FIND, ID_EDIT_FIND_NEXT, ID_EDIT_FIND_PREVIOUS, ID_EDIT_REPLACE};
+    return std::set<UINT>{};
 }
 
 struct Carried
