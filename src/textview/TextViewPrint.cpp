@@ -71,6 +71,14 @@ void CTextView::OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo)
     {
         screenX = screen->GetDeviceCaps(LOGPIXELSX);
         screenY = screen->GetDeviceCaps(LOGPIXELSY);
+        // A cell height (or none) is only what was asked for: the backend may show another
+        // size (a stand-in face at the desktop's size), so scale the cell the screen shows.
+        if (screenFont && lf.lfHeight >= 0)
+        {
+            CFont* old = screen->SelectFont(screenFont);
+            lf.lfHeight = screen->GetTextExtent("X", 1).cy;
+            screen->SelectFont(old);
+        }
     }
     // Half the physical size of the text on the screen.
     lf.lfHeight = MulDiv(lf.lfHeight, pDC->GetDeviceCaps(LOGPIXELSY), 2 * screenY);
