@@ -20,6 +20,7 @@
 #include <QRegularExpressionValidator>
 
 #include "platform/qt/CodePage1252.h"
+#include "platform/qt/QtModal.h"
 
 namespace
 {
@@ -334,6 +335,6 @@ bool CQtDialogs::RunModal(const DialogTemplate& tmpl, CDialog& dialog)
 
     dialog.HandleInitDialog(&host);
     if (!host.Ended())
-        dlg.exec();
+        ExecModal(dlg);
     return true;
 }
