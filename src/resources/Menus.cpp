@@ -107,11 +107,22 @@ constexpr MenuItemResource kView112[] = {
     Cmd("&Toolbar", ID_VIEW_TOOLBAR),
     Cmd("&Status Bar", ID_VIEW_STATUS_BAR),
     Sep(),
-    Cmd("&Workspace\tAlt+W", ID_VIEW_WORKSPACE),
+    // Alt+W opens the Window menu: the Workspace has a key no access key takes.
+    Cmd("&Workspace\tCtrl+Alt+W", ID_VIEW_WORKSPACE),
     Cmd("&Output\tAlt+O", ID_VIEW_OUTPUT),
     Cmd("Set &Font", ID_SET_FONT),
     Cmd("Set Tabs", ID_SET_TABS),
     Cmd("Accurate Perl Colouring", ID_VIEW_ACCURATE_COLOURING),
+};
+
+constexpr MenuItemResource kTools112[] = {
+    Cmd("Check &Syntax\tF7", ID_CHECK_SYNTAX),
+    Cmd("Perl::&Critic\tShift+F7", ID_PERL_CRITIC),
+    Cmd("&Tidy\tCtrl+Shift+F7", ID_TIDY),
+    Sep(),
+    Cmd("Sto&p", ID_STOP_TOOL),
+    Sep(),
+    Cmd("Tool Setti&ngs...", ID_TOOL_SETTINGS),
 };
 
 constexpr MenuItemResource kWindow112[] = {
@@ -125,6 +136,7 @@ constexpr MenuItemResource kMenu112[] = {
     Popup("&Edit", kEdit112),
     Popup("&Search", kSearch112),
     Popup("&View", kView112),
+    Popup("&Tools", kTools112),
     Popup("&Window", kWindow112),
     Popup("&Help", kHelp),
 };

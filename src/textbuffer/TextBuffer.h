@@ -71,6 +71,9 @@ public:
     const char* GetLineChars(int line) const; // not NUL-terminated; valid until the line changes
     std::uint32_t GetLineFlags(int line) const;
     bool IsReadOnly() const { return m_bReadOnly; }
+    // While set, every edit, Undo and Redo is refused. Loading sets it for a file this user may
+    // not write; the user may clear it (saving then asks for a new name).
+    void SetReadOnly(bool bReadOnly) { m_bReadOnly = bReadOnly; }
     bool IsModified() const { return m_bModified; }
     CrlfStyle GetLineEndingStyle() const { return m_nLineEndingStyle; }
     void SetLineEndingStyle(CrlfStyle style) { m_nLineEndingStyle = style; }
