@@ -94,6 +94,7 @@ void CPerlView::RecolourAll()
 {
     // Dropped whole: the other colourer's states must not be taken for old ones of this one.
     m_pCookies.reset();
+    MarkBracketsStale();
     if (IsWindow())
         InvalidateLineRange(0, -1);
 }

@@ -204,6 +204,28 @@ public:
     // Whether a client point lies over the selection margin left of the text.
     bool IsInSelectionMargin(CPoint pt) const { return pt.x < MarginWidth(); }
 
+    // Matching brackets (TextViewBrackets.cpp): ( ) [ ] { } of code, not inside a comment or
+    // a string as the colouring sees them. The bracket next to the caret is the one right of
+    // it, else the one left of it.
+    bool FindBracketAtCaret(TextPos& bracket, bool& bCaretBefore);
+    // The partner of the code bracket at `bracket`, looking at most maxLines lines away (-1:
+    // the whole text). 1 found, 0 there is none, -1 the limit came first.
+    int FindMatchingBracket(TextPos bracket, TextPos& partner, int maxLines);
+    // To the partner, on the caret's side of it; with `extend` selecting both brackets.
+    void MatchBracket(bool extend);
+    // At idle: the marks of the bracket next to the caret and of its partner.
+    void UpdateBracketMarks();
+    // The colouring changed without the text changing: the marks are looked for anew.
+    void MarkBracketsStale() { m_bBracketsStale = true; }
+    struct BracketMarks
+    {
+        TextPos bracket;
+        TextPos partner;
+        BOOL bShown = false;   // a bracket is next to the caret
+        BOOL bMatched = false; // and its partner was found
+    };
+    const BracketMarks& GetBracketMarks() const { return m_brackets; }
+
     // Bookmarks (TextViewBookmarks.cpp): flags of the buffer's lines, shared by every view of
     // it. Each does nothing without a buffer.
     void ToggleNumberedBookmark(int n);
@@ -267,6 +289,11 @@ protected:
     void DrawStretch(CDC* dc, const CRect& row, CPoint& origin, int& column, const char* chars,
                      int offset, int count);
 
+    void DrawBracketMarks(CDC* dc, const CRect& row, int line);
+    // Per character of the line, 1 where it is code; kept for the last line asked.
+    const std::vector<unsigned char>& CodeMaskOfLine(int line);
+    bool IsCodeBracket(TextPos pos, char& partner, int& direction);
+
     // Movement and mouse steps.
     // The steps every caret move ends with; horizontal moves also set the preferred column.
     void FinishCaretMove(bool extend, bool setPreferredColumn);
@@ -293,6 +320,9 @@ protected:
     void OnPrevBookmark();
     void OnClearAllBookmarks();
     void OnUpdateBookmarkJumps(CCmdUI* pCmdUI);
+    void OnMatchBracket();
+    void OnMatchBracketExtend();
+    void OnUpdateMatchBracket(CCmdUI* pCmdUI);
 
     // Search (remembered text for Find Next).
     BOOL m_bFindTextSaved = false;
@@ -370,6 +400,16 @@ protected:
     int m_nColorCutLine = -1;
     std::string m_strStretch;
     std::string m_strPrintLine; // a printed line with its tabs expanded
+
+    // Bracket marks: where they are (tracked), the caret they were found for, and whether the
+    // text or its colouring changed since.
+    BracketMarks m_brackets;
+    TextPos m_posBracketCaret{-1, -1};
+    BOOL m_bBracketsStale = true;
+    int m_nIdleHandler = -1;
+    std::vector<unsigned char> m_codeMask;
+    int m_nCodeMaskLine = -1;
+    std::vector<TextBlock> m_maskRuns;
 
     DECLARE_MESSAGE_MAP()
 };

@@ -39,6 +39,7 @@ void CTextView::OnDraw(CDC* dc)
         const int shown = line < lineCount ? line : -1;
         DrawMarginCell(mem.get(), marginCell, shown);
         DrawLine(mem.get(), textCell, shown);
+        DrawBracketMarks(mem.get(), textCell, shown);
         dc->BitBlt(client.left, y, client.Width(), rowHeight, mem.get(), 0, 0, SRCCOPY);
     }
     mem->SelectBitmap(oldBitmap);
