@@ -2,7 +2,11 @@
 // CPerlView is the editing view with Perl colours, the document's font, the remembered tab
 // width, Go To, Set Tabs, a right-button menu and the texts of the two editor panes.
 
+#include <string>
+#include <vector>
+
 #include "editview/EditView.h"
+#include "perl/PerlOutline.h"
 #include "platform/CmdUI.h"
 #include "resources/CommandIds.h"
 
@@ -23,6 +27,15 @@ public:
     ParseCookie ColorizeLine(ParseCookie start, int line, TextBlock* runs, int& runCount) override;
     bool KeepsOldParserStates() override { return s_bAccurateColouring; }
     CTextBuffer* FindTextBuffer() override;
+    void OnTextChange(ITextBufferListener* source, ChangeContext* change, std::uint32_t flags,
+                      int line) override;
+
+    // The packages and named subs of the text in order (PerlViewOutline.cpp). Brought up to
+    // date when asked: only lines changed since, and lines holding "sub" or "package" whose
+    // colouring state changed, are read again.
+    const std::vector<OutlineEntry>& GetOutline();
+    // Counts outline builds that read at least one line: for tests of the incremental update.
+    int GetOutlineLinesRead() const { return m_nOutlineLinesRead; }
 
     // Which colourer every Perl view uses: the lexical one (the default) or the accurate one
     // that reads POD, here-documents and regexes. Setting it stores it in the profile and
@@ -46,6 +59,21 @@ public:
 
 private:
     static bool s_bAccurateColouring;
+
+    struct OutlineLine
+    {
+        bool bKnown = false;     // its text was looked at since it last changed
+        bool bCandidate = false; // it holds "sub" or "package"
+        bool bStateKnown = false;
+        ParseCookie start = 0; // the colouring state its declaration was found in
+        bool bFound = false;
+        bool bPackage = false;
+        std::string name;
+    };
+    std::vector<OutlineLine> m_outlineLines;
+    std::vector<OutlineEntry> m_outline;
+    bool m_bOutlineStale = true;
+    int m_nOutlineLinesRead = 0;
 
     // Takes the colourer in use: every parser state cached so far belongs to the other one.
     static void ApplyColouring(bool accurate);

@@ -62,6 +62,7 @@ constexpr StringEntry kStrings[] = {
     {IDS_TIDY_DONE, "Tidied."},
     {IDS_TIDY_UNCHANGED, "perltidy changed nothing."},
     {IDS_TOOL_READ_ONLY, "The document is read-only: Tidy changed nothing."},
+    {IDS_TIDY_TEXT_CHANGED, "The text changed while perltidy ran: Tidy changed nothing."},
     {ID_HELP_PERL, "Perl Language Help\nPerl Help"},
     {ID_SET_FONT, "Set Font\nSet Font"},
     {ID_SET_TABS, "Set Tabs\nSet Tabs"},

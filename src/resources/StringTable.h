@@ -47,6 +47,7 @@ constexpr unsigned IDS_TOOL_BUSY = 9309;         // another tool still runs
 constexpr unsigned IDS_TIDY_DONE = 9310;         // the text was reformatted
 constexpr unsigned IDS_TIDY_UNCHANGED = 9311;    // perltidy changed nothing
 constexpr unsigned IDS_TOOL_READ_ONLY = 9312;    // Tidy on a read-only document
+constexpr unsigned IDS_TIDY_TEXT_CHANGED = 9313; // the lines changed while perltidy ran
 constexpr unsigned IDS_APP_TITLE = 57344;        // "Tarnel": the program's name
 constexpr unsigned IDS_IDLE_MESSAGE = 57345;     // "Ready"
 constexpr unsigned IDS_OPEN_FILE_TITLE = 61440;  // the Open dialog's title

@@ -18,16 +18,7 @@ namespace
 // Commands that nothing in the program answers, by design: their items and buttons show
 // disabled and their keys do nothing.
 const std::set<UINT> kUnanswered = {
-    ID_FIND_PREVIOUS_STRING,
-    ID_FIND_NEXT_STRING,
-    ID_CHECK_SYNTAX,
-    ID_PERL_CRITIC,
-    ID_TIDY,
-    ID_STOP_TOOL,
-    ID_TOOL_SETTINGS,
-    ID_BLANK_BUTTON,
-    ID_NEXT_PANE,
-    ID_PREV_PANE,
+    ID_FIND_PREVIOUS_STRING, ID_FIND_NEXT_STRING, ID_BLANK_BUTTON, ID_NEXT_PANE, ID_PREV_PANE,
     ID_EDIT_CTRL_BACKSPACE,
 };
 

@@ -6,10 +6,12 @@ CQtShellServices::CQtShellServices()
     SetInstanceBackend(&m_instance);
     SetPopupWindows(&m_popups);
     SetHyperLinks(&m_links);
+    SetChildProcesses(&m_children);
 }
 
 CQtShellServices::~CQtShellServices()
 {
+    SetChildProcesses(nullptr);
     SetHyperLinks(nullptr);
     SetPopupWindows(nullptr);
     SetInstanceBackend(nullptr);

@@ -3,6 +3,7 @@
 // dialog links, installed together for the lifetime of the object (the program's entry
 // makes one after its QApplication).
 
+#include "platform/qt/QtChildProcess.h"
 #include "platform/qt/QtHyperLink.h"
 #include "platform/qt/QtInstance.h"
 #include "platform/qt/QtPopupWindow.h"
@@ -21,4 +22,5 @@ private:
     CQtInstanceBackend m_instance;
     CQtPopupWindows m_popups;
     CQtHyperLinks m_links;
+    CQtChildProcesses m_children;
 };
