@@ -95,9 +95,6 @@ void CPerlView::RecolourAll()
     // Dropped whole: the other colourer's states must not be taken for old ones of this one.
     m_pCookies.reset();
     MarkBracketsStale();
-    m_bOutlineStale = true;
-    for (OutlineLine& line : m_outlineLines)
-        line.bStateKnown = false;
     if (IsWindow())
         InvalidateLineRange(0, -1);
 }

@@ -30,11 +30,11 @@ public:
     void OnTextChange(ITextBufferListener* source, ChangeContext* change, std::uint32_t flags,
                       int line) override;
 
-    // The packages and named subs of the text in order (PerlViewOutline.cpp). Brought up to
-    // date when asked: only lines changed since, and lines holding "sub" or "package" whose
-    // colouring state changed, are read again.
+    // The packages and named subs of the text in order (PerlViewOutline.cpp), as the accurate
+    // colourer reads the text. Brought up to date when asked: only lines changed since, and
+    // lines whose lexer state changed, are read again.
     const std::vector<OutlineEntry>& GetOutline();
-    // Counts outline builds that read at least one line: for tests of the incremental update.
+    // How many lines the outline has lexed so far: for tests of the incremental update.
     int GetOutlineLinesRead() const { return m_nOutlineLinesRead; }
 
     // Which colourer every Perl view uses: the lexical one (the default) or the accurate one
@@ -62,16 +62,17 @@ private:
 
     struct OutlineLine
     {
-        bool bKnown = false;     // its text was looked at since it last changed
-        bool bCandidate = false; // it holds "sub" or "package"
-        bool bStateKnown = false;
-        ParseCookie start = 0; // the colouring state its declaration was found in
+        bool bKnown = false;   // lexed since its text last changed
+        ParseCookie start = 0; // the lexer's state at its start and end
+        ParseCookie end = 0;
         bool bFound = false;
         bool bPackage = false;
         std::string name;
     };
     std::vector<OutlineLine> m_outlineLines;
     std::vector<OutlineEntry> m_outline;
+    std::vector<TextBlock> m_outlineRuns;
+    std::vector<unsigned char> m_outlineMask;
     bool m_bOutlineStale = true;
     int m_nOutlineLinesRead = 0;
 

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+#include "perl/PerlLexer.h"
+
 void CPerlView::OnTextChange(ITextBufferListener* source, ChangeContext* change,
                              std::uint32_t flags, int line)
 {
@@ -58,36 +60,50 @@ const std::vector<OutlineEntry>& CPerlView::GetOutline()
     if (!m_bOutlineStale)
         return m_outline;
     m_bOutlineStale = false;
-    m_nCodeMaskLine = -1;
-    bool read = false;
     m_outline.clear();
+    // The outline always reads the text as the accurate colourer does, whichever colouring
+    // the view shows: only it knows POD, here-documents and quote-like operators. A line is
+    // lexed again only when its text changed or the state it starts in did.
+    ParseCookie state = 0;
     for (int i = 0; i < lineCount; ++i)
     {
         OutlineLine& entry = m_outlineLines[static_cast<std::size_t>(i)];
-        if (!entry.bKnown)
+        if (!entry.bKnown || entry.start != state)
         {
+            const char* chars = GetLineChars(i);
+            const int length = GetLineLength(i);
             entry.bKnown = true;
-            entry.bCandidate = MayDeclareOutline(GetLineChars(i), GetLineLength(i));
-            entry.bStateKnown = false;
-            read = true;
+            entry.start = state;
+            entry.bFound = false;
+            int count = 0;
+            if (MayDeclareOutline(chars, length))
+            {
+                m_outlineRuns.resize(3 * static_cast<std::size_t>(length) + 3);
+                entry.end = LexPerlLine(state, chars, length, m_outlineRuns.data(), count);
+                m_outlineMask.assign(static_cast<std::size_t>(length), 1);
+                for (int r = 0; r < count; ++r)
+                {
+                    const TextBlock& run = m_outlineRuns[static_cast<std::size_t>(r)];
+                    if (run.color != ColorComment && run.color != ColorString)
+                        continue;
+                    const int from = std::clamp(run.start, 0, length);
+                    const int to =
+                        r + 1 < count
+                            ? std::clamp(m_outlineRuns[static_cast<std::size_t>(r) + 1].start, from,
+                                         length)
+                            : length;
+                    std::fill(m_outlineMask.begin() + from, m_outlineMask.begin() + to, 0);
+                }
+                entry.bFound = FindOutlineDeclaration(chars, length, m_outlineMask.data(),
+                                                      entry.bPackage, entry.name);
+            }
+            else
+                entry.end = LexPerlLine(state, chars, length, nullptr, count);
+            ++m_nOutlineLinesRead;
         }
-        if (!entry.bCandidate)
-            continue;
-        // A line above may have opened or closed a string or POD: the state it starts in says.
-        const ParseCookie start = GetLineEndCookie(i - 1);
-        if (!entry.bStateKnown || entry.start != start)
-        {
-            const std::vector<unsigned char>& mask = CodeMaskOfLine(i);
-            entry.bFound = FindOutlineDeclaration(GetLineChars(i), GetLineLength(i), mask.data(),
-                                                  entry.bPackage, entry.name);
-            entry.start = start;
-            entry.bStateKnown = true;
-            read = true;
-        }
+        state = entry.end;
         if (entry.bFound)
             m_outline.push_back({i, entry.bPackage, entry.name});
     }
-    if (read)
-        ++m_nOutlineLinesRead;
     return m_outline;
 }
