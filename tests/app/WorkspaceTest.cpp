@@ -31,7 +31,9 @@ protected:
     void ShowWorkspace()
     {
         if (!Host()->DockPane(ID_VIEW_WORKSPACE)->bVisible)
+        {
             ASSERT_TRUE(Host()->Click(ID_VIEW_WORKSPACE));
+        }
         RunIdle();
     }
     void Insert(int line, const char* text)
