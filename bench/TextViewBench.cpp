@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "ViewBenchText.h"
 #include "perl/PerlParser.h"
 #include "platform/headless/HeadlessGraphics.h"
 #include "platform/headless/HeadlessWindowHost.h"
@@ -25,6 +26,8 @@
 
 namespace
 {
+using bench_text::HugeText;
+using bench_text::SmallText;
 
 // A view coloured with the Perl parser that adds up the time spent reacting to changes.
 class CBenchPerlView : public CTextView
@@ -43,63 +46,6 @@ public:
     }
     std::chrono::steady_clock::duration m_reaction{};
 };
-
-// Real Perl from the machine's library, about `bytes` long, with CR LF line ends. Falls back
-// to generated Perl-like text when the library is missing.
-std::string PerlCorpus(std::size_t bytes)
-{
-    std::vector<std::filesystem::path> files;
-    std::error_code ec;
-    for (auto it = std::filesystem::recursive_directory_iterator("/usr/share/perl", ec);
-         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec))
-        if (it->is_regular_file() && it->path().extension() == ".pm")
-            files.push_back(it->path());
-    std::sort(files.begin(), files.end());
-    std::string text;
-    for (const auto& path : files)
-    {
-        std::ifstream in(path, std::ios::binary);
-        std::string body((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        for (char c : body)
-        {
-            if (c == '\n')
-                text += "\r\n";
-            else if (c != '\r')
-                text += c;
-        }
-        if (text.size() >= bytes)
-            break;
-    }
-    while (text.size() < bytes)
-        text += "sub f { my ($x, $y) = @_; # add\r\n\treturn $x + 0x1F + \"str\"; }\r\n";
-    // End on a whole line.
-    const std::size_t cut = text.rfind("\r\n", bytes);
-    text.resize(cut == std::string::npos ? bytes : cut);
-    return text;
-}
-
-const std::string& SmallText()
-{
-    static const std::string text = PerlCorpus(100 * 1024);
-    return text;
-}
-
-const std::string& HugeText()
-{
-    static const std::string text = []
-    {
-        std::string t;
-        const std::string& piece = SmallText();
-        t.reserve(100u * 1024u * 1024u + piece.size() + 2);
-        while (t.size() < 100u * 1024u * 1024u)
-        {
-            t += piece;
-            t += "\r\n";
-        }
-        return t;
-    }();
-    return text;
-}
 
 // 60 rows of 120 columns beside the margin.
 constexpr int ClientWidth = 20 + 120 * 8;

@@ -1,14 +1,94 @@
 #pragma once
-// CEditView is the text view made editable. The editing commands themselves come later; for
-// now it is the base the Perl view derives from, with its own (still empty) command table.
+// CEditView is the text view made editable: typed characters and the editing commands become
+// recorded insertions and deletions of the buffer, grouped for undo; a new line takes the
+// indentation of the line above; text can be dropped in. Every change goes through the
+// buffer, and the view follows it through its change notification.
 
+#include <memory>
+#include <string>
+
+#include "platform/CmdUI.h"
+#include "platform/DragDrop.h"
 #include "textview/TextView.h"
+
+class CEditDropTarget;
 
 class CEditView : public CTextView
 {
 public:
     CEditView();
     ~CEditView() override;
+
+    void ResetViewState() override;
+    DROPEFFECT GetAllowedDragEffects() override;
+    void OnDragSourceEnd(DROPEFFECT effect) override;
+    void OnEditGroupClosed(EditAction action, const char* text) override;
+    // A buffer is there and it is not read-only.
+    virtual bool CanEditText();
+
+    // Deletes the selection, collapsing it to its start; false when nothing is selected.
+    bool DeleteCurrentSelection();
+    // Replaces the selected text with text and selects the new text, the caret at its end;
+    // false when nothing is selected. Records two undo groups, the deletion and the insertion.
+    bool ReplaceSelection(const char* text);
+    bool IsOverwriteMode() const { return m_bOverwrite; }
+
+    // Typing (EditViewTyping.cpp): the character message; Enter arrives as 13.
+    void OnChar(UINT ch, UINT repeat, UINT flags) override;
+    // A middle click pastes the primary selection at the point, as one undo group.
+    void OnMButtonDown(UINT flags, CPoint pt) override;
+
+    // Editing commands (EditViewCommands.cpp).
+    void OnEditDelete();
+    void OnEditBackspace();
+    void OnEditTab();
+    void OnEditUntab();
+    void OnEditSwitchOverwrite();
+    void OnUpdateEditSwitchOverwrite(CCmdUI* pCmdUI);
+    void OnEditCut();
+    void OnUpdateEditCut(CCmdUI* pCmdUI);
+    void OnEditPaste();
+    void OnUpdateEditPaste(CCmdUI* pCmdUI);
+    void OnEditUndo();
+    void OnUpdateEditUndo(CCmdUI* pCmdUI);
+    void OnEditRedo();
+    void OnUpdateEditRedo(CCmdUI* pCmdUI);
+    // Replace (EditViewReplace.cpp): the Replace dialog on this view.
+    void OnEditReplace();
+
+    // Dropping text in (EditDropTarget.cpp).
+    int OnCreate() override;
+    void OnDestroy() override;
+    void ShowDropCaret(CPoint point);
+    void HideDropCaret();
+    void DragScroll(CPoint point);
+    bool DropText(COleDataObject* data, CPoint point);
+    // Files dragged from a file manager open as documents.
+    bool DropFiles(COleDataObject* data);
+    bool IsDropCaretShown() const { return m_bDropCaretShown; }
+    TextPos GetDropCaretPos() const { return m_posDropCaret; }
+    bool HasDropTarget() const { return m_pDropTarget != nullptr; }
+
+protected:
+    int GetCaretWidth() override;
+    // Collapses the selection to pos: anchor, empty selection and caret there, scrolled in.
+    void CollapseSelection(TextPos pos);
+    // Inserts text at the caret in the open group and collapses the selection behind it.
+    void InsertAtCaret(const std::string& text, EditAction action);
+    // The first and last line a block indentation changes, and the selection it leaves.
+    void PrepareBlockIndent(int& first, int& last);
+
+    bool m_bOverwrite = false;
+    bool m_bDropCaretShown = false;
+    TextPos m_posCaretBeforeDrop;
+    TextPos m_posDropCaret;
+    // The selection the Replace command started with, selected again when it ends; it moves
+    // with every replacement while the flag is set.
+    BOOL m_bReplaceSelectionSaved = false;
+    TextPos m_posSavedSelStart;
+    TextPos m_posSavedSelEnd;
+    bool m_bSavedSelBackward = false; // the caret was at its start
+    std::unique_ptr<CEditDropTarget> m_pDropTarget;
 
     DECLARE_MESSAGE_MAP()
 };

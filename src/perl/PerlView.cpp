@@ -16,9 +16,11 @@
 #include "platform/WindowSystem.h"
 #include "resources/StringTable.h"
 
-// Printing and the word-at-caret searches join this table when the view has them.
+// Printing joins this table when the view has it.
 BEGIN_MESSAGE_MAP(CPerlView, CEditView)
 ON_COMMAND(ID_GOTO_LINE, OnGotoLine)
+ON_COMMAND(ID_SEARCH_WORD_DOWN, OnSearchWordDown)
+ON_COMMAND(ID_SEARCH_WORD_UP, OnSearchWordUp)
 ON_COMMAND(ID_SET_TABS, OnSetTabs)
 ON_COMMAND(ID_VIEW_ACCURATE_COLOURING, OnViewAccurateColouring)
 ON_UPDATE_COMMAND_UI(ID_VIEW_ACCURATE_COLOURING, OnUpdateViewAccurateColouring)
@@ -181,6 +183,16 @@ void CPerlView::OnSetTabs()
     SetTabWidth(static_cast<int>(dlg.m_nTabStops));
     // Views opened from now on start with it; the open ones keep theirs.
     StoreProfileInt(kSettingsSection, kTabStopsEntry, static_cast<int>(dlg.m_nTabStops));
+}
+
+void CPerlView::OnSearchWordDown()
+{
+    SearchWordAtCaret(false);
+}
+
+void CPerlView::OnSearchWordUp()
+{
+    SearchWordAtCaret(true);
 }
 
 void CPerlView::OnUpdateFileSave(CCmdUI* pCmdUI)

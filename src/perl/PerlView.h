@@ -49,6 +49,9 @@ public:
     // Command handlers.
     void OnGotoLine();
     void OnSetTabs();
+    // The word at the caret, searched downward or upward; no message when it is not found.
+    void OnSearchWordDown();
+    void OnSearchWordUp();
     void OnViewAccurateColouring();
     void OnUpdateViewAccurateColouring(CCmdUI* pCmdUI);
     void OnUpdateFileSave(CCmdUI* pCmdUI);

@@ -185,8 +185,11 @@ void DispatchMouse(CWnd& wnd, const MouseInput& input)
     case WM_RBUTTONUP:
         target->OnRButtonUp(flags, pt);
         break;
+    case WM_MBUTTONDOWN:
+        target->OnMButtonDown(flags, pt);
+        break;
     default:
-        break; // the middle button has no handler
+        break; // a middle release has no handler
     }
 }
 

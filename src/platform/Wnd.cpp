@@ -64,6 +64,12 @@ void CWnd::CreateCaret(int width, int height)
         m_pHost->CreateCaret(width, height);
 }
 
+void CWnd::CreateGrayCaret(int width, int height)
+{
+    if (m_pHost)
+        m_pHost->CreateGrayCaret(width, height);
+}
+
 void CWnd::SetCaretPos(CPoint pt)
 {
     if (m_pHost)

@@ -97,6 +97,8 @@ public:
     virtual void SetScrollInfo(int bar, const SCROLLINFO& info, bool redraw) = 0;
     virtual bool GetScrollInfo(int bar, SCROLLINFO& info) const = 0;
     virtual void CreateCaret(int width, int height) = 0;
+    // A grey caret (the drop caret); otherwise as CreateCaret.
+    virtual void CreateGrayCaret(int width, int height) { CreateCaret(width, height); }
     virtual void SetCaretPos(CPoint pt) = 0;
     virtual void ShowCaret() = 0;
     virtual void HideCaret() = 0;
@@ -175,6 +177,7 @@ public:
     void SetScrollInfo(int bar, const SCROLLINFO& info, bool redraw = true);
     bool GetScrollInfo(int bar, SCROLLINFO& info, UINT mask = SIF_ALL) const;
     void CreateCaret(int width, int height);
+    void CreateGrayCaret(int width, int height);
     void SetCaretPos(CPoint pt);
     void ShowCaret();
     void HideCaret();
@@ -228,6 +231,7 @@ public:
     virtual void OnLButtonDblClk(UINT flags, CPoint pt) { (void)flags, (void)pt; }
     virtual void OnRButtonDown(UINT flags, CPoint pt) { (void)flags, (void)pt; }
     virtual void OnRButtonUp(UINT flags, CPoint pt) { (void)flags, (void)pt; }
+    virtual void OnMButtonDown(UINT flags, CPoint pt) { (void)flags, (void)pt; }
     virtual void OnMouseMove(UINT flags, CPoint pt) { (void)flags, (void)pt; }
     // WM_CONTEXTMENU: the user asked for the window's context menu (right button released,
     // the menu key). point is in client coordinates of this window.

@@ -104,6 +104,9 @@ public:
     // Recording edits, undo and redo.
     bool InsertText(ITextBufferListener* source, int line, int pos, const char* text, int& endLine,
                     int& endChar, EditAction action = EditUnknown);
+    // The same for text[0, length): NUL bytes are characters too.
+    bool InsertText(ITextBufferListener* source, int line, int pos, const char* text,
+                    std::size_t length, int& endLine, int& endChar, EditAction action);
     bool DeleteText(ITextBufferListener* source, int startLine, int startChar, int endLine,
                     int endChar, EditAction action = EditUnknown);
     void OpenUndoGroup(bool mergeWithPrevious = false);
@@ -156,6 +159,7 @@ protected:
     int m_nSavedPos = 0;
     bool m_bGroupOpen = false;
     bool m_bNextOpensGroup = false;
+    bool m_bGroupRecorded = false; // the open group has a record
     std::vector<ITextBufferListener*> m_views; // not owned, in attach order
 
 private:

@@ -29,7 +29,14 @@ bool CTextBuffer::InsertText(ITextBufferListener* source, int line, int pos, con
 {
     if (!text)
         text = "";
-    std::size_t length = std::strlen(text);
+    return InsertText(source, line, pos, text, std::strlen(text), endLine, endChar, action);
+}
+
+bool CTextBuffer::InsertText(ITextBufferListener* source, int line, int pos, const char* text,
+                             std::size_t length, int& endLine, int& endChar, EditAction action)
+{
+    if (!text)
+        length = 0, text = "";
     {
         CRecordingScope scope(m_bRecording);
         if (!InsertChars(source, line, pos, text, length, nullptr, endLine, endChar))
@@ -90,6 +97,7 @@ void CTextBuffer::PushUndoRecord(bool insert, TextPos start, TextPos end, const 
 
 void CTextBuffer::PushRecord(UndoRecord&& record)
 {
+    m_bGroupRecorded = true;
     if (m_nUndoPos < static_cast<int>(m_undoRecords.size()))
     {
         // The redo history goes; a saved state inside it can no longer be reached.
@@ -138,6 +146,7 @@ void CTextBuffer::DropOldestRecords()
 void CTextBuffer::OpenUndoGroup(bool mergeWithPrevious)
 {
     m_bGroupOpen = true;
+    m_bGroupRecorded = false;
     m_bNextOpensGroup = m_nUndoPos == 0 || !mergeWithPrevious;
 }
 
@@ -146,6 +155,13 @@ void CTextBuffer::CloseUndoGroup(ITextBufferListener* source)
     if (source && m_nUndoPos > 0)
     {
         m_bNextOpensGroup = true;
+        // A group that recorded nothing (a cancelled drag, a refused edit) ended no action:
+        // telling the view of the record before it would repeat that action's follow-up.
+        if (!m_bGroupRecorded)
+        {
+            m_bGroupOpen = false;
+            return;
+        }
         const UndoRecord& last = m_undoRecords[static_cast<std::size_t>(m_nUndoPos - 1)];
         // A copy: the view may record further changes, which can move the records.
         EditAction action = last.m_nAction;

@@ -28,6 +28,15 @@ ON_COMMAND(ID_MATCH_BRACKET, OnMatchBracket)
 ON_COMMAND(ID_MATCH_BRACKET_EXTEND, OnMatchBracketExtend)
 ON_UPDATE_COMMAND_UI(ID_MATCH_BRACKET, OnUpdateMatchBracket)
 ON_UPDATE_COMMAND_UI(ID_MATCH_BRACKET_EXTEND, OnUpdateMatchBracket)
+// Search.
+ON_COMMAND(ID_EDIT_FIND, OnEditFind)
+ON_COMMAND(ID_EDIT_FIND_NEXT, OnEditFindNext)
+ON_COMMAND(ID_EDIT_FIND_PREVIOUS, OnEditFindPrevious)
+ON_UPDATE_COMMAND_UI(ID_EDIT_FIND_NEXT, OnUpdateEditFindNext)
+ON_UPDATE_COMMAND_UI(ID_EDIT_FIND_PREVIOUS, OnUpdateEditFindNext)
+// Clipboard.
+ON_COMMAND(ID_EDIT_COPY, OnEditCopy)
+ON_UPDATE_COMMAND_UI(ID_EDIT_COPY, OnUpdateEditCopy)
 // Printing.
 ON_COMMAND(ID_FILE_PAGE_SETUP, OnFilePageSetup)
 ON_COMMAND_RANGE(ID_FILE_PRINT, ID_FILE_PRINT_DIRECT, OnFilePrint)
@@ -55,6 +64,8 @@ CTextView::~CTextView()
     // A view destroyed without its window going away first must not stay on the buffer's list.
     if (m_pBuffer)
         m_pBuffer->DetachView(this);
+    if (Clipboard())
+        Clipboard()->WithdrawPrimarySelection(this);
     std::free(m_pszSavedFindText);
 }
 
@@ -209,9 +220,11 @@ void CTextView::OnTextChange(ITextBufferListener* source, ChangeContext* change,
 
 void CTextView::RefreshCaret()
 {
+    if (m_nBatchDepth > 0)
+        return; // shown once the batch ends
     if (m_bHasFocus && !m_bCaretHidden && ColumnOfChar(m_posCaret.y, m_posCaret.x) >= m_nLeftColumn)
     {
-        CreateCaret(2, GetRowHeight());
+        CreateCaret(GetCaretWidth(), GetRowHeight());
         SetCaretPos(TextPosToPoint(m_posCaret));
         ShowCaret();
     }
@@ -282,6 +295,9 @@ void CTextView::SetSelectionRange(TextPos start, TextPos end)
     }
     m_posSelStart = start;
     m_posSelEnd = end;
+    // Offered, not copied: the text is fetched only when another window asks for it.
+    if (start != end && m_pBuffer && Clipboard())
+        Clipboard()->OfferPrimarySelection(this);
 }
 
 // Messages -------------------------------------------------------------------------------------
@@ -303,6 +319,8 @@ int CTextView::OnCreate()
 
 void CTextView::OnDestroy()
 {
+    if (Clipboard())
+        Clipboard()->WithdrawPrimarySelection(this);
     DetachBuffer();
     m_hEditorKeys = nullptr;
     CView::OnDestroy();

@@ -7,16 +7,20 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/Accel.h"
+#include "platform/Clipboard.h"
 #include "platform/CmdUI.h"
+#include "platform/DragDrop.h"
 #include "platform/Gdi.h"
 #include "platform/Print.h"
 #include "platform/Types.h"
 #include "platform/View.h"
 #include "textbuffer/TextBuffer.h"
 #include "textview/ColorScheme.h"
+#include "textview/TextSearch.h"
 #include "textview/TrackedPositions.h"
 #include "textview/ViewCaches.h"
 
@@ -35,7 +39,7 @@ inline bool ComesBefore(TextPos a, TextPos b)
     return a.y < b.y || (a.y == b.y && a.x < b.x);
 }
 
-class CTextView : public CView, public ITextBufferListener
+class CTextView : public CView, public ITextBufferListener, public IPrimarySelectionSource
 {
 public:
     // Resources are looked up by id in the program's one resource set; a null module names it.
@@ -138,6 +142,11 @@ public:
     void UpdateVertScrollBar(BOOL positionOnly);
     void UpdateHorzScrollBar(BOOL positionOnly);
     void InvalidateLineRange(int first, int last);
+    // While a long run of changes goes on (Replace All), the view neither repaints, scrolls
+    // nor moves the caret on screen; the outermost EndBatchUpdate shows the outcome at once,
+    // with one repaint.
+    void BeginBatchUpdate();
+    void EndBatchUpdate();
     CTextView* GetSiblingPane(int row, int column);
     int GetFirstVisibleLine() const { return m_nFirstVisibleLine; }
     int GetLeftColumn() const { return m_nLeftColumn; }
@@ -225,6 +234,23 @@ public:
         BOOL bMatched = false; // and its partner was found
     };
     const BracketMarks& GetBracketMarks() const { return m_brackets; }
+    // Search (TextViewSearch.cpp). The engine over this view's lines; see TextSearch.h.
+    bool SearchTextInRange(std::string_view what, TextPos start, TextPos rangeStart,
+                           TextPos rangeEnd, DWORD flags, bool wrap, TextPos& found);
+    // The same over the whole text.
+    bool SearchText(std::string_view what, TextPos start, DWORD flags, bool wrap, TextPos& found);
+    // Selects the match and puts the caret (and the anchor) at its end; always true.
+    bool SelectFoundText(TextPos pos, int length);
+    // Selects the word at the caret (when nothing is selected) and searches for the next or
+    // previous occurrence of the selected text; false when there is no word or no match.
+    bool SearchWordAtCaret(bool up);
+    // The remembered search that Find Next repeats.
+    bool HasSavedFind() const { return m_bFindTextSaved; }
+    const char* GetSavedFindText() const { return m_pszSavedFindText; }
+    DWORD GetSavedFindFlags() const { return m_dwSavedFindFlags; }
+    // While set, the selection is painted although a dialog has the focus.
+    void SetShowSelectionUnfocused(bool show);
+    bool IsShowingSelectionUnfocused() const { return m_bShowSelectionUnfocused; }
 
     // Bookmarks (TextViewBookmarks.cpp): flags of the buffer's lines, shared by every view of
     // it. Each does nothing without a buffer.
@@ -235,6 +261,25 @@ public:
     void GoToNextBookmark();
     void GoToPrevBookmark();
     void ClearAllBookmarks();
+
+    // Clipboard and dragging out (TextViewClipboard.cpp). Text leaves with its lines
+    // separated by CR LF.
+    void CopySelection();
+    virtual bool ClipboardHasText();
+    // False for an empty text, which leaves the clipboard as it was.
+    virtual bool PutTextToClipboard(const std::string& text);
+    // False, with out untouched, when the clipboard holds no text.
+    virtual bool GetTextFromClipboard(std::string& out);
+    // The selected text as a drag offers it, and the dragged range remembered; null when
+    // nothing is selected.
+    virtual std::unique_ptr<CMemoryDataObject> MakeDragData();
+    virtual DROPEFFECT GetAllowedDragEffects() { return DROPEFFECT_COPY; }
+    // The drag out of this view ended with a drop taking effect.
+    virtual void OnDragSourceEnd(DROPEFFECT effect) { (void)effect; }
+    bool IsDraggingOut() const { return m_bDraggingOut; }
+    bool GetPrimarySelectionText(std::string& out) override;
+    void OnEditCopy();
+    void OnUpdateEditCopy(CCmdUI* pCmdUI);
 
     // Buffer attachment.
     void AttachBuffer(CTextBuffer* buffer);
@@ -293,6 +338,10 @@ protected:
     // Per character of the line, 1 where it is code; kept for the last line asked.
     const std::vector<unsigned char>& CodeMaskOfLine(int line);
     bool IsCodeBracket(TextPos pos, char& partner, int& direction);
+    // Width of the caret RefreshCaret makes.
+    virtual int GetCaretWidth() { return 2; }
+    // Drags the selected text out, from a press inside the selection and a move.
+    void DragSelectionOut();
 
     // Movement and mouse steps.
     // The steps every caret move ends with; horizontal moves also set the preferred column.
@@ -323,6 +372,13 @@ protected:
     void OnMatchBracket();
     void OnMatchBracketExtend();
     void OnUpdateMatchBracket(CCmdUI* pCmdUI);
+    void OnEditFind();
+    void OnEditFindNext();
+    void OnEditFindPrevious();
+    void OnUpdateEditFindNext(CCmdUI* pCmdUI);
+    // Makes text the remembered search text (the flags stay).
+    void SaveFindText(std::string_view text);
+    void ShowNotFound(std::string_view what);
 
     // Search (remembered text for Find Next).
     BOOL m_bFindTextSaved = false;
@@ -389,6 +445,13 @@ protected:
     // Caret, anchor, selection, drag range (while dragging) and top line, and whatever else
     // registered itself.
     CTrackedPositions m_trackedPositions;
+
+    // The batch of changes running (BeginBatchUpdate) and what it has put off.
+    int m_nBatchDepth = 0;
+    bool m_bBatchRepaint = false;
+    bool m_bBatchScrollBars = false;
+    bool m_bBatchScroll = false;
+    TextPos m_posBatchScroll;
 
     // Wheel movement not yet worth a whole line (high-resolution wheels send small deltas).
     int m_nWheelRemainder = 0;

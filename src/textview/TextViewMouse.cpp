@@ -155,11 +155,7 @@ void CTextView::OnMouseMove(UINT flags, CPoint pt)
         SetSelectionRange(start, end);
     }
     if (m_bDragPending)
-    {
-        // Dragging the selected text out starts here once the view is a drag source; until
-        // then the move only ends the pending state and the selection stays as it is.
-        m_bDragPending = false;
-    }
+        DragSelectionOut();
 }
 
 void CTextView::OnLButtonUp(UINT flags, CPoint pt)

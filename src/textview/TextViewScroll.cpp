@@ -36,6 +36,11 @@ void CTextView::ScrollHorzTo(int leftColumn, BOOL updateScrollBar)
 
 void CTextView::UpdateVertScrollBar(BOOL positionOnly)
 {
+    if (m_nBatchDepth > 0)
+    {
+        m_bBatchScrollBars = true;
+        return;
+    }
     SCROLLINFO si;
     if (positionOnly)
     {
@@ -60,6 +65,11 @@ void CTextView::UpdateVertScrollBar(BOOL positionOnly)
 
 void CTextView::UpdateHorzScrollBar(BOOL positionOnly)
 {
+    if (m_nBatchDepth > 0)
+    {
+        m_bBatchScrollBars = true;
+        return;
+    }
     SCROLLINFO si;
     if (positionOnly)
     {
@@ -130,6 +140,12 @@ void CTextView::OnMouseWheel(UINT flags, int delta, CPoint pt)
 
 void CTextView::ScrollIntoView(TextPos pos)
 {
+    if (m_nBatchDepth > 0)
+    {
+        m_bBatchScroll = true;
+        m_posBatchScroll = pos;
+        return;
+    }
     int top = m_nFirstVisibleLine;
     const int rows = GetVisibleRows();
     if (pos.y >= top + rows)
@@ -162,6 +178,11 @@ void CTextView::ScrollIntoView(TextPos pos)
 
 void CTextView::InvalidateLineRange(int first, int last)
 {
+    if (m_nBatchDepth > 0)
+    {
+        m_bBatchRepaint = true;
+        return;
+    }
     const CRect client = GetClientRect();
     const std::int64_t rowHeight = GetRowHeight();
     std::int64_t top = 0;
@@ -233,4 +254,27 @@ void CTextView::FollowSibling(CTextView* source, BOOL vertical)
         ScrollHorzTo(source->m_nLeftColumn, false);
         RefreshCaret();
     }
+}
+
+void CTextView::BeginBatchUpdate()
+{
+    ++m_nBatchDepth;
+}
+
+void CTextView::EndBatchUpdate()
+{
+    if (m_nBatchDepth == 0 || --m_nBatchDepth > 0)
+        return;
+    if (m_bBatchScrollBars)
+    {
+        UpdateVertScrollBar(false);
+        UpdateHorzScrollBar(false);
+    }
+    // Invalid first, so that a scroll below repaints everything in its one update.
+    if (m_bBatchRepaint)
+        Invalidate(true);
+    if (m_bBatchScroll)
+        ScrollIntoView(m_posBatchScroll);
+    RefreshCaret();
+    m_bBatchScrollBars = m_bBatchRepaint = m_bBatchScroll = false;
 }

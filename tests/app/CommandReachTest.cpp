@@ -22,15 +22,12 @@ const std::set<UINT> kUnanswered = {
     ID_EDIT_CTRL_BACKSPACE,
 };
 
-// Commands the editor view will answer once its editing and search handlers exist; today the
-// view does not. Delete an entry with its handler, so that from then on a wrong number fails
-// below.
+// Commands the editor view will answer once its handlers exist; today the view does not.
+// Delete an entry with its handler, so that from then on a wrong number fails below. Every
+// one has its handler now.
 std::set<UINT> PendingViewCommands()
 {
-    return std::set<UINT>{ID_EDIT_FIND,  ID_EDIT_FIND_NEXT, ID_EDIT_FIND_PREVIOUS, ID_EDIT_REPLACE,
-                          ID_EDIT_COPY,  ID_EDIT_CUT,       ID_EDIT_PASTE,         ID_EDIT_UNDO,
-                          ID_EDIT_REDO,  ID_EDIT_DELETE,    ID_EDIT_BACKSPACE,     ID_EDIT_TAB,
-                          ID_EDIT_UNTAB, ID_EDIT_OVERWRITE};
+    return std::set<UINT>{};
 }
 
 struct Carried

@@ -18,8 +18,10 @@
 #include "app/SplashWindow.h"
 #include "platform/Document.h"
 #include "platform/Idle.h"
+#include "platform/headless/HeadlessClipboard.h"
 #include "platform/headless/HeadlessCommonDialogs.h"
 #include "platform/headless/HeadlessDialog.h"
+#include "platform/headless/HeadlessDragDrop.h"
 #include "platform/headless/HeadlessFrames.h"
 #include "platform/headless/HeadlessGraphics.h"
 #include "platform/headless/HeadlessHyperLink.h"
@@ -44,6 +46,8 @@ protected:
         SetCommonDialogs(&m_common);
         SetDialogBackend(&m_dialogs);
         SetPopupMenus(&m_menus);
+        SetClipboard(&m_clipboard);
+        SetDragDrop(&m_dragDrop);
         m_dir = fs::temp_directory_path() /
                 ("tarnel-app-" + std::to_string(getpid()) + "-" +
                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -56,6 +60,8 @@ protected:
         Stop();
         fs::remove_all(m_dir);
         SetPopupMenus(nullptr);
+        SetDragDrop(nullptr);
+        SetClipboard(nullptr);
         SetDialogBackend(nullptr);
         SetCommonDialogs(nullptr);
         SetMessageBoxes(nullptr);
@@ -121,6 +127,8 @@ protected:
     CScriptedCommonDialogs m_common;
     CScriptedDialogs m_dialogs;
     CScriptedPopupMenus m_menus;
+    CHeadlessClipboard m_clipboard;
+    CHeadlessDragDrop m_dragDrop;
     CHeadlessWindowSystem m_system;
     std::unique_ptr<CEditorApp> m_pApp;
     fs::path m_dir;

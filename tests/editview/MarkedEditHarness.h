@@ -33,8 +33,19 @@ struct EditStep
     bool shift = false;
     bool alt = false;
     UINT command = 0;
-    std::string name; // as written, for messages
+    std::string typed; // bytes typed, as the keyboard's character messages
+    std::string name;  // as written, for messages
 };
+
+// Text typed on the keyboard: each byte one character message; "\n" is Enter (13).
+inline EditStep Type(const std::string& text)
+{
+    EditStep s;
+    for (char c : text)
+        s.typed += c == '\n' ? '\r' : c;
+    s.name = "type \"" + text + "\"";
+    return s;
+}
 
 inline EditStep Command(UINT id)
 {
@@ -104,11 +115,20 @@ inline std::vector<EditStep> Keys(const std::string& names)
     return steps;
 }
 
+// One Undo: the description the Undo menu item shows before it, and the marked text after it.
+struct UndoStep
+{
+    std::string action;
+    std::string after;
+};
+
+// With undo steps given, the row also undoes step by step until nothing is left to undo.
 struct MarkedEditRow
 {
     std::string before;
     std::vector<EditStep> steps;
     std::string after;
+    std::vector<UndoStep> undo = {};
 };
 
 class CMarkedEditFixture : public CPerlFixture
@@ -170,6 +190,8 @@ protected:
         {
             if (s.command)
                 m_pHost->Click(s.command);
+            else if (!s.typed.empty())
+                m_pHost->TypeText(s.typed);
             else
                 m_pHost->PressKey(s.vk, s.ctrl, s.shift, s.alt);
             RunIdle();
@@ -188,6 +210,41 @@ protected:
         return after;
     }
 
+    // What the update handlers make of a command's item, as the frame routes them.
+    CCmdUI CommandUI(UINT id)
+    {
+        CCmdUI ui(id);
+        m_pFrame->UpdateCmdUI(ui);
+        return ui;
+    }
+    std::string CommandText(UINT id) { return CommandUI(id).m_strText; }
+
+    // The Undo menu item's description of what Undo would revert; "" when nothing can be
+    // undone.
+    std::string UndoDescription()
+    {
+        const std::string text = CommandText(ID_EDIT_UNDO);
+        const std::string prefix = "&Undo ";
+        const std::size_t tab = text.find('\t');
+        if (text.rfind(prefix, 0) != 0 || tab == std::string::npos)
+            return "";
+        return text.substr(prefix.size(), tab - prefix.size());
+    }
+
+    // Undoes one group after another, each expected as listed; then nothing is left.
+    void ExpectUndoSteps(const std::vector<UndoStep>& undo, const std::string& where)
+    {
+        for (std::size_t i = 0; i < undo.size(); ++i)
+        {
+            EXPECT_EQ(UndoDescription(), undo[i].action) << where << ", undo " << i + 1;
+            m_pHost->Click(ID_EDIT_UNDO);
+            RunIdle();
+            EXPECT_EQ(Marked(), NormalizeMarkedText(undo[i].after)) << where << ", undo " << i + 1;
+        }
+        EXPECT_FALSE(ActiveDoc() && ActiveDoc()->GetBuffer()->CanUndo())
+            << where << ": more to undo than listed";
+    }
+
     // One expectation per row, each naming the row's text and steps when it fails. Takes a
     // C array, a vector, or rows in braces.
     void ExpectRows(std::initializer_list<MarkedEditRow> rows)
@@ -201,8 +258,18 @@ protected:
             std::string steps;
             for (const EditStep& s : row.steps)
                 steps += (steps.empty() ? "" : " ") + s.name;
-            EXPECT_EQ(Run(row.before, row.steps), NormalizeMarkedText(row.after))
-                << "\"" << row.before << "\" after " << steps;
+            const std::string where = "\"" + row.before + "\" after " + steps;
+            if (row.undo.empty())
+            {
+                EXPECT_EQ(Run(row.before, row.steps), NormalizeMarkedText(row.after)) << where;
+                continue;
+            }
+            if (!OpenMarked(row.before))
+                continue;
+            Apply(row.steps);
+            EXPECT_EQ(Marked(), NormalizeMarkedText(row.after)) << where;
+            ExpectUndoSteps(row.undo, where);
+            CloseAll();
         }
     }
 

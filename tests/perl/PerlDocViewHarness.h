@@ -23,8 +23,10 @@
 #include "platform/Resources.h"
 #include "platform/StatusBar.h"
 #include "platform/WinApp.h"
+#include "platform/headless/HeadlessClipboard.h"
 #include "platform/headless/HeadlessCommonDialogs.h"
 #include "platform/headless/HeadlessDialog.h"
+#include "platform/headless/HeadlessDragDrop.h"
 #include "platform/headless/HeadlessFrames.h"
 #include "platform/headless/HeadlessGraphics.h"
 #include "platform/headless/HeadlessMsgBox.h"
@@ -74,6 +76,8 @@ protected:
         SetCommonDialogs(&m_common);
         SetDialogBackend(&m_dialogs);
         SetPopupMenus(&m_menus);
+        SetClipboard(&m_clipboard);
+        SetDragDrop(&m_dragDrop);
         m_dir = fs::temp_directory_path() / ("tarnel-perl-" + std::to_string(getpid()));
         fs::remove_all(m_dir);
         fs::create_directories(m_dir);
@@ -102,6 +106,8 @@ protected:
         m_pApp.reset();
         fs::remove_all(m_dir);
         SetPopupMenus(nullptr);
+        SetDragDrop(nullptr);
+        SetClipboard(nullptr);
         SetDialogBackend(nullptr);
         SetCommonDialogs(nullptr);
         SetMessageBoxes(nullptr);
@@ -167,6 +173,8 @@ protected:
     CScriptedCommonDialogs m_common;
     CScriptedDialogs m_dialogs;
     CScriptedPopupMenus m_menus;
+    CHeadlessClipboard m_clipboard;
+    CHeadlessDragDrop m_dragDrop;
     CHeadlessWindowSystem m_system;
     std::unique_ptr<CPerlTestApp> m_pApp;
     CPerlTestMainFrame* m_pFrame = nullptr;

@@ -231,7 +231,7 @@ TEST(StringTable, HoldsTheTitlesPanesAndMessages)
     EXPECT_EQ(LoadString(IDS_REGISTER_CLASS_FAILED), "Failed to register window class!");
     EXPECT_EQ(LoadString(IDS_PAGE_FOOTER), "Page %d/%d");
     EXPECT_EQ(LoadString(IDS_CARET_POSITION), "Ln %d, Col %d");
-    EXPECT_EQ(LoadString(8618), "&Redo\tCtrl+Z");
+    EXPECT_EQ(LoadString(8618), "&Redo\tCtrl+Y");
 }
 
 TEST(StringTable, SplitsPromptsIntoStatusTextAndTooltip)

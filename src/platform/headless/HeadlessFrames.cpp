@@ -121,6 +121,13 @@ bool CHeadlessFrameHost::PressKey(int vk, bool ctrl, bool shift, bool alt)
     return DispatchKeyPress(*target, key) == KeyRoute::Translated;
 }
 
+void CHeadlessFrameHost::TypeText(const std::string& bytes)
+{
+    CView* view = m_pFrame ? m_pFrame->GetActiveView() : nullptr;
+    if (view && view->IsWindow())
+        DispatchChars(*view, bytes, false);
+}
+
 void CHeadlessFrameHost::ActivateChildByUser(CHeadlessFrameHost* child)
 {
     MDIActivate(child);

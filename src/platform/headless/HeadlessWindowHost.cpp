@@ -275,6 +275,7 @@ bool CHeadlessWindowHost::GetScrollInfo(int bar, SCROLLINFO& info) const
 void CHeadlessWindowHost::CreateCaret(int width, int height)
 {
     m_caret.Create(width, height);
+    m_bCaretGray = false;
     ++m_nCaretsCreated;
 }
 

@@ -54,6 +54,11 @@ public:
     void SetScrollInfo(int bar, const SCROLLINFO& info, bool redraw) override;
     bool GetScrollInfo(int bar, SCROLLINFO& info) const override;
     void CreateCaret(int width, int height) override;
+    void CreateGrayCaret(int width, int height) override
+    {
+        CreateCaret(width, height);
+        m_bCaretGray = true;
+    }
     void SetCaretPos(CPoint pt) override { m_caret.SetPos(pt); }
     void ShowCaret() override { m_caret.Show(); }
     void HideCaret() override { m_caret.Hide(); }
@@ -95,6 +100,7 @@ public:
     CScrollBarState m_bars[2]; // by SB_HORZ / SB_VERT; a test may set a track position
     int m_nSetScrollInfoCalls[2] = {0, 0};
     CCaretState m_caret;
+    bool m_bCaretGray = false; // the last caret made is the grey drop caret
     int m_nCaretsCreated = 0;
     bool m_bFocus = false;
     bool m_bCapture = false;

@@ -1,0 +1,328 @@
+// The editing commands: Delete, Backspace, Tab and Shift+Tab (on the caret and on blocks of
+// lines), the overwrite toggle, Cut, Paste, Undo and Redo with their menu texts.
+
+#include "editview/EditView.h"
+
+#include <cstdio>
+
+#include "editview/EditDropTarget.h"
+#include "resources/CommandIds.h"
+#include "resources/StringTable.h"
+
+BEGIN_MESSAGE_MAP(CEditView, CTextView)
+ON_COMMAND(ID_EDIT_DELETE, OnEditDelete)
+ON_COMMAND(ID_EDIT_BACKSPACE, OnEditBackspace)
+ON_COMMAND(ID_EDIT_TAB, OnEditTab)
+ON_COMMAND(ID_EDIT_UNTAB, OnEditUntab)
+ON_COMMAND(ID_EDIT_OVERWRITE, OnEditSwitchOverwrite)
+ON_UPDATE_COMMAND_UI(ID_EDIT_OVERWRITE, OnUpdateEditSwitchOverwrite)
+ON_COMMAND(ID_EDIT_CUT, OnEditCut)
+ON_UPDATE_COMMAND_UI(ID_EDIT_CUT, OnUpdateEditCut)
+ON_COMMAND(ID_EDIT_PASTE, OnEditPaste)
+ON_UPDATE_COMMAND_UI(ID_EDIT_PASTE, OnUpdateEditPaste)
+ON_COMMAND(ID_EDIT_UNDO, OnEditUndo)
+ON_UPDATE_COMMAND_UI(ID_EDIT_UNDO, OnUpdateEditUndo)
+ON_COMMAND(ID_EDIT_REDO, OnEditRedo)
+ON_UPDATE_COMMAND_UI(ID_EDIT_REDO, OnUpdateEditRedo)
+ON_COMMAND(ID_EDIT_REPLACE, OnEditReplace)
+END_MESSAGE_MAP()
+
+namespace
+{
+constexpr unsigned IDS_UNDO_WITH_ACTION = 8615;
+constexpr unsigned IDS_REDO_WITH_ACTION = 8616;
+constexpr unsigned IDS_UNDO_NOTHING = 8617;
+constexpr unsigned IDS_REDO_NOTHING = 8618;
+
+std::string FormatActionText(unsigned formatId, const std::string& action)
+{
+    std::string format;
+    LoadResourceString(formatId, format);
+    const std::size_t at = format.find("%s");
+    if (at != std::string::npos)
+        format.replace(at, 2, action);
+    return format;
+}
+} // namespace
+
+CEditView::CEditView()
+{
+    m_trackedPositions.Add(m_posSavedSelStart, &m_bReplaceSelectionSaved);
+    m_trackedPositions.Add(m_posSavedSelEnd, &m_bReplaceSelectionSaved);
+}
+
+CEditView::~CEditView() = default;
+
+void CEditView::ResetViewState()
+{
+    m_bOverwrite = false;
+    CTextView::ResetViewState();
+}
+
+int CEditView::GetCaretWidth()
+{
+    // A block over the character that typing replaces.
+    return m_bOverwrite ? GetColumnWidth() : CTextView::GetCaretWidth();
+}
+
+// Delete and Backspace ------------------------------------------------------------------------
+
+void CEditView::OnEditDelete()
+{
+    if (!CanEditText())
+        return;
+    TextPos s, e;
+    GetOrderedSelection(s, e);
+    if (s == e)
+    {
+        if (e.x >= GetLineLength(e.y))
+        {
+            if (e.y >= GetLineCount() - 1)
+                return;
+            e = TextPos(0, e.y + 1);
+        }
+        else
+            ++e.x;
+    }
+    CollapseSelection(s);
+    m_pBuffer->DeleteText(this, s.y, s.x, e.y, e.x, EditDelete);
+}
+
+void CEditView::OnEditBackspace()
+{
+    if (HasSelection())
+    {
+        OnEditDelete();
+        return;
+    }
+    if (!CanEditText())
+        return;
+    TextPos p = GetCaretTextPos();
+    const TextPos q = p;
+    bool something = true;
+    if (p.x > 0)
+        --p.x;
+    else if (p.y > 0)
+        p = TextPos(GetLineLength(p.y - 1), p.y - 1);
+    else
+        something = false;
+    CollapseSelection(p);
+    if (something)
+        m_pBuffer->DeleteText(this, p.y, p.x, q.y, q.x, EditBackspace);
+}
+
+// Tab and Shift+Tab ---------------------------------------------------------------------------
+
+void CEditView::PrepareBlockIndent(int& first, int& last)
+{
+    TextPos s, e;
+    GetOrderedSelection(s, e);
+    first = s.y;
+    last = e.y;
+    const TextPos start(0, first);
+    TextPos end = e;
+    if (e.x == 0)
+        last = e.y - 1;
+    else if (e.y >= GetLineCount() - 1)
+        end = TextPos(GetLineLength(e.y), e.y);
+    else
+        end = TextPos(0, e.y + 1);
+    SetAnchorPos(start);
+    SetSelectionRange(start, end);
+    MoveCaretTo(end);
+    ScrollIntoView(end);
+}
+
+void CEditView::OnEditTab()
+{
+    if (!CanEditText())
+        return;
+    TextPos s, e;
+    GetOrderedSelection(s, e);
+    if (s.y != e.y)
+    {
+        m_pBuffer->OpenUndoGroup(false);
+        int first = 0;
+        int last = 0;
+        PrepareBlockIndent(first, last);
+        m_bHorzRangeLocked = true;
+        for (int line = first; line <= last; ++line)
+        {
+            int endLine = line;
+            int endChar = 0;
+            m_pBuffer->InsertText(this, line, 0, "\t", 1, endLine, endChar, EditIndent);
+        }
+        m_bHorzRangeLocked = false;
+        UpdateHorzScrollBar(false);
+        m_pBuffer->CloseUndoGroup(this);
+        return;
+    }
+    const TextPos caret = GetCaretTextPos();
+    const int length = GetLineLength(caret.y);
+    if (m_bOverwrite && caret.x < length)
+    {
+        // Overwrite mode steps over the text to the next tab stop.
+        const int tabWidth = GetTabWidth();
+        int n = tabWidth - ColumnOfChar(caret.y, caret.x) % tabWidth;
+        const char* chars = GetLineChars(caret.y);
+        TextPos p = caret;
+        while (n-- > 0 && p.x < length)
+        {
+            const bool tab = chars[p.x] == '\t';
+            ++p.x;
+            if (tab)
+                break;
+        }
+        CollapseSelection(p);
+        return;
+    }
+    m_pBuffer->OpenUndoGroup(false);
+    DeleteCurrentSelection();
+    InsertAtCaret("\t", EditTyping);
+    m_pBuffer->CloseUndoGroup(this);
+}
+
+void CEditView::OnEditUntab()
+{
+    if (!CanEditText())
+        return;
+    TextPos s, e;
+    GetOrderedSelection(s, e);
+    const int tabWidth = GetTabWidth();
+    if (s.y != e.y)
+    {
+        m_pBuffer->OpenUndoGroup(false);
+        int first = 0;
+        int last = 0;
+        PrepareBlockIndent(first, last);
+        m_bHorzRangeLocked = true;
+        for (int line = first; line <= last; ++line)
+        {
+            const int length = GetLineLength(line);
+            if (length <= 0)
+                continue;
+            const char* chars = GetLineChars(line);
+            int n = 0;
+            while (n < length && n < tabWidth && chars[n] == ' ')
+                ++n;
+            if (n < tabWidth && n < length && chars[n] == '\t')
+                ++n;
+            if (n > 0)
+                m_pBuffer->DeleteText(this, line, 0, line, n, EditIndent);
+        }
+        m_bHorzRangeLocked = false;
+        UpdateHorzScrollBar(false);
+        m_pBuffer->CloseUndoGroup(this);
+        return;
+    }
+    // Without a block the caret goes back to the previous tab stop.
+    const TextPos caret = GetCaretTextPos();
+    if (caret.x == 0)
+        return;
+    const int column = ColumnOfChar(caret.y, caret.x);
+    int target = tabWidth * (column / tabWidth);
+    if (column == target && target > 0)
+        target -= tabWidth;
+    const char* chars = GetLineChars(caret.y);
+    const int length = GetLineLength(caret.y);
+    int at = 0;
+    long long counter = 0;
+    while (at < length && counter < target)
+    {
+        counter = chars[at] == '\t' ? (counter / tabWidth + 1) * tabWidth : counter + 1;
+        ++at;
+    }
+    CollapseSelection(TextPos(at, caret.y));
+}
+
+// Overwrite mode ------------------------------------------------------------------------------
+
+void CEditView::OnEditSwitchOverwrite()
+{
+    m_bOverwrite = !m_bOverwrite;
+    RefreshCaret();
+}
+
+void CEditView::OnUpdateEditSwitchOverwrite(CCmdUI* pCmdUI)
+{
+    pCmdUI->SetCheck(m_bOverwrite ? 1 : 0);
+}
+
+// Cut and Paste -------------------------------------------------------------------------------
+
+void CEditView::OnEditCut()
+{
+    if (!CanEditText() || !HasSelection())
+        return;
+    TextPos s, e;
+    GetOrderedSelection(s, e);
+    std::string text;
+    GetText(s, e, text);
+    PutTextToClipboard(text);
+    CollapseSelection(s);
+    m_pBuffer->DeleteText(this, s.y, s.x, e.y, e.x, EditCut);
+}
+
+void CEditView::OnUpdateEditCut(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(HasSelection());
+}
+
+void CEditView::OnEditPaste()
+{
+    if (!CanEditText())
+        return;
+    m_pBuffer->OpenUndoGroup(false);
+    DeleteCurrentSelection();
+    std::string text;
+    if (GetTextFromClipboard(text))
+        InsertAtCaret(text, EditPaste);
+    m_pBuffer->CloseUndoGroup(this);
+}
+
+void CEditView::OnUpdateEditPaste(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(ClipboardHasText());
+}
+
+// Undo and Redo -------------------------------------------------------------------------------
+
+void CEditView::OnEditUndo()
+{
+    if (!m_pBuffer || !m_pBuffer->CanUndo())
+        return;
+    TextPos p;
+    m_pBuffer->Undo(p);
+    CollapseSelection(p);
+}
+
+void CEditView::OnUpdateEditUndo(CCmdUI* pCmdUI)
+{
+    const bool can = m_pBuffer && m_pBuffer->CanUndo();
+    pCmdUI->Enable(can);
+    std::string action;
+    if (can)
+        m_pBuffer->UndoActionText(action);
+    pCmdUI->SetText(can ? FormatActionText(IDS_UNDO_WITH_ACTION, action)
+                        : FormatActionText(IDS_UNDO_NOTHING, action));
+}
+
+void CEditView::OnEditRedo()
+{
+    if (!m_pBuffer || !m_pBuffer->CanRedo())
+        return;
+    TextPos p;
+    m_pBuffer->Redo(p);
+    CollapseSelection(p);
+}
+
+void CEditView::OnUpdateEditRedo(CCmdUI* pCmdUI)
+{
+    const bool can = m_pBuffer && m_pBuffer->CanRedo();
+    pCmdUI->Enable(can);
+    std::string action;
+    if (can)
+        m_pBuffer->RedoActionText(action);
+    pCmdUI->SetText(can ? FormatActionText(IDS_REDO_WITH_ACTION, action)
+                        : FormatActionText(IDS_REDO_NOTHING, action));
+}

@@ -1,0 +1,91 @@
+// Replace: the command that runs the Replace dialog on this view, and the replacement of the
+// selected text that the dialog's buttons use.
+
+#include "editview/EditView.h"
+
+#include "editview/ReplaceDialog.h"
+#include "platform/Profile.h"
+
+namespace
+{
+constexpr const char* kReplaceSection = "Editor\\Replace";
+} // namespace
+
+bool CEditView::ReplaceSelection(const char* text)
+{
+    if (!HasSelection() || !CanEditText())
+        return false;
+    TextPos start, end;
+    GetOrderedSelection(start, end);
+    // A saved selection that ends inside or at the end of the replaced text ends after the new
+    // text; moved by the deletion alone it would end before it.
+    const bool savedEndFollows = m_bReplaceSelectionSaved && start.y == m_posSavedSelEnd.y &&
+                                 start.y == end.y && start.x < m_posSavedSelEnd.x &&
+                                 m_posSavedSelEnd.x <= end.x;
+    DeleteCurrentSelection();
+    const TextPos p = GetCaretTextPos();
+    int endLine = p.y;
+    int endChar = p.x;
+    if (!m_pBuffer->InsertText(this, p.y, p.x, text ? text : "", endLine, endChar, EditReplace))
+        return false;
+    const TextPos after(endChar, endLine);
+    if (savedEndFollows)
+        m_posSavedSelEnd = after;
+    SetAnchorPos(after);
+    SetSelectionRange(p, after);
+    MoveCaretTo(after);
+    ScrollIntoView(after);
+    return true;
+}
+
+void CEditView::OnEditReplace()
+{
+    if (!CanEditText())
+        return;
+    CReplaceDialog dlg(this);
+    dlg.m_bMatchCase = GetProfileInt(kReplaceSection, "MatchCase", 0) != 0;
+    dlg.m_bWholeWord = GetProfileInt(kReplaceSection, "WholeWord", 0) != 0;
+    dlg.m_strFindWhat = GetProfileString(kReplaceSection, "FindWhat", "");
+    dlg.m_strReplaceWith = GetProfileString(kReplaceSection, "ReplaceWith", "");
+    if (HasSelection())
+    {
+        TextPos start, end;
+        GetOrderedSelection(start, end);
+        m_posSavedSelStart = start;
+        m_posSavedSelEnd = end;
+        m_bSavedSelBackward = GetCaretTextPos() == start;
+        m_bReplaceSelectionSaved = true;
+        dlg.m_posSearchFrom = start;
+        dlg.m_posBlockBegin = start;
+        dlg.m_posBlockEnd = end;
+        dlg.m_nScope = 0;
+        dlg.m_bEnableSelectionScope = true;
+    }
+    else
+    {
+        dlg.m_nScope = 1;
+        dlg.m_posSearchFrom = GetCaretTextPos();
+        dlg.m_bEnableSelectionScope = false;
+    }
+
+    SetShowSelectionUnfocused(true);
+    dlg.DoModal();
+    SetShowSelectionUnfocused(false);
+
+    if (m_bReplaceSelectionSaved)
+    {
+        m_bReplaceSelectionSaved = false;
+        // The selection comes back as it was made, the caret at the same end, rather than
+        // with the caret left behind the last match.
+        const TextPos caret = m_bSavedSelBackward ? m_posSavedSelStart : m_posSavedSelEnd;
+        const TextPos anchor = m_bSavedSelBackward ? m_posSavedSelEnd : m_posSavedSelStart;
+        SetSelectionRange(anchor, caret);
+        SetAnchorPos(anchor);
+        MoveCaretTo(caret);
+        ScrollIntoView(caret);
+    }
+    WriteProfileInt(kReplaceSection, "MatchCase", dlg.m_bMatchCase ? 1 : 0);
+    WriteProfileInt(kReplaceSection, "WholeWord", dlg.m_bWholeWord ? 1 : 0);
+    WriteProfileString(kReplaceSection, "FindWhat", dlg.m_strFindWhat);
+    WriteProfileString(kReplaceSection, "ReplaceWith", dlg.m_strReplaceWith);
+}

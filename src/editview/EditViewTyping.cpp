@@ -1,0 +1,144 @@
+// Typing: characters, Enter with the indentation of the line above, overwrite mode, and the
+// middle-click paste of the primary selection.
+
+#include "editview/EditView.h"
+
+#include <string_view>
+
+namespace
+{
+constexpr UINT kEnter = 13;
+constexpr UINT kSpace = 32;
+
+// Tab, LF, VT, FF and space; a CR byte inside a line ends the indentation, as a copy of it
+// would split the new line in two.
+bool IsIndentByte(unsigned char c)
+{
+    return (c >= 9 && c <= 12) || c == ' ';
+}
+} // namespace
+
+bool CEditView::CanEditText()
+{
+    return m_pBuffer && !m_pBuffer->IsReadOnly();
+}
+
+void CEditView::CollapseSelection(TextPos pos)
+{
+    SetAnchorPos(pos);
+    SetSelectionRange(pos, pos);
+    MoveCaretTo(pos);
+    ScrollIntoView(pos);
+}
+
+bool CEditView::DeleteCurrentSelection()
+{
+    if (!HasSelection())
+        return false;
+    TextPos s, e;
+    GetOrderedSelection(s, e);
+    CollapseSelection(s);
+    m_pBuffer->DeleteText(this, s.y, s.x, e.y, e.x, EditDeleteSelection);
+    return true;
+}
+
+void CEditView::InsertAtCaret(const std::string& text, EditAction action)
+{
+    const TextPos p = GetCaretTextPos();
+    int endLine = p.y;
+    int endChar = p.x;
+    if (m_pBuffer->InsertText(this, p.y, p.x, text.data(), text.size(), endLine, endChar, action))
+        CollapseSelection(TextPos(endChar, endLine));
+}
+
+void CEditView::OnChar(UINT ch, UINT repeat, UINT flags)
+{
+    (void)repeat;
+    (void)flags;
+    // A character typed while a button is held would land where the mouse is working.
+    if (GetKeyState(VK_LBUTTON) < 0 || GetKeyState(VK_RBUTTON) < 0)
+        return;
+    if (ch == kEnter)
+    {
+        const TextPos caret = GetCaretTextPos();
+        if (m_bOverwrite && caret.y < GetLineCount() - 1)
+        {
+            CollapseSelection(TextPos(0, caret.y + 1));
+            return;
+        }
+        if (!m_pBuffer)
+            return;
+        m_pBuffer->OpenUndoGroup(false);
+        if (CanEditText())
+        {
+            DeleteCurrentSelection();
+            InsertAtCaret("\r\n", EditTyping);
+        }
+        m_pBuffer->CloseUndoGroup(this);
+        return;
+    }
+    if (ch < kSpace || ch > 255 || !CanEditText())
+        return;
+
+    m_pBuffer->OpenUndoGroup(ch != kSpace);
+    TextPos p = GetCaretTextPos();
+    if (HasSelection())
+    {
+        TextPos end;
+        GetOrderedSelection(p, end);
+        DeleteCurrentSelection();
+    }
+    else if (m_bOverwrite && p.x < GetLineLength(p.y))
+    {
+        m_pBuffer->DeleteText(this, p.y, p.x, p.y, p.x + 1, EditTyping);
+    }
+    const char c = static_cast<char>(ch);
+    int endLine = p.y;
+    int endChar = p.x;
+    if (m_pBuffer->InsertText(this, p.y, p.x, &c, 1, endLine, endChar, EditTyping))
+        CollapseSelection(TextPos(endChar, endLine));
+    m_pBuffer->CloseUndoGroup(this);
+}
+
+void CEditView::OnEditGroupClosed(EditAction action, const char* text)
+{
+    if (action != EditTyping || std::string_view(text) != "\r\n" || m_bOverwrite || !m_pBuffer)
+        return;
+    const TextPos p = GetCaretTextPos();
+    if (p.y < 1)
+        return;
+    const int above = p.y - 1;
+    const int length = GetLineLength(above);
+    const char* chars = GetLineChars(above);
+    int count = 0;
+    while (count < length && IsIndentByte(static_cast<unsigned char>(chars[count])))
+        ++count;
+    if (count == 0)
+        return;
+    // Copied first: the insertion may move the line above in memory.
+    const std::string indent(chars, static_cast<std::size_t>(count));
+    int endLine = p.y;
+    int endChar = p.x;
+    if (!m_pBuffer->InsertText(nullptr, p.y, p.x, indent.data(), indent.size(), endLine, endChar,
+                               EditAutoIndent))
+        return;
+    MoveCaretTo(TextPos(endChar, endLine));
+    CollapseSelection(TextPos(endChar, endLine));
+}
+
+void CEditView::OnMButtonDown(UINT flags, CPoint pt)
+{
+    CTextView::OnMButtonDown(flags, pt);
+    if (!CanEditText() || !Clipboard())
+        return;
+    // Read before the caret moves: the text may be this view's own selection.
+    std::string text;
+    if (!Clipboard()->GetText(ClipboardTarget::Primary, text) || text.empty())
+        return;
+    RoundToCellCentre(pt);
+    const TextPos p = PointToTextPos(pt);
+    m_pBuffer->OpenUndoGroup(false);
+    CollapseSelection(p);
+    InsertAtCaret(text, EditPaste);
+    m_pBuffer->CloseUndoGroup(this);
+}

@@ -1,0 +1,159 @@
+#include "editview/ReplaceDialog.h"
+
+#include "editview/EditView.h"
+#include "platform/WindowSystem.h"
+#include "textview/FindDialog.h"
+
+BEGIN_MESSAGE_MAP(CReplaceDialog, CDialog)
+ON_EN_CHANGE(IDC_REPLACE_FIND_WHAT, OnChangeFindWhat)
+ON_BN_CLICKED(IDC_REPLACE_FIND_NEXT, OnFindNext)
+ON_BN_CLICKED(IDC_REPLACE_REPLACE, OnReplace)
+ON_BN_CLICKED(IDC_REPLACE_ALL, OnReplaceAll)
+END_MESSAGE_MAP()
+
+namespace
+{
+// Holds the view's repainting back for as long as it lives.
+class CBatchUpdate
+{
+public:
+    explicit CBatchUpdate(CTextView* view) : m_pView(view) { m_pView->BeginBatchUpdate(); }
+    ~CBatchUpdate() { m_pView->EndBatchUpdate(); }
+    CBatchUpdate(const CBatchUpdate&) = delete;
+    CBatchUpdate& operator=(const CBatchUpdate&) = delete;
+
+private:
+    CTextView* m_pView;
+};
+} // namespace
+
+CReplaceDialog::CReplaceDialog(CEditView* pOwnerView)
+    : CDialog(IDD_REPLACE), m_pOwnerView(pOwnerView)
+{
+}
+
+void CReplaceDialog::DoDataExchange(CDataExchange* pDX)
+{
+    CDialog::DoDataExchange(pDX);
+    DDX_Check(pDX, IDC_REPLACE_MATCH_CASE, m_bMatchCase);
+    DDX_Check(pDX, IDC_REPLACE_WHOLE_WORD, m_bWholeWord);
+    DDX_Text(pDX, IDC_REPLACE_FIND_WHAT, m_strFindWhat);
+    DDX_Text(pDX, IDC_REPLACE_WITH, m_strReplaceWith);
+    DDX_Radio(pDX, IDC_REPLACE_SELECTION, m_nScope);
+}
+
+bool CReplaceDialog::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+    EnableControl(IDC_REPLACE_FIND_NEXT, !m_strFindWhat.empty());
+    EnableControl(IDC_REPLACE_SELECTION, m_bEnableSelectionScope);
+    m_bFound = false;
+    return true;
+}
+
+void CReplaceDialog::OnChangeFindWhat()
+{
+    EnableControl(IDC_REPLACE_FIND_NEXT, !GetDlgItemText(IDC_REPLACE_FIND_WHAT).empty());
+}
+
+void CReplaceDialog::OnCancel()
+{
+    // What was last typed is stored by the command, also on Cancel.
+    UpdateData(true);
+    CDialog::OnCancel();
+}
+
+bool CReplaceDialog::FindAndSelectNext(bool report)
+{
+    const DWORD flags = (m_bMatchCase ? SearchMatchCase : 0) | (m_bWholeWord ? SearchWholeWord : 0);
+    const bool found =
+        m_nScope == 0
+            ? m_pOwnerView->SearchTextInRange(m_strFindWhat, m_posFound, m_posBlockBegin,
+                                              m_posBlockEnd, flags, false, m_posFound)
+            : m_pOwnerView->SearchText(m_strFindWhat, m_posFound, flags, false, m_posFound);
+    if (found)
+    {
+        m_pOwnerView->SelectFoundText(m_posFound, static_cast<int>(m_strFindWhat.size()));
+        return true;
+    }
+    if (report)
+        ShowSearchNotFound(m_strFindWhat);
+    m_posSearchFrom = m_nScope == 0 ? m_posBlockBegin : TextPos(0, 0);
+    return false;
+}
+
+bool CReplaceDialog::ReplaceFound()
+{
+    const TextPos matchStart = m_posFound;
+    const int n = static_cast<int>(m_strFindWhat.size());
+    if (!m_pOwnerView->ReplaceSelection(m_strReplaceWith.c_str()))
+        return false;
+    const TextPos end = m_pOwnerView->GetCaretTextPos();
+    if (m_bEnableSelectionScope)
+    {
+        // An end of the scope behind the match's start, on its line, keeps its distance from
+        // the text that follows the match.
+        const int d = end.x - (matchStart.x + n);
+        for (TextPos* p : {&m_posBlockBegin, &m_posBlockEnd})
+            if (p->y == matchStart.y && matchStart.x < p->x)
+                *p = TextPos(p->x + d, end.y);
+    }
+    m_posFound = end;
+    return true;
+}
+
+void CReplaceDialog::OnFindNext()
+{
+    if (!UpdateData(true))
+        return;
+    if (!m_bFound)
+        m_posFound = m_posSearchFrom;
+    else
+        ++m_posFound.x; // overlapping matches are found too
+    m_bFound = FindAndSelectNext();
+}
+
+void CReplaceDialog::OnReplace()
+{
+    if (!UpdateData(true))
+        return;
+    // Nothing to look for: the empty text would match without ever moving on.
+    if (m_strFindWhat.empty())
+        return;
+    if (!m_bFound)
+    {
+        m_posFound = m_posSearchFrom;
+        m_bFound = FindAndSelectNext();
+        return; // the first press only finds
+    }
+    if (!ReplaceFound())
+    {
+        m_bFound = false;
+        return;
+    }
+    m_bFound = FindAndSelectNext();
+}
+
+void CReplaceDialog::OnReplaceAll()
+{
+    if (!UpdateData(true) || m_strFindWhat.empty())
+        return;
+    if (!m_bFound)
+    {
+        m_posFound = m_posSearchFrom;
+        m_bFound = FindAndSelectNext();
+        if (!m_bFound)
+            return;
+    }
+    {
+        // The whole run happens before any event is handled, so nothing can close the dialog
+        // half way; the view shows the outcome once, at the end.
+        CWaitCursor wait;
+        CBatchUpdate batch(m_pOwnerView);
+        while (ReplaceFound() && FindAndSelectNext(false))
+        {
+        }
+    }
+    m_bFound = false;
+    ShowSearchNotFound(m_strFindWhat);
+}

@@ -1,0 +1,350 @@
+#include "textview/TextSearch.h"
+
+#include <algorithm>
+#include <array>
+#include <climits>
+#include <cstring>
+
+#include "textview/WordRule.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace
+{
+using ByteTable = std::array<unsigned char, 256>;
+
+constexpr ByteTable MakeFoldTable()
+{
+    ByteTable t{};
+    for (int c = 0; c < 256; ++c)
+        t[c] = static_cast<unsigned char>(c);
+    for (int c = 'a'; c <= 'z'; ++c)
+        t[c] = static_cast<unsigned char>(c - 0x20);
+    // Windows-1252: s, oe and z with caron or ligature, y with diaeresis, and the Latin-1
+    // letters from a-grave to thorn (the division sign is no letter).
+    t[0x9A] = 0x8A;
+    t[0x9C] = 0x8C;
+    t[0x9E] = 0x8E;
+    t[0xFF] = 0x9F;
+    for (int c = 0xE0; c <= 0xFE; ++c)
+        if (c != 0xF7)
+            t[c] = static_cast<unsigned char>(c - 0x20);
+    return t;
+}
+
+constexpr ByteTable kFold = MakeFoldTable();
+
+// The other member of a byte's case pair; the byte itself when it has none.
+constexpr ByteTable MakePartnerTable()
+{
+    ByteTable t{};
+    for (int c = 0; c < 256; ++c)
+        t[c] = static_cast<unsigned char>(c);
+    for (int c = 0; c < 256; ++c)
+        if (kFold[c] != c)
+        {
+            t[c] = kFold[c];
+            t[kFold[c]] = static_cast<unsigned char>(c);
+        }
+    return t;
+}
+
+constexpr ByteTable kPartner = MakePartnerTable();
+
+// How often a byte turns up in Perl source, roughly: the scan looks for the rarest byte of
+// the search text, so that it stops as seldom as possible on a byte that leads nowhere.
+int ByteFrequency(unsigned char c)
+{
+    constexpr const char* kLower = "etaoinsrhldcumfpgwybvkxjqz"; // most frequent first
+    if (c == ' ')
+        return 100;
+    if (c >= 'a' && c <= 'z')
+    {
+        int rank = 0;
+        while (kLower[rank] != static_cast<char>(c))
+            ++rank;
+        return 60 - 2 * rank;
+    }
+    if (c >= 'A' && c <= 'Z')
+        return 12;
+    if (c >= '0' && c <= '9')
+        return 15;
+    if (c == '\t')
+        return 40;
+    if (std::strchr("$;(){}=,\"'->_.#/", c) != nullptr && c != 0)
+        return 30;
+    if (c < 0x20 || c >= 0x80)
+        return 1;
+    return 10;
+}
+
+#if defined(__SSE2__)
+inline unsigned Hits(const char* at, __m128i a, __m128i b)
+{
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+    return static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(block, a), _mm_cmpeq_epi8(block, b))));
+}
+#endif
+
+// The first byte in [p, end) equal to a or b.
+const char* FindEither(const char* p, const char* end, unsigned char a, unsigned char b)
+{
+#if defined(__SSE2__)
+    if (end - p >= 16)
+    {
+        const __m128i va = _mm_set1_epi8(static_cast<char>(a));
+        const __m128i vb = _mm_set1_epi8(static_cast<char>(b));
+        for (; end - p >= 16; p += 16)
+            if (const unsigned m = Hits(p, va, vb))
+                return p + __builtin_ctz(m);
+        if (p == end)
+            return nullptr;
+        // The rest as the last 16 bytes, without the ones already looked at.
+        const char* last = end - 16;
+        if (const unsigned m = Hits(last, va, vb) & (0xFFFFu << (p - last)))
+            return last + __builtin_ctz(m);
+        return nullptr;
+    }
+#endif
+    for (; p < end; ++p)
+    {
+        const auto c = static_cast<unsigned char>(*p);
+        if (c == a || c == b)
+            return p;
+    }
+    return nullptr;
+}
+
+// The last byte in [begin, end) equal to a or b.
+const char* FindEitherBackward(const char* begin, const char* end, unsigned char a, unsigned char b)
+{
+#if defined(__SSE2__)
+    if (end - begin >= 16)
+    {
+        const __m128i va = _mm_set1_epi8(static_cast<char>(a));
+        const __m128i vb = _mm_set1_epi8(static_cast<char>(b));
+        for (; end - begin >= 16; end -= 16)
+            if (const unsigned m = Hits(end - 16, va, vb))
+                return end - 16 + (31 - __builtin_clz(m));
+        if (end == begin)
+            return nullptr;
+        // The rest as the first 16 bytes, without the ones already looked at.
+        if (const unsigned m = Hits(begin, va, vb) & ((1u << (end - begin)) - 1))
+            return begin + (31 - __builtin_clz(m));
+        return nullptr;
+    }
+#endif
+    while (end > begin)
+    {
+        const auto c = static_cast<unsigned char>(*--end);
+        if (c == a || c == b)
+            return end;
+    }
+    return nullptr;
+}
+
+bool ComesBefore(TextPos a, TextPos b)
+{
+    return a.y < b.y || (a.y == b.y && a.x < b.x);
+}
+
+constexpr int kNoLimit = INT_MAX;
+} // namespace
+
+unsigned char FoldSearchByte(unsigned char c)
+{
+    return kFold[c];
+}
+
+CSearchPattern::CSearchPattern(std::string_view what, DWORD flags)
+    : m_what(what), m_bMatchCase((flags & SearchMatchCase) != 0),
+      m_bWholeWord((flags & SearchWholeWord) != 0)
+{
+    int best = INT_MAX;
+    for (int i = 0; i < GetLength(); ++i)
+    {
+        const auto c = static_cast<unsigned char>(m_what[i]);
+        int score = ByteFrequency(c);
+        if (!m_bMatchCase && kPartner[c] != c)
+            score += ByteFrequency(kPartner[c]);
+        if (score < best)
+        {
+            best = score;
+            m_nAnchor = i;
+        }
+    }
+    if (!m_what.empty())
+    {
+        const auto c = static_cast<unsigned char>(m_what[m_nAnchor]);
+        m_cAnchor[0] = c;
+        m_cAnchor[1] = m_bMatchCase ? c : kPartner[c];
+    }
+}
+
+bool CSearchPattern::Matches(const char* at) const
+{
+    if (m_bMatchCase)
+        return std::memcmp(at, m_what.data(), m_what.size()) == 0;
+    for (std::size_t i = 0; i < m_what.size(); ++i)
+        if (kFold[static_cast<unsigned char>(at[i])] !=
+            kFold[static_cast<unsigned char>(m_what[i])])
+            return false;
+    return true;
+}
+
+bool CSearchPattern::IsWholeWord(const char* chars, int length, int start, int lookBehindFrom) const
+{
+    if (!m_bWholeWord)
+        return true;
+    if (start > lookBehindFrom && IsWordChar(static_cast<unsigned char>(chars[start - 1])))
+        return false;
+    const int after = start + GetLength();
+    return after >= length || !IsWordChar(static_cast<unsigned char>(chars[after]));
+}
+
+const char* CSearchPattern::ScanForward(const char* first, const char* last) const
+{
+    if (m_cAnchor[0] == m_cAnchor[1])
+        return static_cast<const char*>(std::memchr(first, m_cAnchor[0], last - first));
+    return FindEither(first, last, m_cAnchor[0], m_cAnchor[1]);
+}
+
+const char* CSearchPattern::ScanBackward(const char* first, const char* last) const
+{
+    if (m_cAnchor[0] == m_cAnchor[1])
+        return static_cast<const char*>(memrchr(first, m_cAnchor[0], last - first));
+    return FindEitherBackward(first, last, m_cAnchor[0], m_cAnchor[1]);
+}
+
+int CSearchPattern::FindFirst(const char* chars, int length, int from) const
+{
+    from = std::max(from, 0);
+    const int n = GetLength();
+    if (n == 0)
+    {
+        for (int s = from; s < length; ++s)
+            if (IsWholeWord(chars, length, s, from))
+                return s;
+        return -1;
+    }
+    if (length - from < n)
+        return -1;
+    const char* first = chars + from + m_nAnchor;
+    const char* const last = chars + (length - n) + m_nAnchor + 1;
+    while (const char* q = ScanForward(first, last))
+    {
+        const int s = static_cast<int>(q - chars) - m_nAnchor;
+        if (Matches(chars + s) && IsWholeWord(chars, length, s, from))
+            return s;
+        first = q + 1;
+    }
+    return -1;
+}
+
+int CSearchPattern::FindLast(const char* chars, int length, int limit) const
+{
+    const int n = GetLength();
+    if (n == 0)
+    {
+        for (int s = std::min(limit, length) - 1; s >= 0; --s)
+            if (IsWholeWord(chars, length, s, 0))
+                return s;
+        return -1;
+    }
+    const int highest = std::min(limit - 1, length - n);
+    if (highest < 0)
+        return -1;
+    const char* const first = chars + m_nAnchor;
+    const char* last = chars + highest + m_nAnchor + 1;
+    while (const char* q = ScanBackward(first, last))
+    {
+        const int s = static_cast<int>(q - chars) - m_nAnchor;
+        if (Matches(chars + s) && IsWholeWord(chars, length, s, 0))
+            return s;
+        last = q;
+    }
+    return -1;
+}
+
+int FindInLine(std::string_view text, std::string_view pattern, bool wholeWord)
+{
+    if (pattern.empty())
+        return 0;
+    const CSearchPattern p(pattern, SearchMatchCase | (wholeWord ? SearchWholeWord : 0));
+    return p.FindFirst(text.data(), static_cast<int>(text.size()), 0);
+}
+
+bool SearchTextInRange(ISearchLines& lines, std::string_view what, TextPos start,
+                       TextPos rangeStart, TextPos rangeEnd, DWORD flags, bool wrap, TextPos& found)
+{
+    if (rangeStart == rangeEnd)
+        return false;
+    const int count = lines.GetLineCount();
+    if (count <= 0)
+        return false;
+    TextPos p = start;
+    if (ComesBefore(p, rangeStart))
+        p = rangeStart;
+    if (p.y < 0)
+        p = TextPos(0, 0);
+    const CSearchPattern pattern(what, flags);
+
+    if (!(flags & SearchUp))
+    {
+        const int lastLine = std::min(rangeEnd.y, count - 1);
+        for (;;)
+        {
+            for (; p.y <= lastLine; p = TextPos(0, p.y + 1))
+            {
+                int length = 0;
+                const char* chars = lines.GetLine(p.y, length);
+                if (length - p.x <= 0)
+                    continue;
+                const int m = pattern.FindFirst(chars, length, p.x);
+                if (m < 0)
+                    continue;
+                if (p.y == rangeEnd.y && m >= rangeEnd.x)
+                    break; // outside the range: as if nothing had been found
+                found = TextPos(m, p.y);
+                return true;
+            }
+            if (!wrap)
+                return false;
+            wrap = false;
+            p = rangeStart;
+        }
+    }
+
+    // Upward. On the start line only matches that end before the start count, so that from
+    // the end of the match just found the search goes on to the one before it.
+    int y = p.y;
+    int limit = p.x;
+    if (y > count - 1)
+    {
+        y = count - 1;
+        limit = kNoLimit;
+    }
+    const int n = pattern.GetLength();
+    for (;;)
+    {
+        for (; y >= 0; --y, limit = kNoLimit)
+        {
+            int length = 0;
+            const char* chars = lines.GetLine(y, length);
+            const int m = pattern.FindLast(chars, length, limit == kNoLimit ? kNoLimit : limit - n);
+            if (m >= 0)
+            {
+                found = TextPos(m, y);
+                return true;
+            }
+        }
+        if (!wrap)
+            return false;
+        wrap = false;
+        y = count - 1;
+        limit = kNoLimit;
+    }
+}

@@ -1,0 +1,83 @@
+// Text leaving the view: Copy, the clipboard operations the editing view's Cut and Paste use,
+// the primary selection, and dragging the selection out.
+
+#include "textview/TextView.h"
+
+#include "platform/WindowSystem.h"
+
+void CTextView::CopySelection()
+{
+    if (m_posSelStart == m_posSelEnd)
+        return;
+    OrderSelection();
+    std::string text;
+    GetText(m_posOrderedStart, m_posOrderedEnd, text);
+    PutTextToClipboard(text);
+}
+
+bool CTextView::ClipboardHasText()
+{
+    return Clipboard() && Clipboard()->HasText(ClipboardTarget::Clipboard);
+}
+
+bool CTextView::PutTextToClipboard(const std::string& text)
+{
+    if (text.empty() || !Clipboard())
+        return false;
+    CWaitCursor wait;
+    return Clipboard()->SetText(ClipboardTarget::Clipboard, text);
+}
+
+bool CTextView::GetTextFromClipboard(std::string& out)
+{
+    return Clipboard() && Clipboard()->GetText(ClipboardTarget::Clipboard, out);
+}
+
+bool CTextView::GetPrimarySelectionText(std::string& out)
+{
+    if (!m_pBuffer || m_posSelStart == m_posSelEnd)
+        return false;
+    GetText(m_posSelStart, m_posSelEnd, out);
+    return true;
+}
+
+std::unique_ptr<CMemoryDataObject> CTextView::MakeDragData()
+{
+    OrderSelection();
+    if (m_posOrderedStart == m_posOrderedEnd)
+        return nullptr;
+    std::string text;
+    GetText(m_posOrderedStart, m_posOrderedEnd, text);
+    auto data = std::make_unique<CMemoryDataObject>(std::move(text));
+    m_posDragStart = m_posOrderedStart;
+    m_posDragEnd = m_posOrderedEnd;
+    return data;
+}
+
+void CTextView::DragSelectionOut()
+{
+    m_bDragPending = false;
+    std::unique_ptr<CMemoryDataObject> data = MakeDragData();
+    if (!data || !DragDrop())
+        return;
+    // A move within this text is the drop's insertion and the deletion below: one group.
+    if (m_pBuffer)
+        m_pBuffer->OpenUndoGroup(false);
+    m_bDraggingOut = true;
+    const DROPEFFECT effect = DragDrop()->DoDragDrop(this, *data, GetAllowedDragEffects());
+    if (effect != DROPEFFECT_NONE)
+        OnDragSourceEnd(effect);
+    m_bDraggingOut = false;
+    if (m_pBuffer)
+        m_pBuffer->CloseUndoGroup(this);
+}
+
+void CTextView::OnEditCopy()
+{
+    CopySelection();
+}
+
+void CTextView::OnUpdateEditCopy(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(HasSelection());
+}

@@ -1,0 +1,187 @@
+// Search in the view: the engine over this view's lines, the Find dialog, Find Next and Find
+// Previous with the remembered search, and the search for the word at the caret.
+
+#include "textview/TextView.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/Profile.h"
+#include "textview/FindDialog.h"
+
+namespace
+{
+constexpr const char* kFindSection = "Editor\\Find";
+
+// The view's lines as the engine reads them: straight from the buffer, which is what the
+// view shows, so that a search through a large file spends its time on the text and not on
+// the calls that fetch it; without a buffer the view's one empty line.
+class CViewLines final : public ISearchLines
+{
+public:
+    explicit CViewLines(CTextView& view) : m_view(view), m_pBuffer(view.GetBuffer()) {}
+    int GetLineCount() override { return m_pBuffer ? m_pBuffer->GetLineCount() : 1; }
+    const char* GetLine(int line, int& length) override
+    {
+        if (!m_pBuffer)
+        {
+            length = m_view.GetLineLength(line);
+            return m_view.GetLineChars(line);
+        }
+        length = m_pBuffer->GetLineLength(line);
+        return m_pBuffer->GetLineChars(line);
+    }
+
+private:
+    CTextView& m_view;
+    CTextBuffer* m_pBuffer;
+};
+} // namespace
+
+bool CTextView::SearchTextInRange(std::string_view what, TextPos start, TextPos rangeStart,
+                                  TextPos rangeEnd, DWORD flags, bool wrap, TextPos& found)
+{
+    CViewLines lines(*this);
+    return ::SearchTextInRange(lines, what, start, rangeStart, rangeEnd, flags, wrap, found);
+}
+
+bool CTextView::SearchText(std::string_view what, TextPos start, DWORD flags, bool wrap,
+                           TextPos& found)
+{
+    const int last = GetLineCount() - 1;
+    return SearchTextInRange(what, start, TextPos(0, 0), TextPos(GetLineLength(last), last), flags,
+                             wrap, found);
+}
+
+bool CTextView::SelectFoundText(TextPos pos, int length)
+{
+    m_posCaret = TextPos(pos.x + length, pos.y);
+    m_posAnchor = m_posCaret;
+    SetSelectionRange(pos, m_posCaret);
+    RefreshCaret();
+    ScrollIntoView(m_posCaret);
+    return true;
+}
+
+void CTextView::SetShowSelectionUnfocused(bool show)
+{
+    if (static_cast<bool>(m_bShowSelectionUnfocused) == show)
+        return;
+    m_bShowSelectionUnfocused = show;
+    if (HasSelection())
+        InvalidateLineRange(m_posSelStart.y, m_posSelEnd.y);
+}
+
+void CTextView::SaveFindText(std::string_view text)
+{
+    char* copy = static_cast<char*>(std::malloc(text.size() + 1));
+    if (!copy)
+        return; // the old text stays
+    std::memcpy(copy, text.data(), text.size());
+    copy[text.size()] = '\0';
+    std::free(m_pszSavedFindText);
+    m_pszSavedFindText = copy;
+}
+
+void CTextView::ShowNotFound(std::string_view what)
+{
+    ShowSearchNotFound(std::string(what));
+}
+
+void CTextView::OnEditFind()
+{
+    CFindDialog dlg(this);
+    if (m_bFindTextSaved)
+    {
+        dlg.m_nDirection = (m_dwSavedFindFlags & SearchUp) ? 0 : 1;
+        dlg.m_bMatchCase = (m_dwSavedFindFlags & SearchMatchCase) != 0;
+        dlg.m_bWholeWord = (m_dwSavedFindFlags & SearchWholeWord) != 0;
+        if (m_pszSavedFindText)
+            dlg.m_strFindWhat = m_pszSavedFindText;
+    }
+    else
+    {
+        dlg.m_bMatchCase = GetProfileInt(kFindSection, "MatchCase", 0) != 0;
+        dlg.m_bWholeWord = GetProfileInt(kFindSection, "WholeWord", 0) != 0;
+        dlg.m_nDirection = 1;
+        dlg.m_strFindWhat = GetProfileString(kFindSection, "FindWhat", "");
+    }
+    if (HasSelection())
+    {
+        TextPos start, end;
+        GetOrderedSelection(start, end);
+        if (start.y == end.y)
+            GetText(start, end, dlg.m_strFindWhat);
+    }
+    dlg.m_posSearchFrom = m_posCaret;
+
+    SetShowSelectionUnfocused(true);
+    dlg.DoModal();
+    SetShowSelectionUnfocused(false);
+
+    // Whichever way the dialog closed, its text and options are the search F3 repeats.
+    m_bFindTextSaved = true;
+    SaveFindText(dlg.m_strFindWhat);
+    m_dwSavedFindFlags = dlg.GetSearchFlags();
+    WriteProfileInt(kFindSection, "MatchCase", dlg.m_bMatchCase ? 1 : 0);
+    WriteProfileInt(kFindSection, "WholeWord", dlg.m_bWholeWord ? 1 : 0);
+    WriteProfileString(kFindSection, "FindWhat", dlg.m_strFindWhat);
+}
+
+void CTextView::OnEditFindNext()
+{
+    if (!m_bFindTextSaved)
+        return;
+    const std::string_view text = m_pszSavedFindText ? m_pszSavedFindText : "";
+    TextPos found;
+    if (SearchText(text, m_posCaret, m_dwSavedFindFlags, true, found))
+        SelectFoundText(found, static_cast<int>(text.size()));
+    else
+        ShowNotFound(text);
+}
+
+void CTextView::OnEditFindPrevious()
+{
+    const DWORD flags = m_dwSavedFindFlags;
+    m_dwSavedFindFlags ^= SearchUp;
+    OnEditFindNext();
+    m_dwSavedFindFlags = flags;
+}
+
+void CTextView::OnUpdateEditFindNext(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(m_bFindTextSaved);
+}
+
+bool CTextView::SearchWordAtCaret(bool up)
+{
+    if (!HasSelection())
+    {
+        const TextPos p = m_posCaret;
+        const TextPos start = FindWordStart(p);
+        const TextPos end = FindWordEnd(p);
+        MoveCaretTo(end);
+        SetSelectionRange(start, end);
+        SetAnchorPos(p);
+        ScrollIntoView(end);
+    }
+    if (!HasSelection())
+        return false;
+    TextPos start, end;
+    GetOrderedSelection(start, end);
+    std::string text;
+    if (start.y == end.y)
+        GetText(start, end, text);
+    const DWORD flags = (GetProfileInt(kFindSection, "MatchCase", 0) ? SearchMatchCase : 0) |
+                        (GetProfileInt(kFindSection, "WholeWord", 0) ? SearchWholeWord : 0) |
+                        (up ? SearchUp : 0);
+    TextPos found;
+    if (!SearchText(text, m_posCaret, flags, true, found))
+        return false;
+    // The text becomes the remembered one; the flags stay those of the last Find dialog.
+    m_bFindTextSaved = true;
+    SaveFindText(text);
+    WriteProfileString(kFindSection, "FindWhat", text);
+    SelectFoundText(found, static_cast<int>(text.size()));
+    return true;
+}

@@ -1,0 +1,227 @@
+// Typing and the editing keys as data: a marked text, what the user types or presses, the
+// marked text afterwards, and what each Undo then shows and restores.
+
+#include <string>
+#include <vector>
+
+#include "MarkedEditHarness.h"
+#include "perl/PerlView.h"
+
+namespace
+{
+class EditViewTypingTest : public CMarkedEditFixture
+{
+};
+
+TEST_F(EditViewTypingTest, TypingGroupsUntilASpace)
+{
+    const MarkedEditRow rows[] = {
+        // A space starts a group; the characters after it join it.
+        {"|", {Type("ab cd")}, "ab cd|", {{"Typing", "ab|"}, {"Typing", "|"}}},
+        // Over a selection a letter joins the group before; a space starts its own, which the
+        // deletion of the selection opens.
+        {"|abcd",
+         {Type("z"), Key("Shift+Right"), Key("Shift+Right"), Type("x")},
+         "zx|cd",
+         {{"Typing", "|abcd"}}},
+        {"|abcd",
+         {Type("z"), Key("Shift+Right"), Key("Shift+Right"), Type(" ")},
+         "z |cd",
+         {{"Delete Selection", "zab|cd"}, {"Typing", "|abcd"}}},
+        // Control characters other than Enter type nothing.
+        {"a|b", {Type("\x01\x1b\x7f")}, "a\x7f|b", {{"Typing", "a|b"}}},
+        {"a|b", {Type("\xe9")}, "a\xe9|b"},
+    };
+    ExpectRows(rows);
+}
+
+TEST_F(EditViewTypingTest, EnterIndentsLikeTheLineAbove)
+{
+    const MarkedEditRow rows[] = {
+        {"  \tx|",
+         {Type("\n")},
+         "  \tx\n  \t|",
+         {{"Auto Indent", "  \tx\n|"}, {"Typing", "  \tx|"}}},
+        // What follows the indentation joins its group.
+        {"  x|", {Type("\nab")}, "  x\n  ab|", {{"Auto Indent", "  x\n|"}, {"Typing", "  x|"}}},
+        {"  ab|cd", {Type("\n")}, "  ab\n  |cd"},
+        {"  a[bc|]d", {Type("\n")}, "  a\n  |d"},
+        {"ab|", {Type("\n")}, "ab\n|", {{"Typing", "ab|"}}},
+        {"a\n|", {Type("\n")}, "a\n\n|"},
+        // Bytes of 128 and above are no indentation; a CR byte inside the line ends it.
+        {"\xa0x|", {Type("\n")}, "\xa0x\n|"},
+    };
+    ExpectRows(rows);
+}
+
+TEST_F(EditViewTypingTest, OverwriteModeReplacesOneCharacter)
+{
+    const MarkedEditRow rows[] = {
+        {"ab|cd", {Key("Insert"), Type("X")}, "abX|d", {{"Typing", "abc|d"}}},
+        {"ab|", {Key("Insert"), Type("XY")}, "abXY|"},
+        {"a[bc|]d", {Key("Insert"), Type("X")}, "aX|d"},
+        // Enter only moves to the next line's start, except on the last line.
+        {"a|b\ncd", {Key("Insert"), Type("\n")}, "ab\n|cd"},
+        {"  ab\n  c|d", {Key("Insert"), Type("\n")}, "  ab\n  c\n|d"},
+        // Insert again: typing inserts.
+        {"ab|cd", {Key("Insert"), Key("Insert"), Type("X")}, "abX|cd"},
+        // Tab steps to the next tab stop over the text, stopping after a tab.
+        {"a|bcdefg", {Key("Insert"), Key("Tab")}, "abcd|efg"},
+        {"a|b\tcdef", {Key("Insert"), Key("Tab")}, "ab\t|cdef"},
+        {"ab|", {Key("Insert"), Key("Tab")}, "ab\t|"},
+    };
+    ExpectRows(rows);
+}
+
+TEST_F(EditViewTypingTest, DeleteAndBackspace)
+{
+    const MarkedEditRow rows[] = {
+        {"a|bc", Keys("Delete"), "a|c", {{"Delete", "ab|c"}}},
+        {"ab|\ncd", Keys("Delete"), "ab|cd", {{"Delete", "ab\n|cd"}}},
+        {"ab\ncd|", Keys("Delete"), "ab\ncd|"},
+        {"a[bc|]d", Keys("Delete"), "a|d", {{"Delete", "abc|d"}}},
+        {"ab|c", Keys("Backspace"), "a|c", {{"Backspace", "ab|c"}}},
+        {"ab\n|cd", Keys("Backspace"), "ab|cd", {{"Backspace", "ab\n|cd"}}},
+        {"|ab", Keys("Backspace"), "|ab"},
+        // With a selection Backspace is Delete.
+        {"a[bc|]d", Keys("Backspace"), "a|d", {{"Delete", "abc|d"}}},
+        // Each one is a group of its own.
+        {"abc|", Keys("Backspace Backspace"), "a|", {{"Backspace", "ab|"}, {"Backspace", "abc|"}}},
+        // A selection across lines comes back whole, the caret at its end; Redo deletes it
+        // again.
+        {"a[b\ncd\ne|]f", {Key("Delete"), Key("Ctrl+Z"), Key("Ctrl+Y")}, "a|f"},
+    };
+    ExpectRows(rows);
+}
+
+TEST_F(EditViewTypingTest, TabAndShiftTabOnTheCaret)
+{
+    const MarkedEditRow rows[] = {
+        {"ab|", Keys("Tab"), "ab\t|", {{"Typing", "ab|"}}},
+        {"a[bc|]d", Keys("Tab"), "a\t|d", {{"Delete Selection", "abc|d"}}},
+        // Shift+Tab moves back to the previous tab stop (width 4) and changes nothing.
+        {"abcdef|gh", Keys("Shift+Tab"), "abcd|efgh"},
+        {"abcd|ef", Keys("Shift+Tab"), "|abcdef"},
+        {"|abc", Keys("Shift+Tab"), "|abc"},
+        {"\tab|c", Keys("Shift+Tab"), "\t|abc"},
+    };
+    ExpectRows(rows);
+}
+
+TEST_F(EditViewTypingTest, TabAndShiftTabOnBlocks)
+{
+    const MarkedEditRow rows[] = {
+        // A block ending at a line's start leaves that line alone.
+        {"l0\nl1\nabc[d\nl3\nl4\n|]l5",
+         Keys("Tab"),
+         "l0\nl1\n[\tabcd\n\tl3\n\tl4\n|]l5",
+         {{"Indent", "l0\nl1\n|abcd\nl3\nl4\nl5"}}},
+        // Ending inside its line, on the last line: to that line's end.
+        {"l0\nl1\nabc[d\nl3\nl4\nl5xx|]", Keys("Tab"), "l0\nl1\n[\tabcd\n\tl3\n\tl4\n\tl5xx|]"},
+        // Inside a line that is not the last: to the next line's start.
+        {"l0\nl1\nabc[d\nl3\nl4\nl5x|]x\nl6", Keys("Tab"),
+         "l0\nl1\n[\tabcd\n\tl3\n\tl4\n\tl5xx\n|]l6"},
+        // Empty lines are indented too, and the caret may be at the block's start.
+        {"[|a\n\nb]", Keys("Tab"), "[\ta\n\t\n\tb|]"},
+        // Shift+Tab: at most a tab width of spaces, or spaces and one tab, or a tab.
+        {"[      a\n  \tx\n\ty\n\n|]",
+         Keys("Shift+Tab"),
+         "[  a\nx\ny\n\n|]",
+         {{"Indent", "    |  a\n  \tx\n\ty\n\n"}}},
+        {"[ab\n    cd|]", Keys("Shift+Tab"), "[ab\ncd|]"},
+    };
+    ExpectRows(rows);
+}
+
+TEST_F(EditViewTypingTest, OneUndoRestoresAWholeIndentedBlock)
+{
+    auto block = [](const std::string& indent)
+    {
+        std::string s;
+        for (int i = 0; i < 50; ++i)
+            s += indent + "line" + std::to_string(i) + "\n";
+        return s;
+    };
+    const std::string plain = "[" + block("") + "|]end";
+    const std::string indented = "[" + block("\t") + "|]end";
+    ExpectRows({{plain, Keys("Tab"), indented, {{"Indent", "|" + block("") + "end"}}},
+                {indented,
+                 Keys("Shift+Tab"),
+                 plain,
+                 {{"Indent", "\t|" + block("\t").substr(1) + "end"}}}});
+}
+
+TEST_F(EditViewTypingTest, UndoAndRedoMenuTextsNameTheGroup)
+{
+    ASSERT_NE(OpenMarked("ab|"), nullptr);
+    EXPECT_EQ(CommandText(ID_EDIT_UNDO), "&Undo\tCtrl+Z");
+    EXPECT_FALSE(CommandUI(ID_EDIT_UNDO).m_bEnabled);
+    EXPECT_EQ(CommandText(ID_EDIT_REDO), "&Redo\tCtrl+Y");
+    EXPECT_FALSE(CommandUI(ID_EDIT_REDO).m_bEnabled);
+
+    m_clipboard.SetForeignText(ClipboardTarget::Clipboard, "x");
+    Apply({Command(ID_EDIT_PASTE)});
+    // The Edit menu shows it.
+    ASSERT_TRUE(m_pHost->OpenMenu("Edit"));
+    EXPECT_EQ(m_pHost->Command(ID_EDIT_UNDO).text, "&Undo Paste\tCtrl+Z");
+    EXPECT_TRUE(m_pHost->Command(ID_EDIT_UNDO).bEnabled);
+    Apply(Keys("Ctrl+Z"));
+    EXPECT_EQ(CommandText(ID_EDIT_REDO), "&Redo Paste\tCtrl+Y");
+    EXPECT_TRUE(CommandUI(ID_EDIT_REDO).m_bEnabled);
+    EXPECT_EQ(Marked(), "ab|");
+    Apply(Keys("Ctrl+Y"));
+    EXPECT_EQ(Marked(), "abx|");
+    CloseAll();
+}
+
+TEST_F(EditViewTypingTest, OverwriteToggleIsCheckedAndTheCaretABlock)
+{
+    CPerlView* view = OpenMarked("ab|cd");
+    ASSERT_NE(view, nullptr);
+    CHeadlessWindowHost* host = ActiveViewHost();
+    ASSERT_NE(host, nullptr);
+    host->Focus(true);
+    RunIdle();
+    EXPECT_EQ(CommandUI(ID_EDIT_OVERWRITE).m_nCheck, 0);
+    EXPECT_EQ(host->m_caret.Size().cx, 2);
+    Apply(Keys("Insert"));
+    EXPECT_EQ(CommandUI(ID_EDIT_OVERWRITE).m_nCheck, 1);
+    EXPECT_EQ(host->m_caret.Size().cx, view->GetColumnWidth());
+    // A reload switches it off again.
+    view->ResetViewState();
+    EXPECT_FALSE(view->IsOverwriteMode());
+    CloseAll();
+}
+
+TEST_F(EditViewTypingTest, AReadOnlyTextRefusesEveryChangeSilently)
+{
+    const std::vector<std::vector<EditStep>> attempts = {
+        {Type("x")},       {Type("\n")},   Keys("Delete"), Keys("Backspace"),          Keys("Tab"),
+        Keys("Shift+Tab"), Keys("Ctrl+X"), Keys("Ctrl+V"), {Key("Insert"), Type("x")},
+    };
+    m_clipboard.SetForeignText(ClipboardTarget::Clipboard, "pasted");
+    for (const auto& steps : attempts)
+    {
+        CPerlView* view = OpenMarked("a[b\nc|]d\nef");
+        ASSERT_NE(view, nullptr);
+        ActiveDoc()->GetBuffer()->SetReadOnly(true);
+        Apply(steps);
+        std::string text;
+        view->GetText(TextPos(0, 0), TextPos(2, 2), text);
+        EXPECT_EQ(text, "ab\r\ncd\r\nef") << steps.front().name;
+        EXPECT_FALSE(ActiveDoc()->GetBuffer()->CanUndo()) << steps.front().name;
+        EXPECT_FALSE(ActiveDoc()->IsModified()) << steps.front().name;
+        CloseAll();
+    }
+    EXPECT_EQ(m_boxes.Shown().size(), 0u);
+    // Cut did not even copy.
+    EXPECT_EQ(m_clipboard.ExactText(ClipboardTarget::Clipboard), "pasted");
+
+    // Enter in overwrite mode still moves to the next line's start.
+    ASSERT_NE(OpenMarked("a|b\ncd"), nullptr);
+    ActiveDoc()->GetBuffer()->SetReadOnly(true);
+    Apply({Key("Insert"), Type("\n")});
+    EXPECT_EQ(Marked(), "ab\n|cd");
+    CloseAll();
+}
+} // namespace

@@ -1,0 +1,273 @@
+// The Replace dialog in the Perl program on the headless backend: its first values and what it
+// stores, the three buttons in both scopes, the selection it restores, Undo afterwards, and a
+// Replace All over many screens repainting once.
+
+#include "editview/ReplaceDialog.h"
+#include "MarkedEditHarness.h"
+#include "resources/CommandIds.h"
+
+namespace
+{
+const std::string kReplaceSection = "Editor/Replace";
+
+struct ReplaceRow
+{
+    const char* name;
+    std::string before;
+    CDialogScript script;
+    std::string after;
+    std::vector<std::string> messages;
+};
+
+class ReplaceTest : public CMarkedEditFixture
+{
+protected:
+    // Each row on a document of its own: the text and marks after the script, and the
+    // messages shown.
+    template <std::size_t N> void ExpectReplaceRows(const ReplaceRow (&rows)[N])
+    {
+        for (const ReplaceRow& row : rows)
+        {
+            m_boxes.Clear();
+            EXPECT_EQ(Replace(row.before, row.script), NormalizeMarkedText(row.after)) << row.name;
+            EXPECT_EQ(Messages(), row.messages) << row.name;
+            CloseAll();
+        }
+    }
+    // Opens the marked text, runs Replace with the script and returns the marked text after.
+    std::string Replace(const std::string& marked, CDialogScript script)
+    {
+        if (!OpenMarked(marked))
+            return "(not opened)";
+        m_dialogs.Queue(std::move(script));
+        Apply(Keys("Ctrl+H"));
+        EXPECT_EQ(m_dialogs.PendingScripts(), 0);
+        return Marked();
+    }
+    static CDialogScript Script(const std::string& what, const std::string& with)
+    {
+        CDialogScript s(IDD_REPLACE);
+        s.Type(IDC_REPLACE_FIND_WHAT, what).Type(IDC_REPLACE_WITH, with);
+        return s;
+    }
+    std::string Stored(const std::string& entry)
+    {
+        auto it = m_profile.Values().find({kReplaceSection, entry});
+        return it == m_profile.Values().end() ? "(none)" : it->second;
+    }
+    std::vector<std::string> Messages()
+    {
+        std::vector<std::string> texts;
+        for (const ShownMessageBox& box : m_boxes.Shown())
+            texts.push_back(box.text);
+        return texts;
+    }
+};
+
+TEST_F(ReplaceTest, FirstValuesAndWhatIsStored)
+{
+    m_profile.WriteValue(kReplaceSection, "MatchCase", "1");
+    m_profile.WriteValue(kReplaceSection, "FindWhat", "old");
+    m_profile.WriteValue(kReplaceSection, "ReplaceWith", "new");
+    ASSERT_TRUE(OpenMarked("a|b"));
+    m_dialogs.Queue(CDialogScript(IDD_REPLACE)
+                        .Type(IDC_REPLACE_FIND_WHAT, "typed")
+                        .Check(IDC_REPLACE_WHOLE_WORD, true)
+                        .Click(IDCANCEL));
+    Apply(Keys("Ctrl+H"));
+    ASSERT_EQ(m_dialogs.Runs().size(), 1u);
+    const ScriptedDialogRun& run = m_dialogs.Runs()[0];
+    EXPECT_EQ(run.initial.at(IDC_REPLACE_FIND_WHAT).text, "old");
+    EXPECT_EQ(run.initial.at(IDC_REPLACE_WITH).text, "new");
+    EXPECT_EQ(run.initial.at(IDC_REPLACE_MATCH_CASE).check, BST_CHECKED);
+    EXPECT_EQ(run.initial.at(IDC_REPLACE_WHOLE_WORD).check, BST_UNCHECKED);
+    // No selection: the whole file, and the Selection button cannot be chosen.
+    EXPECT_EQ(run.initial.at(IDC_REPLACE_WHOLE_FILE).check, BST_CHECKED);
+    EXPECT_FALSE(run.initial.at(IDC_REPLACE_SELECTION).bEnabled);
+    EXPECT_TRUE(run.initial.at(IDC_REPLACE_FIND_NEXT).bEnabled);
+    EXPECT_EQ(Stored("FindWhat"), "typed");
+    EXPECT_EQ(Stored("WholeWord"), "1");
+    EXPECT_EQ(Stored("MatchCase"), "1");
+    EXPECT_EQ(Stored("ReplaceWith"), "new");
+
+    // The next opening starts with what was typed; with a selection, in Selection scope.
+    Apply(Keys("Shift+Right"));
+    m_dialogs.Queue(CDialogScript(IDD_REPLACE).Type(IDC_REPLACE_FIND_WHAT, "").Click(IDCANCEL));
+    Apply(Keys("Ctrl+H"));
+    ASSERT_EQ(m_dialogs.Runs().size(), 2u);
+    const ScriptedDialogRun& again = m_dialogs.Runs()[1];
+    EXPECT_EQ(again.initial.at(IDC_REPLACE_FIND_WHAT).text, "typed");
+    EXPECT_EQ(again.initial.at(IDC_REPLACE_SELECTION).check, BST_CHECKED);
+    EXPECT_TRUE(again.initial.at(IDC_REPLACE_SELECTION).bEnabled);
+    EXPECT_FALSE(again.final.at(IDC_REPLACE_FIND_NEXT).bEnabled); // emptied
+    EXPECT_TRUE(again.final.at(IDC_REPLACE_REPLACE).bEnabled);
+    EXPECT_TRUE(again.final.at(IDC_REPLACE_ALL).bEnabled);
+}
+
+TEST_F(ReplaceTest, Buttons)
+{
+    const std::string notFound = "Cannot find string\"a\"";
+    const ReplaceRow rows[] = {
+        {"Find Next finds overlapping matches",
+         "|aaa",
+         Script("aa", "").Click(IDC_REPLACE_FIND_NEXT).Click(IDC_REPLACE_FIND_NEXT),
+         "a[aa|^]",
+         {}},
+        {"Find Next from the caret, never wrapping",
+         "a |a a",
+         Script("a", "")
+             .Click(IDC_REPLACE_FIND_NEXT)
+             .Click(IDC_REPLACE_FIND_NEXT)
+             .Click(IDC_REPLACE_FIND_NEXT),
+         "a a [a|^]",
+         {notFound}},
+        {"the first Replace only selects",
+         "x a |a a",
+         Script("a", "b").Click(IDC_REPLACE_REPLACE),
+         "x a [a|^] a",
+         {}},
+        {"Replace replaces and selects the next",
+         "x a |a a",
+         Script("a", "bb").Click(IDC_REPLACE_REPLACE).Click(IDC_REPLACE_REPLACE),
+         "x a bb [a|^]",
+         {}},
+        {"Replace All from the caret",
+         "a |a a",
+         Script("a", "b").Click(IDC_REPLACE_ALL),
+         "a b [b|^]",
+         {notFound}},
+        {"Replace All with a longer text that holds the search text ends",
+         "|a a",
+         Script("a", "aa").Click(IDC_REPLACE_ALL),
+         "aa [aa|^]",
+         {notFound}},
+        {"any case, whole words",
+         "|xabc ABC abc",
+         Script("abc", "Z").Check(IDC_REPLACE_WHOLE_WORD, true).Click(IDC_REPLACE_ALL),
+         "xabc Z [Z|^]",
+         {"Cannot find string\"abc\""}},
+        {"match case",
+         "|abc ABC",
+         Script("abc", "Z").Check(IDC_REPLACE_MATCH_CASE, true).Click(IDC_REPLACE_ALL),
+         "[Z|^] ABC",
+         {"Cannot find string\"abc\""}},
+        {"an empty search text replaces nothing",
+         "|ab",
+         Script("", "").Click(IDC_REPLACE_REPLACE).Click(IDC_REPLACE_ALL),
+         "|ab",
+         {}},
+        {"an empty replacement deletes",
+         "|a-a",
+         Script("a", "").Click(IDC_REPLACE_ALL),
+         "-|",
+         {notFound}},
+    };
+    ExpectReplaceRows(rows);
+}
+
+TEST_F(ReplaceTest, SelectionScope)
+{
+    const ReplaceRow rows[] = {
+        // Only inside the selection; afterwards the selection is back, moved by what changed
+        // on its first and last lines.
+        {"lines 3 to 6",
+         "a a\na a\na [a\na a\na a\na a|] a\na a",
+         Script("a", "xyz").Click(IDC_REPLACE_ALL),
+         "a a\na a\na [xyz\nxyz xyz\nxyz xyz\nxyz xyz|] a\na a",
+         {"Cannot find string\"a\""}},
+        {"made leftwards, it comes back leftwards",
+         "x [|a a] a",
+         Script("a", "bb").Click(IDC_REPLACE_ALL),
+         "x [|bb bb] a",
+         {"Cannot find string\"a\""}},
+        // Two replacements before the scope's end on its line move it right by two, so that
+        // the third match, which now starts before it, is in the scope.
+        {"the scope's end moves with the replacements",
+         "[ab ab a|]b ab",
+         Script("ab", "xyz")
+             .Click(IDC_REPLACE_REPLACE)
+             .Click(IDC_REPLACE_REPLACE)
+             .Click(IDC_REPLACE_REPLACE)
+             .Click(IDC_REPLACE_REPLACE),
+         "[xyz xyz xyz|] ab",
+         {"Cannot find string\"ab\""}},
+        // A match that ends the selection stays inside it.
+        {"a match at the selection's end",
+         "x [foo|] foo",
+         Script("foo", "ab").Click(IDC_REPLACE_ALL),
+         "x [ab|] foo",
+         {"Cannot find string\"foo\""}},
+        {"the whole file chosen instead",
+         "[a|] a a",
+         Script("a", "b").Click(IDC_REPLACE_WHOLE_FILE).Click(IDC_REPLACE_ALL),
+         "[b|] b b",
+         {"Cannot find string\"a\""}},
+    };
+    ExpectReplaceRows(rows);
+}
+
+TEST_F(ReplaceTest, UndoAfterReplaceAllTakesBackOneStepAtATime)
+{
+    EXPECT_EQ(Replace("|a b a", Script("a", "xy").Click(IDC_REPLACE_ALL)),
+              NormalizeMarkedText("xy b [xy|^]"));
+    Apply(Keys("Ctrl+Z"));
+    EXPECT_EQ(Marked(), NormalizeMarkedText("xy b |"));
+    Apply(Keys("Ctrl+Z"));
+    EXPECT_EQ(Marked(), NormalizeMarkedText("xy b a|"));
+    Apply(Keys("Ctrl+Z Ctrl+Z"));
+    EXPECT_EQ(Marked(), NormalizeMarkedText("a| b a"));
+    EXPECT_FALSE(ActiveDoc()->IsModified());
+}
+
+// Every match off the screen would scroll and repaint; the view holds it all back until the
+// end and then repaints once.
+TEST_F(ReplaceTest, ReplaceAllRepaintsOnceAtTheEnd)
+{
+    std::string text = "|";
+    for (int i = 0; i < 3000; ++i)
+        text += "my $a = 1;\n";
+    ASSERT_TRUE(OpenMarked(text));
+    CHeadlessWindowHost* host = ActiveViewHost();
+    ASSERT_NE(host, nullptr);
+    int invalidations = -1, updates = -1, scrolls = -1;
+    m_dialogs.Queue(Script("$a", "$b")
+                        .Inspect(
+                            [&](const CScriptedDialogHost&)
+                            {
+                                host->m_invalidations.clear();
+                                host->m_scrolls.clear();
+                                host->m_nUpdateWindowCalls = 0;
+                            })
+                        .Click(IDC_REPLACE_ALL)
+                        .Inspect(
+                            [&](const CScriptedDialogHost&)
+                            {
+                                invalidations = static_cast<int>(host->m_invalidations.size());
+                                updates = host->m_nUpdateWindowCalls;
+                                scrolls = static_cast<int>(host->m_scrolls.size());
+                            })
+                        .Click(IDCANCEL));
+    Apply(Keys("Ctrl+H"));
+    CPerlView* view = ActiveView();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(std::string(view->GetLineChars(2999), 10), "my $b = 1;");
+    EXPECT_EQ(view->GetCaretTextPos(), TextPos(5, 2999));
+    // The first match's selection, then the whole window once: not one per match (3000).
+    EXPECT_LE(invalidations, 3);
+    EXPECT_GE(invalidations, 1);
+    EXPECT_LE(updates, 1);
+    EXPECT_LE(scrolls, 1);
+    // The last match is in the window.
+    EXPECT_GT(view->GetFirstVisibleLine(), 2999 - view->GetVisibleRows());
+}
+
+TEST_F(ReplaceTest, ReadOnlyTextOpensNoDialog)
+{
+    ASSERT_TRUE(OpenMarked("|a"));
+    ActiveDoc()->GetBuffer()->SetReadOnly(true);
+    m_dialogs.Queue(Script("a", "b").Click(IDC_REPLACE_ALL));
+    Apply(Keys("Ctrl+H"));
+    EXPECT_EQ(m_dialogs.PendingScripts(), 1);
+    EXPECT_EQ(Marked(), "|a");
+}
+} // namespace
