@@ -18,7 +18,9 @@ namespace
 // Commands that nothing in the program answers, by design: their items and buttons show
 // disabled and their keys do nothing.
 const std::set<UINT> kUnanswered = {
-    ID_FIND_PREVIOUS_STRING, ID_FIND_NEXT_STRING, ID_BLANK_BUTTON, ID_NEXT_PANE, ID_PREV_PANE,
+    ID_BLANK_BUTTON,
+    ID_NEXT_PANE,
+    ID_PREV_PANE,
     ID_EDIT_CTRL_BACKSPACE,
 };
 
