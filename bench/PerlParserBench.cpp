@@ -1,120 +1,80 @@
-// Speed of the Perl colourer over a few MB of real Perl, line by line as the view calls it.
+// Speed of the Perl colourer over the machine's Perl files (100 KB, 10 MB and 100 MB of
+// them), line by line as the view calls it: drawing calls with runs and the state-only pass.
 
 #include "perl/PerlParser.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "PerlCorpus.h"
+
 namespace
 {
-
-constexpr std::size_t WantedBytes = 4u << 20;
-
-// The machine's Perl files, or a generated script when it has none.
-std::string LoadPerlText()
+struct CCorpus
 {
-    std::string text;
-    std::vector<std::filesystem::path> files;
-    std::error_code ec;
-    for (auto it = std::filesystem::recursive_directory_iterator(
-             "/usr/share/perl", std::filesystem::directory_options::skip_permission_denied, ec);
-         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec))
-        if (it->is_regular_file(ec) &&
-            (it->path().extension() == ".pm" || it->path().extension() == ".pl"))
-            files.push_back(it->path());
-    std::sort(files.begin(), files.end());
-    for (const auto& file : files)
+    std::string m_text;
+    std::vector<std::size_t> m_starts; // of each line, and one past the last line's end
+};
+
+// The text cut at LF, as a buffer loaded in the UNIX style holds it.
+const CCorpus& Corpus(int size)
+{
+    static CCorpus* corpora[3] = {};
+    if (!corpora[size])
     {
-        if (text.size() >= WantedBytes)
-            break;
-        std::ifstream in(file, std::ios::binary);
-        std::ostringstream s;
-        s << in.rdbuf();
-        text += s.str();
-        text += '\n';
+        auto* c = new CCorpus; // kept until exit
+        c->m_text = bench::MachinePerlText(bench::kCorpusSizes[size]);
+        c->m_starts.push_back(0);
+        for (std::size_t i = 0; i < c->m_text.size(); ++i)
+            if (c->m_text[i] == '\n')
+                c->m_starts.push_back(i + 1);
+        if (c->m_starts.back() != c->m_text.size())
+            c->m_starts.push_back(c->m_text.size() + 1);
+        corpora[size] = c;
     }
-    const char* sample = "sub handler {\n"
-                         "    my ($self, %args) = @_;  # options\n"
-                         "    foreach my $key (sort keys %args) {\n"
-                         "        print \"$key => $args{$key}\\n\" if defined $args{$key};\n"
-                         "    }\n"
-                         "    /* not really Perl */ return 0x1F + 3.14;\n"
-                         "}\n";
-    while (text.size() < WantedBytes)
-        text += sample;
-    return text;
+    return *corpora[size];
 }
 
-const std::vector<std::string>& Lines()
+void ParseAll(benchmark::State& state, bool withRuns)
 {
-    static const std::vector<std::string> s_lines = []
-    {
-        std::vector<std::string> lines;
-        const std::string text = LoadPerlText();
-        std::size_t from = 0;
-        for (std::size_t at; (at = text.find('\n', from)) != std::string::npos; from = at + 1)
-            lines.push_back(text.substr(from, at - from));
-        lines.push_back(text.substr(from));
-        return lines;
-    }();
-    return s_lines;
-}
-
-std::size_t TotalBytes(const std::vector<std::string>& lines)
-{
-    std::size_t bytes = 0;
-    for (const std::string& line : lines)
-        bytes += line.size() + 1;
-    return bytes;
-}
-
-// A drawing call per line, with the run array the view gives (3 * length entries).
-void BM_PerlParseLinesWithRuns(benchmark::State& state)
-{
-    const std::vector<std::string>& lines = Lines();
+    const int size = static_cast<int>(state.range(0));
+    const CCorpus& c = Corpus(size);
+    state.SetLabel(bench::CorpusLabel(size));
     std::size_t longest = 0;
-    for (const std::string& line : lines)
-        longest = std::max(longest, line.size());
+    for (std::size_t i = 0; i + 1 < c.m_starts.size(); ++i)
+        longest = std::max(longest, c.m_starts[i + 1] - c.m_starts[i]);
+    // The run array the view gives a drawing call: 3 * length entries.
     std::vector<TextBlock> runs(3 * longest + 3);
+    const char* text = c.m_text.data();
     for (auto _ : state)
     {
         ParseCookie cookie = 0;
-        for (const std::string& line : lines)
+        for (std::size_t i = 0; i + 1 < c.m_starts.size(); ++i)
         {
             int count = 0;
-            cookie = ParsePerlLine(cookie, line.data(), static_cast<int>(line.size()), runs.data(),
-                                   count);
+            int length = static_cast<int>(c.m_starts[i + 1] - c.m_starts[i] - 1);
+            cookie = ParsePerlLine(cookie, text + c.m_starts[i], length,
+                                   withRuns ? runs.data() : nullptr, count);
             benchmark::DoNotOptimize(count);
         }
         benchmark::DoNotOptimize(cookie);
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * TotalBytes(lines)));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * c.m_text.size()));
 }
-BENCHMARK(BM_PerlParseLinesWithRuns)->Unit(benchmark::kMillisecond);
+
+void BM_PerlParseLinesWithRuns(benchmark::State& state)
+{
+    ParseAll(state, true);
+}
+BENCHMARK(BM_PerlParseLinesWithRuns)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
 // The cache fill: state only, no runs and no word lookup.
 void BM_PerlParseLinesStateOnly(benchmark::State& state)
 {
-    const std::vector<std::string>& lines = Lines();
-    for (auto _ : state)
-    {
-        ParseCookie cookie = 0;
-        for (const std::string& line : lines)
-        {
-            int count = 0;
-            cookie =
-                ParsePerlLine(cookie, line.data(), static_cast<int>(line.size()), nullptr, count);
-        }
-        benchmark::DoNotOptimize(cookie);
-    }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * TotalBytes(lines)));
+    ParseAll(state, false);
 }
-BENCHMARK(BM_PerlParseLinesStateOnly)->Unit(benchmark::kMillisecond);
-
+BENCHMARK(BM_PerlParseLinesStateOnly)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 } // namespace

@@ -1,9 +1,10 @@
-// Speed and memory of the text buffer on generated Perl-like files of about 100 KB and
-// 100 MB: loading and saving (beside `wc -l` and `cp` on the same file), memory after
-// loading, and the cost of one edit in a small and in a large text.
+// Speed and memory of the text buffer on Perl files of 100 KB, 10 MB and 100 MB: loading
+// (beside `wc -l`), saving (beside `cp` and `sync`), memory after loading, and the cost of
+// single edits and their undo, at one place and at random places.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -11,49 +12,55 @@
 #include <random>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
-#include "BenchPerlText.h"
+#include "PerlCorpus.h"
 #include "textbuffer/TextBuffer.h"
 #include "textview/TextView.h"
 
 namespace
 {
-const char* const kSmallFile = "/tmp/tarnel-bench-100KB.pl";
-const char* const kLargeFile = "/tmp/tarnel-bench-100MB.pl";
-const char* const kSaveFile = "/tmp/tarnel-bench-saved.pl";
+using bench::CorpusLabel;
 
-const char* PathFor(int size)
+// Per process, so that benchmarks run side by side do not share their files.
+std::string ScratchPath(const std::string& name)
 {
-    return size == 0 ? kSmallFile : kLargeFile;
-}
-const char* LabelFor(int size)
-{
-    return size == 0 ? "100KB" : "100MB";
+    return "/tmp/tarnel-bench-" + std::to_string(getpid()) + "-" + name;
 }
 
 struct CFiles
 {
     CFiles()
     {
-        for (int size : {0, 1})
+        for (int size = 0; size < 3; ++size)
         {
-            std::string text = MakePerlText(size == 0 ? 100 << 10 : 100 << 20, 2024u + size);
-            std::ofstream f(PathFor(size), std::ios::binary | std::ios::trunc);
+            std::string text = bench::MachinePerlText(bench::kCorpusSizes[size]);
+            m_paths[size] = ScratchPath(std::string(CorpusLabel(size)) + ".pl");
+            std::ofstream f(m_paths[size], std::ios::binary | std::ios::trunc);
             f.write(text.data(), static_cast<std::streamsize>(text.size()));
             m_nBytes[size] = static_cast<double>(text.size());
-            m_nLines[size] = 0;
-            for (char c : text)
-                m_nLines[size] += c == '\n';
         }
+        m_strSave = ScratchPath("saved.pl");
     }
-    double m_nBytes[2];
-    double m_nLines[2];
+    ~CFiles()
+    {
+        for (const std::string& p : m_paths)
+            std::remove(p.c_str());
+        std::remove(m_strSave.c_str());
+    }
+    static const CFiles& Files()
+    {
+        static CFiles files; // made once, at the start of the first benchmark
+        return files;
+    }
+    std::string m_paths[3];
+    std::string m_strSave;
+    double m_nBytes[3];
 };
 
 const CFiles& Files()
 {
-    static CFiles files; // made once, at the start of the first benchmark
-    return files;
+    return CFiles::Files();
 }
 
 double ResidentBytes()
@@ -69,6 +76,32 @@ double Seconds(std::chrono::steady_clock::time_point start)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+double Median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+double Percentile99(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[std::min(v.size() - 1, v.size() * 99 / 100)];
+}
+
+// Median seconds of a shell command over a few runs (each includes starting the process).
+double ShellSeconds(const std::string& command, int runs)
+{
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i)
+    {
+        auto start = std::chrono::steady_clock::now();
+        if (std::system(command.c_str()) != 0)
+            return 0;
+        times.push_back(Seconds(start));
+    }
+    return Median(times);
+}
+
 class CNullView : public CTextView
 {
 };
@@ -77,99 +110,97 @@ void BM_LoadFile(benchmark::State& state)
 {
     const int size = static_cast<int>(state.range(0));
     const CFiles& files = Files();
-    state.SetLabel(LabelFor(size));
+    const char* path = files.m_paths[size].c_str();
+    state.SetLabel(CorpusLabel(size));
     {
         // Memory the loaded text keeps, over the file's size.
         double before = ResidentBytes();
         CTextBuffer b;
-        if (!b.LoadFile(PathFor(size)))
+        if (!b.LoadFile(path))
             state.SkipWithError("load failed");
         double after = ResidentBytes();
         state.counters["mem_ratio"] = (after - before) / files.m_nBytes[size];
-        state.counters["mem_MB"] = (after - before) / 1e6;
         state.counters["bytes_per_line"] = files.m_nBytes[size] / b.GetLineCount();
     }
+    std::vector<double> times;
     for (auto _ : state)
     {
         CTextBuffer b;
         auto start = std::chrono::steady_clock::now();
-        bool ok = b.LoadFile(PathFor(size));
-        state.SetIterationTime(Seconds(start));
+        bool ok = b.LoadFile(path);
+        double t = Seconds(start);
+        state.SetIterationTime(t);
+        times.push_back(t);
         if (!ok)
             state.SkipWithError("load failed");
     }
+    double wc = ShellSeconds("wc -l " + files.m_paths[size] + " > /dev/null", 9);
+    state.counters["median_ms"] = Median(times) * 1e3;
+    state.counters["wc_ms"] = wc * 1e3;
+    state.counters["x_wc"] = wc > 0 ? Median(times) / wc : 0;
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * files.m_nBytes[size]));
 }
-BENCHMARK(BM_LoadFile)->Arg(0)->Arg(1)->MinTime(2)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadFile)
+    ->DenseRange(0, 2)
+    ->MinTime(2)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
-// Saving writes a temporary file, flushes it to disk and renames it over the target.
-// Saved in the loaded style, unchanged lines go out straight from the loaded bytes; in
-// another style every line is copied on its own.
+// Saving writes a temporary file, flushes it to disk and renames it over the target. Saved
+// in the loaded style, unchanged lines go out straight from the loaded bytes; in another
+// style every line is copied on its own. Each save is followed by `cp` and `sync` of the same
+// file, untimed by the benchmark, so that both meet the same load on the disk.
 void BM_SaveFile(benchmark::State& state)
 {
     const int size = static_cast<int>(state.range(0));
     const bool otherStyle = state.range(1) != 0;
     const CFiles& files = Files();
-    state.SetLabel(std::string(LabelFor(size)) + (otherStyle ? " as CR LF" : " as loaded"));
+    state.SetLabel(std::string(CorpusLabel(size)) + (otherStyle ? " as CR LF" : " as loaded"));
     CTextBuffer b;
-    if (!b.LoadFile(PathFor(size)))
+    if (!b.LoadFile(files.m_paths[size].c_str()))
         state.SkipWithError("load failed");
+    const std::string copied = ScratchPath("copied.pl");
+    const std::string cp = "cp " + files.m_paths[size] + " " + copied + " && sync " + copied;
+    std::vector<double> saves, copies;
     for (auto _ : state)
     {
         auto start = std::chrono::steady_clock::now();
-        bool ok = b.SaveFile(kSaveFile, otherStyle ? CrlfDos : CrlfDetect);
-        state.SetIterationTime(Seconds(start));
+        bool ok = b.SaveFile(files.m_strSave.c_str(), otherStyle ? CrlfDos : CrlfDetect);
+        double t = Seconds(start);
+        state.SetIterationTime(t);
+        saves.push_back(t);
         if (!ok)
             state.SkipWithError("save failed");
+        state.PauseTiming();
+        copies.push_back(ShellSeconds(cp, 1));
+        state.ResumeTiming();
     }
-    std::remove(kSaveFile);
+    std::remove(files.m_strSave.c_str());
+    std::remove(copied.c_str());
+    const double save = Median(saves), copy = Median(copies);
+    state.counters["median_ms"] = save * 1e3;
+    state.counters["cp_sync_ms"] = copy * 1e3;
+    state.counters["x_cp_sync"] = copy > 0 ? save / copy : 0;
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * files.m_nBytes[size]));
 }
 BENCHMARK(BM_SaveFile)
-    ->Args({0, 0})
-    ->Args({1, 0})
-    ->Args({1, 1})
+    ->ArgsProduct({{0, 1, 2}, {0, 1}})
     ->MinTime(3)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
-// The tools to compare with, on the same file (each run includes starting the process).
-void BM_Shell(benchmark::State& state)
-{
-    const int which = static_cast<int>(state.range(0));
-    Files();
-    const std::string file = kLargeFile;
-    const std::string commands[] = {
-        "wc -l " + file + " > /dev/null",
-        "cp " + file + " " + kSaveFile,
-        "cp " + file + " " + kSaveFile + " && sync " + kSaveFile,
-    };
-    state.SetLabel(commands[which]);
-    for (auto _ : state)
-    {
-        auto start = std::chrono::steady_clock::now();
-        int rc = std::system(commands[which].c_str());
-        state.SetIterationTime(Seconds(start));
-        if (rc != 0)
-            state.SkipWithError("command failed");
-    }
-    std::remove(kSaveFile);
-}
-BENCHMARK(BM_Shell)->Arg(0)->Arg(1)->Arg(2)->MinTime(3)->UseManualTime()->Unit(
-    benchmark::kMillisecond);
-
-// One edit in the middle of the text, with one (idle) view attached. Each iteration times
-// kBatch edits at the same place and then undoes them untimed; ns_per_edit is per edit.
-constexpr int kBatch = 100;
-
+// A loaded text with one (idle) view attached, kept until exit: loading 100 MB once.
 struct CEditFixture
 {
     explicit CEditFixture(int size)
     {
-        m_buffer.LoadFile(PathFor(size));
+        m_buffer.LoadFile(Files().m_paths[size].c_str());
         m_buffer.AttachView(&m_view);
+        // A line in the middle with room for the edits at its character 2.
         m_nLine = m_buffer.GetLineCount() / 2;
-        // Bring the edit point (and the line array's gap) there before timing.
+        while (m_buffer.GetLineLength(m_nLine) < 4)
+            ++m_nLine;
+        // Bring the edit point there before timing.
         int endLine, endChar;
         m_buffer.InsertTextNoUndo(nullptr, m_nLine, 0, "\r\n", endLine, endChar);
         m_buffer.DeleteTextNoUndo(nullptr, m_nLine, 0, m_nLine + 1, 0);
@@ -182,11 +213,15 @@ struct CEditFixture
 
 CEditFixture& Fixture(int size)
 {
-    static CEditFixture* fixtures[2] = {};
+    static CEditFixture* fixtures[3] = {};
     if (!fixtures[size])
-        fixtures[size] = new CEditFixture(size); // kept until exit: loading 100 MB once
+        fixtures[size] = new CEditFixture(size);
     return *fixtures[size];
 }
+
+// One edit in the middle of the text. Each iteration times kBatch edits at the same place
+// and then undoes them untimed; ns_per_edit is per edit.
+constexpr int kBatch = 100;
 
 enum EditKind
 {
@@ -200,10 +235,9 @@ void BM_Edit(benchmark::State& state)
 {
     const int size = static_cast<int>(state.range(1));
     const EditKind kind = static_cast<EditKind>(state.range(0));
-    Files();
     static const char* const kNames[] = {"insert char", "split line", "join line",
                                          "typing, recorded"};
-    state.SetLabel(std::string(kNames[kind]) + " " + LabelFor(size));
+    state.SetLabel(std::string(kNames[kind]) + " " + CorpusLabel(size));
     CEditFixture& f = Fixture(size);
     CTextBuffer& b = f.m_buffer;
     const int line = f.m_nLine;
@@ -258,7 +292,57 @@ void BM_Edit(benchmark::State& state)
         benchmark::Counter(total * 1e9 / kBatch, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_Edit)
-    ->ArgsProduct({{InsertChar, SplitLine, JoinLine, TypeWithUndo}, {0, 1}})
+    ->ArgsProduct({{InsertChar, SplitLine, JoinLine, TypeWithUndo}, {0, 1, 2}})
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
+
+// Recorded edits at random places, each its own undo group, timed one by one: a line break
+// or a typed character, then the Undo of each, newest first, which leaves the text as it was.
+// The counters give the median and the 99th percentile of one edit and of one Undo step.
+void BM_RandomEdit(benchmark::State& state)
+{
+    const bool lineBreak = state.range(0) != 0;
+    const int size = static_cast<int>(state.range(1));
+    state.SetLabel(std::string(lineBreak ? "line break " : "keystroke ") + CorpusLabel(size));
+    CEditFixture& f = Fixture(size);
+    CTextBuffer& b = f.m_buffer;
+    CTextView* view = &f.m_view;
+    constexpr int kRound = 1000; // within the undo limit
+    std::mt19937 rng(16);
+    std::vector<double> edits, undos;
+    for (auto _ : state)
+    {
+        double elapsed = 0;
+        for (int i = 0; i < kRound; ++i)
+        {
+            int line = static_cast<int>(rng() % static_cast<unsigned>(b.GetLineCount()));
+            int pos = static_cast<int>(rng() % static_cast<unsigned>(b.GetLineLength(line) + 1));
+            int endLine, endChar;
+            auto start = std::chrono::steady_clock::now();
+            b.InsertText(view, line, pos, lineBreak ? "\r\n" : "x", endLine, endChar, EditTyping);
+            double t = Seconds(start);
+            edits.push_back(t);
+            elapsed += t;
+        }
+        for (int i = 0; i < kRound; ++i)
+        {
+            TextPos caret;
+            auto start = std::chrono::steady_clock::now();
+            b.Undo(caret);
+            double t = Seconds(start);
+            undos.push_back(t);
+            elapsed += t;
+        }
+        state.SetIterationTime(elapsed);
+    }
+    state.counters["edit_med_us"] = Median(edits) * 1e6;
+    state.counters["edit_p99_us"] = Percentile99(edits) * 1e6;
+    state.counters["undo_med_us"] = Median(undos) * 1e6;
+    state.counters["undo_p99_us"] = Percentile99(undos) * 1e6;
+}
+BENCHMARK(BM_RandomEdit)
+    ->ArgsProduct({{1, 0}, {0, 1, 2}})
+    ->MinTime(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 } // namespace

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "ViewBenchText.h"
+#include "BenchCorpus.h"
 #include "perl/PerlParser.h"
 #include "platform/headless/HeadlessGraphics.h"
 #include "platform/headless/HeadlessWindowHost.h"
@@ -26,8 +26,6 @@
 
 namespace
 {
-using bench_text::HugeText;
-using bench_text::SmallText;
 
 // A view coloured with the Perl parser that adds up the time spent reacting to changes.
 class CBenchPerlView : public CTextView

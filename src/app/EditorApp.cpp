@@ -91,19 +91,85 @@ void CEditorApp::OnHelpPerl()
     OpenPerlLanguageHelp();
 }
 
-CommandLineAction ClassifyCommandLine(int argc, const char* const* argv)
+namespace
 {
+struct KnownOption
+{
+    const char* name;
+    bool bTakesValue;
+};
+
+// The program's own options, and the toolkit's (taken out of the command line by it before
+// the program sees the rest), with or without a second dash.
+// clang-format off
+constexpr KnownOption kKnownOptions[] = {
+    {"help", false},
+    {"h", false},
+    {"version", false},
+    {"nologo", false},
+    {"platform", true},
+    {"platformpluginpath", true},
+    {"platformtheme", true},
+    {"plugin", true},
+    {"qmljsdebugger", true},
+    {"qwindowgeometry", true},
+    {"qwindowicon", true},
+    {"qwindowtitle", true},
+    {"session", true},
+    {"display", true},
+    {"geometry", true},
+    {"style", true},
+    {"stylesheet", true},
+    {"name", true},
+    {"title", true},
+    {"visual", true},
+    {"reverse", false},
+    {"widgetcount", false},
+    {"nograb", false},
+    {"dograb", false},
+    {"sync", false},
+};
+// clang-format on
+
+const KnownOption* FindOption(const char* arg)
+{
+    const char* name = arg + (arg[1] == '-' ? 2 : 1);
+    // "--style=fusion" names the option before the "=".
+    const std::size_t length = std::strcspn(name, "=");
+    for (const KnownOption& option : kKnownOptions)
+        if (std::strlen(option.name) == length && std::strncmp(option.name, name, length) == 0)
+            return &option;
+    return nullptr;
+}
+} // namespace
+
+CommandLineAction ClassifyCommandLine(int argc, const char* const* argv, std::string* badOption)
+{
+    CommandLineAction action = CommandLineAction::Run;
     for (int i = 1; i < argc && argv[i]; ++i)
     {
         const char* arg = argv[i];
         if (std::strcmp(arg, "--") == 0)
             break; // file names only from here on
-        if (std::strcmp(arg, "--help") == 0 || std::strcmp(arg, "-h") == 0)
-            return CommandLineAction::ShowHelp;
-        if (std::strcmp(arg, "--version") == 0)
-            return CommandLineAction::ShowVersion;
+        if (arg[0] != '-' || arg[1] == '\0')
+            continue; // a file name, or "-"
+        const KnownOption* option = FindOption(arg);
+        if (!option)
+        {
+            if (badOption)
+                *badOption = arg;
+            return CommandLineAction::BadOption;
+        }
+        if (option->bTakesValue && !std::strchr(arg, '=') && i + 1 < argc)
+            ++i;
+        if (action != CommandLineAction::Run)
+            continue; // the first of --help and --version wins
+        if (std::strcmp(option->name, "help") == 0 || std::strcmp(option->name, "h") == 0)
+            action = CommandLineAction::ShowHelp;
+        else if (std::strcmp(option->name, "version") == 0)
+            action = CommandLineAction::ShowVersion;
     }
-    return CommandLineAction::Run;
+    return action;
 }
 
 std::string VersionLine()

@@ -42,8 +42,11 @@ enum class CommandLineAction
     Run,         // start the editor
     ShowHelp,    // --help, -h
     ShowVersion, // --version
+    BadOption,   // an option neither the program nor the toolkit knows: usage, status 2
 };
-CommandLineAction ClassifyCommandLine(int argc, const char* const* argv);
+// Looks at the options before "--"; the first unknown one is put in badOption when given.
+CommandLineAction ClassifyCommandLine(int argc, const char* const* argv,
+                                      std::string* badOption = nullptr);
 // "Tarnel 1.2.2.25"
 std::string VersionLine();
 std::string UsageText(const std::string& programName);

@@ -6,6 +6,7 @@
 #include "platform/CommonDialogs.h"
 #include "platform/File.h"
 #include "platform/Frame.h"
+#include "platform/HelpWindow.h"
 #include "platform/MsgBox.h"
 #include "platform/Process.h"
 #include "platform/WinApp.h"
@@ -55,7 +56,11 @@ void OpenHelpFile(const std::string& fileName, const std::string& defaultExt, st
         if (dlg.DoModal() == IDOK)
             path = dlg.GetPathName();
     }
-    const int result = ShellExecute(AfxGetMainWnd(), path);
+    // Without a program for it the desktop would show nothing at all: the help window does.
+    int result = HasDesktopProgramFor(path) ? ShellExecute(AfxGetMainWnd(), path) : SE_ERR_NOASSOC;
+    if (result == SE_ERR_NOASSOC)
+        if (IHelpWindows* windows = HelpWindows())
+            result = windows->ShowHelpWindow(path);
     if (result < 33)
         AfxMessageBox(FormatOpenError(result, fileName), MB_OK);
 }

@@ -19,8 +19,9 @@ std::string GetProgramDirectory();
 std::string ProgramDirectoryOf(const std::string& moduleFileName);
 
 // Hands the help file at path to the desktop. When path cannot be read, the user may locate
-// the file (an Open dialog proposing fileName); a cancelled search keeps path. A file the
-// desktop cannot open is reported with its code and fileName.
+// the file (an Open dialog proposing fileName); a cancelled search keeps path. A desktop
+// without a program for the file gets the program's own help window instead. A file that
+// neither can show is reported with its code and fileName.
 void OpenHelpFile(const std::string& fileName, const std::string& defaultExt, std::string path);
 
 // ID_HELP_FINDER, ID_HELP_PERL and ID_APP_ABOUT.

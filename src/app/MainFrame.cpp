@@ -11,6 +11,7 @@
 #include "platform/Document.h"
 #include "platform/MsgBox.h"
 #include "platform/Resources.h"
+#include "platform/View.h"
 #include "platform/WinApp.h"
 #include "platform/WindowSystem.h"
 #include "resources/CommandIds.h"
@@ -44,6 +45,10 @@ ON_UPDATE_COMMAND_UI(ID_CHECK_SYNTAX, OnUpdatePerlTool)
 ON_UPDATE_COMMAND_UI(ID_PERL_CRITIC, OnUpdatePerlTool)
 ON_UPDATE_COMMAND_UI(ID_TIDY, OnUpdatePerlTool)
 ON_UPDATE_COMMAND_UI(ID_STOP_TOOL, OnUpdateStopTool)
+ON_COMMAND(ID_VIEW_DOCUMENT_TABS, OnViewDocumentTabs)
+ON_UPDATE_COMMAND_UI(ID_VIEW_DOCUMENT_TABS, OnUpdateViewDocumentTabs)
+ON_COMMAND(ID_VIEW_LINE_NUMBERS, OnViewLineNumbers)
+ON_UPDATE_COMMAND_UI(ID_VIEW_LINE_NUMBERS, OnUpdateViewLineNumbers)
 END_MESSAGE_MAP()
 
 std::string FormatWindowPos(const WINDOWPLACEMENT& wp)
@@ -89,6 +94,8 @@ bool CMainFrame::OnCreateClient(CREATESTRUCT* cs, CCreateContext* pContext)
     m_wndMdiClient.SetTile(true);
     const auto* app = dynamic_cast<const CEditorApp*>(AfxGetApp());
     m_wndMdiClient.SetBitmap(app ? app->m_nMdiBitmap : IDB_MDI_BACKGROUND);
+    if (CWinApp* winApp = AfxGetApp())
+        SetTabbedView(winApp->GetProfileInt(kSettingsSection, kDocumentTabsEntry, 0) != 0);
     return true;
 }
 
@@ -290,4 +297,42 @@ void CMainFrame::OnUpdatePerlTool(CCmdUI* pCmdUI)
 void CMainFrame::OnUpdateStopTool(CCmdUI* pCmdUI)
 {
     pCmdUI->Enable(m_tools.IsRunning());
+}
+
+void CMainFrame::OnViewDocumentTabs()
+{
+    SetTabbedView(!IsTabbedView());
+    if (CWinApp* app = AfxGetApp())
+        app->WriteProfileInt(kSettingsSection, kDocumentTabsEntry, IsTabbedView() ? 1 : 0);
+}
+
+void CMainFrame::OnUpdateViewDocumentTabs(CCmdUI* pCmdUI)
+{
+    pCmdUI->SetCheck(IsTabbedView() ? 1 : 0);
+}
+
+void CMainFrame::OnViewLineNumbers()
+{
+    CWinApp* app = AfxGetApp();
+    if (!app)
+        return;
+    const bool bShow = !ShowLineNumbers();
+    app->WriteProfileInt(kSettingsSection, kLineNumbersEntry, bShow ? 1 : 0);
+    // Every open view follows; new ones read the setting when they are made.
+    for (const auto& t : app->GetDocTemplates())
+        for (CDocument* doc : t->GetDocuments())
+            for (CView* view : doc->GetViews())
+                if (auto* textView = dynamic_cast<CPerlView*>(view))
+                    textView->SetShowLineNumbers(bShow);
+}
+
+void CMainFrame::OnUpdateViewLineNumbers(CCmdUI* pCmdUI)
+{
+    pCmdUI->SetCheck(ShowLineNumbers() ? 1 : 0);
+}
+
+bool ShowLineNumbers()
+{
+    CWinApp* app = AfxGetApp();
+    return app && app->GetProfileInt(kSettingsSection, kLineNumbersEntry, 0) != 0;
 }

@@ -24,12 +24,17 @@ constexpr const char* kBarStateProfile = "ControlBars\\State";
 // The panes' places and visibility, in "Settings".
 constexpr const char* kWorkspacePaneEntry = "WorkspacePane";
 constexpr const char* kOutputPaneEntry = "OutputPane";
+// Documents as tabs (1) or windows (0), kept between runs in "Settings".
+constexpr const char* kDocumentTabsEntry = "DocumentTabs";
 
 // The ten fields of a placement after its length, "%i:" separated: flags, show command,
 // minimised x and y, maximised x and y, normal left, top, right and bottom.
 std::string FormatWindowPos(const WINDOWPLACEMENT& wp);
 // False (wp untouched) unless all ten integers are there.
 bool ParseWindowPos(const std::string& text, WINDOWPLACEMENT& wp);
+
+// Whether the views show line numbers, as last chosen (kept in the profile).
+bool ShowLineNumbers();
 
 class CMainFrame : public CMDIFrameWndEx
 {
@@ -71,6 +76,12 @@ protected:
     void OnUpdatePerlTool(CCmdUI* pCmdUI);
     void OnUpdateStopTool(CCmdUI* pCmdUI);
     void RunTool(PerlTool tool);
+
+    // Documents as tabs or windows; line numbers in every view. Both kept in the profile.
+    void OnViewDocumentTabs();
+    void OnUpdateViewDocumentTabs(CCmdUI* pCmdUI);
+    void OnViewLineNumbers();
+    void OnUpdateViewLineNumbers(CCmdUI* pCmdUI);
 
     void RestoreWindowPos();
     void SaveWindowPos();

@@ -129,8 +129,9 @@ void CSingleInstanceApp::OnInstanceMessage(const InstanceMessage& message)
 {
     if (m_pMainWnd)
         m_pMainWnd->BringToFront();
+    // A later start's files open as its own command line would: a missing one as new.
     for (const std::string& file : message.m_aFiles)
-        OpenDocumentFile(file.c_str());
+        OpenCommandLineFile(file.c_str());
     if (message.m_strText.empty())
         return;
     if (m_pMainWnd)

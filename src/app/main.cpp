@@ -13,8 +13,13 @@ CEditorApp theApp;
 
 int main(int argc, char** argv)
 {
-    switch (ClassifyCommandLine(argc, argv))
+    std::string badOption;
+    switch (ClassifyCommandLine(argc, argv, &badOption))
     {
+    case CommandLineAction::BadOption:
+        std::fprintf(stderr, "tarnel: unknown option '%s'\n", badOption.c_str());
+        std::fputs(UsageText("tarnel").c_str(), stderr);
+        return 2;
     case CommandLineAction::ShowHelp:
         std::fputs(UsageText("tarnel").c_str(), stdout);
         return 0;

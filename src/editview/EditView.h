@@ -75,8 +75,14 @@ protected:
     void CollapseSelection(TextPos pos);
     // Inserts text at the caret in the open group and collapses the selection behind it.
     void InsertAtCaret(const std::string& text, EditAction action);
+    // Undo or Redo of one group, the caret where the buffer says; neither asks CanEditText.
+    void UndoOrRedo(bool redo);
     // The first and last line a block indentation changes, and the selection it leaves.
     void PrepareBlockIndent(int& first, int& last);
+    // Tab and Shift+Tab on a block: one group "Indent", one change per line.
+    void ChangeBlockLines(void (CEditView::*change)(int line));
+    void IndentLine(int line);
+    void UnindentLine(int line);
 
     bool m_bOverwrite = false;
     bool m_bDropCaretShown = false;

@@ -3,7 +3,7 @@
 
 #include "editview/EditView.h"
 
-#include <cstdio>
+#include <utility>
 
 #include "editview/EditDropTarget.h"
 #include "resources/CommandIds.h"
@@ -133,6 +133,45 @@ void CEditView::PrepareBlockIndent(int& first, int& last)
     ScrollIntoView(end);
 }
 
+void CEditView::ChangeBlockLines(void (CEditView::*change)(int line))
+{
+    m_pBuffer->OpenUndoGroup(false);
+    int first = 0;
+    int last = 0;
+    PrepareBlockIndent(first, last);
+    // The scroll range follows once, after the last line.
+    m_bHorzRangeLocked = true;
+    for (int line = first; line <= last; ++line)
+        (this->*change)(line);
+    m_bHorzRangeLocked = false;
+    UpdateHorzScrollBar(false);
+    m_pBuffer->CloseUndoGroup(this);
+}
+
+void CEditView::IndentLine(int line)
+{
+    int endLine = line;
+    int endChar = 0;
+    m_pBuffer->InsertText(this, line, 0, "\t", 1, endLine, endChar, EditIndent);
+}
+
+// At most a tab width of spaces, and a tab that ends the indentation before it.
+void CEditView::UnindentLine(int line)
+{
+    const int length = GetLineLength(line);
+    if (length <= 0)
+        return;
+    const int tabWidth = GetTabWidth();
+    const char* chars = GetLineChars(line);
+    int n = 0;
+    while (n < length && n < tabWidth && chars[n] == ' ')
+        ++n;
+    if (n < tabWidth && n < length && chars[n] == '\t')
+        ++n;
+    if (n > 0)
+        m_pBuffer->DeleteText(this, line, 0, line, n, EditIndent);
+}
+
 void CEditView::OnEditTab()
 {
     if (!CanEditText())
@@ -141,20 +180,7 @@ void CEditView::OnEditTab()
     GetOrderedSelection(s, e);
     if (s.y != e.y)
     {
-        m_pBuffer->OpenUndoGroup(false);
-        int first = 0;
-        int last = 0;
-        PrepareBlockIndent(first, last);
-        m_bHorzRangeLocked = true;
-        for (int line = first; line <= last; ++line)
-        {
-            int endLine = line;
-            int endChar = 0;
-            m_pBuffer->InsertText(this, line, 0, "\t", 1, endLine, endChar, EditIndent);
-        }
-        m_bHorzRangeLocked = false;
-        UpdateHorzScrollBar(false);
-        m_pBuffer->CloseUndoGroup(this);
+        ChangeBlockLines(&CEditView::IndentLine);
         return;
     }
     const TextPos caret = GetCaretTextPos();
@@ -191,28 +217,7 @@ void CEditView::OnEditUntab()
     const int tabWidth = GetTabWidth();
     if (s.y != e.y)
     {
-        m_pBuffer->OpenUndoGroup(false);
-        int first = 0;
-        int last = 0;
-        PrepareBlockIndent(first, last);
-        m_bHorzRangeLocked = true;
-        for (int line = first; line <= last; ++line)
-        {
-            const int length = GetLineLength(line);
-            if (length <= 0)
-                continue;
-            const char* chars = GetLineChars(line);
-            int n = 0;
-            while (n < length && n < tabWidth && chars[n] == ' ')
-                ++n;
-            if (n < tabWidth && n < length && chars[n] == '\t')
-                ++n;
-            if (n > 0)
-                m_pBuffer->DeleteText(this, line, 0, line, n, EditIndent);
-        }
-        m_bHorzRangeLocked = false;
-        UpdateHorzScrollBar(false);
-        m_pBuffer->CloseUndoGroup(this);
+        ChangeBlockLines(&CEditView::UnindentLine);
         return;
     }
     // Without a block the caret goes back to the previous tab stop.
@@ -258,7 +263,7 @@ void CEditView::OnEditCut()
     GetOrderedSelection(s, e);
     std::string text;
     GetText(s, e, text);
-    PutTextToClipboard(text);
+    PutTextToClipboard(std::move(text));
     CollapseSelection(s);
     m_pBuffer->DeleteText(this, s.y, s.x, e.y, e.x, EditCut);
 }
@@ -287,42 +292,55 @@ void CEditView::OnUpdateEditPaste(CCmdUI* pCmdUI)
 
 // Undo and Redo -------------------------------------------------------------------------------
 
-void CEditView::OnEditUndo()
+namespace
 {
-    if (!m_pBuffer || !m_pBuffer->CanUndo())
+// Enabled with something to undo (redo); a menu item names it.
+void UpdateUndoOrRedo(CCmdUI* pCmdUI, const CTextBuffer* buffer, bool redo)
+{
+    const bool can = buffer && (redo ? buffer->CanRedo() : buffer->CanUndo());
+    pCmdUI->Enable(can);
+    std::string action;
+    if (can)
+    {
+        if (redo)
+            buffer->RedoActionText(action);
+        else
+            buffer->UndoActionText(action);
+    }
+    const unsigned format = redo ? (can ? IDS_REDO_WITH_ACTION : IDS_REDO_NOTHING)
+                                 : (can ? IDS_UNDO_WITH_ACTION : IDS_UNDO_NOTHING);
+    pCmdUI->SetText(FormatActionText(format, action));
+}
+} // namespace
+
+void CEditView::UndoOrRedo(bool redo)
+{
+    if (!m_pBuffer || !(redo ? m_pBuffer->CanRedo() : m_pBuffer->CanUndo()))
         return;
     TextPos p;
-    m_pBuffer->Undo(p);
+    if (redo)
+        m_pBuffer->Redo(p);
+    else
+        m_pBuffer->Undo(p);
     CollapseSelection(p);
+}
+
+void CEditView::OnEditUndo()
+{
+    UndoOrRedo(false);
 }
 
 void CEditView::OnUpdateEditUndo(CCmdUI* pCmdUI)
 {
-    const bool can = m_pBuffer && m_pBuffer->CanUndo();
-    pCmdUI->Enable(can);
-    std::string action;
-    if (can)
-        m_pBuffer->UndoActionText(action);
-    pCmdUI->SetText(can ? FormatActionText(IDS_UNDO_WITH_ACTION, action)
-                        : FormatActionText(IDS_UNDO_NOTHING, action));
+    UpdateUndoOrRedo(pCmdUI, m_pBuffer, false);
 }
 
 void CEditView::OnEditRedo()
 {
-    if (!m_pBuffer || !m_pBuffer->CanRedo())
-        return;
-    TextPos p;
-    m_pBuffer->Redo(p);
-    CollapseSelection(p);
+    UndoOrRedo(true);
 }
 
 void CEditView::OnUpdateEditRedo(CCmdUI* pCmdUI)
 {
-    const bool can = m_pBuffer && m_pBuffer->CanRedo();
-    pCmdUI->Enable(can);
-    std::string action;
-    if (can)
-        m_pBuffer->RedoActionText(action);
-    pCmdUI->SetText(can ? FormatActionText(IDS_REDO_WITH_ACTION, action)
-                        : FormatActionText(IDS_REDO_NOTHING, action));
+    UpdateUndoOrRedo(pCmdUI, m_pBuffer, true);
 }

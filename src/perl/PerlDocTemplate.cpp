@@ -29,7 +29,7 @@ CDocTemplate::Confidence CPerlDocTemplate::MatchDocType(const char* path, CDocum
 {
     rpDocMatch = nullptr;
     const std::string strPath = path ? path : "";
-    // The same file named with other letter cases opens again: names compare byte for byte.
+    // Documents are found by the file their names reach, not by spelling.
     if ((rpDocMatch = FindOpenDocument(strPath)) != nullptr)
         return yesAlreadyOpen;
     std::string ext;

@@ -8,7 +8,7 @@
 // ("Miscellaeous", "rewindir", "npt") stay: they are the words that have always been coloured;
 // Perl's own "rewinddir" and "not" stand beside them.
 // clang-format off
-const char* const PerlKeywordTable[PerlKeywordCount] = {
+constexpr const char* const PerlKeywordTable[PerlKeywordCount] = {
     "abs", "accept", "alarm", "and", "ARGV", "ArithmeticFunctions", "ArrayListFunctions",
     "ArraysSpecial", "atan2", "BEGIN", "bind", "binmode", "bless", "caller", "chdir", "chmod",
     "chomp", "chop", "chr", "chroot", "close", "closedir", "cmp", "CommandLineOptions", "connect",
@@ -52,16 +52,40 @@ namespace
 constexpr ParseCookie AllCookieBits =
     CookieLineComment | CookieBlockComment | CookieDoubleQuoted | CookieSingleQuoted;
 
-// Bytes are classified as unsigned ASCII: nothing from 0x80 up is a letter or a digit, whatever
-// the locale says.
+// What a byte is to the colourer outside strings and comments. Bytes are classified as
+// unsigned ASCII: nothing from 0x80 up is a letter or a digit, whatever the locale says.
+enum CharClass : unsigned char
+{
+    ClassOther,
+    ClassWord, // letters, digits, '_' and '.': the full stop makes "3.14" and "foo.bar" words
+    ClassHash,
+    ClassDoubleQuote,
+    ClassSingleQuote,
+    ClassStar,
+};
+
+struct CClassTable
+{
+    CharClass m_aClass[256] = {};
+    constexpr CClassTable()
+    {
+        for (int c = 0; c < 256; ++c)
+        {
+            const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+            if (letter || (c >= '0' && c <= '9') || c == '_' || c == '.')
+                m_aClass[c] = ClassWord;
+        }
+        m_aClass[static_cast<unsigned char>('#')] = ClassHash;
+        m_aClass[static_cast<unsigned char>('"')] = ClassDoubleQuote;
+        m_aClass[static_cast<unsigned char>('\'')] = ClassSingleQuote;
+        m_aClass[static_cast<unsigned char>('*')] = ClassStar;
+    }
+};
+constexpr CClassTable kClasses;
+
 bool IsDigit(unsigned char c)
 {
     return c >= '0' && c <= '9';
-}
-
-bool IsLetter(unsigned char c)
-{
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
 bool IsHexDigit(unsigned char c)
@@ -69,25 +93,27 @@ bool IsHexDigit(unsigned char c)
     return IsDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
 }
 
-// The full stop counts, so "3.14" and "foo.bar" are single words.
-bool IsWordChar(unsigned char c)
+constexpr int ConstLength(const char* s)
 {
-    return IsLetter(c) || IsDigit(c) || c == '_' || c == '.';
+    int n = 0;
+    while (s[n] != '\0')
+        ++n;
+    return n;
 }
 
-// Open-addressed hash of the keyword table, built once on first use, so a lookup costs one
-// hash of the word and usually one compare.
+// Open-addressed hash of the keyword table, built by the compiler. A word is hashed from its
+// length and three of its bytes, and most words that are no keyword are turned away before
+// that, by their length and first byte.
 class CKeywordSet
 {
 public:
-    CKeywordSet()
+    constexpr CKeywordSet()
     {
         for (int i = 0; i < PerlKeywordCount; ++i)
         {
             const char* word = PerlKeywordTable[i];
-            const int length = static_cast<int>(std::strlen(word));
-            if (length > m_nMaxLength)
-                m_nMaxLength = length;
+            const int length = ConstLength(word);
+            m_aFirstBytes[length] |= FirstByteBit(static_cast<unsigned char>(word[0]));
             std::uint32_t slot = Hash(word, length) & SlotMask;
             while (m_aSlots[slot] != 0)
                 slot = (slot + 1) & SlotMask;
@@ -96,9 +122,9 @@ public:
         }
     }
 
-    bool Contains(const char* text, int length) const
+    bool Contains(const unsigned char* text, int length) const
     {
-        if (length <= 0 || length > m_nMaxLength)
+        if (length <= 0 || length > MaxLength || !(m_aFirstBytes[length] & FirstByteBit(text[0])))
             return false;
         for (std::uint32_t slot = Hash(text, length) & SlotMask; m_aSlots[slot] != 0;
              slot = (slot + 1) & SlotMask)
@@ -113,25 +139,27 @@ public:
 
 private:
     static constexpr std::uint32_t SlotMask = 1023; // a quarter full: short probe chains
+    static constexpr int MaxLength = 31;            // the longest keyword has 26 letters
 
-    static std::uint32_t Hash(const char* text, int length)
+    // Upper and lower case letters land on different bits; other bytes may share them.
+    static constexpr std::uint64_t FirstByteBit(unsigned char c) { return 1ull << (c & 63); }
+
+    template <class Char> static constexpr std::uint32_t Hash(const Char* text, int length)
     {
-        std::uint32_t h = 2166136261u;
-        for (int i = 0; i < length; ++i)
-            h = (h ^ static_cast<unsigned char>(text[i])) * 16777619u;
-        return h ^ (h >> 15);
+        const auto byte = [text](int i)
+        { return static_cast<std::uint32_t>(static_cast<unsigned char>(text[i])); };
+        std::uint32_t h = static_cast<std::uint32_t>(length) * 0x9E3779B1u;
+        h ^= byte(0) * 0x85EBCA77u;
+        h ^= byte(length - 1) * 0xC2B2AE3Du;
+        h ^= byte(length / 2) * 0x27D4EB2Fu;
+        return h ^ (h >> 13) ^ (h >> 21);
     }
 
     short m_aSlots[SlotMask + 1] = {};
     unsigned char m_aLengths[PerlKeywordCount] = {};
-    int m_nMaxLength = 0;
+    std::uint64_t m_aFirstBytes[MaxLength + 1] = {};
 };
-
-const CKeywordSet& Keywords()
-{
-    static const CKeywordSet s_keywords;
-    return s_keywords;
-}
+constexpr CKeywordSet kKeywords;
 
 // A state from elsewhere may carry foreign bits or several of ours; keep the one bit the parse
 // acts on, so the result never grows bits (and never becomes ParseCookieUnknown).
@@ -156,40 +184,176 @@ int StateColor(ParseCookie state)
     return ColorNormalText;
 }
 
-// Appends one run to the caller's array. A run that would start before the last stored one is
-// dropped, so starts never decrease.
-class CRunSink
+// Where the string or block comment that begins at pos ends: the position after its closing
+// quote or "*/", or -1 when it runs on past the line. A quote after a backslash never closes
+// a string, even when that backslash is itself escaped.
+int EndOfQuoted(const unsigned char* text, int pos, int length, ParseCookie state)
+{
+    const int close = (state & CookieDoubleQuoted)   ? '"'
+                      : (state & CookieSingleQuoted) ? '\''
+                                                     : '/';
+    const unsigned char before = (state & CookieBlockComment) ? '*' : '\\';
+    const bool closesAfter = (state & CookieBlockComment) != 0; // "*/" or a quote not after '\'
+    while (pos < length)
+    {
+        const void* hit = std::memchr(text + pos, close, static_cast<std::size_t>(length - pos));
+        if (!hit)
+            return -1;
+        const int at = static_cast<int>(static_cast<const unsigned char*>(hit) - text);
+        if (closesAfter ? at > 0 && text[at - 1] == before : at == 0 || text[at - 1] != before)
+            return at + 1;
+        pos = at + 1;
+    }
+    return -1;
+}
+
+// The runs of one drawing call: appended at the caller's count, each only when it does not
+// start before the last one stored, so starts never decrease.
+class CRunWriter
 {
 public:
-    CRunSink(TextBlock* runs, int& runCount) : m_pRuns(runs), m_nCount(runCount)
+    CRunWriter(TextBlock* runs, int count)
+        : m_pRuns(runs), m_nCount(count), m_nLastStart(count > 0 ? runs[count - 1].start : 0)
     {
-        if (m_pRuns != nullptr && m_nCount < 0)
-            m_nCount = 0;
     }
-
-    bool Active() const { return m_pRuns != nullptr; }
 
     void Append(int start, int color)
     {
-        if (m_pRuns == nullptr)
-            return;
-        if (m_nCount == 0 || m_pRuns[m_nCount - 1].start <= start)
+        if (m_nCount == 0 || m_nLastStart <= start)
+        {
             m_pRuns[m_nCount++] = TextBlock{start, color};
+            m_nLastStart = start;
+        }
     }
+
+    // A word ended: keywords first, then numbers, else no run of its own.
+    void AppendWord(const unsigned char* text, int wordStart, int end)
+    {
+        const unsigned char* word = text + wordStart;
+        const int length = end - wordStart;
+        if (kKeywords.Contains(word, length))
+            Append(wordStart, ColorKeyword);
+        else if (IsDigit(word[0]) && IsPerlNumber(reinterpret_cast<const char*>(word), length))
+            Append(wordStart, ColorNumber);
+    }
+
+    int Count() const { return m_nCount; }
 
 private:
     TextBlock* m_pRuns;
-    int& m_nCount;
+    int m_nCount;
+    int m_nLastStart;
 };
 
-void AppendWordRun(CRunSink& sink, const char* chars, int wordStart, int end)
+// The drawing call: the state at the line's start is clean and the line not empty.
+ParseCookie ParseWithRuns(ParseCookie state, const unsigned char* text, int length, CRunWriter& out)
 {
-    const char* word = chars + wordStart;
-    const int length = end - wordStart;
-    if (IsPerlKeyword(word, length))
-        sink.Append(wordStart, ColorKeyword);
-    else if (IsPerlNumber(word, length))
-        sink.Append(wordStart, ColorNumber);
+    out.Append(0, StateColor(state));
+    if (state & CookieLineComment)
+    {
+        out.Append(0, ColorComment);
+        return state;
+    }
+    int pos = 0;
+    int wordStart = -1; // a quote does not end a word in progress
+    for (;;)
+    {
+        if (state != 0)
+        {
+            const int end = EndOfQuoted(text, pos, length, state);
+            if (end < 0)
+                break;
+            state = 0;
+            out.Append(end, ColorNormalText);
+            pos = end;
+        }
+        while (pos < length)
+        {
+            const unsigned char c = text[pos];
+            const CharClass cls = kClasses.m_aClass[c];
+            if (cls == ClassWord)
+            {
+                if (wordStart < 0)
+                    wordStart = pos;
+                ++pos;
+                while (pos < length && kClasses.m_aClass[text[pos]] == ClassWord)
+                    ++pos;
+                continue;
+            }
+            if (cls == ClassHash)
+            {
+                out.Append(pos, ColorComment);
+                state = CookieLineComment;
+                break;
+            }
+            if (cls == ClassDoubleQuote || cls == ClassSingleQuote)
+            {
+                out.Append(pos, ColorString);
+                state = cls == ClassDoubleQuote ? CookieDoubleQuoted : CookieSingleQuoted;
+                ++pos;
+                break;
+            }
+            if (cls == ClassStar && pos > 0 && text[pos - 1] == '/')
+            {
+                out.Append(pos - 1, ColorComment);
+                state = CookieBlockComment;
+                ++pos;
+                break;
+            }
+            if (wordStart >= 0)
+            {
+                out.AppendWord(text, wordStart, pos);
+                wordStart = -1;
+                out.Append(pos, ColorNormalText);
+            }
+            ++pos;
+        }
+        if (pos >= length || state == CookieLineComment)
+            break;
+    }
+    if (wordStart >= 0)
+        out.AppendWord(text, wordStart, state == CookieLineComment ? pos : length);
+    return state;
+}
+
+// The state-only call: only the bytes that change the state matter.
+ParseCookie ParseStateOnly(ParseCookie state, const unsigned char* text, int length)
+{
+    if (state & CookieLineComment)
+        return state;
+    int pos = 0;
+    for (;;)
+    {
+        if (state != 0)
+        {
+            pos = EndOfQuoted(text, pos, length, state);
+            if (pos < 0)
+                return state;
+            state = 0;
+        }
+        for (;; ++pos)
+        {
+            if (pos >= length)
+                return state;
+            const CharClass cls = kClasses.m_aClass[text[pos]];
+            if (cls <= ClassWord)
+                continue;
+            if (cls == ClassHash)
+                return CookieLineComment;
+            if (cls == ClassDoubleQuote || cls == ClassSingleQuote)
+            {
+                state = cls == ClassDoubleQuote ? CookieDoubleQuoted : CookieSingleQuoted;
+                ++pos;
+                break;
+            }
+            if (pos > 0 && text[pos - 1] == '/')
+            {
+                state = CookieBlockComment;
+                ++pos;
+                break;
+            }
+        }
+    }
 }
 
 } // namespace
@@ -198,7 +362,7 @@ bool IsPerlKeyword(const char* text, int length)
 {
     if (text == nullptr)
         return false;
-    return Keywords().Contains(text, length);
+    return kKeywords.Contains(reinterpret_cast<const unsigned char*>(text), length);
 }
 
 bool IsPerlNumber(const char* text, int length)
@@ -228,91 +392,16 @@ ParseCookie ParsePerlLine(ParseCookie start, const char* chars, int length, Text
     ParseCookie state = CleanState(start);
     if (chars == nullptr || length <= 0)
         return state & CookieBlockComment;
-
     const auto* text = reinterpret_cast<const unsigned char*>(chars);
-    CRunSink sink(runs, runCount);
-    int pos = 0;
-    int wordStart = -1;
-    int pending = 0; // where the next run in the state colour begins, or -1
-    for (;;)
+    if (runs != nullptr)
     {
-        if (pending >= 0)
-        {
-            sink.Append(pending, StateColor(state));
-            pending = -1;
-        }
-        if (pos == length)
-            break;
-        if (state & CookieLineComment)
-        {
-            sink.Append(pos, ColorComment);
-            break;
-        }
-        const unsigned char c = text[pos];
-        if (state & (CookieDoubleQuoted | CookieSingleQuoted))
-        {
-            // A backslash before the quote always escapes it, even when itself escaped.
-            const unsigned char quote = (state & CookieDoubleQuoted) ? '"' : '\'';
-            if (c == quote && (pos == 0 || text[pos - 1] != '\\'))
-            {
-                state = 0;
-                pending = pos + 1;
-            }
-            ++pos;
-            continue;
-        }
-        if (state & CookieBlockComment)
-        {
-            if (c == '/' && pos > 0 && text[pos - 1] == '*')
-            {
-                state = 0;
-                pending = pos + 1;
-            }
-            ++pos;
-            continue;
-        }
-        if (c == '#')
-        {
-            sink.Append(pos, ColorComment);
-            state = CookieLineComment;
-            break;
-        }
-        // A quote does not end a word in progress.
-        if (c == '"' || c == '\'')
-        {
-            sink.Append(pos, ColorString);
-            state = c == '"' ? CookieDoubleQuoted : CookieSingleQuoted;
-            ++pos;
-            continue;
-        }
-        if (c == '*' && pos > 0 && text[pos - 1] == '/')
-        {
-            sink.Append(pos - 1, ColorComment);
-            state = CookieBlockComment;
-            ++pos;
-            continue;
-        }
-        if (!sink.Active())
-        {
-            ++pos;
-            continue;
-        }
-        if (IsWordChar(c))
-        {
-            if (wordStart < 0)
-                wordStart = pos;
-        }
-        else if (wordStart >= 0)
-        {
-            AppendWordRun(sink, chars, wordStart, pos);
-            wordStart = -1;
-            pending = pos;
-        }
-        ++pos;
+        // Counted here and stored once: the runs could alias the count.
+        CRunWriter out(runs, runCount < 0 ? 0 : runCount);
+        state = ParseWithRuns(state, text, length, out);
+        runCount = out.Count();
     }
-    if (wordStart >= 0)
-        AppendWordRun(sink, chars, wordStart, pos);
-
+    else
+        state = ParseStateOnly(state, text, length);
     // A trailing backslash carries a string or comment on into the next line.
     if (text[length - 1] == '\\')
         return state;

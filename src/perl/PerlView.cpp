@@ -129,6 +129,7 @@ void CPerlView::OnInitialUpdate()
     if (tabs < 1 || tabs > 16)
         tabs = kDefaultTabStops;
     SetTabWidth(tabs);
+    SetShowLineNumbers(ReadProfileInt(kSettingsSection, kLineNumbersEntry, 0) != 0);
     // The stored choice holds for every view; reading it again keeps them all in step with it.
     ApplyColouring(ReadProfileInt(kSettingsSection, kAccurateEntry, 0) != 0);
 }

@@ -13,6 +13,8 @@
 class CPerlDoc;
 
 constexpr int IDR_EDITOR_CONTEXT_MENU = 122;
+// Whether views show line numbers: an integer in "Settings", 0 or 1, written by the View menu.
+constexpr const char* kLineNumbersEntry = "LineNumbers";
 
 class CPerlView : public CEditView
 {

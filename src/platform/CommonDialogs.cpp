@@ -69,6 +69,14 @@ std::vector<FileFilter> ParseFileFilter(const std::string& filter)
     return out;
 }
 
+bool IsEveryFileFilter(const FileFilter& filter)
+{
+    for (const std::string& p : filter.patterns)
+        if (p == "*")
+            return true;
+    return false;
+}
+
 std::string DocTemplateFilter(const std::string& filterName, const std::string& filterExt)
 {
     if (filterName.empty() || filterExt.empty())
@@ -104,11 +112,15 @@ int CFileDialog::DoModal()
     request.flags = m_dwFlags;
 
     std::string path;
-    if (!s_pDialogs->RunFileDialog(request, path) || path.empty() || path.back() == '/')
+    int nFilter = request.nFilterIndex;
+    if (!s_pDialogs->RunFileDialog(request, path, nFilter) || path.empty() || path.back() == '/')
         return IDCANCEL;
-    if (!m_bOpenFileDialog && !request.defaultExt.empty() &&
+    const bool bEveryFile = nFilter >= 0 && nFilter < static_cast<int>(request.filters.size()) &&
+                            IsEveryFileFilter(request.filters[static_cast<std::size_t>(nFilter)]);
+    if (!m_bOpenFileDialog && !bEveryFile && !request.defaultExt.empty() &&
         NameOf(path).find('.') == std::string::npos)
         path += "." + request.defaultExt;
+    m_nFilterIndex = nFilter;
     m_strPathName = path;
     m_strFileName = path;
     return IDOK;

@@ -35,6 +35,8 @@ struct FileFilter
 // ;-separated pattern list, separated and ended by "|". An empty name or pattern list ends
 // the list ("||"); a "*.*" pattern means every file and becomes "*".
 std::vector<FileFilter> ParseFileFilter(const std::string& filter);
+// Whether a filter takes every file (a "*" pattern).
+bool IsEveryFileFilter(const FileFilter& filter);
 
 // "name|*ext|" for a document template's filter name and extension (".pl;*.cgi;*.pm"): the
 // piece the document framework puts in front of the file dialogs' "All Files" entry.
@@ -59,11 +61,17 @@ public:
     ICommonDialogs(const ICommonDialogs&) = delete;
     ICommonDialogs& operator=(const ICommonDialogs&) = delete;
     virtual ~ICommonDialogs() = default;
-    // Shows a file dialog; true with the chosen full path when the user confirms.
-    virtual bool RunFileDialog(const FileDialogRequest& request, std::string& path) = 0;
+    // Shows a file dialog; true with the chosen full path when the user confirms, and the
+    // index of the filter chosen last in nFilterIndex (request.nFilterIndex if unchanged).
+    virtual bool RunFileDialog(const FileDialogRequest& request, std::string& path,
+                               int& nFilterIndex) = 0;
     // Shows a font dialog opening on font; true with font changed to the choice on OK. Only
     // face, height, weight, italic, underline and strike-out are chosen.
     virtual bool RunFontDialog(LOGFONT& font, bool bFixedPitchOnly) = 0;
+    // Shows items in a list under prompt, with item `selected` chosen; the index the user
+    // confirms (OK or a double click), or -1 when cancelled.
+    virtual int RunListDialog(const std::string& title, const std::string& prompt,
+                              const std::vector<std::string>& items, int selected) = 0;
 };
 
 // The installed backend, or null (every dialog is then cancelled at once).
@@ -83,8 +91,9 @@ public:
     CFileDialog& operator=(const CFileDialog&) = delete;
     virtual ~CFileDialog() = default;
 
-    // IDOK with the choice in GetPathName, or IDCANCEL. A save dialog adds the default
-    // extension to a chosen name that has none.
+    // IDOK with the choice in GetPathName and the chosen filter in m_nFilterIndex, or
+    // IDCANCEL. A save dialog adds the default extension to a chosen name that has none,
+    // unless the chosen filter takes every file ("All Files"): "bin/tool" stays as typed.
     virtual int DoModal();
 
     std::string GetPathName() const { return m_strPathName; }

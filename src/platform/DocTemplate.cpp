@@ -4,6 +4,7 @@
 #include <strings.h>
 
 #include "platform/Document.h"
+#include "platform/File.h"
 #include "platform/Frame.h"
 #include "platform/MsgBox.h"
 #include "platform/View.h"
@@ -79,8 +80,16 @@ CDocTemplate::Confidence CDocTemplate::MatchDocType(const char* path, CDocument*
 
 CDocument* CDocTemplate::FindOpenDocument(const std::string& path) const
 {
+    // The spelling first: cheap, and what most lookups find.
     for (CDocument* doc : m_docList)
         if (doc->GetPathName() == path)
+            return doc;
+    // One file reached through a linked folder or another link is still one document:
+    // two would overwrite each other's changes.
+    if (path.empty())
+        return nullptr;
+    for (CDocument* doc : m_docList)
+        if (!doc->GetPathName().empty() && IsSameFile(doc->GetPathName(), path))
             return doc;
     return nullptr;
 }

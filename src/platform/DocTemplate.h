@@ -53,13 +53,14 @@ public:
     // Field index of the document string (fields separated by line feeds); true also when
     // the field is empty or missing.
     virtual bool GetDocString(std::string& out, DocStringIndex index) const;
-    // How well this template fits path (absolute, normalised); an open document whose path
-    // name equals path byte for byte is yesAlreadyOpen and comes back in rpDocMatch.
+    // How well this template fits path (absolute, normalised); an open document of the file
+    // path names (FindOpenDocument) is yesAlreadyOpen and comes back in rpDocMatch.
     virtual Confidence MatchDocType(const char* path, CDocument*& rpDocMatch);
 
     // Documents.
     const std::vector<CDocument*>& GetDocuments() const { return m_docList; }
-    // The open document whose path name equals path byte for byte, or null.
+    // The open document of the file path names, or null: the same path, or another path
+    // to the same file (IsSameFile).
     CDocument* FindOpenDocument(const std::string& path) const;
     virtual void AddDocument(CDocument* doc);
     virtual void RemoveDocument(CDocument* doc);

@@ -1,10 +1,12 @@
 #include "platform/File.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <climits>
 #include <cstdlib>
 #include <fcntl.h>
+#include <filesystem>
 #include <pwd.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -110,6 +112,10 @@ bool CFile::WriteAll(const void* data, std::size_t size)
 {
     if (m_nFd < 0)
         return false;
+    // What is written is handed to the disk in steps, so that the disk works while the rest
+    // is still being copied and the final flush has less to wait for. Only a hint: its
+    // failure is found by that flush.
+    constexpr std::int64_t kWriteBackStep = 8 << 20;
     const char* p = static_cast<const char*>(data);
     while (size > 0)
     {
@@ -119,7 +125,8 @@ bool CFile::WriteAll(const void* data, std::size_t size)
             s_nPendingWriteError = 0;
             return false;
         }
-        std::size_t ask = size;
+        std::size_t ask =
+            m_bEarlyWriteBack ? std::min(size, static_cast<std::size_t>(kWriteBackStep)) : size;
         if (FileFaultFires(FileOp::Write))
         {
             // A disk that fills up: part of the block lands, then writing fails.
@@ -143,15 +150,12 @@ bool CFile::WriteAll(const void* data, std::size_t size)
         p += n;
         size -= static_cast<std::size_t>(n);
         m_nWritten += n;
-    }
-    // Hand what is written to the disk in large steps, so the final flush has less to wait
-    // for. Only a hint: its failure is found by that flush.
-    constexpr std::int64_t kWriteBackStep = 8 << 20;
-    if (m_bEarlyWriteBack && m_nWritten - m_nWrittenBack >= kWriteBackStep)
-    {
-        ::sync_file_range(m_nFd, m_nWrittenBack, m_nWritten - m_nWrittenBack,
-                          SYNC_FILE_RANGE_WRITE);
-        m_nWrittenBack = m_nWritten;
+        if (m_bEarlyWriteBack && m_nWritten - m_nWrittenBack >= kWriteBackStep)
+        {
+            ::sync_file_range(m_nFd, m_nWrittenBack, m_nWritten - m_nWrittenBack,
+                              SYNC_FILE_RANGE_WRITE);
+            m_nWrittenBack = m_nWritten;
+        }
     }
     return true;
 }
@@ -188,6 +192,27 @@ bool GetFileInfo(const char* path, CFileInfo& info)
         return false;
     FillInfo(st, info);
     return true;
+}
+
+bool IsSameFile(const std::string& a, const std::string& b)
+{
+    if (a == b)
+        return true;
+    struct stat sa;
+    struct stat sb;
+    const bool bA = ::stat(a.c_str(), &sa) == 0;
+    const bool bB = ::stat(b.c_str(), &sb) == 0;
+    if (bA && bB)
+        return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+    if (bA != bB)
+        return false;
+    // Neither exists (a new file not yet saved): compare the names with their folders' links
+    // resolved.
+    std::error_code ea;
+    std::error_code eb;
+    const std::filesystem::path ra = std::filesystem::weakly_canonical(a, ea);
+    const std::filesystem::path rb = std::filesystem::weakly_canonical(b, eb);
+    return !ea && !eb && ra == rb;
 }
 
 bool MayWriteFile(const char* path)
@@ -351,6 +376,19 @@ bool ResizeLargeBlock(void*& block, std::size_t oldSize, std::size_t newSize)
     ::madvise(moved, newSpan, MADV_HUGEPAGE);
     block = moved;
     return true;
+}
+
+void PrefaultLargeBlock(void* block, std::size_t size)
+{
+#ifdef MADV_POPULATE_WRITE
+    auto address = reinterpret_cast<std::uintptr_t>(block);
+    const std::uintptr_t page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+    const std::uintptr_t from = address & ~(page - 1);
+    ::madvise(reinterpret_cast<void*>(from), address + size - from, MADV_POPULATE_WRITE);
+#else
+    (void)block;
+    (void)size;
+#endif
 }
 
 void FreeLargeBlock(void* block, std::size_t size)

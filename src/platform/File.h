@@ -58,6 +58,9 @@ private:
 // Information about the file a path names, following symbolic links. False when it does
 // not exist or cannot be reached.
 bool GetFileInfo(const char* path, CFileInfo& info);
+// Whether two paths name one file: the same device and inode when both exist (through
+// linked folders, symbolic and hard links), otherwise the same real path.
+bool IsSameFile(const std::string& a, const std::string& b);
 // Whether this user may write the file (checked with the effective user and groups).
 bool MayWriteFile(const char* path);
 // The folder part of an absolute path ("/" for a file in the root).
@@ -80,6 +83,10 @@ bool SyncFolder(const std::string& folder);
 void* AllocateLargeBlock(std::size_t size);
 bool ResizeLargeBlock(void*& block, std::size_t oldSize, std::size_t newSize);
 void FreeLargeBlock(void* block, std::size_t size);
+// Gives the pages of [block, block + size) inside a large block their memory now, so that
+// writing there later takes no page fault; the bytes stay as they are, so another thread
+// may write the range meanwhile. Does nothing where the system cannot.
+void PrefaultLargeBlock(void* block, std::size_t size);
 
 // The per-user folder for the program's state ($XDG_STATE_HOME/tarnel, by default
 // ~/.local/state/tarnel), made when missing, mode 0700 and this user's alone; empty (errno

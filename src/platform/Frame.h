@@ -197,8 +197,11 @@ public:
     bool SubclassMDIClient(CWnd* wnd);
 
     CMDIChildWnd* MDIGetActive() const { return m_pActiveChild; }
+    // Activates child, restoring it when it is minimised: the active document is one the
+    // user can see.
     void MDIActivate(CMDIChildWnd* child);
     void MDINext();
+    void MDIPrev();
     void MDICascade();
     void MDITile();
     void MDIIconArrange();
@@ -216,15 +219,32 @@ public:
     void RemoveChild(CMDIChildWnd* child);
     // The host reports the child frame now active (null: none).
     void OnMDIActivated(CMDIChildWnd* child);
+    // The host reports that child was minimised, maximised or restored. A minimised active
+    // child hands the activation to the window the user used before it that is not
+    // minimised, as a minimised window no longer shows what the keys would change.
+    void OnMDIChildShowStateChanged(CMDIChildWnd* child);
+
+    // Document windows as tabs (true) or as free windows.
+    void SetTabbedView(bool bTabs);
+    bool IsTabbedView() const { return m_bTabbedView; }
+    // Ctrl+F6, Ctrl+Tab and their Shift forms after the frame's own key table.
+    bool PreTranslateMessage(MSG& msg) override;
 
     bool OnMDIWindowCmd(UINT id);
     void OnUpdateMDIWindowCmd(CCmdUI* pCmdUI);
     void OnWindowListCommand(UINT id);
     void OnUpdateWindowList(CCmdUI* pCmdUI);
+    void OnWindowNext();
+    void OnWindowPrev();
+    void OnUpdateWindowNextPrev(CCmdUI* pCmdUI);
+    // "More Windows...": every document window in a list to choose from.
+    void OnWindowMore();
 
 protected:
-    std::vector<CMDIChildWnd*> m_children; // in creation order: the window list's order
+    std::vector<CMDIChildWnd*> m_children;   // in creation order: the window list's order
+    std::vector<CMDIChildWnd*> m_activation; // most recently active first
     CMDIChildWnd* m_pActiveChild = nullptr;
+    bool m_bTabbedView = false;
     CWnd* m_pMDIClientWnd = nullptr;
 
     DECLARE_MESSAGE_MAP()

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 
+#include "platform/CommonDialogs.h"
 #include "platform/Document.h"
 #include "platform/View.h"
 #include "platform/WinApp.h"
+#include "resources/CommandIds.h"
 #include "resources/StringTable.h"
 
 BEGIN_MESSAGE_MAP(CMDIFrameWnd, CFrameWnd)
@@ -18,10 +20,25 @@ ON_COMMAND_RANGE(AFX_IDM_FIRST_MDICHILD, AFX_IDM_FIRST_MDICHILD + kMaxWindowList
                  OnWindowListCommand)
 ON_UPDATE_COMMAND_UI_RANGE(AFX_IDM_FIRST_MDICHILD, AFX_IDM_FIRST_MDICHILD + kMaxWindowListItems - 1,
                            OnUpdateWindowList)
+ON_COMMAND(ID_WINDOW_NEXT, OnWindowNext)
+ON_COMMAND(ID_WINDOW_PREV, OnWindowPrev)
+ON_UPDATE_COMMAND_UI(ID_WINDOW_NEXT, OnUpdateWindowNextPrev)
+ON_UPDATE_COMMAND_UI(ID_WINDOW_PREV, OnUpdateWindowNextPrev)
+ON_COMMAND(ID_WINDOW_MORE, OnWindowMore)
 END_MESSAGE_MAP()
 
 namespace
 {
+// The keys every multiple-document window answers, after the frame's own key table.
+constexpr ACCEL kWindowKeys[] = {
+    {FVIRTKEY | FCONTROL, VK_F6, ID_WINDOW_NEXT},
+    {FVIRTKEY | FCONTROL, VK_TAB, ID_WINDOW_NEXT},
+    {FVIRTKEY | FCONTROL | FSHIFT, VK_F6, ID_WINDOW_PREV},
+    {FVIRTKEY | FCONTROL | FSHIFT, VK_TAB, ID_WINDOW_PREV},
+};
+constexpr AccelTable kWindowKeyTable = {
+    0, kWindowKeys, static_cast<int>(sizeof kWindowKeys / sizeof kWindowKeys[0])};
+
 std::string DoubleAmpersands(const std::string& text)
 {
     std::string out;
@@ -58,6 +75,13 @@ void InsertWindowList(CMenu& menu, const std::vector<CMDIChildWnd*>& children,
             "&" + std::to_string(i + 1) + " " + DoubleAmpersands(child->GetDocumentCaption());
         item.nCheck = child == active ? 1 : 0;
         popup->items.push_back(item);
+    }
+    if (static_cast<int>(children.size()) > kMaxWindowListItems)
+    {
+        CMenuItem more;
+        more.id = ID_WINDOW_MORE;
+        more.text = "&More Windows...";
+        popup->items.push_back(more);
     }
 }
 } // namespace
@@ -122,6 +146,8 @@ void CMDIFrameWnd::MDIActivate(CMDIChildWnd* child)
 {
     if (!child || child->IsDestroying())
         return;
+    if (child->IsIconic())
+        child->ShowWindow(SW_RESTORE);
     if (m_pFrameHost && child->GetFrameHost())
         m_pFrameHost->MDIActivate(child->GetFrameHost());
     OnMDIActivated(child); // a host that already told us makes this a no-op
@@ -135,6 +161,16 @@ void CMDIFrameWnd::MDINext()
     if (it == m_children.end() || ++it == m_children.end())
         it = m_children.begin();
     MDIActivate(*it);
+}
+
+void CMDIFrameWnd::MDIPrev()
+{
+    if (m_children.empty())
+        return;
+    auto it = std::find(m_children.begin(), m_children.end(), m_pActiveChild);
+    if (it == m_children.end() || it == m_children.begin())
+        it = m_children.end();
+    MDIActivate(*(it - 1));
 }
 
 void CMDIFrameWnd::MDICascade()
@@ -190,7 +226,11 @@ void CMDIFrameWnd::BuildMenu(CMenu& menu)
 void CMDIFrameWnd::OnUpdateFrameTitle(bool bAddToTitle)
 {
     std::string title = m_strTitle;
-    if (bAddToTitle && (m_dwStyle & FWS_ADDTOTITLE) && m_pActiveChild)
+    // A maximised window's title joins the frame's ("Tarnel - [a.pl]"), as the window
+    // system shows it: naming the document here as well would show it twice. Tabs have no
+    // such title.
+    const bool bChildNamesItself = m_pActiveChild && !m_bTabbedView && m_pActiveChild->IsZoomed();
+    if (bAddToTitle && (m_dwStyle & FWS_ADDTOTITLE) && m_pActiveChild && !bChildNamesItself)
     {
         const std::string caption = m_pActiveChild->GetDocumentCaption();
         if (!caption.empty())
@@ -214,6 +254,7 @@ void CMDIFrameWnd::RemoveChild(CMDIChildWnd* child)
     if (it == m_children.end())
         return;
     m_children.erase(it);
+    std::erase(m_activation, child);
     if (m_pActiveChild == child)
     {
         // The most recently made remaining window takes over.
@@ -235,6 +276,11 @@ void CMDIFrameWnd::OnMDIActivated(CMDIChildWnd* child)
         return;
     CMDIChildWnd* old = m_pActiveChild;
     m_pActiveChild = child;
+    if (child)
+    {
+        std::erase(m_activation, child);
+        m_activation.insert(m_activation.begin(), child);
+    }
     CView* oldView = old ? old->GetActiveView() : nullptr;
     CView* newView = child ? child->GetActiveView() : nullptr;
     if (oldView)
@@ -265,7 +311,71 @@ bool CMDIFrameWnd::OnMDIWindowCmd(UINT id)
 
 void CMDIFrameWnd::OnUpdateMDIWindowCmd(CCmdUI* pCmdUI)
 {
-    pCmdUI->Enable(m_pActiveChild != nullptr);
+    // Tabs are neither cascaded, tiled nor minimised.
+    pCmdUI->Enable(m_pActiveChild != nullptr && !m_bTabbedView);
+}
+
+void CMDIFrameWnd::OnMDIChildShowStateChanged(CMDIChildWnd* child)
+{
+    if (child && child == m_pActiveChild && child->IsIconic())
+        for (CMDIChildWnd* other : m_activation)
+            if (other != child && !other->IsIconic() && !other->IsDestroying())
+            {
+                MDIActivate(other);
+                break;
+            }
+    OnUpdateFrameTitle(true);
+}
+
+void CMDIFrameWnd::SetTabbedView(bool bTabs)
+{
+    if (bTabs == m_bTabbedView)
+        return;
+    m_bTabbedView = bTabs;
+    if (m_pFrameHost)
+        m_pFrameHost->MDISetTabbedView(bTabs);
+    OnUpdateFrameTitle(true);
+}
+
+bool CMDIFrameWnd::PreTranslateMessage(MSG& msg)
+{
+    if (CFrameWnd::PreTranslateMessage(msg))
+        return true;
+    return msg.message == WM_KEYDOWN && TranslateAccelerator(this, &kWindowKeyTable, msg);
+}
+
+void CMDIFrameWnd::OnWindowNext()
+{
+    MDINext();
+}
+
+void CMDIFrameWnd::OnWindowPrev()
+{
+    MDIPrev();
+}
+
+void CMDIFrameWnd::OnUpdateWindowNextPrev(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(m_children.size() > 1);
+}
+
+void CMDIFrameWnd::OnWindowMore()
+{
+    std::vector<std::string> captions;
+    int selected = 0;
+    for (std::size_t i = 0; i < m_children.size(); ++i)
+    {
+        captions.push_back(m_children[i]->GetDocumentCaption());
+        if (m_children[i] == m_pActiveChild)
+            selected = static_cast<int>(i);
+    }
+    ICommonDialogs* dialogs = CommonDialogs();
+    if (!dialogs)
+        return;
+    const int chosen =
+        dialogs->RunListDialog("Select Window", "&Select Window:", captions, selected);
+    if (chosen >= 0 && chosen < static_cast<int>(m_children.size()))
+        MDIActivate(m_children[static_cast<std::size_t>(chosen)]);
 }
 
 void CMDIFrameWnd::OnWindowListCommand(UINT id)

@@ -62,3 +62,8 @@ int ShellExecute(CWnd* owner, const std::string& file)
         return SE_ERR_NOASSOC;
     return s_pServices->OpenWithDesktop(file);
 }
+
+bool HasDesktopProgramFor(const std::string& file)
+{
+    return s_pServices && s_pServices->HasDesktopProgramFor(file);
+}

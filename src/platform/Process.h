@@ -54,6 +54,13 @@ public:
     // desktop's default program. Answers as ShellExecute: above 32 on success, else an
     // SE_ERR_ code (SE_ERR_FNF for a file that does not exist).
     virtual int OpenWithDesktop(const std::string& fileOrUrl) = 0;
+    // Whether the desktop has a program that opens this kind of file (an HTML help file);
+    // false when handing it on would show nothing.
+    virtual bool HasDesktopProgramFor(const std::string& path)
+    {
+        (void)path;
+        return true;
+    }
 };
 
 // The installed backend, or null.
@@ -76,3 +83,5 @@ HCURSOR LoadCursor(HINSTANCE module, int id);
 // the desktop may put its own messages over (may be null). Answers as
 // IProcessServices::OpenWithDesktop; SE_ERR_NOASSOC without a backend.
 int ShellExecute(CWnd* owner, const std::string& file);
+// IProcessServices::HasDesktopProgramFor; false without a backend.
+bool HasDesktopProgramFor(const std::string& file);

@@ -1,11 +1,15 @@
 #include "platform/WinApp.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 
 #include "platform/CommonDialogs.h"
 #include "platform/DocTemplate.h"
 #include "platform/Document.h"
+#include "platform/File.h"
 #include "platform/Frame.h"
 #include "platform/Idle.h"
 #include "platform/MsgBox.h"
@@ -19,6 +23,28 @@
 namespace
 {
 CWinApp* s_pApp = nullptr;
+
+// Shows the window of a document that is already open.
+void ActivateDocument(CDocument* doc)
+{
+    if (!doc->GetViews().empty())
+        if (CFrameWnd* frame = doc->GetViews().front()->GetParentFrame())
+            frame->ActivateFrame();
+}
+
+// "The file … could not be opened." with the system's reason.
+void ReportOpenFailure(const std::string& path, int error)
+{
+    std::string format;
+    if (!LoadResourceString(IDS_OPEN_FAILED, format))
+        format = "%s: %s";
+    const std::string reason = std::strerror(error);
+    const int n = std::snprintf(nullptr, 0, format.c_str(), path.c_str(), reason.c_str());
+    std::string text(n > 0 ? static_cast<std::size_t>(n) + 1 : 1, '\0');
+    std::snprintf(text.data(), text.size(), format.c_str(), path.c_str(), reason.c_str());
+    text.resize(text.size() - 1);
+    AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+}
 
 constexpr const char* kRecentFileSection = "Recent File List";
 constexpr const char* kRecentFileEntry = "File%d";
@@ -81,6 +107,8 @@ CWinApp::CWinApp(const char* appName)
     else if (!LoadResourceString(IDS_APP_TITLE, m_strAppName))
         m_strAppName = "Tarnel";
     s_pApp = this;
+    std::error_code ec;
+    m_strStartFolder = std::filesystem::current_path(ec).string();
     // One idle handler for the whole run, never removed: the application object is usually
     // a global whose destructor may run after the handler list's.
     static const int s_nIdleHandler = AddIdleHandler(
@@ -210,14 +238,45 @@ CDocument* CWinApp::OpenDocumentFile(const char* path)
     if (open)
     {
         // Show the document's window instead of opening the file a second time.
-        if (!open->GetViews().empty())
-            if (CFrameWnd* frame = open->GetViews().front()->GetParentFrame())
-                frame->ActivateFrame();
+        ActivateDocument(open);
         return open;
     }
     if (!best)
         return nullptr;
     return best->OpenDocumentFile(full.c_str());
+}
+
+CDocument* CWinApp::OpenCommandLineFile(const char* path)
+{
+    if (!path || !*path || m_templates.empty())
+        return nullptr;
+    const std::string full = AfxFullPath(path);
+    std::error_code ec;
+    // A dangling link counts as existing: opening it says why it fails.
+    if (std::filesystem::symlink_status(full, ec).type() != std::filesystem::file_type::not_found)
+        return OpenDocumentFile(full.c_str());
+    for (const auto& t : m_templates)
+        if (CDocument* doc = t->FindOpenDocument(full))
+        {
+            ActivateDocument(doc);
+            return doc;
+        }
+    // The first Save must be able to create the file.
+    const std::string folder = FolderOfPath(full);
+    int error = 0;
+    if (!std::filesystem::is_directory(folder, ec))
+        error = ec && ec.value() != 0 ? ec.value() : ENOTDIR;
+    else if (errno = 0; !MayWriteFile(folder.c_str()))
+        error = errno != 0 ? errno : EACCES;
+    if (error != 0)
+    {
+        ReportOpenFailure(full, error);
+        return nullptr;
+    }
+    CDocument* doc = m_templates.front()->OpenDocumentFile(nullptr);
+    if (doc)
+        doc->SetPathName(full, false); // in the recent files once it is saved
+    return doc;
 }
 
 void CWinApp::AddToRecentFileList(const std::string& path)
@@ -266,10 +325,20 @@ bool CWinApp::DoPromptFileName(std::string& fileName, UINT nIDSTitle, DWORD flag
                        fileName.empty() ? nullptr : fileName.c_str(),
                        flags | (bOpenFileDialog ? 0 : OFN_OVERWRITEPROMPT), filter.c_str());
     LoadResourceString(nIDSTitle, dialog.m_strTitle);
+    if (fileName.find('/') == std::string::npos)
+        dialog.m_strInitialDir = GetFileDialogFolder();
     if (dialog.DoModal() != IDOK)
         return false;
     fileName = dialog.GetPathName();
     return true;
+}
+
+std::string CWinApp::GetFileDialogFolder() const
+{
+    if (m_pMainWnd)
+        if (CDocument* doc = m_pMainWnd->GetActiveDocument(); doc && !doc->GetPathName().empty())
+            return FolderOfPath(doc->GetPathName());
+    return m_strStartFolder;
 }
 
 bool CWinApp::SaveAllModified()
@@ -332,7 +401,7 @@ bool CWinApp::ProcessShellCommand(CCommandLineInfo& info)
             files.push_back(info.m_strFileName);
         bool bAny = files.empty();
         for (const std::string& f : files)
-            bAny = OpenDocumentFile(f.c_str()) != nullptr || bAny;
+            bAny = OpenCommandLineFile(f.c_str()) != nullptr || bAny;
         return bAny;
     }
     default:

@@ -98,11 +98,19 @@ public:
     // Opens path with the best-fitting template, or activates the document already open
     // under it. Null when it fails.
     virtual CDocument* OpenDocumentFile(const char* path);
+    // A file named on the command line: opened when it exists; when it does not, a new,
+    // empty document under that name, written there on the first Save. Null (the reason
+    // shown) when it fails or the name's folder is missing or may not be written.
+    virtual CDocument* OpenCommandLineFile(const char* path);
     virtual void AddToRecentFileList(const std::string& path);
     CRecentFileList* GetRecentFileList() const { return m_pRecentFileList.get(); }
-    // A file dialog over the templates' filters; true with the chosen path in fileName.
+    // A file dialog over the templates' filters; true with the chosen path in fileName. A
+    // fileName without a folder is proposed in GetFileDialogFolder().
     virtual bool DoPromptFileName(std::string& fileName, UINT nIDSTitle, DWORD flags,
                                   bool bOpenFileDialog, CDocTemplate* pTemplate);
+    // Where the file dialogs start: the active document's folder, or without one the folder
+    // the program was started from.
+    std::string GetFileDialogFolder() const;
     // Each template's documents asked about their changes; false when the user cancels.
     virtual bool SaveAllModified();
     virtual void CloseAllDocuments(bool bEndSession);
@@ -113,7 +121,8 @@ public:
     void SetCommandLine(std::vector<std::string> args) { m_args = std::move(args); }
     const std::vector<std::string>& GetCommandLine() const { return m_args; }
     void ParseCommandLine(CCommandLineInfo& info);
-    // New, Open (every file named; false when none of them opens) or nothing.
+    // New, Open (every file named, OpenCommandLineFile; false when none of them opens) or
+    // nothing.
     virtual bool ProcessShellCommand(CCommandLineInfo& info);
 
     // Kept for the start-up sequence; nothing to do on this platform.
@@ -139,6 +148,7 @@ protected:
     std::vector<std::unique_ptr<CDocTemplate>> m_templates;
     std::unique_ptr<CRecentFileList> m_pRecentFileList;
     std::vector<std::string> m_args;
+    std::string m_strStartFolder; // the current folder when the program started
     int m_nIdleHandler = 0;
 
     DECLARE_MESSAGE_MAP()

@@ -172,6 +172,10 @@ public:
     virtual void MDITile() = 0;
     virtual void MDIIconArrange() = 0;
     virtual void MDIMaximize(IFrameHost* child) = 0;
+    // Child frames as tabs of one area (each filling it) or as free windows. The host tells
+    // the frame when a child is minimised, maximised or restored
+    // (CMDIFrameWnd::OnMDIChildShowStateChanged).
+    virtual void MDISetTabbedView(bool bTabs) = 0;
 
     // Menus and commands: one state per command id, shared by menu items and buttons.
     virtual void SetMenuBar(const CMenu* menu) = 0; // null: no menu bar

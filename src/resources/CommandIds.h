@@ -91,7 +91,7 @@ constexpr UINT ID_CONVERT_LINE_ENDINGS = 32805;
 constexpr UINT ID_GOTO_LINE = 32806;
 constexpr UINT ID_READ_ONLY = 32817;            // "Read &Only", a check mark
 constexpr UINT ID_MATCH_BRACKET = 32818;        // "Match Bracket": Ctrl+] and Ctrl+[
-constexpr UINT ID_MATCH_BRACKET_EXTEND = 32865; // the same with Shift: selects up to it
+constexpr UINT ID_MATCH_BRACKET_EXTEND = 32875; // the same with Shift: selects up to it
 
 // ---- View and Window ----
 constexpr UINT ID_VIEW_WORKSPACE = 102; // the Workspace and Output panes' toggles
@@ -102,15 +102,20 @@ constexpr UINT ID_VIEW_ACCURATE_COLOURING = 32850; // "Accurate Perl Colouring"
 constexpr UINT ID_WINDOW_ARRANGE = 57649;
 constexpr UINT ID_WINDOW_CASCADE = 57650;
 constexpr UINT ID_WINDOW_TILE_HORZ = 57651;
-constexpr UINT ID_NEXT_PANE = 57680; // no window is split into panes
+constexpr UINT ID_VIEW_DOCUMENT_TABS = 32860; // documents as tabs instead of windows
+constexpr UINT ID_VIEW_LINE_NUMBERS = 32861;  // line numbers left of the text
+constexpr UINT ID_WINDOW_NEXT = 32862;        // Ctrl+F6, Ctrl+Tab: the next document window
+constexpr UINT ID_WINDOW_PREV = 32863;        // Ctrl+Shift+F6, Ctrl+Shift+Tab
+constexpr UINT ID_WINDOW_MORE = 0xFF09;       // "More Windows...", after the first nine
+constexpr UINT ID_NEXT_PANE = 57680;          // no window is split into panes
 constexpr UINT ID_PREV_PANE = 57681;
 
 // ---- Perl tools: their reports go to the Output pane ----
-constexpr UINT ID_CHECK_SYNTAX = 32860; // perl -c
-constexpr UINT ID_PERL_CRITIC = 32861;  // perlcritic
-constexpr UINT ID_TIDY = 32862;         // perltidy on the document or the selected lines
-constexpr UINT ID_STOP_TOOL = 32863;
-constexpr UINT ID_TOOL_SETTINGS = 32864; // time limit and Perl::Critic severity
+constexpr UINT ID_CHECK_SYNTAX = 32870; // perl -c
+constexpr UINT ID_PERL_CRITIC = 32871;  // perlcritic
+constexpr UINT ID_TIDY = 32872;         // perltidy on the document or the selected lines
+constexpr UINT ID_STOP_TOOL = 32873;
+constexpr UINT ID_TOOL_SETTINGS = 32874; // time limit and Perl::Critic severity
 
 // ---- Help ----
 constexpr UINT ID_APP_ABOUT = 57664;

@@ -43,6 +43,8 @@ constexpr MenuItemResource kView111[] = {
     Cmd("&Toolbar", ID_VIEW_TOOLBAR),
     Cmd("&Status Bar", ID_VIEW_STATUS_BAR),
     Sep(),
+    Cmd("Documents as Ta&bs", ID_VIEW_DOCUMENT_TABS),
+    Cmd("&Line Numbers", ID_VIEW_LINE_NUMBERS),
 };
 
 constexpr MenuItemResource kHelp[] = {
@@ -113,6 +115,9 @@ constexpr MenuItemResource kView112[] = {
     Cmd("Set &Font", ID_SET_FONT),
     Cmd("Set Tabs", ID_SET_TABS),
     Cmd("Accurate Perl Colouring", ID_VIEW_ACCURATE_COLOURING),
+    Sep(),
+    Cmd("Documents as Ta&bs", ID_VIEW_DOCUMENT_TABS),
+    Cmd("&Line Numbers", ID_VIEW_LINE_NUMBERS),
 };
 
 constexpr MenuItemResource kTools112[] = {

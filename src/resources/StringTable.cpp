@@ -72,6 +72,10 @@ constexpr StringEntry kStrings[] = {
     {ID_FIND_NEXT_STRING, "Find Next String\nFind Next String"},
     {ID_READ_ONLY, "Allow or refuse changes to the active document\nRead Only"},
     {ID_MATCH_BRACKET, "Move to the matching bracket\nMatch Bracket"},
+    {ID_VIEW_DOCUMENT_TABS, "Show the documents as tabs or as windows\nDocuments as Tabs"},
+    {ID_VIEW_LINE_NUMBERS, "Show or hide line numbers\nLine Numbers"},
+    {ID_WINDOW_NEXT, "Switch to the next document window\nNext Window"},
+    {ID_WINDOW_PREV, "Switch to the previous document window\nPrevious Window"},
     {ID_CHECK_SYNTAX, "Check the syntax of the active document with perl -c\nCheck Syntax"},
     {ID_PERL_CRITIC, "Review the active document with Perl::Critic\nPerl::Critic"},
     {ID_TIDY, "Reformat the document or the selected lines with perltidy\nTidy"},
@@ -140,6 +144,7 @@ constexpr StringEntry kStrings[] = {
     {61441, "Save As"},
     {61444, "Save Copy As"},
     {61445, "All Files (*.*)"},
+    {ID_WINDOW_MORE, "Choose from all document windows\nMore Windows"},
 };
 
 // Strictly ascending: sorted and without a repeated id.

@@ -10,141 +10,395 @@
 
 namespace
 {
-// An own block holds its capacity in front of the text.
-constexpr std::size_t kHeader = sizeof(std::int32_t);
-// From this size on, file images and line tables come from the system's large blocks.
+// From this size on, file images and record arrays come from the system's large blocks.
 constexpr std::size_t kLargeBlock = 8 << 20;
+// Leaves made at loading hold this many records; a leaf of its own holds twice as many, so
+// that an insertion moves at most 16 KB of records.
+constexpr int kLoadedLeaf = 1024;
+constexpr int kLeafCapacity = 2 * kLoadedLeaf;
+// A leaf this small joins a neighbour when the two fit in half a leaf.
+constexpr int kSmallLeaf = kLeafCapacity / 8;
 
-char* NewOwnBlock(std::int32_t capacity)
+// The buffer has no recovery path when memory runs out: its text could not stay consistent.
+void* MustAllocate(std::size_t size)
 {
-    char* block = static_cast<char*>(std::malloc(kHeader + static_cast<std::size_t>(capacity)));
-    if (!block)
-        std::abort(); // no recovery path: the text cannot be kept consistent without memory
-    std::memcpy(block, &capacity, kHeader);
-    return block + kHeader;
+    void* p = std::malloc(size);
+    if (!p)
+        std::abort();
+    return p;
 }
 
-std::int32_t OwnCapacity(const char* text)
+CLineStore::Record* NewRecords()
 {
-    std::int32_t capacity;
-    std::memcpy(&capacity, text - kHeader, kHeader);
-    return capacity;
+    return static_cast<CLineStore::Record*>(
+        MustAllocate(sizeof(CLineStore::Record) * static_cast<std::size_t>(kLeafCapacity)));
 }
 
-void FreeOwnBlock(char* text)
+std::uint32_t* NewFlags(int capacity)
 {
-    std::free(text - kHeader);
+    void* p = std::calloc(static_cast<std::size_t>(capacity), sizeof(std::uint32_t));
+    if (!p)
+        std::abort();
+    return static_cast<std::uint32_t*>(p);
 }
 } // namespace
+
+bool CLineStore::RawBlock::Resize(std::size_t size)
+{
+    if (size == m_nSize && m_pData)
+        return true;
+    size = std::max<std::size_t>(size, 1);
+    if (m_bLarge)
+    {
+        void* block = m_pData;
+        if (!ResizeLargeBlock(block, m_nSize, size))
+            return false;
+        m_pData = block;
+    }
+    else if (size >= kLargeBlock)
+    {
+        void* block = AllocateLargeBlock(size);
+        if (!block)
+            return false;
+        if (m_nSize > 0)
+            std::memcpy(block, m_pData, std::min(m_nSize, size));
+        std::free(m_pData);
+        m_pData = block;
+        m_bLarge = true;
+    }
+    else
+    {
+        void* block = std::realloc(m_pData, size);
+        if (!block)
+            return false;
+        m_pData = block;
+    }
+    m_nSize = size;
+    return true;
+}
+
+void CLineStore::RawBlock::Free()
+{
+    if (m_bLarge)
+        FreeLargeBlock(m_pData, m_nSize);
+    else
+        std::free(m_pData);
+    *this = RawBlock();
+}
 
 CLineStore::~CLineStore()
 {
     Clear();
 }
 
-void CLineStore::SetFlags(int line, std::uint32_t flags)
+CLineStore::Record CLineStore::NewOwnBlock(std::int32_t capacity, const char* text, int length)
 {
-    LineInfo& r = At(line);
-    r.m_dwFlags = (r.m_dwFlags & kLineOwnsBlock) | (flags & ~kLineOwnsBlock);
-    auto it = std::lower_bound(m_vFlagged.begin(), m_vFlagged.end(), line);
-    const bool listed = it != m_vFlagged.end() && *it == line;
-    if ((flags & ~kLineOwnsBlock) && !listed)
-        m_vFlagged.insert(it, line);
-    else if (!(flags & ~kLineOwnsBlock) && listed)
-        m_vFlagged.erase(it);
+    auto* header = static_cast<OwnHeader*>(
+        MustAllocate(sizeof(OwnHeader) + static_cast<std::size_t>(capacity)));
+    header->m_nCapacity = capacity;
+    header->m_nLength = length;
+    if (length > 0)
+        std::memcpy(header + 1, text, static_cast<std::size_t>(length));
+    return static_cast<Record>(reinterpret_cast<std::uintptr_t>(header));
 }
 
-void CLineStore::ShiftFlagged(int at, int delta)
+int CLineStore::Seek(int line) const
 {
-    // Bookmarked lines are few; everything after the edit point moves by the same amount.
-    auto it = std::lower_bound(m_vFlagged.begin(), m_vFlagged.end(), at);
-    if (delta < 0)
+    const std::size_t k = FindLeaf(line);
+    const Leaf& leaf = m_leaves[k];
+    m_nHintLeaf = k;
+    m_nHintStart = StartOf(k);
+    m_nHintCount = leaf.m_nCount;
+    m_pHintRecords = leaf.m_pRecords;
+    return line - m_nHintStart;
+}
+
+std::size_t CLineStore::FindLeaf(int line) const
+{
+    assert(!m_leaves.empty() && line >= 0 && line <= m_nCount);
+    if (static_cast<unsigned>(line - m_nHintStart) < static_cast<unsigned>(m_nHintCount))
+        return m_nHintLeaf;
+    // The last leaf whose start is not after the line; no leaf is empty.
+    std::size_t lo = 1, hi = m_leaves.size();
+    while (lo < hi)
     {
-        auto gone = std::lower_bound(it, m_vFlagged.end(), at - delta);
-        it = m_vFlagged.erase(it, gone);
+        std::size_t mid = (lo + hi) / 2;
+        if (StartOf(mid) <= line)
+            lo = mid + 1;
+        else
+            hi = mid;
     }
-    for (; it != m_vFlagged.end(); ++it)
-        *it += delta;
+    return lo - 1;
+}
+
+void CLineStore::Shifted(std::size_t leaf, int delta)
+{
+    if (m_nShift != 0 && m_nShiftAfter != static_cast<std::ptrdiff_t>(leaf))
+        FlushShift();
+    m_nShiftAfter = static_cast<std::ptrdiff_t>(leaf);
+    m_nShift += delta;
+    m_nCount += delta;
+    InvalidateHint();
+}
+
+void CLineStore::FlushShift()
+{
+    if (m_nShift != 0)
+    {
+        int* starts = m_starts.data();
+        const std::size_t n = m_starts.size();
+        for (std::size_t j = static_cast<std::size_t>(m_nShiftAfter) + 1; j < n; ++j)
+            starts[j] += m_nShift;
+    }
+    m_nShift = 0;
+    m_nShiftAfter = 0;
+}
+
+void CLineStore::RecomputeStarts(std::size_t from)
+{
+    assert(m_nShift == 0);
+    for (std::size_t j = from; j < m_leaves.size(); ++j)
+        m_starts[j] = j == 0 ? 0 : m_starts[j - 1] + m_leaves[j - 1].m_nCount;
+}
+
+CLineStore::Record& CLineStore::Mutable(int line)
+{
+    const int place = Seek(line);
+    return m_leaves[m_nHintLeaf].m_pRecords[place];
+}
+
+std::uint32_t CLineStore::Flags(int line) const
+{
+    unsigned place = static_cast<unsigned>(line - m_nHintStart);
+    if (place >= static_cast<unsigned>(m_nHintCount))
+        place = static_cast<unsigned>(Seek(line));
+    const std::uint32_t* flags = m_leaves[m_nHintLeaf].m_pFlags;
+    return flags ? flags[place] : 0;
+}
+
+void CLineStore::SetFlags(int line, std::uint32_t flags)
+{
+    const int place = Seek(line);
+    Leaf& leaf = m_leaves[m_nHintLeaf];
+    if (leaf.m_pFlags || flags != 0)
+        FlagsOf(leaf)[place] = flags;
+}
+
+std::uint32_t* CLineStore::FlagsOf(Leaf& leaf)
+{
+    if (!leaf.m_pFlags)
+        leaf.m_pFlags = NewFlags(leaf.m_nCapacity > 0 ? leaf.m_nCapacity : leaf.m_nCount);
+    return leaf.m_pFlags;
 }
 
 int CLineStore::Capacity(int line) const
 {
-    const LineInfo& r = At(line);
-    return (r.m_dwFlags & kLineOwnsBlock) ? OwnCapacity(r.m_pcText) : 0;
+    const Record r = At(line);
+    return IsLoaded(r) ? 0 : HeaderOf(r)->m_nCapacity;
+}
+
+void CLineStore::SetLength(Record& r, int length)
+{
+    if (IsLoaded(r))
+        r = (r & ~(static_cast<Record>(0x7FFFFFFF) << 1)) | (static_cast<Record>(length) << 1);
+    else
+        HeaderOf(r)->m_nLength = length;
+}
+
+void CLineStore::FreeRecordText(Record r)
+{
+    if (!IsLoaded(r))
+    {
+        std::free(HeaderOf(r));
+        --m_nOwnBlocks;
+    }
 }
 
 void CLineStore::Insert(int index, const char* text, int length)
 {
     assert(index >= 0 && index <= m_nCount && length >= 0 && length <= kMaxLineLength);
-    MoveGap(index);
-    if (m_nGapLength == 0 && !Grow(1))
-        std::abort();
-    char* block = NewOwnBlock(CapacityFor(length));
-    if (length > 0)
-        std::memcpy(block, text, static_cast<std::size_t>(length));
-    m_pRecords[m_nGapStart++] = LineInfo{block, length, kLineOwnsBlock};
-    --m_nGapLength;
-    ++m_nCount;
+    InsertRecord(index, NewOwnBlock(CapacityFor(length), text, length));
     ++m_nOwnBlocks;
-    ShiftFlagged(index, 1);
+}
+
+void CLineStore::InsertRecord(int index, Record r)
+{
+    if (m_leaves.empty())
+    {
+        m_leaves.push_back(Leaf{NewRecords(), nullptr, 0, kLeafCapacity});
+        m_starts.push_back(0);
+        m_nShift = 0;
+        m_nShiftAfter = 0;
+        InvalidateHint();
+    }
+    std::size_t k = FindLeaf(index);
+    int place = index - StartOf(k);
+    if (m_leaves[k].m_nCapacity == 0)
+        MakeOwnLeaf(m_leaves[k], kLeafCapacity); // a loaded leaf is at most half as large
+    else if (m_leaves[k].m_nCount == m_leaves[k].m_nCapacity)
+    {
+        SplitLeaf(k);
+        if (place > m_leaves[k].m_nCount)
+        {
+            place -= m_leaves[k].m_nCount;
+            ++k;
+        }
+    }
+    Leaf& leaf = m_leaves[k];
+    const std::size_t tail = static_cast<std::size_t>(leaf.m_nCount - place);
+    std::memmove(leaf.m_pRecords + place + 1, leaf.m_pRecords + place, tail * sizeof(Record));
+    leaf.m_pRecords[place] = r;
+    if (leaf.m_pFlags)
+    {
+        std::memmove(leaf.m_pFlags + place + 1, leaf.m_pFlags + place,
+                     tail * sizeof(std::uint32_t));
+        leaf.m_pFlags[place] = 0;
+    }
+    ++leaf.m_nCount;
+    Shifted(k, 1);
+}
+
+void CLineStore::MakeOwnLeaf(Leaf& leaf, int capacity)
+{
+    assert(leaf.m_nCapacity == 0 && leaf.m_nCount <= capacity);
+    Record* records = NewRecords();
+    std::memcpy(records, leaf.m_pRecords, static_cast<std::size_t>(leaf.m_nCount) * sizeof(Record));
+    leaf.m_pRecords = records; // the slice stays in the loaded records, unused
+    if (leaf.m_pFlags)
+    {
+        std::uint32_t* flags = NewFlags(capacity);
+        std::memcpy(flags, leaf.m_pFlags,
+                    static_cast<std::size_t>(leaf.m_nCount) * sizeof(std::uint32_t));
+        std::free(leaf.m_pFlags);
+        leaf.m_pFlags = flags;
+    }
+    leaf.m_nCapacity = capacity;
+    InvalidateHint();
+}
+
+void CLineStore::FreeLeaf(Leaf& leaf)
+{
+    if (leaf.m_nCapacity > 0)
+        std::free(leaf.m_pRecords);
+    std::free(leaf.m_pFlags);
+    leaf = Leaf{nullptr, nullptr, 0, 0};
+}
+
+void CLineStore::SplitLeaf(std::size_t i)
+{
+    FlushShift();
+    Leaf& a = m_leaves[i];
+    const int half = a.m_nCount / 2;
+    Leaf b{NewRecords(), nullptr, a.m_nCount - half, kLeafCapacity};
+    std::memcpy(b.m_pRecords, a.m_pRecords + half,
+                static_cast<std::size_t>(b.m_nCount) * sizeof(Record));
+    if (a.m_pFlags)
+    {
+        b.m_pFlags = NewFlags(kLeafCapacity);
+        std::memcpy(b.m_pFlags, a.m_pFlags + half,
+                    static_cast<std::size_t>(b.m_nCount) * sizeof(std::uint32_t));
+    }
+    a.m_nCount = half;
+    const int startB = m_starts[i] + half;
+    m_leaves.insert(m_leaves.begin() + static_cast<std::ptrdiff_t>(i) + 1, b);
+    m_starts.insert(m_starts.begin() + static_cast<std::ptrdiff_t>(i) + 1, startB);
+    InvalidateHint();
+}
+
+void CLineStore::MergeSmallLeaf(std::size_t i)
+{
+    if (i >= m_leaves.size() || m_leaves[i].m_nCount >= kSmallLeaf)
+        return;
+    const int count = m_leaves[i].m_nCount;
+    const auto fits = [&](std::size_t j)
+    { return count + m_leaves[j].m_nCount <= kLeafCapacity / 2; };
+    std::size_t lo;
+    if (i > 0 && fits(i - 1) &&
+        (i + 1 >= m_leaves.size() || m_leaves[i - 1].m_nCount <= m_leaves[i + 1].m_nCount))
+        lo = i - 1;
+    else if (i + 1 < m_leaves.size() && fits(i + 1))
+        lo = i;
+    else
+        return;
+    FlushShift();
+    Leaf& a = m_leaves[lo];
+    Leaf& b = m_leaves[lo + 1];
+    if (a.m_nCapacity == 0)
+        MakeOwnLeaf(a, kLeafCapacity);
+    std::memcpy(a.m_pRecords + a.m_nCount, b.m_pRecords,
+                static_cast<std::size_t>(b.m_nCount) * sizeof(Record));
+    if (a.m_pFlags || b.m_pFlags)
+    {
+        std::uint32_t* flags = FlagsOf(a);
+        if (b.m_pFlags)
+            std::memcpy(flags + a.m_nCount, b.m_pFlags,
+                        static_cast<std::size_t>(b.m_nCount) * sizeof(std::uint32_t));
+        else
+            std::memset(flags + a.m_nCount, 0,
+                        static_cast<std::size_t>(b.m_nCount) * sizeof(std::uint32_t));
+    }
+    a.m_nCount += b.m_nCount;
+    FreeLeaf(b);
+    m_leaves.erase(m_leaves.begin() + static_cast<std::ptrdiff_t>(lo) + 1);
+    m_starts.erase(m_starts.begin() + static_cast<std::ptrdiff_t>(lo) + 1);
+    InvalidateHint();
 }
 
 void CLineStore::Append(int line, const char* text, int length)
 {
     if (length <= 0)
         return;
-    LineInfo& r = At(line);
-    std::int32_t newLength = r.m_nLength + length;
-    assert(length <= kMaxLineLength - r.m_nLength);
-    bool owns = (r.m_dwFlags & kLineOwnsBlock) != 0;
-    if (!owns || newLength > OwnCapacity(r.m_pcText))
+    Record& r = Mutable(line);
+    const int oldLength = LengthOf(r);
+    const int newLength = oldLength + length;
+    assert(length <= kMaxLineLength - oldLength);
+    if (IsLoaded(r) || newLength > HeaderOf(r)->m_nCapacity)
     {
-        char* block = NewOwnBlock(CapacityFor(newLength));
-        if (r.m_nLength > 0)
-            std::memcpy(block, r.m_pcText, static_cast<std::size_t>(r.m_nLength));
-        if (owns)
-            FreeOwnBlock(r.m_pcText);
-        else
+        Record grown = NewOwnBlock(CapacityFor(newLength), CharsOf(r), oldLength);
+        if (IsLoaded(r))
             ++m_nOwnBlocks;
-        r.m_pcText = block;
-        r.m_dwFlags |= kLineOwnsBlock;
+        else
+            std::free(HeaderOf(r));
+        r = grown;
     }
-    std::memcpy(r.m_pcText + r.m_nLength, text, static_cast<std::size_t>(length));
-    r.m_nLength = newLength;
+    std::memcpy(TextOf(r) + oldLength, text, static_cast<std::size_t>(length));
+    HeaderOf(r)->m_nLength = newLength;
 }
 
 void CLineStore::InsertChars(int line, int pos, const char* text, int length)
 {
     if (length <= 0)
         return;
-    const int oldLength = At(line).m_nLength;
+    const int oldLength = Length(line);
     assert(pos >= 0 && pos <= oldLength);
     // The text cannot lie in this line: callers pass text of their own or of the history.
     Append(line, text, length); // makes the room, in this line's own block
-    LineInfo& r = At(line);
     if (pos < oldLength)
     {
-        std::memmove(r.m_pcText + pos + length, r.m_pcText + pos,
-                     static_cast<std::size_t>(oldLength - pos));
-        std::memcpy(r.m_pcText + pos, text, static_cast<std::size_t>(length));
+        char* chars = TextOf(At(line));
+        std::memmove(chars + pos + length, chars + pos, static_cast<std::size_t>(oldLength - pos));
+        std::memcpy(chars + pos, text, static_cast<std::size_t>(length));
     }
 }
 
 void CLineStore::Truncate(int line, int length)
 {
-    LineInfo& r = At(line);
-    assert(length >= 0 && length <= r.m_nLength);
-    r.m_nLength = length;
+    Record& r = Mutable(line);
+    assert(length >= 0 && length <= LengthOf(r));
+    SetLength(r, length);
 }
 
 void CLineStore::EraseChars(int line, int start, int end)
 {
-    LineInfo& r = At(line);
-    assert(start >= 0 && start <= end && end <= r.m_nLength);
-    if (end < r.m_nLength)
-        std::memmove(r.m_pcText + start, r.m_pcText + end,
-                     static_cast<std::size_t>(r.m_nLength - end));
-    r.m_nLength -= end - start;
+    Record& r = Mutable(line);
+    const int length = LengthOf(r);
+    assert(start >= 0 && start <= end && end <= length);
+    if (end < length)
+    {
+        char* chars = TextOf(r);
+        std::memmove(chars + start, chars + end, static_cast<std::size_t>(length - end));
+    }
+    SetLength(r, length - (end - start));
 }
 
 void CLineStore::Remove(int first, int count)
@@ -152,207 +406,249 @@ void CLineStore::Remove(int first, int count)
     assert(first >= 0 && count >= 0 && first + count <= m_nCount);
     if (count == 0)
         return;
-    MoveGap(first);
-    LineInfo* removed = m_pRecords + m_nGapStart + m_nGapLength;
-    for (int i = 0; i < count; ++i)
-        if (removed[i].m_dwFlags & kLineOwnsBlock)
+    std::size_t k = FindLeaf(first);
+    int place = first - StartOf(k);
+    if (place + count < m_leaves[k].m_nCount ||
+        (place > 0 && place + count == m_leaves[k].m_nCount))
+    {
+        // Within one leaf, which keeps some of its lines.
+        Leaf& leaf = m_leaves[k];
+        if (leaf.m_nCapacity == 0)
+            MakeOwnLeaf(leaf, kLeafCapacity);
+        for (int i = place; i < place + count; ++i)
+            FreeRecordText(leaf.m_pRecords[i]);
+        const std::size_t tail = static_cast<std::size_t>(leaf.m_nCount - place - count);
+        std::memmove(leaf.m_pRecords + place, leaf.m_pRecords + place + count,
+                     tail * sizeof(Record));
+        if (leaf.m_pFlags)
+            std::memmove(leaf.m_pFlags + place, leaf.m_pFlags + place + count,
+                         tail * sizeof(std::uint32_t));
+        leaf.m_nCount -= count;
+        Shifted(k, -count);
+        MergeSmallLeaf(k);
+        return;
+    }
+    FlushShift();
+    const std::size_t firstLeaf = k;
+    for (int left = count; left > 0; ++k, place = 0)
+    {
+        Leaf& leaf = m_leaves[k];
+        const int n = std::min(left, leaf.m_nCount - place);
+        for (int i = place; i < place + n; ++i)
+            FreeRecordText(leaf.m_pRecords[i]);
+        left -= n;
+        if (n == leaf.m_nCount)
         {
-            FreeOwnBlock(removed[i].m_pcText);
-            --m_nOwnBlocks;
+            FreeLeaf(leaf); // an empty leaf, taken out below
+            continue;
         }
-    m_nGapLength += count;
+        if (leaf.m_nCapacity == 0)
+            MakeOwnLeaf(leaf, kLeafCapacity);
+        const std::size_t tail = static_cast<std::size_t>(leaf.m_nCount - place - n);
+        std::memmove(leaf.m_pRecords + place, leaf.m_pRecords + place + n, tail * sizeof(Record));
+        if (leaf.m_pFlags)
+            std::memmove(leaf.m_pFlags + place, leaf.m_pFlags + place + n,
+                         tail * sizeof(std::uint32_t));
+        leaf.m_nCount -= n;
+    }
+    const auto begin = m_leaves.begin() + static_cast<std::ptrdiff_t>(firstLeaf);
+    const auto end = m_leaves.begin() + static_cast<std::ptrdiff_t>(k);
+    m_leaves.erase(std::remove_if(begin, end, [](const Leaf& l) { return l.m_nCount == 0; }), end);
+    m_starts.resize(m_leaves.size());
     m_nCount -= count;
-    ShiftFlagged(first, -count);
+    RecomputeStarts(firstLeaf);
+    InvalidateHint();
+    if (firstLeaf < m_leaves.size())
+        MergeSmallLeaf(firstLeaf);
+    if (firstLeaf > 0)
+        MergeSmallLeaf(firstLeaf - 1);
 }
 
 void CLineStore::Clear()
 {
-    for (int i = 0; m_nOwnBlocks > 0 && i < m_nCount; ++i)
+    for (Leaf& leaf : m_leaves)
     {
-        LineInfo& r = At(i);
-        if (r.m_dwFlags & kLineOwnsBlock)
-        {
-            FreeOwnBlock(r.m_pcText);
-            --m_nOwnBlocks;
-        }
+        for (int i = 0; m_nOwnBlocks > 0 && i < leaf.m_nCount; ++i)
+            FreeRecordText(leaf.m_pRecords[i]);
+        FreeLeaf(leaf);
     }
-    FreeRecords();
-    m_nCount = m_nGapStart = m_nGapLength = 0;
-    for (LoadBlock& b : m_loadBlocks)
-    {
-        if (b.m_bLarge)
-            FreeLargeBlock(b.m_pData, b.m_nSize);
-        else
-            std::free(b.m_pData);
-    }
-    m_loadBlocks.clear();
-    m_loadBlocks.shrink_to_fit();
-    m_vFlagged.clear();
+    m_leaves.clear();
+    m_leaves.shrink_to_fit();
+    m_starts.clear();
+    m_starts.shrink_to_fit();
+    m_nShift = 0;
+    m_nShiftAfter = 0;
+    m_nCount = 0;
+    InvalidateHint();
+    FreeLoadParts();
+}
+
+void CLineStore::FreeLoadParts()
+{
+    m_loadBlock.Free();
+    m_pLoadBlock = nullptr;
+    m_loadRecords.Free();
+    m_nLoadRecords = 0;
+    m_nLoadSeparatorLength = 0;
 }
 
 void CLineStore::Swap(CLineStore& other) noexcept
 {
-    std::swap(m_pRecords, other.m_pRecords);
+    m_leaves.swap(other.m_leaves);
+    m_starts.swap(other.m_starts);
+    std::swap(m_nShiftAfter, other.m_nShiftAfter);
+    std::swap(m_nShift, other.m_nShift);
     std::swap(m_nCount, other.m_nCount);
-    std::swap(m_nGapStart, other.m_nGapStart);
-    std::swap(m_nGapLength, other.m_nGapLength);
     std::swap(m_nOwnBlocks, other.m_nOwnBlocks);
-    std::swap(m_bLargeRecords, other.m_bLargeRecords);
-    m_loadBlocks.swap(other.m_loadBlocks);
-    m_vFlagged.swap(other.m_vFlagged);
+    std::swap(m_pHintRecords, other.m_pHintRecords);
+    std::swap(m_nHintStart, other.m_nHintStart);
+    std::swap(m_nHintCount, other.m_nHintCount);
+    std::swap(m_nHintLeaf, other.m_nHintLeaf);
+    std::swap(m_loadBlock, other.m_loadBlock);
+    std::swap(m_pLoadBlock, other.m_pLoadBlock);
+    std::swap(m_loadRecords, other.m_loadRecords);
+    std::swap(m_nLoadRecords, other.m_nLoadRecords);
+    std::swap(m_aLoadSeparator, other.m_aLoadSeparator);
+    std::swap(m_nLoadSeparatorLength, other.m_nLoadSeparatorLength);
 }
 
-char* CLineStore::NewLoadBlock(std::size_t size)
+char* CLineStore::ResizeLoadBlock(std::size_t size)
 {
-    m_loadBlocks.reserve(m_loadBlocks.size() + 1);
-    bool large = size >= kLargeBlock;
-    char* data = static_cast<char*>(large ? AllocateLargeBlock(size)
-                                          : std::malloc(std::max<std::size_t>(size, 1)));
-    if (data)
-        m_loadBlocks.push_back(LoadBlock{data, size, large});
-    return data;
-}
-
-LineInfo* CLineStore::AppendSpace(int n)
-{
-    MoveGap(m_nCount);
-    if (m_nGapLength < n && !Grow(n))
+    assert(m_leaves.empty());
+    if (!m_loadBlock.Resize(size))
         return nullptr;
-    return m_pRecords + m_nGapStart;
+    m_pLoadBlock = static_cast<char*>(m_loadBlock.m_pData);
+    return m_pLoadBlock;
 }
 
-void CLineStore::ReleaseSpareRoom(int keep)
+CLineStore::Record* CLineStore::AppendSpace(std::size_t n)
 {
-    if (m_nGapStart != m_nCount || m_nGapLength <= keep || !m_pRecords)
-        return;
-    std::size_t oldBytes = (static_cast<std::size_t>(m_nCount) + m_nGapLength) * sizeof(LineInfo);
-    std::size_t newBytes = (static_cast<std::size_t>(m_nCount) + keep) * sizeof(LineInfo);
-    if (m_bLargeRecords)
+    assert(m_leaves.empty());
+    const std::size_t room = m_loadRecords.m_nSize / sizeof(Record);
+    if (m_nLoadRecords + n > room)
     {
-        void* block = m_pRecords;
-        if (!ResizeLargeBlock(block, oldBytes, newBytes))
-            return; // keeps the room: still a valid array
-        m_pRecords = static_cast<LineInfo*>(block);
+        // Grow by half (at least 4096 records), so that records added one piece at a time
+        // cost a constant amount each.
+        std::size_t grown = std::max({m_nLoadRecords + n, room + room / 2, std::size_t{4096}});
+        if (!m_loadRecords.Resize(grown * sizeof(Record)))
+            return nullptr;
     }
-    else if (newBytes > 0)
-    {
-        auto* records = static_cast<LineInfo*>(std::realloc(m_pRecords, newBytes));
-        if (!records)
-            return;
-        m_pRecords = records;
-    }
-    else
-        return;
-    m_nGapLength = keep;
+    return static_cast<Record*>(m_loadRecords.m_pData) + m_nLoadRecords;
 }
 
-void CLineStore::MoveGap(int index)
+void CLineStore::FinishLoad(const char* separator, int separatorLength)
 {
-    if (index == m_nGapStart)
-        return;
-    if (m_nGapLength > 0)
+    assert(separatorLength >= 1 && separatorLength <= 2);
+    std::memcpy(m_aLoadSeparator, separator, static_cast<std::size_t>(separatorLength));
+    m_nLoadSeparatorLength = separatorLength;
+    assert(m_leaves.empty() && m_nLoadRecords <= static_cast<std::size_t>(kMaxLineLength));
+    // Untouched room takes no memory, but a large block keeps its address space: give it back.
+    if (m_nLoadRecords > 0)
+        m_loadRecords.Resize(m_nLoadRecords * sizeof(Record)); // a failure keeps the room
+    auto* records = static_cast<Record*>(m_loadRecords.m_pData);
+    const std::size_t leaves = (m_nLoadRecords + kLoadedLeaf - 1) / kLoadedLeaf;
+    m_leaves.reserve(leaves);
+    m_starts.reserve(leaves);
+    for (std::size_t i = 0; i < m_nLoadRecords; i += kLoadedLeaf)
     {
-        if (index < m_nGapStart)
-            std::memmove(m_pRecords + index + m_nGapLength, m_pRecords + index,
-                         static_cast<std::size_t>(m_nGapStart - index) * sizeof(LineInfo));
-        else
-            std::memmove(m_pRecords + m_nGapStart, m_pRecords + m_nGapStart + m_nGapLength,
-                         static_cast<std::size_t>(index - m_nGapStart) * sizeof(LineInfo));
+        const int n = static_cast<int>(std::min<std::size_t>(kLoadedLeaf, m_nLoadRecords - i));
+        m_leaves.push_back(Leaf{records + i, nullptr, n, 0});
+        m_starts.push_back(static_cast<int>(i));
     }
-    m_nGapStart = index;
+    m_nCount = static_cast<int>(m_nLoadRecords);
+    InvalidateHint();
 }
 
-bool CLineStore::Grow(int needed)
+int CLineStore::LoadedRunEnd(int line, const char* separator, int separatorLength) const
 {
-    // Grow by half the count (at least 4096 records), so that adding lines one by one
-    // costs a constant amount per line.
-    std::size_t oldTotal = static_cast<std::size_t>(m_nCount) + m_nGapLength;
-    std::size_t gap = std::max<std::size_t>(
-        {static_cast<std::size_t>(needed), 4096, static_cast<std::size_t>(m_nCount) / 2});
-    std::size_t newTotal = static_cast<std::size_t>(m_nCount) + gap;
-    std::size_t oldBytes = oldTotal * sizeof(LineInfo);
-    std::size_t newBytes = newTotal * sizeof(LineInfo);
-    LineInfo* records;
-    // A large array stays one, even where giving back room after a load made it smaller.
-    if (m_bLargeRecords)
+    // Loaded lines only shrink in place, and the bytes between two lines that were read one
+    // after the other are the separator they were cut at. So a loaded line whose next line
+    // begins exactly that separator after its end is unchanged and followed by its ending.
+    if (!WasLoadedWith(separator, separatorLength) || line + 1 >= m_nCount)
+        return line;
+    std::size_t k = FindLeaf(line);
+    int place = line - StartOf(k);
+    Record r = m_leaves[k].m_pRecords[place];
+    for (int i = line;; ++i)
     {
-        void* block = m_pRecords;
-        if (!ResizeLargeBlock(block, oldBytes, newBytes))
-            return false;
-        records = static_cast<LineInfo*>(block);
+        if (++place == m_leaves[k].m_nCount)
+        {
+            if (++k == m_leaves.size())
+                return i;
+            place = 0;
+        }
+        const Record next = m_leaves[k].m_pRecords[place];
+        if (!IsLoaded(r) || !IsLoaded(next) ||
+            (next >> 32) != (r >> 32) + static_cast<std::size_t>(LengthOf(r) + separatorLength))
+            return i;
+        r = next;
     }
-    else if (newBytes < kLargeBlock)
-    {
-        records = static_cast<LineInfo*>(std::realloc(m_pRecords, newBytes));
-        if (!records)
-            return false;
-    }
-    else
-    {
-        records = static_cast<LineInfo*>(AllocateLargeBlock(newBytes));
-        if (!records)
-            return false;
-        if (oldBytes > 0)
-            std::memcpy(records, m_pRecords, oldBytes);
-        std::free(m_pRecords);
-        m_bLargeRecords = true;
-    }
-    std::size_t tail = oldTotal - m_nGapStart - m_nGapLength;
-    if (tail > 0)
-        std::memmove(records + newTotal - tail, records + m_nGapStart + m_nGapLength,
-                     tail * sizeof(LineInfo));
-    m_pRecords = records;
-    m_nGapLength = static_cast<int>(newTotal - m_nCount);
-    return true;
 }
 
-void CLineStore::FreeRecords()
+int CLineStore::NextWithFlags(int from, std::uint32_t mask) const
 {
-    if (m_bLargeRecords)
-        FreeLargeBlock(m_pRecords,
-                       (static_cast<std::size_t>(m_nCount) + m_nGapLength) * sizeof(LineInfo));
-    else
-        std::free(m_pRecords);
-    m_pRecords = nullptr;
-    m_bLargeRecords = false;
+    if (from < 0 || from >= m_nCount)
+        return -1;
+    for (std::size_t k = FindLeaf(from); k < m_leaves.size(); ++k)
+    {
+        const Leaf& leaf = m_leaves[k];
+        const int start = StartOf(k);
+        if (leaf.m_pFlags)
+            for (int i = std::max(from - start, 0); i < leaf.m_nCount; ++i)
+                if (leaf.m_pFlags[i] & mask)
+                    return start + i;
+    }
+    return -1;
 }
 
-bool CLineStore::InLoadBlock(const char* p, std::size_t length) const
+int CLineStore::PrevWithFlags(int from, std::uint32_t mask) const
 {
-    for (const LoadBlock& b : m_loadBlocks)
-        if (p >= b.m_pData && p + length <= b.m_pData + b.m_nSize)
-            return true;
-    return false;
+    if (from < 0 || from >= m_nCount)
+        return -1;
+    for (std::size_t k = FindLeaf(from) + 1; k-- > 0;)
+    {
+        const Leaf& leaf = m_leaves[k];
+        const int start = StartOf(k);
+        if (leaf.m_pFlags)
+            for (int i = std::min(from - start, leaf.m_nCount - 1); i >= 0; --i)
+                if (leaf.m_pFlags[i] & mask)
+                    return start + i;
+    }
+    return -1;
 }
 
 bool CLineStore::CheckInvariants() const
 {
-    if (m_nCount < 0 || m_nGapStart < 0 || m_nGapLength < 0 || m_nGapStart > m_nCount)
-        return false;
-    if ((m_nCount > 0 || m_nGapLength > 0) && !m_pRecords)
+    if (m_nCount < 0 || m_starts.size() != m_leaves.size() || (m_nCount > 0) != !m_leaves.empty())
         return false;
     int own = 0;
-    std::size_t flagged = 0;
-    for (int i = 0; i < m_nCount; ++i)
+    int line = 0;
+    for (std::size_t k = 0; k < m_leaves.size(); ++k)
     {
-        const LineInfo& r = At(i);
-        if (r.m_dwFlags & ~kLineOwnsBlock)
-        {
-            if (flagged >= m_vFlagged.size() || m_vFlagged[flagged] != i)
-                return false;
-            ++flagged;
-        }
-        if (!r.m_pcText || r.m_nLength < 0 || r.m_nLength > kMaxLineLength)
+        const Leaf& leaf = m_leaves[k];
+        if (StartOf(k) != line || leaf.m_nCount <= 0 || !leaf.m_pRecords ||
+            (leaf.m_nCapacity > 0 && leaf.m_nCount > leaf.m_nCapacity) ||
+            (leaf.m_nCapacity == 0 && leaf.m_nCount > kLoadedLeaf))
             return false;
-        if (r.m_dwFlags & kLineOwnsBlock)
+        for (int i = 0; i < leaf.m_nCount; ++i)
         {
+            const Record r = leaf.m_pRecords[i];
+            const int length = LengthOf(r);
+            if (length < 0 || length > kMaxLineLength)
+                return false;
+            if (IsLoaded(r))
+            {
+                if (!m_pLoadBlock ||
+                    (r >> 32) + static_cast<std::size_t>(length) > m_loadBlock.m_nSize)
+                    return false;
+                continue;
+            }
             ++own;
-            std::int32_t capacity = OwnCapacity(r.m_pcText);
-            if (capacity < 16 || capacity % 16 != 0 || capacity < r.m_nLength)
+            const std::int32_t capacity = HeaderOf(r)->m_nCapacity;
+            if (capacity < 16 || capacity % 16 != 0 || capacity < length)
                 return false;
         }
-        else if (!InLoadBlock(r.m_pcText, static_cast<std::size_t>(r.m_nLength)))
-            return false;
+        line += leaf.m_nCount;
     }
-    return own == m_nOwnBlocks && flagged == m_vFlagged.size();
+    return line == m_nCount && own == m_nOwnBlocks;
 }

@@ -1,31 +1,30 @@
 #pragma once
-// CLineStore keeps the lines of one text: an array of line records with a gap at the last
-// edit point, so that adding or removing lines near it moves no other record.
+// CLineStore keeps the lines of one text: one 8-byte record per line, held in leaves of at
+// most kLeafCapacity records, with a small index of the line each leaf starts at. Adding or
+// removing a line moves records inside one leaf only, so its cost does not grow with the
+// text; reading a line by index costs two compares while it lies in the leaf read last, so a
+// walk over the lines stays a plain loop.
 //
 // A line's text is either a block of its own, sized by the capacity rule (a multiple of 16
-// strictly above the length it was made for), or, after loading, a run inside one of the
-// large blocks the file was read into. A loaded line gets its own block when it first grows.
+// strictly above the length it was made for), or, after loading, a run inside the block the
+// file was read into. A loaded line gets its own block when it first grows.
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 // Most characters a line may hold (and most bytes a loaded file may have), chosen so that a
 // capacity rounded up to the next 16 still fits in 32 bits.
 constexpr std::int32_t kMaxLineLength = 0x7FFFFFEF;
 
-struct LineInfo
-{
-    char* m_pcText;          // not NUL-terminated
-    std::int32_t m_nLength;  // characters in use
-    std::uint32_t m_dwFlags; // LineFlags, plus kLineOwnsBlock
-};
-
 class CLineStore
 {
 public:
-    // Set on a record whose text is a block of its own. Its capacity is stored in front of it.
-    static constexpr std::uint32_t kLineOwnsBlock = 0x80000000;
+    // A loaded line: bit 0 set, its length in bits 1 to 31 and its offset in the load block
+    // in bits 32 to 63. Otherwise the address of the line's own block, whose header holds
+    // its capacity and length in front of the text.
+    using Record = std::uint64_t;
 
     CLineStore() = default;
     CLineStore(const CLineStore&) = delete;
@@ -35,14 +34,11 @@ public:
     static std::int32_t CapacityFor(std::int32_t length) { return (length / 16 + 1) * 16; }
 
     int Count() const { return m_nCount; }
-    int Length(int line) const { return At(line).m_nLength; }
-    const char* Chars(int line) const { return At(line).m_pcText; }
-    std::uint32_t Flags(int line) const { return At(line).m_dwFlags & ~kLineOwnsBlock; }
+    int Length(int line) const { return LengthOf(At(line)); }
+    const char* Chars(int line) const { return CharsOf(At(line)); }
+    std::uint32_t Flags(int line) const;
     void SetFlags(int line, std::uint32_t flags);
-    // The lines whose flags are not all clear, in ascending order: bookmark searches look at
-    // these instead of every line. Records enter here only through SetFlags.
-    const std::vector<int>& FlaggedLines() const { return m_vFlagged; }
-    // Size of the line's own block; 0 while its text still lies in a load block.
+    // Size of the line's own block; 0 while its text still lies in the load block.
     int Capacity(int line) const;
 
     // A new record with a block of its own, before the record at index (index == Count()
@@ -59,72 +55,141 @@ public:
     void Clear();
     void Swap(CLineStore& other) noexcept;
 
-    // Loading: the file's bytes go into blocks the store owns, and each line refers to its
-    // run in them. Null when memory runs out.
-    char* NewLoadBlock(std::size_t size);
+    // Loading, into an empty store: the file's bytes go into one block the store owns, and
+    // each line refers to its run there by offset, so the block may move while it grows.
+    // Returns the block, resized to `size` with its bytes kept; null when memory runs out.
+    char* ResizeLoadBlock(std::size_t size);
     // Room for at least n records appended at the end; null when memory runs out. The
-    // records are filled in by the caller and then taken in with CommitAppend.
-    LineInfo* AppendSpace(int n);
-    void CommitAppend(int n)
+    // records are filled in by the caller with LoadedRecord and taken in with CommitAppend.
+    Record* AppendSpace(std::size_t n);
+    // Records that fit before AppendSpace has to move them.
+    std::size_t AppendRoom() const
     {
-        m_nGapStart += n;
-        m_nGapLength -= n;
-        m_nCount += n;
+        return m_loadRecords.m_nSize / sizeof(Record) - m_nLoadRecords;
     }
-    // After loading into room reserved from an estimate: gives back the free records at the
-    // end beyond `keep` (untouched, they take no memory, but a gap moved later into the text
-    // would carry the lines after it out to the end of that room). Only while the gap is at
-    // the end, as it is after loading.
-    void ReleaseSpareRoom(int keep);
+    void CommitAppend(std::size_t n) { m_nLoadRecords += n; }
+    // Ends loading: gives back unused room and makes the records the lines, which were cut
+    // at `separator`.
+    void FinishLoad(const char* separator, int separatorLength);
+    static Record LoadedRecord(std::size_t offset, std::size_t length)
+    {
+        return (static_cast<Record>(offset) << 32) | (static_cast<Record>(length) << 1) | 1;
+    }
 
-    // The line's text lies in a load block, followed there by `separator` and directly by the
-    // next line's text: saving may write the run straight from the block.
-    bool IsLoadedRun(int line, const char* separator, int separatorLength) const
+    // The first line from `line` on that is not followed in the load block by `separator`
+    // and directly by the next line's text: the lines [line, result) lie there as they were
+    // read, each with that separator after it, and saving may write them in one piece.
+    int LoadedRunEnd(int line, const char* separator, int separatorLength) const;
+    // The loaded lines were cut at this separator; false when nothing was loaded.
+    bool WasLoadedWith(const char* separator, int separatorLength) const
     {
-        if (line + 1 >= m_nCount)
-            return false;
-        const LineInfo& r = At(line);
-        const LineInfo& next = At(line + 1);
-        // Loaded lines only shrink in place, so an unchanged length means unchanged text,
-        // and the bytes up to the next line are the ones read from the file.
-        const char* end = r.m_pcText + r.m_nLength;
-        if (((r.m_dwFlags | next.m_dwFlags) & kLineOwnsBlock) ||
-            next.m_pcText != end + separatorLength)
-            return false;
-        for (int i = 0; i < separatorLength; ++i)
-            if (end[i] != separator[i])
-                return false;
-        return true;
+        return separatorLength == m_nLoadSeparatorLength &&
+               std::memcmp(separator, m_aLoadSeparator,
+                           static_cast<std::size_t>(separatorLength)) == 0;
     }
+
+    // The first line from `from` on, or the last one from `from` down, whose flags share a
+    // bit with mask; -1 when there is none. Leaves without flags are passed over whole.
+    int NextWithFlags(int from, std::uint32_t mask) const;
+    int PrevWithFlags(int from, std::uint32_t mask) const;
 
     bool CheckInvariants() const;
 
 private:
-    const LineInfo& At(int line) const
+    struct Leaf
     {
-        return m_pRecords[line < m_nGapStart ? line : line + m_nGapLength];
-    }
-    LineInfo& At(int line) { return m_pRecords[line < m_nGapStart ? line : line + m_nGapLength]; }
-    void MoveGap(int index);
-    bool Grow(int needed);
-    bool InLoadBlock(const char* p, std::size_t length) const;
-
-    void FreeRecords();
-    // Keeps m_vFlagged in step when records are inserted or removed at `at`.
-    void ShiftFlagged(int at, int delta);
-
-    LineInfo* m_pRecords = nullptr;
-    int m_nCount = 0;
-    int m_nGapStart = 0;
-    int m_nGapLength = 0;
-    int m_nOwnBlocks = 0;         // lines with a block of their own: none right after loading
-    bool m_bLargeRecords = false; // m_pRecords is a large block, not from malloc
-    struct LoadBlock
-    {
-        char* m_pData;
-        std::size_t m_nSize;
-        bool m_bLarge;
+        Record* m_pRecords;
+        std::uint32_t* m_pFlags; // null while every line of the leaf has flags 0
+        int m_nCount;
+        int m_nCapacity; // 0: a slice of the loaded records, not owned
     };
-    std::vector<LoadBlock> m_loadBlocks;
-    std::vector<int> m_vFlagged;
+    struct OwnHeader
+    {
+        std::int32_t m_nCapacity;
+        std::int32_t m_nLength;
+    };
+
+    static bool IsLoaded(Record r) { return (r & 1) != 0; }
+    static OwnHeader* HeaderOf(Record r)
+    {
+        return reinterpret_cast<OwnHeader*>(static_cast<std::uintptr_t>(r));
+    }
+    static Record NewOwnBlock(std::int32_t capacity, const char* text, int length);
+    int LengthOf(Record r) const
+    {
+        return IsLoaded(r) ? static_cast<int>((r >> 1) & 0x7FFFFFFF) : HeaderOf(r)->m_nLength;
+    }
+    const char* CharsOf(Record r) const
+    {
+        return IsLoaded(r) ? m_pLoadBlock + (r >> 32)
+                           : reinterpret_cast<const char*>(HeaderOf(r) + 1);
+    }
+
+    Record At(int line) const
+    {
+        unsigned offset = static_cast<unsigned>(line - m_nHintStart);
+        if (offset < static_cast<unsigned>(m_nHintCount))
+            return m_pHintRecords[offset];
+        const int place = Seek(line);
+        return m_pHintRecords[place];
+    }
+    // Points the hint at the leaf holding line and returns the line's place in it.
+    int Seek(int line) const;
+    // The leaf a line is in (the last leaf for line == Count()), and where it starts.
+    std::size_t FindLeaf(int line) const;
+    int StartOf(std::size_t leaf) const
+    {
+        return m_starts[leaf] + (static_cast<std::ptrdiff_t>(leaf) > m_nShiftAfter ? m_nShift : 0);
+    }
+    // Records that the lines of leaf changed in number by delta.
+    void Shifted(std::size_t leaf, int delta);
+    void FlushShift();
+    void RecomputeStarts(std::size_t from);
+    void InvalidateHint() const { m_nHintCount = 0; }
+    Record& Mutable(int line);
+
+    char* TextOf(Record r) const { return const_cast<char*>(CharsOf(r)); }
+    void SetLength(Record& r, int length);
+    void FreeRecordText(Record r);
+    void MakeOwnLeaf(Leaf& leaf, int capacity);
+    void FreeLeaf(Leaf& leaf);
+    std::uint32_t* FlagsOf(Leaf& leaf);
+    void InsertRecord(int index, Record r);
+    // Leaf i gives its upper half to a new leaf after it.
+    void SplitLeaf(std::size_t i);
+    // A small leaf joins a neighbour, so that many deletions do not leave many tiny leaves.
+    void MergeSmallLeaf(std::size_t i);
+
+    void FreeLoadParts();
+
+    std::vector<Leaf> m_leaves;
+    std::vector<int> m_starts; // the first line of each leaf, before the pending shift
+    // The leaves after m_nShiftAfter start m_nShift lines later than m_starts says: edits in
+    // one place add up there instead of touching every later start.
+    std::ptrdiff_t m_nShiftAfter = 0;
+    int m_nShift = 0;
+    int m_nCount = 0;
+    int m_nOwnBlocks = 0; // lines with a block of their own: none right after loading
+
+    // The leaf read last: lines [m_nHintStart, m_nHintStart + m_nHintCount).
+    mutable const Record* m_pHintRecords = nullptr;
+    mutable int m_nHintStart = 0;
+    mutable int m_nHintCount = 0;
+    mutable std::size_t m_nHintLeaf = 0;
+
+    // Memory from malloc, or from the system's large blocks from a size on.
+    struct RawBlock
+    {
+        void* m_pData = nullptr;
+        std::size_t m_nSize = 0;
+        bool m_bLarge = false;
+        bool Resize(std::size_t size);
+        void Free();
+    };
+    RawBlock m_loadBlock;
+    char* m_pLoadBlock = nullptr; // m_loadBlock's bytes
+    RawBlock m_loadRecords;       // the leaves made at loading are slices of these records
+    std::size_t m_nLoadRecords = 0;
+    char m_aLoadSeparator[2] = {};
+    int m_nLoadSeparatorLength = 0; // 0: nothing was loaded
 };

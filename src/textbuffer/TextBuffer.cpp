@@ -1,6 +1,5 @@
 #include "textbuffer/TextBuffer.h"
 
-#include <algorithm>
 #include <cassert>
 #include <cstring>
 
@@ -11,7 +10,8 @@ constexpr int kMaxLineCount = 0x7FFFFFFE;
 
 bool IsSingleLineFlag(std::uint32_t flag)
 {
-    return flag != 0 && (flag & (flag - 1)) == 0 && (flag & CLineStore::kLineOwnsBlock) == 0;
+    // The top bit has never been a line flag.
+    return flag != 0 && (flag & (flag - 1)) == 0 && (flag & 0x80000000u) == 0;
 }
 
 // Walks the lines of a text to insert: the parts between its line breaks, in order.
@@ -206,6 +206,7 @@ void CTextBuffer::ReleaseText()
 {
     m_lines.Clear();
     m_undoRecords.clear();
+    m_nLastGroupStart = -1;
     m_undoRecords.shrink_to_fit();
     // No position may point past the emptied history.
     m_nUndoPos = 0;
@@ -241,10 +242,7 @@ int CTextBuffer::LineHavingFlag(std::uint32_t flag) const
 {
     if (!IsSingleLineFlag(flag))
         return -1;
-    for (int line : m_lines.FlaggedLines())
-        if (m_lines.Flags(line) & flag)
-            return line;
-    return -1;
+    return m_lines.NextWithFlags(0, flag);
 }
 
 void CTextBuffer::ChangeLineFlag(int line, std::uint32_t flag, bool set,
@@ -276,33 +274,19 @@ void CTextBuffer::ChangeLineFlag(int line, std::uint32_t flag, bool set,
     NotifyViews(nullptr, nullptr, UpdateOneLine | UpdateLineFlagsOnly, line);
 }
 
-// Both searches look only at flagged lines, so they cost the same in any size of text.
+// Both searches pass over whole leaves of lines without flags: bookmarks are few.
 int CTextBuffer::NextBookmarkedLine(int currentLine) const
 {
-    const std::vector<int>& flagged = m_lines.FlaggedLines();
     int start = (m_lines.Flags(currentLine) & LinePlainBookmark) ? currentLine + 1 : currentLine;
-    auto from = std::lower_bound(flagged.begin(), flagged.end(), start);
-    for (auto it = from; it != flagged.end(); ++it)
-        if (m_lines.Flags(*it) & LinePlainBookmark)
-            return *it;
-    for (int line : flagged)
-        if (m_lines.Flags(line) & LinePlainBookmark)
-            return line;
-    return -1;
+    int found = m_lines.NextWithFlags(start, LinePlainBookmark);
+    return found >= 0 ? found : m_lines.NextWithFlags(0, LinePlainBookmark);
 }
 
 int CTextBuffer::PrevBookmarkedLine(int currentLine) const
 {
-    const std::vector<int>& flagged = m_lines.FlaggedLines();
     int start = (m_lines.Flags(currentLine) & LinePlainBookmark) ? currentLine - 1 : currentLine;
-    auto past = std::upper_bound(flagged.begin(), flagged.end(), start);
-    for (auto it = past; it != flagged.begin();)
-        if (m_lines.Flags(*--it) & LinePlainBookmark)
-            return *it;
-    for (auto it = flagged.end(); it != flagged.begin();)
-        if (m_lines.Flags(*--it) & LinePlainBookmark)
-            return *it;
-    return -1;
+    int found = m_lines.PrevWithFlags(start, LinePlainBookmark);
+    return found >= 0 ? found : m_lines.PrevWithFlags(m_lines.Count() - 1, LinePlainBookmark);
 }
 
 bool CTextBuffer::InsertTextNoUndo(ITextBufferListener* source, int line, int pos, const char* text,
@@ -468,7 +452,8 @@ bool CTextBuffer::CheckInvariants() const
         return false;
     if (count > 0 && !(m_undoRecords[0].m_dwFlags & UndoGroupStart))
         return false;
-    if (count > m_nUndoLimit)
+    // Only a single group may pass the limit: it is kept whole until the next one starts.
+    if (count > m_nUndoLimit && m_nLastGroupStart != 0)
         return false;
     if (!m_bGroupOpen && m_nUndoPos < count &&
         !(m_undoRecords[static_cast<std::size_t>(m_nUndoPos)].m_dwFlags & UndoGroupStart))

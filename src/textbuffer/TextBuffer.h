@@ -159,7 +159,8 @@ protected:
     int m_nSavedPos = 0;
     bool m_bGroupOpen = false;
     bool m_bNextOpensGroup = false;
-    bool m_bGroupRecorded = false; // the open group has a record
+    bool m_bGroupRecorded = false;             // the open group has a record
+    int m_nLastGroupStart = -1;                // index of the newest record starting a group
     std::vector<ITextBufferListener*> m_views; // not owned, in attach order
 
 private:

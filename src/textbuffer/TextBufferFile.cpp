@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <system_error>
+#include <thread>
 
 #if defined(__SSE2__) || defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
@@ -21,8 +23,10 @@ constexpr std::size_t kDetectBlock = 32768; // the line-ending style is read fro
 constexpr std::size_t kReadPiece = 131072;  // bytes asked for per read
 // Each scan of a piece asks for a record per byte it holds; this much beyond the estimate
 // keeps the last pieces of a typical file within the reserved room.
-constexpr int kRecordSlack = static_cast<int>(kReadPiece) + 4096;
+constexpr std::size_t kRecordSlack = kReadPiece + 4096;
 constexpr std::int64_t kReserveFrom = 4 << 20; // smaller files cut in a step or two anyway
+constexpr std::int64_t kPrefaultFrom = 16 << 20;
+constexpr std::size_t kGrowStep = 1 << 20; // least growth of a file that grows meanwhile
 constexpr std::size_t kWriteBuffer = 1 << 20;
 constexpr std::size_t kDirectWrite = 65536; // loaded runs this long skip the write buffer
 
@@ -152,14 +156,15 @@ template <class F> F ForEachByte(const char* p, const char* end, char c, F found
 // Where cutting a piece into lines has got to.
 struct CCutState
 {
-    char* m_pBase; // the load block
-    char* m_pLineStart;
-    LineInfo* m_pNext; // the next record to fill in
+    const char* m_pBase;         // the load block
+    std::size_t m_nLineStart;    // offset of the line being cut
+    CLineStore::Record* m_pNext; // the next record to fill in
 
     void Cut(const char* eol, std::size_t eolLength)
     {
-        *m_pNext++ = LineInfo{m_pLineStart, static_cast<std::int32_t>(eol - m_pLineStart), 0};
-        m_pLineStart = m_pBase + (eol - m_pBase) + eolLength;
+        const auto at = static_cast<std::size_t>(eol - m_pBase);
+        *m_pNext++ = CLineStore::LoadedRecord(m_nLineStart, at - m_nLineStart);
+        m_nLineStart = at + eolLength;
     }
 };
 
@@ -175,31 +180,52 @@ struct CCutAtCrLf : CCutState
 {
     void operator()(const char* lf)
     {
+        const char* lineStart = m_pBase + m_nLineStart;
         const char* r = lf;
-        while (r > m_pLineStart && r[-1] == '\r')
+        while (r > lineStart && r[-1] == '\r')
             --r;
         if ((lf - r) & 1)
             Cut(lf - 1, 2);
     }
 };
 
-// Reads a file into load blocks of a line store and cuts it into lines.
+// Reads a file into the load block of a line store and cuts it into lines.
 class CLineReader
 {
 public:
     CLineReader(CFile& file, CLineStore& lines) : m_file(file), m_lines(lines) {}
+    ~CLineReader() { StopPrefault(); }
+    CLineReader(const CLineReader&) = delete;
+    CLineReader& operator=(const CLineReader&) = delete;
 
     bool Read(std::int64_t sizeHint, CrlfStyle& style)
     {
-        if (!NewBlock(static_cast<std::size_t>(sizeHint) + 1, 0)) // + 1: room to see the end
+        if (!Resize(static_cast<std::size_t>(sizeHint) + 1)) // + 1: room to see the end
             return false;
         // Room for the records at once, from a generous estimate (Perl lines average about
         // 22 bytes): growing the array step by step while cutting costs copies and remaps,
         // and its first steps come from small pages. The unused part is never touched and
         // is given back at the end; a file of shorter lines still grows the array as needed.
-        m_bReserved = sizeHint >= kReserveFrom;
-        if (m_bReserved && !m_lines.AppendSpace(static_cast<int>(sizeHint / 16) + kRecordSlack))
+        CLineStore::Record* records = nullptr;
+        const std::size_t reserved = static_cast<std::size_t>(sizeHint / 16) + kRecordSlack;
+        if (sizeHint >= kReserveFrom && !(records = m_lines.AppendSpace(reserved)))
             return false;
+        // Fresh memory is zeroed by the system page by page as it is first written, which
+        // would take a third of the time of loading a large file: another core does it ahead
+        // of the reads, for the bytes and for the records of lines of the usual length.
+        if (sizeHint >= kPrefaultFrom)
+        {
+            try
+            {
+                m_prefault =
+                    std::thread(Prefault, m_pBlock, m_nBlockSize, records,
+                                static_cast<std::size_t>(sizeHint / 20) * sizeof(*records));
+            }
+            catch (const std::system_error&)
+            {
+                // No thread to spare: the file loads the same, only later.
+            }
+        }
         if (style == CrlfDetect && !DetectStyle(style))
             return false;
         m_nStyle = style;
@@ -213,14 +239,14 @@ public:
                 return false;
         }
         // What follows the last line ending (maybe nothing) is the last line.
-        LineInfo* out = m_lines.AppendSpace(1);
+        StopPrefault(); // the records may move
+        CLineStore::Record* out = m_lines.AppendSpace(1);
         if (!out)
             return false;
-        *out =
-            LineInfo{m_pBlock + m_nLineStart, static_cast<std::int32_t>(m_nUsed - m_nLineStart), 0};
+        *out = CLineStore::LoadedRecord(m_nLineStart, m_nUsed - m_nLineStart);
         m_lines.CommitAppend(1);
-        if (m_bReserved)
-            m_lines.ReleaseSpareRoom(std::max(4096, m_lines.Count() / 16));
+        const char* eol = kLineEndings[m_nStyle];
+        m_lines.FinishLoad(eol, static_cast<int>(std::strlen(eol)));
         return true;
     }
 
@@ -254,30 +280,52 @@ private:
         }
     }
 
-    bool NewBlock(std::size_t size, std::size_t keep)
+    // Bytes and records in turn, so that both stay ahead of the reads.
+    static void Prefault(char* bytes, std::size_t byteCount, CLineStore::Record* records,
+                         std::size_t recordBytes)
     {
-        char* block = m_lines.NewLoadBlock(size);
+        constexpr std::size_t kStep = 8 << 20;
+        auto* recordBlock = reinterpret_cast<char*>(records);
+        const std::size_t recordStep = byteCount > 0 ? kStep * recordBytes / byteCount + 1 : 0;
+        for (std::size_t b = 0, r = 0; b < byteCount || (recordBlock && r < recordBytes);)
+        {
+            if (b < byteCount)
+            {
+                PrefaultLargeBlock(bytes + b, std::min(kStep, byteCount - b));
+                b += kStep;
+            }
+            if (recordBlock && r < recordBytes)
+            {
+                PrefaultLargeBlock(recordBlock + r, std::min(recordStep, recordBytes - r));
+                r += recordStep;
+            }
+        }
+    }
+
+    void StopPrefault()
+    {
+        if (m_prefault.joinable())
+            m_prefault.join();
+    }
+
+    bool Resize(std::size_t size)
+    {
+        StopPrefault(); // the block may move
+        char* block = m_lines.ResizeLoadBlock(size);
         if (!block)
             return false;
-        if (keep > 0)
-            std::memcpy(block, m_pBlock + m_nLineStart, keep);
         m_pBlock = block;
         m_nBlockSize = size;
-        m_nUsed = m_nScanned = keep;
-        m_nLineStart = 0;
         return true;
     }
 
     bool ReadPiece()
     {
-        if (m_nUsed == m_nBlockSize)
-        {
-            // The file grew while being read: go on in a new block, taking the unfinished
-            // line along so that each line stays in one piece.
-            std::size_t keep = m_nUsed - m_nLineStart;
-            if (!NewBlock(std::max<std::size_t>(keep * 2, 1 << 20), keep))
-                return false;
-        }
+        // The file grew while being read: the block grows too. Lines refer to their text by
+        // offset, so the block may move.
+        if (m_nUsed == m_nBlockSize &&
+            !Resize(m_nBlockSize + std::max(m_nBlockSize / 2, kGrowStep)))
+            return false;
         std::int64_t n =
             m_file.Read(m_pBlock + m_nUsed, std::min(kReadPiece, m_nBlockSize - m_nUsed));
         if (n < 0)
@@ -285,27 +333,28 @@ private:
         if (n == 0)
             m_bEnd = true;
         m_nUsed += static_cast<std::size_t>(n);
-        m_nTotal += static_cast<std::uint64_t>(n);
-        return m_nTotal <= static_cast<std::uint64_t>(kMaxLineLength);
+        return m_nUsed <= static_cast<std::size_t>(kMaxLineLength);
     }
 
     // Cuts the lines that end in the bytes read since the last scan.
     bool Scan()
     {
-        char* base = m_pBlock;
-        const char* from = base + m_nScanned;
-        const char* to = base + m_nUsed;
-        LineInfo* out = m_lines.AppendSpace(static_cast<int>(to - from) + 1);
+        const char* from = m_pBlock + m_nScanned;
+        const char* to = m_pBlock + m_nUsed;
+        const std::size_t most = static_cast<std::size_t>(to - from) + 1;
+        if (most > m_lines.AppendRoom())
+            StopPrefault(); // the records may move
+        CLineStore::Record* out = m_lines.AppendSpace(most);
         if (!out)
             return false;
-        const CCutState start{base, base + m_nLineStart, out};
+        const CCutState start{m_pBlock, m_nLineStart, out};
         CCutState end;
         if (m_nStyle == CrlfDos)
             end = ForEachByte(from, to, '\n', CCutAtCrLf{start});
         else
             end = ForEachByte(from, to, m_nStyle == CrlfUnix ? '\n' : '\r', CCutAtByte{start});
-        m_lines.CommitAppend(static_cast<int>(end.m_pNext - out));
-        m_nLineStart = static_cast<std::size_t>(end.m_pLineStart - base);
+        m_lines.CommitAppend(static_cast<std::size_t>(end.m_pNext - out));
+        m_nLineStart = end.m_nLineStart;
         m_nScanned = m_nUsed;
         return true;
     }
@@ -318,9 +367,8 @@ private:
     std::size_t m_nUsed = 0;
     std::size_t m_nScanned = 0;
     std::size_t m_nLineStart = 0;
-    std::uint64_t m_nTotal = 0;
     bool m_bEnd = false;
-    bool m_bReserved = false; // records reserved from an estimate of the line count
+    std::thread m_prefault;
 };
 } // namespace
 
@@ -390,13 +438,13 @@ bool CTextBuffer::WriteLines(CFile& file, const char* eol, std::size_t eolLength
     };
     const int count = m_lines.Count();
     const int eolInt = static_cast<int>(eolLength);
+    // Saved with another line ending than it was loaded with, every line goes out on its own.
+    const bool runs = m_lines.WasLoadedWith(eol, eolInt);
     for (int i = 0; i < count;)
     {
         // Unchanged loaded lines still lie in the file's bytes with their line endings:
         // write them in one piece.
-        int j = i;
-        while (m_lines.IsLoadedRun(j, eol, eolInt))
-            ++j;
+        const int j = runs ? m_lines.LoadedRunEnd(i, eol, eolInt) : i;
         if (j > i)
         {
             const char* begin = m_lines.Chars(i);
@@ -408,8 +456,13 @@ bool CTextBuffer::WriteLines(CFile& file, const char* eol, std::size_t eolLength
         }
         if (!put(m_lines.Chars(i), static_cast<std::size_t>(m_lines.Length(i))))
             return false;
-        if (i + 1 < count && !put(eol, eolLength))
-            return false;
+        if (i + 1 < count)
+        {
+            if (eolLength > kWriteBuffer - used && !flush())
+                return false;
+            for (std::size_t k = 0; k < eolLength; ++k)
+                buffer[used++] = eol[k];
+        }
         ++i;
     }
     return flush();

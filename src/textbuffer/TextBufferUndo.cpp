@@ -3,6 +3,7 @@
 
 #include "textbuffer/TextBuffer.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "resources/StringTable.h"
@@ -104,6 +105,11 @@ void CTextBuffer::PushRecord(UndoRecord&& record)
         if (m_nSavedPos > m_nUndoPos)
             m_nSavedPos = -1;
         m_undoRecords.erase(m_undoRecords.begin() + m_nUndoPos, m_undoRecords.end());
+        m_nLastGroupStart = static_cast<int>(m_undoRecords.size()) - 1;
+        while (m_nLastGroupStart > 0 &&
+               !(m_undoRecords[static_cast<std::size_t>(m_nLastGroupStart)].m_dwFlags &
+                 UndoGroupStart))
+            --m_nLastGroupStart;
     }
     if (static_cast<int>(m_undoRecords.size()) >= m_nUndoLimit)
         DropOldestRecords();
@@ -112,6 +118,7 @@ void CTextBuffer::PushRecord(UndoRecord&& record)
     {
         record.m_dwFlags |= UndoGroupStart;
         m_bNextOpensGroup = false;
+        m_nLastGroupStart = static_cast<int>(m_undoRecords.size());
     }
     m_undoRecords.push_back(std::move(record));
     m_nUndoPos = static_cast<int>(m_undoRecords.size());
@@ -119,18 +126,20 @@ void CTextBuffer::PushRecord(UndoRecord&& record)
 
 void CTextBuffer::DropOldestRecords()
 {
+    // A group longer than the limit, still being added to, is kept whole: one Undo must
+    // restore everything the action changed (an indentation of 100,000 lines). The oldest
+    // groups before it go first; the next group drops it.
+    if (!m_bNextOpensGroup && m_nLastGroupStart <= 0)
+        return;
     std::size_t count = m_undoRecords.size();
     std::size_t drop = 1;
     while (drop < count && !(m_undoRecords[drop].m_dwFlags & UndoGroupStart))
         ++drop;
-    // A group longer than the limit, still being added to: keep its newest records and let
-    // the first one left start it, so Undo and the action texts stop where the group began.
-    if (drop == count && !m_bNextOpensGroup)
-        drop = 1;
     m_undoRecords.erase(m_undoRecords.begin(),
                         m_undoRecords.begin() + static_cast<std::ptrdiff_t>(drop));
     if (!m_undoRecords.empty())
         m_undoRecords.front().m_dwFlags |= UndoGroupStart;
+    m_nLastGroupStart = std::max(0, m_nLastGroupStart - static_cast<int>(drop));
     m_nUndoPos -= static_cast<int>(drop);
     if (m_nUndoPos < 0)
         m_nUndoPos = 0;

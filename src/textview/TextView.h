@@ -71,6 +71,8 @@ public:
     // Painting.
     virtual void DrawLine(CDC* dc, const CRect& row, int line);
     virtual void DrawMarginCell(CDC* dc, const CRect& cell, int line);
+    // The line's number, right-aligned (line -1: a row below the text).
+    void DrawLineNumberCell(CDC* dc, const CRect& cell, int line);
 
     // Printing (TextViewPrint.cpp): plain black text, wrapped and with tabs expanded, a
     // "Page %d/%d" footer, margins from the profile section "Editor\PageSetup".
@@ -123,6 +125,15 @@ public:
     int GetTabWidth() const { return m_nTabWidth; }
     void SetTabWidth(int tabWidth);
     int MarginWidth() const { return 20; }
+    // Line numbers in a strip between the margin and the text; hidden by default. The margin
+    // itself does not change.
+    void SetShowLineNumbers(bool bShow);
+    bool GetShowLineNumbers() const { return m_bShowLineNumbers; }
+    // 0 while hidden; else room for the largest line number (at least four digits) and one
+    // column of space before the text.
+    int LineNumberWidth();
+    // Where the text area starts, in client pixels.
+    int TextAreaLeft() { return MarginWidth() + LineNumberWidth(); }
 
     // Geometry.
     int GetVisibleRows();
@@ -267,7 +278,7 @@ public:
     void CopySelection();
     virtual bool ClipboardHasText();
     // False for an empty text, which leaves the clipboard as it was.
-    virtual bool PutTextToClipboard(const std::string& text);
+    virtual bool PutTextToClipboard(std::string text);
     // False, with out untouched, when the clipboard holds no text.
     virtual bool GetTextFromClipboard(std::string& out);
     // The selected text as a drag offers it, and the dragged range remembered; null when
@@ -422,6 +433,8 @@ protected:
     TextPos m_posSelStart;
     TextPos m_posSelEnd;
     BOOL m_bAnyBookmark = false;
+    bool m_bShowLineNumbers = false;
+    int m_nPaintedNumberWidth = -1; // the strip's width in the last paint
     std::unique_ptr<CImageList> m_pMarginImages;
     CTextBuffer* m_pBuffer = nullptr; // not owned
     HACCEL m_hEditorKeys = nullptr;

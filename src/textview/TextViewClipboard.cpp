@@ -3,6 +3,8 @@
 
 #include "textview/TextView.h"
 
+#include <utility>
+
 #include "platform/WindowSystem.h"
 
 void CTextView::CopySelection()
@@ -12,7 +14,7 @@ void CTextView::CopySelection()
     OrderSelection();
     std::string text;
     GetText(m_posOrderedStart, m_posOrderedEnd, text);
-    PutTextToClipboard(text);
+    PutTextToClipboard(std::move(text));
 }
 
 bool CTextView::ClipboardHasText()
@@ -20,12 +22,12 @@ bool CTextView::ClipboardHasText()
     return Clipboard() && Clipboard()->HasText(ClipboardTarget::Clipboard);
 }
 
-bool CTextView::PutTextToClipboard(const std::string& text)
+bool CTextView::PutTextToClipboard(std::string text)
 {
     if (text.empty() || !Clipboard())
         return false;
     CWaitCursor wait;
-    return Clipboard()->SetText(ClipboardTarget::Clipboard, text);
+    return Clipboard()->SetText(ClipboardTarget::Clipboard, std::move(text));
 }
 
 bool CTextView::GetTextFromClipboard(std::string& out)

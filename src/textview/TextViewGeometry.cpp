@@ -15,9 +15,15 @@ CFont* CTextView::GetFontVariant(BOOL italic, BOOL bold)
     auto& slot = m_apFontVariants[static_cast<std::size_t>(index)];
     if (!slot)
     {
-        m_lfBase.lfWeight = bold ? FW_BOLD : FW_NORMAL;
-        m_lfBase.lfItalic = italic ? 1 : 0;
-        slot = Graphics().CreateFontIndirect(m_lfBase);
+        // The base font's own style is the regular variant: a font chosen italic (or
+        // oblique) or light is shown so; colours only add bold or italic to it.
+        LOGFONT lf = m_lfBase;
+        if (bold)
+            lf.lfWeight = std::max<std::int32_t>(FW_BOLD, m_lfBase.lfWeight);
+        else if (lf.lfWeight <= 0)
+            lf.lfWeight = FW_NORMAL;
+        lf.lfItalic = italic || m_lfBase.lfItalic ? 1 : 0;
+        slot = Graphics().CreateFontIndirect(lf);
         // Nothing is cached on failure, so the next call tries again.
         if (!slot)
             return GetFont();
@@ -55,6 +61,7 @@ int CTextView::GetColumnWidth()
 void CTextView::SetBaseFont(const LOGFONT& lf)
 {
     m_lfBase = lf;
+    m_nPaintedNumberWidth = -1;
     m_nVisibleRows = -1;
     m_nVisibleColumns = -1;
     m_nColumnWidth = -1;
@@ -179,7 +186,7 @@ CPoint CTextView::TextPosToPoint(TextPos pos)
 {
     CPoint pt;
     pt.y = (pos.y - m_nFirstVisibleLine) * GetRowHeight();
-    pt.x = (ColumnOfChar(pos.y, pos.x) - m_nLeftColumn) * GetColumnWidth() + MarginWidth();
+    pt.x = (ColumnOfChar(pos.y, pos.x) - m_nLeftColumn) * GetColumnWidth() + TextAreaLeft();
     return pt;
 }
 
@@ -187,7 +194,7 @@ TextPos CTextView::PointToTextPos(CPoint pt)
 {
     int line = m_nFirstVisibleLine + pt.y / GetRowHeight();
     line = std::max(std::min(line, GetLineCount() - 1), 0);
-    const int column = std::max(m_nLeftColumn + (pt.x - MarginWidth()) / GetColumnWidth(), 0);
+    const int column = std::max(m_nLeftColumn + (pt.x - TextAreaLeft()) / GetColumnWidth(), 0);
     return TextPos(CharUnderColumn(GetLineChars(line), GetLineLength(line), column, m_nTabWidth),
                    line);
 }
@@ -210,6 +217,30 @@ int CTextView::GetVisibleColumns()
 {
     if (m_nVisibleColumns == -1)
         m_nVisibleColumns =
-            std::max((GetClientRect().Width() - MarginWidth()) / GetColumnWidth(), 0);
+            std::max((GetClientRect().Width() - TextAreaLeft()) / GetColumnWidth(), 0);
     return m_nVisibleColumns;
+}
+
+int CTextView::LineNumberWidth()
+{
+    if (!m_bShowLineNumbers)
+        return 0;
+    int digits = 1;
+    for (int n = GetLineCount(); n >= 10; n /= 10)
+        ++digits;
+    return (std::max(digits, 4) + 1) * GetColumnWidth();
+}
+
+void CTextView::SetShowLineNumbers(bool bShow)
+{
+    if (bShow == m_bShowLineNumbers)
+        return;
+    m_bShowLineNumbers = bShow;
+    m_nVisibleColumns = -1;
+    if (IsWindow())
+    {
+        UpdateHorzScrollBar(false);
+        RefreshCaret();
+        Invalidate(true);
+    }
 }

@@ -7,6 +7,7 @@
 #include <climits>
 #include <cstdint>
 #include <new>
+#include <string>
 
 #include "platform/Graphics.h"
 #include "textview/TextLayout.h"
@@ -31,13 +32,26 @@ void CTextView::OnDraw(CDC* dc)
         m_pRowBitmap = dc->CreateCompatibleBitmap(client.Width(), rowHeight);
     CBitmap* oldBitmap = mem->SelectBitmap(m_pRowBitmap.get());
 
+    // A strip grown by another digit moves the whole text: everything is painted again.
+    const int numberWidth = LineNumberWidth();
+    if (m_nPaintedNumberWidth != -1 && numberWidth != m_nPaintedNumberWidth)
+    {
+        m_nVisibleColumns = -1;
+        UpdateHorzScrollBar(false);
+        RefreshCaret();
+        Invalidate(false);
+    }
+    m_nPaintedNumberWidth = numberWidth;
     const CRect marginCell(0, 0, MarginWidth(), rowHeight);
-    const CRect textCell(MarginWidth(), 0, client.Width(), rowHeight);
+    const CRect numberCell(MarginWidth(), 0, MarginWidth() + numberWidth, rowHeight);
+    const CRect textCell(MarginWidth() + numberWidth, 0, client.Width(), rowHeight);
     for (int row = 0, y = client.top; y < client.bottom; ++row, y += rowHeight)
     {
         const int line = m_nFirstVisibleLine + row;
         const int shown = line < lineCount ? line : -1;
         DrawMarginCell(mem.get(), marginCell, shown);
+        if (numberWidth > 0)
+            DrawLineNumberCell(mem.get(), numberCell, shown);
         DrawLine(mem.get(), textCell, shown);
         DrawBracketMarks(mem.get(), textCell, shown);
         dc->BitBlt(client.left, y, client.Width(), rowHeight, mem.get(), 0, 0, SRCCOPY);
@@ -58,6 +72,26 @@ void CTextView::DrawMarginCell(CDC* dc, const CRect& cell, int line)
     if (m_pMarginImages)
         dc->DrawImage(m_pMarginImages.get(), image,
                       CPoint(cell.left + 2, cell.top + (cell.Height() - MarginImageSize) / 2));
+}
+
+void CTextView::DrawLineNumberCell(CDC* dc, const CRect& cell, int line)
+{
+    const COLORREF back = GetSchemeColor(ColorBackground);
+    dc->FillSolidRect(cell, back);
+    if (line < 0)
+        return;
+    // Half-way between the text colour and the background: there, not in the way.
+    const COLORREF ink = GetSchemeColor(ColorNormalText);
+    const COLORREF number =
+        RGB((GetRValue(ink) + GetRValue(back)) / 2, (GetGValue(ink) + GetGValue(back)) / 2,
+            (GetBValue(ink) + GetBValue(back)) / 2);
+    const std::string text = std::to_string(line + 1);
+    const int columnWidth = GetColumnWidth();
+    const int x = cell.right - (static_cast<int>(text.size()) + 1) * columnWidth;
+    dc->SetBkColor(back);
+    dc->SetTextColor(number);
+    dc->SelectFont(GetFontVariant(false, false));
+    dc->ExtTextOut(x, cell.top, ETO_CLIPPED, &cell, text.data(), static_cast<int>(text.size()));
 }
 
 void CTextView::DrawLine(CDC* dc, const CRect& row, int line)

@@ -25,9 +25,9 @@ void CTextView::ScrollHorzTo(int leftColumn, BOOL updateScrollBar)
         return;
     const int d = m_nLeftColumn - leftColumn;
     m_nLeftColumn = leftColumn;
-    // The margin stays where it is: only the text area moves.
+    // The margin and the line numbers stay where they are: only the text area moves.
     CRect rc = GetClientRect();
-    rc.left += MarginWidth();
+    rc.left += TextAreaLeft();
     ScrollWindow(d * GetColumnWidth(), 0, &rc, &rc);
     UpdateWindow();
     if (updateScrollBar)

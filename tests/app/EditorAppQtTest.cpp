@@ -15,6 +15,7 @@
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
@@ -322,6 +323,25 @@ TEST_F(EditorAppQtTest, SecondStartOfTheProgramHandsItsFilesToTheFirstAndEnds)
     EXPECT_FALSE(QFileInfo::exists(config.path() + "/Kestrin/Tarnel.conf"));
 }
 
+TEST(ProgramCommandLine, UnknownOptionPrintsTheUsageToStandardErrorAndEndsWithTwo)
+{
+    EnsureQtApp();
+    const QString program = QCoreApplication::applicationDirPath() + "/tarnel";
+    ASSERT_TRUE(QFileInfo::exists(program)) << program.toStdString();
+    QProcess run;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    run.setProcessEnvironment(env);
+    run.start(program, {"a.pl", "--frobnicate"});
+    ASSERT_TRUE(run.waitForFinished(10000));
+    EXPECT_EQ(run.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(run.exitCode(), 2);
+    const QString err = QString::fromLocal8Bit(run.readAllStandardError());
+    EXPECT_TRUE(err.contains("--frobnicate")) << err.toStdString();
+    EXPECT_TRUE(err.contains("Usage: tarnel [OPTION]... [FILE]...")) << err.toStdString();
+    EXPECT_TRUE(run.readAllStandardOutput().isEmpty());
+}
+
 TEST_F(EditorAppQtTest, WindowPosIsWrittenOnCloseAndAppliedOnTheNextStart)
 {
     ASSERT_TRUE(Start({"--nologo"}));
@@ -370,8 +390,9 @@ TEST_F(EditorAppQtTest, IdleUpdateOffersTheCommandsOfWhatIsOpen)
 {
     const UINT always[] = {ID_FILE_NEW, ID_FILE_OPEN,  ID_APP_ABOUT, ID_EDIT_COPY,
                            ID_EDIT_CUT, ID_EDIT_PASTE, ID_EDIT_UNDO};
-    const UINT withDocument[] = {ID_FILE_SAVE, ID_GOTO_LINE};
-    const UINT never[] = {ID_BLANK_BUTTON, ID_FIND_PREVIOUS_STRING, ID_FIND_NEXT_STRING};
+    const UINT withDocument[] = {ID_FILE_SAVE, ID_GOTO_LINE, ID_FIND_PREVIOUS_STRING,
+                                 ID_FIND_NEXT_STRING};
+    const UINT never[] = {ID_BLANK_BUTTON};
     for (bool bWithDoc : {false, true})
     {
         ASSERT_TRUE(Start(bWithDoc ? std::vector<std::string>{"--nologo", SamplePath()}
@@ -415,6 +436,78 @@ TEST_F(EditorAppQtTest, CascadeKeepsTheWindowsLargeAndSteppedDown)
     }
 }
 
+TEST_F(EditorAppQtTest, AMaximisedDocumentIsNamedOnceAndTabsNameItInTheTitle)
+{
+    ASSERT_TRUE(Start({"--nologo", SamplePath()}));
+    ASSERT_EQ(SubWindows().size(), 1);
+    SubWindows()[0]->showMaximized();
+    QCoreApplication::processEvents();
+    RunIdle();
+    EXPECT_EQ(Window()->windowTitle(), "Tarnel - [sample.pl]");
+    SubWindows()[0]->showNormal();
+    QCoreApplication::processEvents();
+    RunIdle();
+    EXPECT_EQ(Window()->windowTitle(), "Tarnel - sample.pl");
+
+    ASSERT_TRUE(Frame()->OnCommand(ID_VIEW_DOCUMENT_TABS));
+    QCoreApplication::processEvents();
+    RunIdle();
+    EXPECT_EQ(Window()->GetMdiArea()->viewMode(), QMdiArea::TabbedView);
+    EXPECT_EQ(Window()->windowTitle(), "Tarnel - sample.pl");
+    Frame()->UpdateMenuCommands({ID_WINDOW_CASCADE, ID_WINDOW_TILE_HORZ, ID_WINDOW_ARRANGE});
+    EXPECT_FALSE(ActionEnabled(ID_WINDOW_CASCADE));
+    EXPECT_FALSE(ActionEnabled(ID_WINDOW_TILE_HORZ));
+    EXPECT_FALSE(ActionEnabled(ID_WINDOW_ARRANGE));
+    ASSERT_TRUE(Frame()->OnCommand(ID_VIEW_DOCUMENT_TABS));
+    EXPECT_EQ(Window()->GetMdiArea()->viewMode(), QMdiArea::SubWindowView);
+}
+
+TEST_F(EditorAppQtTest, CtrlTabInAViewGoesThroughTheFrameAndAMinimisedDocumentLetsGo)
+{
+    ASSERT_TRUE(Start({"--nologo", SamplePath()}));
+    ASSERT_TRUE(Frame()->OnCommand(ID_FILE_NEW));
+    ASSERT_TRUE(Frame()->OnCommand(ID_FILE_NEW));
+    QCoreApplication::processEvents();
+    const std::vector<CMDIChildWnd*>& children = Frame()->GetChildren();
+    ASSERT_EQ(children.size(), 3u);
+    ASSERT_EQ(Frame()->MDIGetActive(), children[2]);
+    // The MDI area's own Ctrl+Tab shortcut (most recent window first) must not get the key:
+    // the view claims it, so it arrives as a key press.
+    for (int key : {int(Qt::Key_Tab), int(Qt::Key_Backtab)})
+    {
+        QKeyEvent claim(QEvent::ShortcutOverride, key, Qt::ControlModifier);
+        claim.ignore();
+        QApplication::sendEvent(QApplication::focusWidget(), &claim);
+        EXPECT_TRUE(claim.isAccepted()) << key;
+    }
+    // The frame's order (the Window menu's), not the area's own most-recent switching.
+    const std::pair<Qt::KeyboardModifiers, int> presses[] = {
+        {Qt::ControlModifier, 0},
+        {Qt::ControlModifier, 1},
+        {Qt::ControlModifier | Qt::ShiftModifier, 0},
+    };
+    for (const auto& [mods, expected] : presses)
+    {
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        const int key = (mods & Qt::ShiftModifier) ? Qt::Key_Backtab : Qt::Key_Tab;
+        QKeyEvent press(QEvent::KeyPress, key, mods);
+        QApplication::sendEvent(focus, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Control, Qt::NoModifier);
+        QApplication::sendEvent(focus, &release);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(Frame()->MDIGetActive(), children[static_cast<std::size_t>(expected)])
+            << expected;
+    }
+    // Minimising the active document hands the keys to the one used before it.
+    QMdiSubWindow* active = Window()->GetMdiArea()->activeSubWindow();
+    ASSERT_NE(active, nullptr);
+    active->showMinimized();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Frame()->MDIGetActive(), children[1]);
+    EXPECT_FALSE(Window()->GetMdiArea()->activeSubWindow()->isMinimized());
+}
+
 TEST_F(EditorAppQtTest, FramesCopyGoesToTheFocusedControlWhenNoViewTakesIt)
 {
     ASSERT_TRUE(Start({"--nologo"}));
@@ -425,7 +518,7 @@ TEST_F(EditorAppQtTest, FramesCopyGoesToTheFocusedControlWhenNoViewTakesIt)
     ASSERT_TRUE(WaitFor([&] { return QApplication::focusWidget() == &edit; }));
     edit.insert("typed");
     ASSERT_TRUE(Frame()->OnCommand(ID_EDIT_UNDO)); // Undo, with no document open
-    EXPECT_EQ(edit.text(), "typed");        // posted: it acts after the command
+    EXPECT_EQ(edit.text(), "typed");               // posted: it acts after the command
     ASSERT_TRUE(WaitFor([&] { return edit.text().isEmpty(); }));
 }
 

@@ -3,6 +3,7 @@
 // the remembered placement, dropped files, received text and the Help menu.
 
 #include <algorithm>
+#include <cstring>
 
 #include "EditorAppHarness.h"
 #include "app/AboutDialog.h"
@@ -78,11 +79,80 @@ TEST_F(EditorAppTest, ModifiedDocumentIsMarkedInTheTitle)
     EXPECT_EQ(Host()->m_strTitle, "Tarnel - m.pl *");
 }
 
-TEST_F(EditorAppTest, StartWhoseFileCannotBeOpenedEnds)
+TEST_F(EditorAppTest, StartWithAFileNotThereYetOpensItNewAndTheFirstSaveWritesIt)
 {
-    EXPECT_FALSE(Start({(m_dir / "missing.pl").string()}));
-    EXPECT_FALSE(m_boxes.Shown().empty()); // the document said why
-    EXPECT_TRUE(OpenPaths().empty());
+    const std::string path = (m_dir / "new.pl").string();
+    ASSERT_TRUE(Start({path}));
+    ASSERT_EQ(OpenPaths(), std::vector<std::string>{path});
+    CDocument* doc = Frame()->GetActiveDocument();
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(doc->GetTitle(), "new.pl");
+    EXPECT_FALSE(doc->IsModified());
+    EXPECT_TRUE(m_boxes.Shown().empty());
+    EXPECT_FALSE(fs::exists(path)); // nothing written until the user saves
+    EXPECT_EQ(m_pApp->GetRecentFileList()->GetCount(), 0);
+    // Save writes it there without asking for a name.
+    EXPECT_TRUE(Host()->Click(ID_FILE_SAVE));
+    EXPECT_TRUE(m_common.FileDialogs().empty());
+    EXPECT_TRUE(fs::is_regular_file(path));
+    EXPECT_EQ(m_pApp->GetRecentFileList()->GetCount(), 1);
+}
+
+TEST_F(EditorAppTest, StartWithAFileWhoseFolderIsMissingOrNotWritableEndsWithTheReason)
+{
+    const std::string plain = WriteFile("plain", "x\n");
+    fs::create_directory(m_dir / "locked");
+    fs::permissions(m_dir / "locked", fs::perms::owner_read | fs::perms::owner_exec);
+    struct Case
+    {
+        std::string path;
+        int error;
+    };
+    std::vector<Case> cases = {
+        {(m_dir / "gone" / "new.pl").string(), ENOENT},
+        {plain + "/new.pl", ENOTDIR},
+    };
+    if (geteuid() != 0) // the superuser writes anywhere
+        cases.push_back({(m_dir / "locked" / "new.pl").string(), EACCES});
+    for (const Case& c : cases)
+    {
+        m_boxes.Clear();
+        EXPECT_FALSE(Start({c.path})) << c.path;
+        EXPECT_TRUE(OpenPaths().empty()) << c.path;
+        ASSERT_EQ(m_boxes.Shown().size(), 1u) << c.path;
+        EXPECT_NE(m_boxes.Shown()[0].text.find(c.path), std::string::npos);
+        EXPECT_NE(m_boxes.Shown()[0].text.find(std::strerror(c.error)), std::string::npos)
+            << m_boxes.Shown()[0].text;
+    }
+    fs::permissions(m_dir / "locked", fs::perms::owner_all);
+}
+
+TEST_F(EditorAppTest, OpenDialogStartsInTheActiveDocumentsFolderOrTheStartFolder)
+{
+    fs::create_directory(m_dir / "sub");
+    const std::string a = WriteFile("sub/a.pl", "1;\n");
+    ASSERT_TRUE(Start({}));
+    m_common.QueueFileCancel();
+    EXPECT_TRUE(Host()->Click(ID_FILE_OPEN));
+    ASSERT_EQ(m_common.FileDialogs().size(), 1u);
+    EXPECT_EQ(m_common.FileDialogs()[0].initialDir, fs::current_path().string());
+    ASSERT_NE(m_pApp->OpenDocumentFile(a.c_str()), nullptr);
+    m_common.QueueFileCancel();
+    EXPECT_TRUE(Host()->Click(ID_FILE_OPEN));
+    ASSERT_EQ(m_common.FileDialogs().size(), 2u);
+    EXPECT_EQ(m_common.FileDialogs()[1].initialDir, (m_dir / "sub").string());
+}
+
+TEST_F(EditorAppTest, OneFileReachedTwiceIsOneDocument)
+{
+    const std::string a = WriteFile("a.pl", "1;\n");
+    fs::create_directory_symlink(m_dir, m_dir / "again");
+    // Also a file not made yet, named twice.
+    const std::string fresh = (m_dir / "fresh.pl").string();
+    ASSERT_TRUE(Start(
+        {a, (m_dir / "again" / "a.pl").string(), fresh, (m_dir / "again" / "fresh.pl").string()}));
+    EXPECT_EQ(OpenPaths(), (std::vector<std::string>{a, fresh}));
+    EXPECT_EQ(Host()->MDIChildren().size(), 2u);
 }
 
 TEST_F(EditorAppTest, SplashShowsUnlessTheCommandLineSaysNologo)
@@ -285,6 +355,16 @@ TEST_F(EditorAppTest, HandedOverFilesOpenAndBringTheFrameForward)
     m_pApp->OnInstanceMessage(InstanceMessage{{a}, ""});
     EXPECT_EQ(OpenPaths(), std::vector<std::string>{a});
     EXPECT_GT(Host()->m_nFronts, fronts);
+}
+
+TEST_F(EditorAppTest, AHandedOverFileNotThereYetOpensNewAsOnTheCommandLine)
+{
+    ASSERT_TRUE(Start({"--nologo"}));
+    const std::string path = (m_dir / "later.pl").string();
+    m_pApp->OnInstanceMessage(InstanceMessage{{path}, ""});
+    EXPECT_EQ(OpenPaths(), std::vector<std::string>{path});
+    EXPECT_TRUE(m_boxes.Shown().empty());
+    EXPECT_FALSE(fs::exists(path));
 }
 
 TEST_F(EditorAppTest, ReceivedTextIsShownUpToItsStatedLength)

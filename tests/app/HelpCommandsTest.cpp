@@ -10,6 +10,7 @@
 
 #include "app/HelpCommands.h"
 #include "platform/headless/HeadlessCommonDialogs.h"
+#include "platform/headless/HeadlessHelpWindow.h"
 #include "platform/headless/HeadlessMsgBox.h"
 #include "platform/headless/HeadlessProcess.h"
 
@@ -46,6 +47,7 @@ protected:
     }
 
     CHeadlessProcessScope m_process;
+    CRecordedHelpWindowsScope m_help;
     CScriptedMessageBoxes m_boxes;
     CScriptedCommonDialogs m_dialogs;
     std::filesystem::path m_dir;
@@ -115,11 +117,64 @@ TEST_F(HelpTest, LocatedFileIsOpenedInstead)
 TEST_F(HelpTest, DesktopFailureIsReportedWithItsCode)
 {
     const std::string perl = Write("help/perlhelp.html");
-    Process().m_openResults[perl] = SE_ERR_NOASSOC;
+    Process().m_openResults[perl] = SE_ERR_ACCESSDENIED;
     OpenPerlLanguageHelp();
     EXPECT_TRUE(m_dialogs.FileDialogs().empty());
+    EXPECT_TRUE(m_help.Get().m_shown.empty());
     ASSERT_EQ(m_boxes.Shown().size(), 1u);
-    EXPECT_EQ(m_boxes.Shown()[0].text, "Error 31 Opening Openings File: perlhelp.html");
+    EXPECT_EQ(m_boxes.Shown()[0].text, "Error 5 Opening Openings File: perlhelp.html");
+}
+
+TEST_F(HelpTest, WithoutADesktopProgramTheHelpOpensInTheProgramsOwnWindow)
+{
+    const std::string general = Write("help/help.html");
+    const std::string perl = Write("help/perlhelp.html");
+    struct Case
+    {
+        bool bDesktopHasProgram;
+        int desktopResult; // what handing it on answers
+        int windowResult;  // what the help window answers
+        bool bDesktopAsked;
+        bool bWindowShown;
+        const char* message; // empty: none
+    };
+    const Case cases[] = {
+        {false, kShellExecuteSuccess, kShellExecuteSuccess, false, true, ""},
+        // A desktop that says it has no program for the file is the same.
+        {true, SE_ERR_NOASSOC, kShellExecuteSuccess, true, true, ""},
+        // The window cannot show it either: the message has the window's reason.
+        {false, kShellExecuteSuccess, SE_ERR_ACCESSDENIED, false, true,
+         "Error 5 Opening Openings File: help.html"},
+        {true, kShellExecuteSuccess, kShellExecuteSuccess, true, false, ""},
+    };
+    for (const Case& c : cases)
+    {
+        Process().m_bDesktopHasProgram = c.bDesktopHasProgram;
+        Process().m_openResults[general] = c.desktopResult;
+        Process().m_opened.clear();
+        m_help.Get().m_results[general] = c.windowResult;
+        m_help.Get().m_shown.clear();
+        m_boxes.Clear();
+        OpenGeneralHelp();
+        EXPECT_EQ(Process().m_opened.size(), c.bDesktopAsked ? 1u : 0u) << c.message;
+        EXPECT_EQ(m_help.Get().m_shown,
+                  c.bWindowShown ? std::vector<std::string>{general} : std::vector<std::string>{});
+        if (*c.message)
+        {
+            ASSERT_EQ(m_boxes.Shown().size(), 1u);
+            EXPECT_EQ(m_boxes.Shown()[0].text, c.message);
+        }
+        else
+            EXPECT_TRUE(m_boxes.Shown().empty());
+    }
+    // A missing file still ends with code 2, from the window as from the desktop.
+    Process().m_bDesktopHasProgram = false;
+    m_boxes.Clear();
+    m_dialogs.QueueFileCancel();
+    std::filesystem::remove(perl);
+    OpenPerlLanguageHelp();
+    ASSERT_EQ(m_boxes.Shown().size(), 1u);
+    EXPECT_EQ(m_boxes.Shown()[0].text, "Error 2 Opening Openings File: perlhelp.html");
 }
 
 TEST_F(HelpTest, AFolderInPlaceOfTheFileIsNotAHelpFile)

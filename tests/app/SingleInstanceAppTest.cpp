@@ -31,7 +31,7 @@ public:
 class COpeningApp : public CSingleInstanceApp
 {
 public:
-    CDocument* OpenDocumentFile(const char* path) override
+    CDocument* OpenCommandLineFile(const char* path) override
     {
         m_opened.push_back(path);
         return nullptr;
@@ -61,7 +61,7 @@ protected:
 class CFailingOpenApp : public CSingleInstanceApp
 {
 public:
-    CDocument* OpenDocumentFile(const char* path) override
+    CDocument* OpenCommandLineFile(const char* path) override
     {
         m_opened.push_back(path);
         AfxMessageBox(std::string("The file ") + path + " could not be opened.",

@@ -63,10 +63,24 @@ TEST(CommandLine, HelpAndVersionAreAnsweredBeforeTheEditorStarts)
         {{"tarnel", "--nologo", "--version", "--help"}, CommandLineAction::ShowVersion},
         // After "--" everything is a file name.
         {{"tarnel", "--", "--help"}, CommandLineAction::Run},
+        {{"tarnel", "--", "--bogus", "-x"}, CommandLineAction::Run},
+        {{"tarnel", "-"}, CommandLineAction::Run},
+        // Unknown options end the start, wherever they stand before "--".
+        {{"tarnel", "--bogus"}, CommandLineAction::BadOption},
+        {{"tarnel", "a.pl", "-x", "--"}, CommandLineAction::BadOption},
+        {{"tarnel", "--help", "--nologox"}, CommandLineAction::BadOption},
+        // The toolkit's own options pass, their values too.
+        {{"tarnel", "-platform", "offscreen", "--style=fusion", "-reverse"},
+         CommandLineAction::Run},
+        {{"tarnel", "-style", "--help"}, CommandLineAction::Run},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ClassifyCommandLine(static_cast<int>(c.args.size()), c.args.data()), c.expected)
             << c.args.back();
+    std::string bad;
+    const char* const args[] = {"tarnel", "ok.pl", "--frobnicate", "-y"};
+    EXPECT_EQ(ClassifyCommandLine(4, args, &bad), CommandLineAction::BadOption);
+    EXPECT_EQ(bad, "--frobnicate");
     EXPECT_EQ(VersionLine(), "Tarnel 1.2.2.25");
     const std::string usage = UsageText("tarnel");
     EXPECT_EQ(usage.rfind("Usage: tarnel [OPTION]... [FILE]...\n", 0), 0u);

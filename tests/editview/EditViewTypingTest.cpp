@@ -47,6 +47,11 @@ TEST_F(EditViewTypingTest, EnterIndentsLikeTheLineAbove)
         {"  ab|cd", {Type("\n")}, "  ab\n  |cd"},
         {"  a[bc|]d", {Type("\n")}, "  a\n  |d"},
         {"ab|", {Type("\n")}, "ab\n|", {{"Typing", "ab|"}}},
+        // The keys themselves, as the window dispatches them, type the same.
+        {"\tx|",
+         Keys("Enter A Space B"),
+         "\tx\n\ta b|",
+         {{"Typing", "\tx\n\ta|"}, {"Auto Indent", "\tx\n|"}, {"Typing", "\tx|"}}},
         {"a\n|", {Type("\n")}, "a\n\n|"},
         // Bytes of 128 and above are no indentation; a CR byte inside the line ends it.
         {"\xa0x|", {Type("\n")}, "\xa0x\n|"},
@@ -138,7 +143,8 @@ TEST_F(EditViewTypingTest, OneUndoRestoresAWholeIndentedBlock)
     auto block = [](const std::string& indent)
     {
         std::string s;
-        for (int i = 0; i < 50; ++i)
+        // More lines than the history keeps records: the group is kept whole.
+        for (int i = 0; i < 1100; ++i)
             s += indent + "line" + std::to_string(i) + "\n";
         return s;
     };

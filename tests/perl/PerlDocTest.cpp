@@ -164,7 +164,17 @@ TEST_F(PerlDocTest, MatchDocTypeKnowsOnlyDotPlAsNative)
         {open, CDocTemplate::yesAlreadyOpen},
         // Case matters for the open-document check, not for the extension.
         {(m_dir / "open.pl").string(), CDocTemplate::yesAttemptNative},
+        // The same file by another road: a linked folder, a symbolic link, a hard link.
+        {(m_dir / "linked" / "Open.pl").string(), CDocTemplate::yesAlreadyOpen},
+        {(m_dir / "link.pl").string(), CDocTemplate::yesAlreadyOpen},
+        {(m_dir / "hard.pm").string(), CDocTemplate::yesAlreadyOpen},
+        // A copy is another file.
+        {(m_dir / "copy.pl").string(), CDocTemplate::yesAttemptNative},
     };
+    std::filesystem::create_directory_symlink(m_dir, m_dir / "linked");
+    std::filesystem::create_symlink(open, m_dir / "link.pl");
+    std::filesystem::create_hard_link(open, m_dir / "hard.pm");
+    std::filesystem::copy_file(open, m_dir / "copy.pl");
     for (const Case& c : cases)
     {
         CDocument* match = reinterpret_cast<CDocument*>(1);

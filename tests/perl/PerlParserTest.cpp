@@ -16,6 +16,8 @@
 #include <string_view>
 #include <vector>
 
+#include "MachinePerlFiles.h"
+
 namespace
 {
 
@@ -596,13 +598,7 @@ TEST(PerlParserExamples, StateOnlyCallAgreesOnEveryExampleLine)
 
 TEST(PerlParserExamples, StateOnlyCallAgreesOnTheMachinesPerlFiles)
 {
-    std::error_code ec;
-    std::vector<std::filesystem::path> files;
-    for (auto it = std::filesystem::recursive_directory_iterator(
-             "/usr/share/perl", std::filesystem::directory_options::skip_permission_denied, ec);
-         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec))
-        if (it->is_regular_file(ec))
-            files.push_back(it->path());
+    const std::vector<std::filesystem::path> files = MachinePerlFiles();
     if (files.empty())
         GTEST_SKIP() << "no Perl files under /usr/share/perl";
     std::size_t bytes = 0;

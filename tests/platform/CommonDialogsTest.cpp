@@ -49,21 +49,27 @@ TEST_F(CommonDialogsFixture, SaveDialogProposesAndAddsTheDefaultExtension)
     struct Case
     {
         const char* chosen;
+        int nFilter; // -1: left as it opened (the Perl filter)
         const char* expected;
     };
     const Case cases[] = {
-        {"/home/u/script", "/home/u/script.pl"},
-        {"/home/u/script.cgi", "/home/u/script.cgi"},
-        {"/home/u.d/noext", "/home/u.d/noext.pl"}, // a dot in a folder is no extension
+        {"/home/u/script", -1, "/home/u/script.pl"},
+        {"/home/u/script.cgi", -1, "/home/u/script.cgi"},
+        {"/home/u.d/noext", -1, "/home/u.d/noext.pl"}, // a dot in a folder is no extension
+        {"/home/u/script", 0, "/home/u/script.pl"},
+        // "All Files" keeps a name without extension as typed.
+        {"/home/u/bin/tool", 1, "/home/u/bin/tool"},
+        {"/home/u/bin/tool.sh", 1, "/home/u/bin/tool.sh"},
     };
     for (const Case& c : cases)
     {
-        dialogs.QueueFile(c.chosen);
+        dialogs.QueueFile(c.chosen, c.nFilter);
         CFileDialog dlg(false, ".pl", "Perl1.pl", OFN_HIDEREADONLY | OFN_PATHMUSTEXIST,
                         kPerlFilter);
         dlg.m_strTitle = "Save As";
         ASSERT_EQ(dlg.DoModal(), IDOK);
         EXPECT_EQ(dlg.GetPathName(), c.expected);
+        EXPECT_EQ(dlg.m_nFilterIndex, c.nFilter < 0 ? 0 : c.nFilter);
     }
     const FileDialogRequest& r = dialogs.FileDialogs().back();
     EXPECT_FALSE(r.bOpen);

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <set>
@@ -618,5 +619,71 @@ TEST(ResourceHelp, PerlHelpExplainsEveryKeyword)
     {
         const std::string entry = std::string("id=\"kw-") + PerlKeywordTable[i] + "\"";
         EXPECT_NE(html.find(entry), std::string::npos) << PerlKeywordTable[i];
+    }
+}
+
+TEST(ResourceHelp, GuideLinksResolveAndEveryMenuItemIsDescribed)
+{
+    std::ifstream f(std::string(TARNEL_TEST_DATA) + "/../help/help.html");
+    ASSERT_TRUE(f) << "help/help.html";
+    const std::string html((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    // Every link to a section of the page names a section that is there.
+    for (std::size_t at = html.find("href=\"#"); at != std::string::npos;
+         at = html.find("href=\"#", at + 1))
+    {
+        const std::size_t start = at + 7;
+        const std::string id = html.substr(start, html.find('"', start) - start);
+        EXPECT_NE(html.find("id=\"" + id + "\""), std::string::npos) << "#" << id;
+    }
+    // Each item of the document menu is named in the guide, as the menu shows it.
+    const MenuResource* menu = FindMenuResource(112);
+    ASSERT_NE(menu, nullptr);
+    std::vector<const MenuItemResource*> items;
+    for (int i = 0; i < menu->count; ++i)
+        for (int j = 0; j < menu->items[i].count; ++j)
+            items.push_back(&menu->items[i].items[j]);
+    for (const MenuItemResource* item : items)
+    {
+        if (item->kind != MenuItemKind::Command || item->id == ID_FILE_MRU_FIRST)
+            continue;
+        std::string text;
+        for (const char* c = item->text; *c && *c != '\t'; ++c)
+            if (*c != '&')
+                text += *c;
+        // "Clear All Clear All Bookmarks" names the command twice; the guide once.
+        if (text.rfind("Clear All Clear All ", 0) == 0)
+            text.erase(0, 10);
+        EXPECT_NE(html.find(text), std::string::npos) << text;
+    }
+}
+
+TEST(ResourceMenus, OneIdNamesOneCommandInEveryMenu)
+{
+    // Two commands given one number by mistake would run each other's handler.
+    std::map<UINT, std::string> names;
+    std::function<void(const MenuItemResource*, int)> walk =
+        [&](const MenuItemResource* items, int count)
+    {
+        for (int i = 0; i < count; ++i)
+        {
+            const MenuItemResource& item = items[i];
+            if (item.kind == MenuItemKind::Popup)
+                walk(item.items, item.count);
+            if (item.kind != MenuItemKind::Command)
+                continue;
+            std::string name;
+            for (const char* c = item.text; *c && *c != '\t'; ++c)
+                if (*c != '&')
+                    name += *c;
+            const auto [it, added] = names.emplace(item.id, name);
+            EXPECT_TRUE(added || it->second == name)
+                << item.id << ": \"" << it->second << "\" and \"" << name << "\"";
+        }
+    };
+    for (int id : {111, 112, 122})
+    {
+        const MenuResource* menu = FindMenuResource(id);
+        ASSERT_NE(menu, nullptr) << id;
+        walk(menu->items, menu->count);
     }
 }

@@ -67,3 +67,36 @@ TEST(TextBufferLargeFile, LargeFilesCutLikeTheReferenceAndEditAfterwards)
             ASSERT_TRUE(b.CheckInvariants());
         }
 }
+
+// A file that holds more than its size said when it was opened (a kernel file says 0) is read
+// to its end, the block growing under lines already cut; a file large enough to have its
+// memory made ready on another core loads as the reference cuts it.
+TEST(TextBufferLargeFile, FilesLargerThanTheirSizeAndHugeFilesLoadWhole)
+{
+    if (std::ifstream("/proc/version"))
+    {
+        CTestBuffer b;
+        ASSERT_TRUE(b.LoadFile("/proc/version", CrlfUnix));
+        const std::string bytes = ReadBytes("/proc/version");
+        ASSERT_FALSE(bytes.empty());
+        EXPECT_EQ(LinesOf(b), ReferenceLines(bytes, CrlfUnix));
+        EXPECT_TRUE(b.CheckInvariants());
+    }
+    CScratchFolder dir;
+    std::mt19937 rng(16);
+    std::string bytes;
+    while (bytes.size() < (20u << 20))
+    {
+        bytes += std::string(rng() % 30, static_cast<char>('a' + rng() % 26));
+        bytes += (rng() % 8) ? "\r\n" : (rng() % 2) ? "\r\r\n" : "\n";
+    }
+    std::string in = dir.Path("in"), out = dir.Path("out");
+    WriteBytes(in, bytes);
+    CTestBuffer b;
+    ASSERT_TRUE(b.LoadFile(in.c_str()));
+    ASSERT_EQ(b.GetLineEndingStyle(), CrlfDos);
+    ASSERT_EQ(LinesOf(b), ReferenceLines(bytes, CrlfDos));
+    ASSERT_TRUE(b.CheckInvariants());
+    ASSERT_TRUE(b.SaveFile(out.c_str()));
+    EXPECT_EQ(ReadBytes(out), bytes);
+}

@@ -346,7 +346,7 @@ TEST(Undo, LimitDropsExactlyTheOldestGroup)
     EXPECT_TRUE(b.CheckInvariants());
 }
 
-TEST(Undo, GroupLongerThanTheLimitKeepsAGroupStart)
+TEST(Undo, AGroupLongerThanTheLimitIsKeptWhole)
 {
     CTestBuffer b;
     b.SetLines({""});
@@ -360,14 +360,15 @@ TEST(Undo, GroupLongerThanTheLimitKeepsAGroupStart)
     }
     CRecordingView view(&b);
     b.CloseUndoGroup(&view);
-    EXPECT_EQ(b.GetUndoRecordCount(), 4);
+    // The group before it went to make room; the long group itself stays whole.
+    EXPECT_EQ(b.GetUndoRecordCount(), 6);
     EXPECT_TRUE(b.GetUndoRecord(0).m_dwFlags & UndoGroupStart);
     EXPECT_EQ(UndoText(b), "Indent");
 
-    // Undo stops where the remaining records begin and Redo brings back all of them.
+    // One Undo takes back all of it, and Redo brings it all back.
     TextPos caret;
     ASSERT_TRUE(b.Undo(caret));
-    EXPECT_EQ(LinesOf(b), Lines{"<12"});
+    EXPECT_EQ(LinesOf(b), Lines{"<"});
     EXPECT_FALSE(b.CanUndo());
     EXPECT_EQ(RedoText(b), "Indent");
     ASSERT_TRUE(b.Redo(caret));

@@ -33,6 +33,26 @@ TEST(TextViewGeometry, FontVariantsAreCachedPerStyle)
     EXPECT_EQ(h.view.GetFontVariant(true, false)->GetLogFont().lfItalic, 1);
 }
 
+TEST(TextViewGeometry, TheBaseFontsOwnStyleIsTheRegularVariant)
+{
+    CViewHarness<> h("x");
+    LOGFONT lf = h.view.GetBaseFont();
+    lf.lfItalic = 1;
+    lf.lfWeight = 300; // light
+    h.view.SetBaseFont(lf);
+    const LOGFONT& regular = h.view.GetFontVariant(false, false)->GetLogFont();
+    EXPECT_EQ(regular.lfItalic, 1);
+    EXPECT_EQ(regular.lfWeight, 300);
+    EXPECT_EQ(h.view.GetFontVariant(false, true)->GetLogFont().lfWeight, FW_BOLD);
+    EXPECT_EQ(h.view.GetFontVariant(false, true)->GetLogFont().lfItalic, 1);
+    // Choosing the plain style again shows plain text.
+    lf.lfItalic = 0;
+    lf.lfWeight = FW_NORMAL;
+    h.view.SetBaseFont(lf);
+    EXPECT_EQ(h.view.GetFontVariant(false, false)->GetLogFont().lfItalic, 0);
+    EXPECT_EQ(h.view.GetBaseFont().lfWeight, FW_NORMAL);
+}
+
 TEST(TextViewGeometry, AFontThatCannotBeMadeFallsBackToTheWindowsFontEachTime)
 {
     CViewHarness<> h("x");

@@ -373,3 +373,50 @@ TEST(TextViewPaint, OnDrawComposesEveryRowInTheOneRowBitmap)
     EXPECT_EQ(h.view.m_pRowBitmap->GetSize(), CSize(300, 16));
     EXPECT_TRUE(h.view.OnEraseBkgnd(nullptr));
 }
+
+TEST(TextViewPaint, LineNumbersSitBetweenTheMarginAndTheText)
+{
+    CViewHarness<CPerlProbeView> h(JoinLines({"my $x;", "", "1"}), 200, 48);
+    h.buffer.ChangeLineFlag(1, LinePlainBookmark, true);
+    h.view.SetShowLineNumbers(true);
+    // Four digits and a space of 8 pixels each, right of the 20-pixel margin.
+    EXPECT_EQ(h.view.LineNumberWidth(), 40);
+    EXPECT_EQ(h.view.TextAreaLeft(), 60);
+    EXPECT_EQ(h.view.GetVisibleColumns(), (200 - 60) / 8);
+    EXPECT_EQ(h.view.TextPosToPoint(TextPos(2, 0)), CPoint(76, 0));
+    EXPECT_EQ(h.view.PointToTextPos(CPoint(77, 1)), TextPos(2, 0));
+    h.host.Clear();
+    h.host.Paint();
+    std::vector<std::vector<CHeadlessDrawCall>> rows(1);
+    for (const auto& c : h.host.m_log->calls)
+        if (c.kind == CHeadlessDrawCall::Blit)
+            rows.emplace_back();
+        else
+            rows.back().push_back(c);
+    ASSERT_GE(rows.size(), 3u);
+    // The margin keeps its place, its colour and its bookmark image.
+    EXPECT_EQ(rows[1][0].rect, CRect(0, 0, 20, 16));
+    EXPECT_EQ(rows[1][0].color, Margin);
+    EXPECT_EQ(rows[1][1].kind, CHeadlessDrawCall::Image);
+    EXPECT_EQ(rows[1][1].pt, CPoint(2, 0));
+    // "2" right-aligned in its strip, one column before the text.
+    const auto number =
+        std::find_if(rows[1].begin(), rows[1].end(),
+                     [](const auto& c) { return c.kind == CHeadlessDrawCall::Text; });
+    ASSERT_NE(number, rows[1].end());
+    EXPECT_EQ(number->text, "2");
+    EXPECT_EQ(number->pt, CPoint(44, 0));
+    EXPECT_EQ(number->rect, CRect(20, 0, 60, 16));
+    // The text starts right of the numbers.
+    EXPECT_EQ(CellText(RenderCells(rows[0], 6, 60)), "my $x;");
+
+    // A fifth digit widens the strip; hiding it gives the text its place back.
+    std::string many;
+    for (int i = 0; i < 10000; ++i)
+        many += "\r\n";
+    h.Load(many);
+    EXPECT_EQ(h.view.LineNumberWidth(), 48);
+    h.view.SetShowLineNumbers(false);
+    EXPECT_EQ(h.view.TextAreaLeft(), 20);
+    EXPECT_EQ(h.view.GetVisibleColumns(), (200 - 20) / 8);
+}

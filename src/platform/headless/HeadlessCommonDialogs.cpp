@@ -1,12 +1,16 @@
 #include "platform/headless/HeadlessCommonDialogs.h"
 
-bool CScriptedCommonDialogs::RunFileDialog(const FileDialogRequest& request, std::string& path)
+bool CScriptedCommonDialogs::RunFileDialog(const FileDialogRequest& request, std::string& path,
+                                           int& nFilterIndex)
 {
     m_fileShown.push_back(request);
     if (m_files.empty())
         return false;
-    path = m_files.front();
+    const FileAnswer answer = m_files.front();
     m_files.pop_front();
+    path = answer.path;
+    if (answer.nFilter >= 0)
+        nFilterIndex = answer.nFilter;
     return !path.empty();
 }
 
@@ -20,4 +24,16 @@ bool CScriptedCommonDialogs::RunFontDialog(LOGFONT& font, bool bFixedPitchOnly)
     if (answer.bOk)
         font = answer.font;
     return answer.bOk;
+}
+
+int CScriptedCommonDialogs::RunListDialog(const std::string& title, const std::string& prompt,
+                                          const std::vector<std::string>& items, int selected)
+{
+    (void)prompt;
+    m_listShown.push_back({title, items, selected});
+    if (m_listChoices.empty())
+        return -1;
+    const int index = m_listChoices.front();
+    m_listChoices.pop_front();
+    return index;
 }

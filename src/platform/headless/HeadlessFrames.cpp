@@ -178,6 +178,7 @@ CHeadlessWindowHost* CHeadlessFrameHost::ViewHost(int index) const
 
 void CHeadlessFrameHost::ShowWindow(int nCmdShow)
 {
+    const int before = m_nShowState;
     switch (nCmdShow)
     {
     case SW_HIDE:
@@ -200,6 +201,9 @@ void CHeadlessFrameHost::ShowWindow(int nCmdShow)
         break; // SW_SHOW and the like keep the state
     }
     m_bVisible = true;
+    if (m_nShowState != before && m_pMDIParent)
+        if (auto* mdi = dynamic_cast<CMDIFrameWnd*>(m_pMDIParent->m_pFrame))
+            mdi->OnMDIChildShowStateChanged(dynamic_cast<CMDIChildWnd*>(m_pFrame));
 }
 
 bool CHeadlessFrameHost::GetWindowPlacement(WINDOWPLACEMENT& wp) const

@@ -117,6 +117,7 @@ public:
     int m_nCascades = 0;
     int m_nTiles = 0;
     int m_nArranges = 0;
+    bool m_bTabbedView = false;
     DWORD m_dwDocking = 0;
     std::string m_strBarState = "bars:1";
     std::string m_strLoadedBarState;
@@ -149,6 +150,7 @@ public:
     void MDITile() override { ++m_nTiles; }
     void MDIIconArrange() override { ++m_nArranges; }
     void MDIMaximize(IFrameHost* child) override;
+    void MDISetTabbedView(bool bTabs) override { m_bTabbedView = bTabs; }
     void SetMenuBar(const CMenu* menu) override;
     void SetCommandState(UINT id, const CCmdUI& ui) override;
     bool CreateToolBar(UINT barId, DWORD style, const std::vector<ToolButtonInfo>& buttons,

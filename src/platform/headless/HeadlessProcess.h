@@ -23,12 +23,14 @@ public:
     // The scripted answer for the file when there is one; otherwise success for a file or
     // folder that exists on disk or an address with a scheme, SE_ERR_FNF for anything else.
     int OpenWithDesktop(const std::string& fileOrUrl) override;
+    bool HasDesktopProgramFor(const std::string&) override { return m_bDesktopHasProgram; }
 
     std::string m_strModuleFileName;
     std::set<std::pair<ResourceKind, int>> m_resources;
     bool m_bHasVersionBlock = true;
     std::vector<std::uint8_t> m_versionBlock; // answered for the program's own path
     std::map<std::string, int> m_openResults;
+    bool m_bDesktopHasProgram = true;
     std::vector<std::string> m_opened; // every file or address handed on, in order
 };
 

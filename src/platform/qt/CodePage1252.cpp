@@ -69,3 +69,23 @@ std::string QStringToBytes(const QString& text)
     }
     return bytes;
 }
+
+std::string QStringToBytesOrQuestionMarks(const QString& text)
+{
+    std::string bytes;
+    bytes.reserve(static_cast<size_t>(text.size()));
+    for (qsizetype i = 0; i < text.size(); ++i)
+    {
+        const QChar c = text[i];
+        unsigned char b = 0;
+        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+        {
+            ++i; // one character outside the table, one mark
+            b = '?';
+        }
+        else if (!UnicodeToCodePage1252(c.unicode(), b))
+            b = '?';
+        bytes.push_back(static_cast<char>(b));
+    }
+    return bytes;
+}

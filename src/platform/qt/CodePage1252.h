@@ -18,3 +18,6 @@ QString BytesToQString(const char* bytes, int count);
 
 // Text as bytes; characters without a byte (and surrogate pairs) are dropped.
 std::string QStringToBytes(const QString& text);
+
+// Text from another program as bytes: each character the table cannot hold becomes one "?".
+std::string QStringToBytesOrQuestionMarks(const QString& text);

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include <QApplication>
+#include <QKeyEvent>
 
 #include "platform/qt/QtGraphics.h"
 #include "platform/qt/QtKeys.h"
@@ -47,6 +48,29 @@ void COffscreenViewHost::SetClientSize(int width, int height)
     QCoreApplication::processEvents();
 }
 
-void COffscreenViewHost::RepaintNow() { m_pImpl->host->viewport()->repaint(); }
+void COffscreenViewHost::RepaintNow()
+{
+    m_pImpl->host->viewport()->repaint();
+}
 
-void COffscreenViewHost::ProcessEvents() { QCoreApplication::processEvents(); }
+void COffscreenViewHost::ProcessEvents()
+{
+    QCoreApplication::processEvents();
+}
+
+void COffscreenViewHost::PressKey(char typed)
+{
+    CQtViewHost& host = *m_pImpl->host;
+    int key = Qt::Key_unknown;
+    QString text(QChar::fromLatin1(typed));
+    if (typed == '\r')
+        key = Qt::Key_Return;
+    else if (typed >= 'a' && typed <= 'z')
+        key = Qt::Key_A + (typed - 'a');
+    else if (typed >= ' ' && typed < 0x7f)
+        key = static_cast<unsigned char>(typed);
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(&host, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(&host, &release);
+}

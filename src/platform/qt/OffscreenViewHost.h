@@ -19,8 +19,11 @@ public:
     void SetClientSize(int width, int height);
     // Paints the whole client area now, as an expose does.
     void RepaintNow();
-    // Delivers pending window-system events.
+    // Delivers pending window-system events, the paint of what was invalidated among them.
     void ProcessEvents();
+    // A key press as the keyboard sends it, through the window's key handling: a printable
+    // ASCII character, or Enter for '\r'.
+    void PressKey(char typed);
 
 private:
     struct Impl;

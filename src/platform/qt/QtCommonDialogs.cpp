@@ -1,15 +1,22 @@
 #include "platform/qt/QtCommonDialogs.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontDatabase>
 #include <QFontDialog>
+#include <QFontInfo>
+#include <QLabel>
+#include <QListWidget>
 #include <QScreen>
 #include <QStringList>
+#include <QVBoxLayout>
 
 #include "platform/qt/CodePage1252.h"
 #include "platform/qt/QtGraphics.h"
@@ -55,12 +62,47 @@ void LogFontFromQFont(const QFont& font, LOGFONT& lf)
         pixels = qRound(font.pointSizeF() * LogicalDpi() / 72.0);
     lf.lfHeight = -std::max(1, pixels);
     lf.lfWeight = font.weight();
-    lf.lfItalic = font.italic() ? 1 : 0;
+    // A face chosen by its style name ("Oblique", "Bold Italic") may not say so in its
+    // style fields: the face the name selects decides.
+    const QFontInfo info(font);
+    lf.lfItalic = font.italic() || info.italic() ? 1 : 0;
+    if (!font.styleName().isEmpty())
+        lf.lfWeight = info.weight();
     lf.lfUnderline = font.underline() ? 1 : 0;
     lf.lfStrikeOut = font.strikeOut() ? 1 : 0;
 }
 
-bool CQtCommonDialogs::RunFileDialog(const FileDialogRequest& request, std::string& path)
+QFont DialogFontFor(const QFont& shown)
+{
+    QFont font = shown;
+    const QString family = QFontInfo(shown).family();
+    QString best;
+    int bestDistance = 0;
+    for (const QString& style : QFontDatabase::styles(family))
+    {
+        // Slanted by the face it names: the database's italic() knows no "Oblique".
+        const bool bSlanted =
+            QFontDatabase::font(family, style, 10).style() != QFont::StyleNormal ||
+            QFontDatabase::italic(family, style);
+        if (bSlanted != shown.italic())
+            continue;
+        const int distance = std::abs(QFontDatabase::weight(family, style) - shown.weight());
+        if (best.isEmpty() || distance < bestDistance)
+        {
+            best = style;
+            bestDistance = distance;
+        }
+    }
+    if (!best.isEmpty())
+    {
+        font.setFamily(family);
+        font.setStyleName(best);
+    }
+    return font;
+}
+
+bool CQtCommonDialogs::RunFileDialog(const FileDialogRequest& request, std::string& path,
+                                     int& nFilterIndex)
 {
     QString title = BytesToQString(request.title.data(), static_cast<int>(request.title.size()));
     if (title.isEmpty())
@@ -68,21 +110,29 @@ bool CQtCommonDialogs::RunFileDialog(const FileDialogRequest& request, std::stri
     QFileDialog dlg(QApplication::activeWindow(), title);
     dlg.setAcceptMode(request.bOpen ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
     dlg.setFileMode(request.bOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
-    if (!request.bOpen)
-    {
-        dlg.setOption(QFileDialog::DontConfirmOverwrite,
-                      (request.flags & OFN_OVERWRITEPROMPT) == 0);
-        // Qt then checks for an existing file under the name with its extension.
-        dlg.setDefaultSuffix(FromPath(request.defaultExt));
-    }
-
     QStringList filters;
     for (const FileFilter& f : request.filters)
         filters << QtNameFilter(f);
+    // Qt then checks for an existing file under the name with its extension; with a filter
+    // that takes every file the name stays as typed ("bin/tool").
+    auto suffixFor = [&](const QString& filter)
+    {
+        const qsizetype index = filters.indexOf(filter);
+        const bool bEveryFile =
+            index >= 0 && IsEveryFileFilter(request.filters[static_cast<std::size_t>(index)]);
+        dlg.setDefaultSuffix(bEveryFile ? QString() : FromPath(request.defaultExt));
+    };
     if (!filters.isEmpty())
     {
         dlg.setNameFilters(filters);
         dlg.selectNameFilter(filters.value(request.nFilterIndex, filters.front()));
+    }
+    if (!request.bOpen)
+    {
+        dlg.setOption(QFileDialog::DontConfirmOverwrite,
+                      (request.flags & OFN_OVERWRITEPROMPT) == 0);
+        suffixFor(dlg.selectedNameFilter());
+        QObject::connect(&dlg, &QFileDialog::filterSelected, &dlg, suffixFor);
     }
 
     QString dir = FromPath(request.initialDir);
@@ -103,6 +153,8 @@ bool CQtCommonDialogs::RunFileDialog(const FileDialogRequest& request, std::stri
     const QStringList chosen = dlg.selectedFiles();
     if (chosen.isEmpty())
         return false;
+    if (const qsizetype index = filters.indexOf(dlg.selectedNameFilter()); index >= 0)
+        nFilterIndex = static_cast<int>(index);
     path = QFile::encodeName(chosen.front()).toStdString();
     return true;
 }
@@ -110,7 +162,7 @@ bool CQtCommonDialogs::RunFileDialog(const FileDialogRequest& request, std::stri
 bool CQtCommonDialogs::RunFontDialog(LOGFONT& font, bool bFixedPitchOnly)
 {
     // Open on the font the views show for this LOGFONT, sized in points as the dialog lists.
-    QFont initial = FontFromLogFont(font);
+    QFont initial = DialogFontFor(FontFromLogFont(font));
     if (initial.pixelSize() > 0)
         initial.setPointSizeF(initial.pixelSize() * 72.0 / LogicalDpi());
     QFontDialog dlg(initial, QApplication::activeWindow());
@@ -120,4 +172,31 @@ bool CQtCommonDialogs::RunFontDialog(LOGFONT& font, bool bFixedPitchOnly)
         return false;
     LogFontFromQFont(dlg.selectedFont(), font);
     return true;
+}
+
+int CQtCommonDialogs::RunListDialog(const std::string& title, const std::string& prompt,
+                                    const std::vector<std::string>& items, int selected)
+{
+    QDialog dlg(QApplication::activeWindow());
+    dlg.setObjectName(QStringLiteral("ListDialog"));
+    dlg.setWindowTitle(QString::fromLocal8Bit(title.c_str()));
+    auto* layout = new QVBoxLayout(&dlg);
+    auto* label = new QLabel(QString::fromLocal8Bit(prompt.c_str()), &dlg);
+    auto* list = new QListWidget(&dlg);
+    label->setBuddy(list);
+    for (const std::string& item : items)
+        list->addItem(QString::fromLocal8Bit(item.c_str()));
+    if (selected >= 0 && selected < list->count())
+        list->setCurrentRow(selected);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dlg);
+    layout->addWidget(label);
+    layout->addWidget(list);
+    layout->addWidget(buttons);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dlg, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dlg, &QDialog::reject);
+    QObject::connect(list, &QListWidget::itemActivated, &dlg, &QDialog::accept);
+    list->setFocus();
+    if (dlg.exec() != QDialog::Accepted)
+        return -1;
+    return list->currentRow();
 }

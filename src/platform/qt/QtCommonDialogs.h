@@ -15,9 +15,17 @@ QString QtNameFilter(const FileFilter& filter);
 // strike-out; the other fields of lf are left as they are.
 void LogFontFromQFont(const QFont& font, LOGFONT& lf);
 
+// The font the dialog opens on for a shown font: the same, with the family's style name
+// that matches its slant and weight ("Oblique" where the family has no "Italic"), so the
+// dialog selects what the text shows.
+QFont DialogFontFor(const QFont& shown);
+
 class CQtCommonDialogs final : public ICommonDialogs
 {
 public:
-    bool RunFileDialog(const FileDialogRequest& request, std::string& path) override;
+    bool RunFileDialog(const FileDialogRequest& request, std::string& path,
+                       int& nFilterIndex) override;
     bool RunFontDialog(LOGFONT& font, bool bFixedPitchOnly) override;
+    int RunListDialog(const std::string& title, const std::string& prompt,
+                      const std::vector<std::string>& items, int selected) override;
 };

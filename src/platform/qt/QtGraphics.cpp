@@ -12,16 +12,14 @@
 
 namespace
 {
-// Size of a LOGFONT with height 0: the size a fixed font gets on a typical desktop.
-constexpr int kDefaultPointSize = 10;
+// The smallest size the stand-in faces get: readable on any desktop.
+constexpr qreal kSmallestStandInPoints = 10.0;
 
 QString FaceName(const LOGFONT& lf)
 {
     return QString::fromLatin1(lf.lfFaceName,
                                static_cast<qsizetype>(strnlen(lf.lfFaceName, LF_FACESIZE)));
 }
-
-constexpr int kSmallestStandInCell = 13;
 
 bool IsStandInFace(const QString& face)
 {
@@ -52,17 +50,27 @@ bool HasEvenAdvances(const QFont& font)
     return x > 0;
 }
 
+QFont DesktopFixedFont()
+{
+    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    if (font.pointSizeF() < kSmallestStandInPoints)
+        font.setPointSizeF(kSmallestStandInPoints);
+    return font;
+}
+
 QFont FontFromLogFont(const LOGFONT& lf)
 {
     QString face = FaceName(lf);
     int cellHeight = lf.lfHeight;
+    bool bDesktopSize = false;
     if (IsStandInFace(face))
     {
-        // Those faces were bitmap fonts whose smallest size had a 13-pixel cell; a smaller
-        // request got that size there, and gets it here too rather than unreadable text.
-        if (cellHeight > 0 && cellHeight < kSmallestStandInCell)
-            cellHeight = kSmallestStandInCell;
-        face = QFontDatabase::systemFont(QFontDatabase::FixedFont).family();
+        // Those faces were the original desktop's fixed fonts at its usual size; here that is
+        // the desktop's fixed font at its usual size, whatever fonts happen to be installed.
+        // Only a cell taller than that font's asks for more.
+        const QFont desktop = DesktopFixedFont();
+        face = desktop.family();
+        bDesktopSize = lf.lfHeight >= 0 && cellHeight <= QFontMetrics(desktop).height();
     }
     else if (!QFontDatabase::hasFamily(face))
         face = QFontDatabase::systemFont(QFontDatabase::FixedFont).family();
@@ -71,12 +79,14 @@ QFont FontFromLogFont(const LOGFONT& lf)
     font.setStyleHint(QFont::TypeWriter, QFont::PreferDefault);
     font.setFixedPitch(true);
     font.setKerning(false);
-    if (lf.lfHeight < 0)
+    if (bDesktopSize)
+        font.setPointSizeF(DesktopFixedFont().pointSizeF());
+    else if (lf.lfHeight < 0)
         font.setPixelSize(-lf.lfHeight);
     else if (cellHeight > 0)
         FitCellHeight(font, cellHeight);
     else
-        font.setPointSize(kDefaultPointSize);
+        font.setPointSizeF(kSmallestStandInPoints);
     const int weight = lf.lfWeight <= 0 ? FW_NORMAL : std::clamp<int>(lf.lfWeight, 100, 900);
     font.setWeight(static_cast<QFont::Weight>(weight));
     font.setItalic(lf.lfItalic != 0);

@@ -100,6 +100,8 @@ CQtMainWindow::CQtMainWindow(CFrameWnd* frame, const CREATESTRUCT& cs) : m_pFram
 
 CQtMainWindow::~CQtMainWindow()
 {
+    if (qApp)
+        qApp->removeEventFilter(this);
     for (CQtChildFrameHost* child : m_children)
         child->ForgetMain();
     if (m_pMdiArea)
@@ -257,6 +259,7 @@ bool CQtMainWindow::CreateMDIClient()
         return true;
     m_pMdiArea = new CQtMdiArea(this);
     m_pMdiArea->setObjectName(QStringLiteral("MdiClient"));
+    qApp->installEventFilter(this);
     setCentralWidget(m_pMdiArea);
     connect(m_pMdiArea, &QMdiArea::subWindowActivated, this,
             [this](QMdiSubWindow* sub) { OnSubWindowActivated(sub); });
@@ -373,6 +376,18 @@ void CQtMainWindow::MDIMaximize(IFrameHost* child)
     if (auto* host = dynamic_cast<CQtChildFrameHost*>(child))
         if (host->SubWindow())
             host->SubWindow()->showMaximized();
+}
+
+void CQtMainWindow::MDISetTabbedView(bool bTabs)
+{
+    if (!m_pMdiArea)
+        return;
+    m_pMdiArea->setViewMode(bTabs ? QMdiArea::TabbedView : QMdiArea::SubWindowView);
+    if (!bTabs)
+        return;
+    m_pMdiArea->setDocumentMode(true);
+    m_pMdiArea->setTabsClosable(true);
+    m_pMdiArea->setTabsMovable(true);
 }
 
 void CQtMainWindow::BuildPopup(QMenu* menu, const CMenuItem& popup)
@@ -513,6 +528,19 @@ bool CQtMainWindow::CreateToolBar(UINT barId, DWORD style,
 
 bool CQtMainWindow::eventFilter(QObject* watched, QEvent* event)
 {
+    // Ctrl+Tab and Ctrl+Shift+Tab are keys of the frame (the next and previous document, in
+    // the Window menu's order), not the MDI area's own switching: claimed before the area's
+    // shortcut can take them, they reach the focused window as key presses.
+    if (event->type() == QEvent::ShortcutOverride)
+    {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const bool bTab = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (bTab && (key->modifiers() & Qt::ControlModifier) &&
+            !(key->modifiers() & Qt::AltModifier) && widget && widget->window() == this)
+            event->accept();
+        return false;
+    }
     // A toolbar button under the mouse shows its command's prompt, as a menu item does.
     if (event->type() == QEvent::Enter || event->type() == QEvent::Leave)
         if (auto* button = dynamic_cast<QToolButton*>(watched))

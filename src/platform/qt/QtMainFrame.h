@@ -63,6 +63,7 @@ public:
     void MDITile() override;
     void MDIIconArrange() override;
     void MDIMaximize(IFrameHost* child) override;
+    void MDISetTabbedView(bool bTabs) override;
 
     void SetMenuBar(const CMenu* menu) override;
     void SetCommandState(UINT id, const CCmdUI& ui) override;

@@ -93,6 +93,18 @@ CQtChildFrameHost::CQtChildFrameHost(CQtMainWindow* main, CMDIChildWnd* child,
     }
     if (area)
         area->addSubWindow(m_pSub);
+    // Minimising, maximising and restoring are the frame's to follow (which window is active,
+    // the main window's title).
+    QObject::connect(m_pSub, &QMdiSubWindow::windowStateChanged, m_pSub,
+                     [child](Qt::WindowStates oldState, Qt::WindowStates newState)
+                     {
+                         constexpr Qt::WindowStates kShown =
+                             Qt::WindowMinimized | Qt::WindowMaximized;
+                         if ((oldState & kShown) == (newState & kShown))
+                             return;
+                         if (CMDIFrameWnd* mdi = child->GetMDIFrame())
+                             mdi->OnMDIChildShowStateChanged(child);
+                     });
 }
 
 CQtChildFrameHost::~CQtChildFrameHost()

@@ -81,6 +81,7 @@ public:
     void MDITile() override {}
     void MDIIconArrange() override {}
     void MDIMaximize(IFrameHost*) override {}
+    void MDISetTabbedView(bool) override {}
 
     // Commands belong to the main window's actions.
     void SetMenuBar(const CMenu*) override {}

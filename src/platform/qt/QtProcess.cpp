@@ -8,6 +8,8 @@
 #include <QDesktopServices>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QUrl>
 
 #include "platform/VersionInfo.h"
@@ -93,4 +95,34 @@ int CQtProcessServices::OpenWithDesktop(const std::string& fileOrUrl)
     return QDesktopServices::openUrl(QUrl::fromLocalFile(info.absoluteFilePath()))
                ? kShellExecuteSuccess
                : SE_ERR_NOASSOC;
+}
+
+bool CQtProcessServices::HasDesktopProgramFor(const std::string& path)
+{
+    // Without xdg-open nothing hands files on; with it, an unknown type opens nothing and
+    // says so nowhere, so the default for the type is asked first.
+    if (QStandardPaths::findExecutable(QStringLiteral("xdg-open")).isEmpty())
+        return false;
+    if (!qEnvironmentVariableIsEmpty("BROWSER"))
+        return true;
+    const QString mime = QStandardPaths::findExecutable(QStringLiteral("xdg-mime"));
+    if (mime.isEmpty())
+        return true; // xdg-open decides alone
+    auto query = [&](const QStringList& args)
+    {
+        QProcess process;
+        process.start(mime, args);
+        if (!process.waitForFinished(3000) || process.exitCode() != 0)
+        {
+            process.kill();
+            process.waitForFinished(1000);
+            return QString();
+        }
+        return QString::fromLocal8Bit(process.readAllStandardOutput()).trimmed();
+    };
+    QString type = query({QStringLiteral("query"), QStringLiteral("filetype"),
+                          QFile::decodeName(QByteArray::fromStdString(path))});
+    if (type.isEmpty())
+        type = QStringLiteral("text/html");
+    return !query({QStringLiteral("query"), QStringLiteral("default"), type}).isEmpty();
 }

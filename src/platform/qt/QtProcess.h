@@ -12,4 +12,7 @@ public:
     bool HasResource(ResourceKind kind, int id) override;
     bool ReadVersionBlock(const std::string& path, std::vector<std::uint8_t>& block) override;
     int OpenWithDesktop(const std::string& fileOrUrl) override;
+    // A desktop program for HTML files: xdg-open with a default program for the file's
+    // type (or a $BROWSER for it to use).
+    bool HasDesktopProgramFor(const std::string& path) override;
 };

@@ -7,11 +7,13 @@ CQtShellServices::CQtShellServices()
     SetPopupWindows(&m_popups);
     SetHyperLinks(&m_links);
     SetChildProcesses(&m_children);
+    SetHelpWindows(&m_help);
 }
 
 CQtShellServices::~CQtShellServices()
 {
     SetChildProcesses(nullptr);
+    SetHelpWindows(nullptr);
     SetHyperLinks(nullptr);
     SetPopupWindows(nullptr);
     SetInstanceBackend(nullptr);

@@ -4,6 +4,7 @@
 // makes one after its QApplication).
 
 #include "platform/qt/QtChildProcess.h"
+#include "platform/qt/QtHelpWindow.h"
 #include "platform/qt/QtHyperLink.h"
 #include "platform/qt/QtInstance.h"
 #include "platform/qt/QtPopupWindow.h"
@@ -23,4 +24,5 @@ private:
     CQtPopupWindows m_popups;
     CQtHyperLinks m_links;
     CQtChildProcesses m_children;
+    CQtHelpWindows m_help;
 };

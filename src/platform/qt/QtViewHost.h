@@ -12,10 +12,12 @@
 #include <QTimer>
 
 #include "platform/CaretState.h"
+#include "platform/DragDrop.h"
 #include "platform/InputDispatch.h"
 #include "platform/ScrollBarState.h"
 #include "platform/Wnd.h"
 
+class QMimeData;
 class QScrollBar;
 
 class CQtViewHost final : public QAbstractScrollArea, public IWindowHost
@@ -39,6 +41,7 @@ public:
     void SetScrollInfo(int bar, const SCROLLINFO& info, bool redraw) override;
     bool GetScrollInfo(int bar, SCROLLINFO& info) const override;
     void CreateCaret(int width, int height) override;
+    void CreateGrayCaret(int width, int height) override;
     void SetCaretPos(CPoint pt) override;
     void ShowCaret() override;
     void HideCaret() override;
@@ -58,6 +61,13 @@ public:
     // The caret as it is drawn now (blink phase included); empty when it is not drawn.
     QRect VisibleCaretRect() const;
     const CCaretState& Caret() const { return m_caret; }
+    bool IsCaretGray() const { return m_bCaretGray; }
+
+    // Drag and drop: the window's drop target (null: it takes no drops), and a drag out of
+    // it. RunDrag waits until the pointer has moved far enough with the button held and
+    // then runs Qt's drag loop; it takes the data and answers what the target did.
+    void SetDropTarget(COleDropTarget* target);
+    DROPEFFECT RunDrag(QMimeData* data, DROPEFFECT allowed);
     bool IsBarShown(int bar) const { return m_aBars[bar == SB_VERT ? SB_VERT : SB_HORZ].IsShown(); }
 
 protected:
@@ -78,6 +88,10 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
     void changeEvent(QEvent* event) override;
     bool focusNextPrevChild(bool next) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     QScrollBar* Bar(int bar) const;
@@ -97,6 +111,7 @@ private:
     bool m_bCapture = false;
 
     CCaretState m_caret;
+    bool m_bCaretGray = false;
     bool m_bCaretBlinkOn = true;
     QRect m_rcCaretDrawn; // where the last paint drew it
     QTimer m_caretTimer;
@@ -104,4 +119,16 @@ private:
     std::map<UINT, std::unique_ptr<QTimer>> m_timers;
     CursorShape m_cursorShape = CursorShape::Arrow;
     int m_nCursorResource = -1;
+
+    // The drag over this window: its data (alive while the drag runs), where the pointer
+    // rests and with which keys, and a timer that asks the target to scroll meanwhile.
+    COleDropTarget* m_pDropTarget = nullptr;
+    const QMimeData* m_pDragData = nullptr;
+    CPoint m_ptDrag;
+    DWORD m_dwDragKeys = 0;
+    DROPEFFECT m_dragAllowed = DROPEFFECT_NONE;
+    DROPEFFECT m_dragEffect = DROPEFFECT_NONE;
+    QTimer m_dragScrollTimer;
+    void EndDragOver();
+    bool TrackDrag(QDragMoveEvent* event);
 };

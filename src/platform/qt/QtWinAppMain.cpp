@@ -14,8 +14,10 @@
 #include "platform/PopupMenu.h"
 #include "platform/Print.h"
 #include "platform/WinApp.h"
+#include "platform/qt/QtClipboard.h"
 #include "platform/qt/QtCommonDialogs.h"
 #include "platform/qt/QtDialog.h"
+#include "platform/qt/QtDragDrop.h"
 #include "platform/qt/QtGraphics.h"
 #include "platform/qt/QtIdle.h"
 #include "platform/qt/QtKeys.h"
@@ -27,7 +29,12 @@
 
 int AfxWinMain(int& argc, char** argv)
 {
-    QApplication qtApp(argc, argv);
+    // What follows "--" is the program's alone: the toolkit must not take "-style" there.
+    int qtArgc = 0;
+    while (qtArgc < argc && (qtArgc == 0 || std::string(argv[qtArgc]) != "--"))
+        ++qtArgc;
+    std::vector<std::string> rest(argv + qtArgc, argv + argc);
+    QApplication qtApp(qtArgc, argv);
     CQtShellServices shellServices;
     CQtGraphics graphics;
     SetGraphics(&graphics);
@@ -43,6 +50,8 @@ int AfxWinMain(int& argc, char** argv)
     CQtPrintSystem printSystem;
     SetPrintSystem(&printSystem);
     CQtWindowSystem windowSystem;
+    CQtClipboard clipboard;
+    CQtDragDrop dragDrop;
     CQtIdleHook idle;
 
     int result = 1;
@@ -50,8 +59,9 @@ int AfxWinMain(int& argc, char** argv)
     {
         // Qt has taken its own options out of argv.
         std::vector<std::string> args;
-        for (int i = 1; i < argc; ++i)
+        for (int i = 1; i < qtArgc; ++i)
             args.emplace_back(argv[i]);
+        args.insert(args.end(), rest.begin(), rest.end());
         app->SetCommandLine(std::move(args));
         if (app->InitInstance())
             result = app->Run();

@@ -325,9 +325,9 @@ def main():
 <title>Perl Language Help - Tarnel</title>
 <style>
   body {{ font-family: "DejaVu Sans", "Segoe UI", Helvetica, Arial, sans-serif; margin: 0; color: #1f2933; background: #f7f9fb; line-height: 1.45; }}
-  header {{ background: #173761; color: #fff; padding: 18px 32px; }}
-  header h1 {{ margin: 0; font-size: 1.6em; }}
-  header p {{ margin: 4px 0 0; color: #bcd7f2; }}
+  div.header {{ background-color: #173761; color: #ffffff; padding: 18px 32px; }}
+  div.header h1 {{ margin: 0; font-size: 1.6em; color: #ffffff; }}
+  div.header p {{ margin: 4px 0 0; color: #bcd7f2; }}
   main {{ max-width: 960px; margin: 0 auto; padding: 12px 32px 40px; }}
   nav.letters {{ position: sticky; top: 0; background: #f7f9fb; padding: 8px 0; border-bottom: 1px solid #d9e2ec; font-size: 1.05em; }}
   nav.letters a {{ display: inline-block; min-width: 1.4em; text-align: center; text-decoration: none; color: #1565c0; font-weight: bold; }}
@@ -344,10 +344,10 @@ def main():
 </style>
 </head>
 <body>
-<header>
+<div class="header">
   <h1>Perl Language Help</h1>
   <p>A quick reference to every word Tarnel colours as a Perl keyword.</p>
-</header>
+</div>
 <main>
 <p>Tarnel shows {len(words)} words in the keyword colour. Most are Perl's built-in functions,
 statements and operators; some name special variables, environment variables and blocks;

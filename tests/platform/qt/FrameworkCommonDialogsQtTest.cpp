@@ -5,12 +5,15 @@
 #include <QFileDialog>
 #include <QFontDatabase>
 #include <QFontDialog>
+#include <QFontInfo>
+#include <QLineEdit>
 #include <QScreen>
 #include <QTemporaryDir>
 
 #include "ModalQtTestUtil.h"
 #include "QtTestApp.h"
 #include "platform/qt/QtCommonDialogs.h"
+#include "platform/qt/QtGraphics.h"
 
 namespace
 {
@@ -89,6 +92,37 @@ TEST_F(QtFileDialogFixture, SaveProposesTheNameAndAddsTheExtension)
     EXPECT_EQ(dlg.GetPathName(), Path("Perl1.pl"));
 }
 
+TEST_F(QtFileDialogFixture, SaveWithAllFilesKeepsANameWithoutExtension)
+{
+    const char* const names[] = {"tool", "Perl1"};
+    for (int nFilter : {1, 0})
+    {
+        CFileDialog dlg(false, ".pl", Path("Perl1.pl").c_str(),
+                        OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, kPerlFilter);
+        const QString name = names[nFilter == 1 ? 0 : 1];
+        WhenModal<QFileDialog>(
+            [&](QFileDialog* d)
+            {
+                // As the user does: the filter chosen in its list, then the name typed.
+                const QString filter = d->nameFilters().value(nFilter);
+                d->selectNameFilter(filter);
+                emit d->filterSelected(filter);
+                d->selectFile(name);
+                if (auto* edit = d->findChild<QLineEdit*>("fileNameEdit"))
+                    edit->setText(name);            // the name field, as typed
+                static_cast<QDialog*>(d)->accept(); // QFileDialog hides it
+                if (d->isVisible())
+                {
+                    ADD_FAILURE() << "the dialog did not take the name";
+                    d->reject();
+                }
+            });
+        ASSERT_EQ(dlg.DoModal(), IDOK);
+        EXPECT_EQ(dlg.m_nFilterIndex, nFilter);
+        EXPECT_EQ(dlg.GetPathName(), Path(nFilter == 1 ? "tool" : "Perl1.pl"));
+    }
+}
+
 TEST_F(QtFileDialogFixture, CancelChoosesNothing)
 {
     CFileDialog dlg(true, ".html", "help.html", OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT);
@@ -107,7 +141,8 @@ TEST(QtFontDialog, OpensOnTheFontAndAnswersALogFont)
     docFont.lfWeight = FW_NORMAL;
     docFont.SetFaceName("Courier");
     docFont.lfCharSet = DEFAULT_CHARSET;
-    const QString fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont).family();
+    // The family the desktop's fixed font resolves to ("Monospace" is only an alias).
+    const QString fixed = QFontInfo(QFontDatabase::systemFont(QFontDatabase::FixedFont)).family();
     // A real fixed family with a bold italic face to choose (the system's name may be an alias).
     QString chosenFamily;
     for (const QString& family : QFontDatabase::families())
@@ -155,6 +190,53 @@ TEST(QtFontDialog, OpensOnTheFontAndAnswersALogFont)
 
     WhenModal<QFontDialog>([&](QFontDialog* d) { d->reject(); });
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    SetCommonDialogs(nullptr);
+}
+
+TEST(QtFontDialog, AnObliqueChoiceIsItalicAndTheDialogReopensOnIt)
+{
+    EnsureQtApp();
+    const QString family = QStringLiteral("DejaVu Sans Mono");
+    if (!QFontDatabase::styles(family).contains("Oblique"))
+        GTEST_SKIP() << "no DejaVu Sans Mono Oblique";
+    CQtCommonDialogs dialogs;
+    SetCommonDialogs(&dialogs);
+    LOGFONT lf;
+    lf.lfHeight = 10;
+    lf.SetFaceName("DejaVu Sans Mono");
+    // A plain font opens on the plain face, not on a slanted one of the same weight.
+    EXPECT_FALSE(DialogFontFor(FontFromLogFont(lf)).styleName().contains("Oblique"));
+    EXPECT_FALSE(QFontInfo(DialogFontFor(FontFromLogFont(lf))).italic());
+    CFontDialog dlg(&lf);
+    // The family's style list names it "Oblique", not "Italic".
+    WhenModal<QFontDialog>(
+        [&](QFontDialog* d)
+        {
+            d->setCurrentFont(QFontDatabase::font(family, "Oblique", 11));
+            static_cast<QDialog*>(d)->accept();
+        });
+    ASSERT_EQ(dlg.DoModal(), IDOK);
+    LOGFONT chosen;
+    dlg.GetCurrentFont(&chosen);
+    EXPECT_EQ(chosen.lfItalic, 1);
+    EXPECT_EQ(chosen.lfWeight, FW_NORMAL);
+    EXPECT_TRUE(FontFromLogFont(chosen).italic());
+
+    // Opened again on that font, the dialog shows the oblique face selected.
+    QStringList shownStyles;
+    bool bItalic = false;
+    CFontDialog again(&chosen);
+    WhenModal<QFontDialog>(
+        [&](QFontDialog* d)
+        {
+            bItalic = d->currentFont().italic();
+            for (QLineEdit* edit : d->findChildren<QLineEdit*>())
+                shownStyles << edit->text();
+            d->reject();
+        });
+    EXPECT_EQ(again.DoModal(), IDCANCEL);
+    EXPECT_TRUE(bItalic);
+    EXPECT_TRUE(shownStyles.contains("Oblique")) << shownStyles.join(",").toStdString();
     SetCommonDialogs(nullptr);
 }
 } // namespace

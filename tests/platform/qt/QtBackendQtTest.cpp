@@ -97,15 +97,30 @@ TEST_F(QtBackendTest, StandInFacesBecomeTheMonospaceFamily)
     }
 }
 
+TEST_F(QtBackendTest, StandInFacesTakeTheDesktopsFixedFontAtItsUsualSizeNeverBelowTen)
+{
+    const QFont desktop = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    const qreal usual = std::max<qreal>(desktop.pointSizeF(), 10.0);
+    // The document's own font (Courier, a 10-pixel cell), the view's (FixedSys, no height)
+    // and small cells all read at the desktop's size, not as a few pixels a character.
+    for (const LOGFONT& lf : {Face("Courier", 10), Face("FixedSys", 0), Face("Courier", 5),
+                              Face("FixedSys", 13), Face("", 1)})
+    {
+        const QFont font = FontFromLogFont(lf);
+        EXPECT_EQ(font.family(), desktop.family()) << lf.lfFaceName << " " << lf.lfHeight;
+        EXPECT_DOUBLE_EQ(font.pointSizeF(), usual) << lf.lfFaceName << " " << lf.lfHeight;
+        EXPECT_GE(QFontMetrics(font).horizontalAdvance('X'), 7);
+    }
+}
+
 TEST_F(QtBackendTest, FontSizeWeightAndSlant)
 {
     EXPECT_EQ(FontFromLogFont(Face("FixedSys", -16)).pixelSize(), 16);
-    EXPECT_EQ(FontFromLogFont(Face("FixedSys", 0)).pointSize(), 10);
     // A positive height is the whole cell: the largest font whose line fits in it.
-    const QFont cell = FontFromLogFont(Face("FixedSys", 20));
+    const QFont cell = FontFromLogFont(Face("FixedSys", 40));
     const int height = QFontMetrics(cell).height();
-    EXPECT_LE(height, 20);
-    EXPECT_GE(height, 17);
+    EXPECT_LE(height, 40);
+    EXPECT_GE(height, 35);
 
     EXPECT_TRUE(FontFromLogFont(Face("Courier", 0, FW_BOLD)).bold());
     EXPECT_FALSE(FontFromLogFont(Face("Courier", 0, FW_NORMAL)).bold());

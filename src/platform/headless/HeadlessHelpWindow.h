@@ -1,0 +1,32 @@
+#pragma once
+// The help window for tests: every file shown is recorded; the answer is scripted per file,
+// else success for a file that exists and SE_ERR_FNF for one that does not.
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/HelpWindow.h"
+
+class CRecordedHelpWindows final : public IHelpWindows
+{
+public:
+    int ShowHelpWindow(const std::string& path) override;
+
+    std::map<std::string, int> m_results;
+    std::vector<std::string> m_shown;
+};
+
+// Installs recorded help windows for the lifetime of the object.
+class CRecordedHelpWindowsScope
+{
+public:
+    CRecordedHelpWindowsScope() { SetHelpWindows(&m_windows); }
+    ~CRecordedHelpWindowsScope() { SetHelpWindows(nullptr); }
+    CRecordedHelpWindowsScope(const CRecordedHelpWindowsScope&) = delete;
+    CRecordedHelpWindowsScope& operator=(const CRecordedHelpWindowsScope&) = delete;
+    CRecordedHelpWindows& Get() { return m_windows; }
+
+private:
+    CRecordedHelpWindows m_windows;
+};

@@ -1,0 +1,36 @@
+#pragma once
+// The help window on Qt: a top-level window with a QTextBrowser that follows the help
+// file's own links (other help pages, anchors) and hands addresses (https:, mailto:) to the
+// desktop; Back, Forward and Home move through what was read.
+
+#include <map>
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include "platform/HelpWindow.h"
+
+class QTextBrowser;
+
+class CQtHelpWindow final : public QWidget
+{
+public:
+    explicit CQtHelpWindow(const QString& path);
+    QTextBrowser* Browser() const { return m_pBrowser; }
+
+private:
+    QTextBrowser* m_pBrowser;
+};
+
+class CQtHelpWindows final : public IHelpWindows
+{
+public:
+    ~CQtHelpWindows() override;
+    int ShowHelpWindow(const std::string& path) override;
+    // The window showing the file that started at path, or null.
+    CQtHelpWindow* Find(const std::string& path) const;
+
+private:
+    std::map<std::string, QPointer<CQtHelpWindow>> m_windows;
+};

@@ -1,0 +1,87 @@
+#include "platform/qt/QtTransfer.h"
+
+#include <QUrl>
+
+#include "platform/qt/CodePage1252.h"
+
+const char* const kTarnelTextMime = "application/x-tarnel-bytes";
+
+namespace
+{
+const QString kPlain = QStringLiteral("text/plain");
+const QString kPlainUtf8 = QStringLiteral("text/plain;charset=utf-8");
+} // namespace
+
+bool CTarnelMimeData::Bytes(std::string& out) const
+{
+    if (!m_bLazy)
+    {
+        out = m_strBytes;
+        return true;
+    }
+    return m_pSource && m_pSource->GetPrimarySelectionText(out);
+}
+
+bool CTarnelMimeData::hasFormat(const QString& mimeType) const
+{
+    return formats().contains(mimeType);
+}
+
+QStringList CTarnelMimeData::formats() const
+{
+    if (m_bLazy && !m_pSource)
+        return {};
+    return {QString::fromLatin1(kTarnelTextMime), kPlain, kPlainUtf8};
+}
+
+QVariant CTarnelMimeData::retrieveData(const QString& mimeType, QMetaType type) const
+{
+    (void)type;
+    std::string bytes;
+    if (!Bytes(bytes))
+        return QVariant();
+    if (mimeType == QLatin1String(kTarnelTextMime))
+        return QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    if (mimeType == kPlain || mimeType == kPlainUtf8)
+    {
+        const std::string plain = ExactTextToPlain(bytes);
+        return BytesToQString(plain.data(), static_cast<int>(plain.size()));
+    }
+    return QVariant();
+}
+
+bool MimeHasText(const QMimeData* mime)
+{
+    return mime && (mime->hasFormat(QString::fromLatin1(kTarnelTextMime)) || mime->hasText());
+}
+
+bool ReadMimeText(const QMimeData* mime, std::string& out)
+{
+    if (!mime)
+        return false;
+    // In this process the bytes are read straight from the object that holds them.
+    if (const auto* own = qobject_cast<const CTarnelMimeData*>(mime))
+        return own->Bytes(out);
+    const QString exact = QString::fromLatin1(kTarnelTextMime);
+    if (mime->hasFormat(exact))
+    {
+        const QByteArray bytes = mime->data(exact);
+        out.assign(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+        return true;
+    }
+    if (!mime->hasText())
+        return false;
+    out = PlainTextToExact(QStringToBytesOrQuestionMarks(mime->text()));
+    return true;
+}
+
+std::vector<std::string> MimeLocalFiles(const QMimeData* mime)
+{
+    std::vector<std::string> files;
+    if (!mime || !mime->hasUrls())
+        return files;
+    for (const QUrl& url : mime->urls())
+        if (url.isLocalFile())
+            files.push_back(url.toLocalFile().toStdString());
+    return files;
+}
