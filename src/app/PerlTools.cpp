@@ -78,28 +78,11 @@ std::string WritePrivateCopy(const std::string& folder, const std::string& text,
             error = errno;
             continue;
         }
-        std::size_t done = 0;
-        bool ok = true;
-        while (done < text.size())
-        {
-            const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0)
-            {
-                error = errno;
-                ok = false;
-                break;
-            }
-            done += static_cast<std::size_t>(n);
-        }
-        if (::close(fd) != 0 && ok)
-        {
-            error = errno;
-            ok = false;
-        }
-        if (ok)
+        CFile file;
+        file.Attach(fd);
+        if (file.WriteAll(text.data(), text.size()) && file.Close())
             return name;
+        error = errno != 0 ? errno : EIO;
         ::unlink(name.c_str());
     }
     return {};
