@@ -20,7 +20,7 @@ bool MayDeclareOutline(const char* chars, int length)
 }
 
 bool FindOutlineDeclaration(const char* chars, int length, const unsigned char* codeMask,
-                            bool& bPackage, std::string& name)
+                            bool& bPackage, int& nameStart, int& nameLength)
 {
     for (int i = 0; i < length; ++i)
     {
@@ -47,7 +47,8 @@ bool FindOutlineDeclaration(const char* chars, int length, const unsigned char* 
             !codeMask[start])
             continue;
         bPackage = package;
-        name.assign(chars + start, static_cast<std::size_t>(j - start));
+        nameStart = start;
+        nameLength = j - start;
         return true;
     }
     return false;

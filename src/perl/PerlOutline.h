@@ -18,7 +18,8 @@ struct OutlineEntry
 // coloured for the outline.
 bool MayDeclareOutline(const char* chars, int length);
 
-// The first package or named sub the line declares; codeMask[i] is nonzero where character i
-// is code. False when it declares none (an anonymous sub, a hash key "sub", a method call).
+// The first package or named sub the line declares, with where its name lies in the line;
+// codeMask[i] is nonzero where character i is code. False when it declares none (an
+// anonymous sub, a hash key "sub", a method call).
 bool FindOutlineDeclaration(const char* chars, int length, const unsigned char* codeMask,
-                            bool& bPackage, std::string& name);
+                            bool& bPackage, int& nameStart, int& nameLength);

@@ -72,7 +72,8 @@ private:
         ParseCookie end = 0;
         bool bFound = false;
         bool bPackage = false;
-        std::string name;
+        int nameStart = 0; // in the line's text, which has not changed since it was lexed
+        int nameLength = 0;
     };
     std::vector<OutlineLine> m_outlineLines;
     std::vector<OutlineEntry> m_outline;

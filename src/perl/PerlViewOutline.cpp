@@ -94,8 +94,9 @@ const std::vector<OutlineEntry>& CPerlView::GetOutline()
                             : length;
                     std::fill(m_outlineMask.begin() + from, m_outlineMask.begin() + to, 0);
                 }
-                entry.bFound = FindOutlineDeclaration(chars, length, m_outlineMask.data(),
-                                                      entry.bPackage, entry.name);
+                entry.bFound =
+                    FindOutlineDeclaration(chars, length, m_outlineMask.data(), entry.bPackage,
+                                           entry.nameStart, entry.nameLength);
             }
             else
                 entry.end = LexPerlLine(state, chars, length, nullptr, count);
@@ -103,7 +104,9 @@ const std::vector<OutlineEntry>& CPerlView::GetOutline()
         }
         state = entry.end;
         if (entry.bFound)
-            m_outline.push_back({i, entry.bPackage, entry.name});
+            m_outline.push_back({i, entry.bPackage,
+                                 std::string(GetLineChars(i) + entry.nameStart,
+                                             static_cast<std::size_t>(entry.nameLength))});
     }
     return m_outline;
 }
