@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "ViewBenchText.h"
+#include "BenchCorpus.h"
 #include "editview/EditView.h"
 #include "editview/ReplaceDialog.h"
 #include "platform/headless/HeadlessDialog.h"
@@ -56,7 +56,7 @@ using CSearchSetup = CViewSetup<CSearchBenchView>;
 
 CSearchSetup& HugeSetup()
 {
-    static const auto s = std::make_unique<CSearchSetup>(bench_text::HugeText());
+    static const auto s = std::make_unique<CSearchSetup>(HugeText());
     return *s;
 }
 
@@ -75,7 +75,7 @@ void BM_SearchNotThere(benchmark::State& state)
             state.SkipWithError("the text is there after all");
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
-                            static_cast<std::int64_t>(bench_text::HugeText().size()));
+                            static_cast<std::int64_t>(HugeText().size()));
     state.SetLabel(state.range(0) ? "100 MB, match case" : "100 MB, any case");
 }
 BENCHMARK(BM_SearchNotThere)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
@@ -85,7 +85,7 @@ void BM_FindNextStep(benchmark::State& state)
 {
     const int distance = static_cast<int>(state.range(0));
     std::string text;
-    const std::string& piece = bench_text::SmallText();
+    const std::string& piece = SmallText();
     int line = 0;
     std::size_t at = 0;
     while (text.size() < (20u << 20))
@@ -123,7 +123,7 @@ BENCHMARK(BM_FindNextStep)->Arg(10)->Arg(1000)->Arg(100000)->Unit(benchmark::kMi
 void BM_ReplaceAll(benchmark::State& state)
 {
     const int matches = static_cast<int>(state.range(0));
-    const std::string& huge = bench_text::HugeText();
+    const std::string& huge = HugeText();
     std::size_t lines = 1;
     for (char c : huge)
         lines += c == '\n';

@@ -1,5 +1,6 @@
 #include "app/EditorApp.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "app/ChildFrame.h"
@@ -51,6 +52,9 @@ bool CEditorApp::InitInstance()
         return false;
     }
     m_pMainWnd = pMainFrame;
+    // Without a recovery folder the program still runs; nothing is kept then.
+    if (!m_recovery.Start(DefaultRecoveryFolder(), pMainFrame))
+        std::fputs("Tarnel: no folder for copies of unsaved work; none are kept.\n", stderr);
 
     pMainFrame->DragAcceptFiles();
     EnableShellOpen();
@@ -66,7 +70,14 @@ bool CEditorApp::InitInstance()
 
     pMainFrame->ShowWindow(m_nCmdShow);
     pMainFrame->UpdateWindow();
+    m_recovery.OfferRecovery(this);
     return true;
+}
+
+int CEditorApp::ExitInstance()
+{
+    m_recovery.Stop(true);
+    return CSingleInstanceApp::ExitInstance();
 }
 
 bool CEditorApp::PreTranslateMessage(MSG& msg)

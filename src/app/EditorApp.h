@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "app/RecoveryManager.h"
 #include "app/SingleInstanceApp.h"
 #include "platform/WinApp.h"
 
@@ -22,16 +23,22 @@ public:
     ~CEditorApp() override;
 
     bool InitInstance() override;
+    // A clean end: this run's copies of unsaved work go.
+    int ExitInstance() override;
     // A key press or click that only takes the splash away goes no further.
     bool PreTranslateMessage(MSG& msg) override;
 
     // The picture behind the document windows; set during start-up.
     UINT m_nMdiBitmap = 0;
 
+    CRecoveryManager& GetRecovery() { return m_recovery; }
+
 protected:
     void OnAppAbout();
     void OnHelpFinder();
     void OnHelpPerl();
+
+    CRecoveryManager m_recovery;
 
     DECLARE_MESSAGE_MAP()
 };

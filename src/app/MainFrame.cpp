@@ -6,6 +6,7 @@
 #include "app/EditorApp.h"
 #include "app/SplashWindow.h"
 #include "app/ToolSettingsDialog.h"
+#include "perl/PerlDoc.h"
 #include "perl/PerlView.h"
 #include "platform/DocTemplate.h"
 #include "platform/Document.h"
@@ -180,11 +181,27 @@ void CMainFrame::OnClose()
     CMDIFrameWndEx::OnClose();
 }
 
+void CMainFrame::OnActivateApp(bool bActive)
+{
+    if (bActive && !IsDestroying())
+        CPerlDoc::CheckAllFilesOnDisk();
+}
+
+void CMainFrame::OnTimer(UINT id)
+{
+    if (id != kRecoveryTimerId)
+        return CMDIFrameWndEx::OnTimer(id);
+    if (auto* app = dynamic_cast<CEditorApp*>(AfxGetApp()))
+        app->GetRecovery().OnTimer();
+}
+
 void CMainFrame::OnDestroy()
 {
     // The splash belongs to this window and goes with it, as an owned window does.
     if (CSplashWindow* splash = CSplashWindow::GetSplash())
         splash->HideSplash();
+    if (auto* app = dynamic_cast<CEditorApp*>(AfxGetApp()))
+        app->GetRecovery().DetachTimerWindow();
     CMDIFrameWndEx::OnDestroy();
 }
 

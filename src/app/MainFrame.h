@@ -46,6 +46,10 @@ public:
     bool OnCreateClient(CREATESTRUCT* cs, CCreateContext* pContext) override;
     int OnCreate() override;
     void OnClose() override;
+    // Back from another program: the open documents look at their files.
+    void OnActivateApp(bool bActive) override;
+    // The recovery's timer: copies of unsaved work.
+    void OnTimer(UINT id) override;
     void OnDestroy() override;
     bool OnCopyData(CWnd* pWnd, const COPYDATASTRUCT* pCopyDataStruct) override;
 

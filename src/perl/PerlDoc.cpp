@@ -25,28 +25,28 @@ namespace
 // The message of string `id` for path and the system's reason for error.
 std::string FileFailedText(unsigned id, const std::string& path, int error)
 {
-    std::string format;
     const std::string reason = std::strerror(error != 0 ? error : EIO);
+    std::string format;
     if (!LoadResourceString(id, format))
         return path + ": " + reason;
-    const int n = std::snprintf(nullptr, 0, format.c_str(), path.c_str(), reason.c_str());
-    if (n < 0)
-        return format;
-    std::string out(static_cast<std::size_t>(n) + 1, '\0');
-    std::snprintf(out.data(), out.size(), format.c_str(), path.c_str(), reason.c_str());
-    out.resize(static_cast<std::size_t>(n));
-    return out;
+    return FormatResourceString(id, path, reason);
 }
 } // namespace
 
 CPerlDoc::CPerlDoc() : m_buffer(this)
 {
+    m_buffer.AttachView(this);
     m_lf.lfHeight = 10;
     m_lf.lfWeight = FW_NORMAL;
     m_lf.SetFaceName("Courier");
 }
 
-CPerlDoc::~CPerlDoc() = default;
+CPerlDoc::~CPerlDoc()
+{
+    if (s_pRecovery)
+        s_pRecovery->OnDocumentClosed(this);
+    m_buffer.DetachView(this);
+}
 
 void CPerlDoc::DeleteContents()
 {
@@ -66,9 +66,15 @@ bool CPerlDoc::OnOpenDocument(const std::string& path)
 {
     if (!CDocument::OnOpenDocument(path))
         return false;
+    // Taken before reading: a change made while the file is read shows as a difference.
+    const CFileStamp stamp = FileStampOf(path);
     errno = 0;
     if (m_buffer.LoadFile(path.c_str(), CrlfDetect))
+    {
+        m_diskStamp = stamp;
+        m_strStampPath = AfxFullPath(path);
         return true;
+    }
     // A file that was readable a moment ago may still be refused (too large, a read error):
     // the user must hear why nothing opened.
     AfxMessageBox(FileFailedText(IDS_OPEN_FAILED, path, errno), MB_OK | MB_ICONEXCLAMATION);
@@ -77,8 +83,18 @@ bool CPerlDoc::OnOpenDocument(const std::string& path)
 
 bool CPerlDoc::OnSaveDocument(const std::string& path)
 {
+    const std::string full = AfxFullPath(path);
+    const bool bOwnFile = !m_strStampPath.empty() && full == m_strStampPath;
+    if (bOwnFile && !ConfirmOverwrite(full))
+        return false;
     if (m_buffer.SaveFile(path.c_str(), CrlfDetect, true))
+    {
+        // What Tarnel wrote is the file as it knows it: its own save is no change.
+        if (bOwnFile)
+            m_diskStamp = FileStampOf(full);
+        RunPendingChecks(); // what came in while a box was open
         return true;
+    }
     // The buffer reports a failure only by its result; the user must hear why. The caller
     // keeps the document's name and its changes.
     AfxMessageBox(FileFailedText(IDS_SAVE_FAILED, path, m_buffer.GetLastSaveError()),

@@ -2,15 +2,34 @@
 // CPerlDoc holds one Perl file: its text in an embedded buffer and the font all its views
 // show it in. Files are read and written by the buffer, never through an archive.
 
+#include <chrono>
+#include <cstdint>
+#include <memory>
 #include <string>
 
 #include "perl/PerlTextBuffer.h"
 #include "platform/CmdUI.h"
 #include "platform/Document.h"
+#include "platform/FileStamp.h"
+#include "platform/FileWatch.h"
 #include "platform/Types.h"
 #include "resources/CommandIds.h"
 
-class CPerlDoc : public CDocument
+class CPerlDoc;
+
+// Who keeps copies of unsaved work hears of every change of a document's text or of its
+// modified state, and of its close.
+class IDocumentRecovery
+{
+public:
+    virtual void OnDocumentChanged(CPerlDoc* doc) = 0;
+    virtual void OnDocumentClosed(CPerlDoc* doc) = 0;
+
+protected:
+    ~IDocumentRecovery() = default;
+};
+
+class CPerlDoc : public CDocument, public ITextBufferListener
 {
 public:
     CPerlDoc();
@@ -22,6 +41,42 @@ public:
     // A failed save is reported to the user, with the system's reason; the framework's
     // Save and Save As then keep the path name and the modified state as they were.
     bool OnSaveDocument(const std::string& path) override;
+    // Also watches the file under the new name.
+    void SetPathName(const std::string& path, bool bAddToMRU = true) override;
+
+    // The file on disk (PerlDocDisk.cpp). Another program may change, replace or remove it
+    // while it is open. An unmodified document then reads it again in place; a modified one
+    // asks whether to read it again or keep its text; a removed file is told once, and the
+    // text then counts as unsaved. Nothing happens while the file is as Tarnel last read or
+    // wrote it, so Tarnel's own saves raise nothing.
+    void CheckFileOnDisk();
+    // Every open Perl document checks its file (the main window was activated).
+    static void CheckAllFilesOnDisk();
+    // Reads the file again, keeping each view's caret line and scroll position as far as the
+    // new text has them; the undo history is cleared. False (text unchanged) on failure.
+    bool ReloadFromDisk();
+    const CFileStamp& GetDiskStamp() const { return m_diskStamp; }
+
+    // Unsaved work (PerlDocRecovery.cpp).
+    static void SetRecovery(IDocumentRecovery* recovery) { s_pRecovery = recovery; }
+    void OnCloseDocument() override;
+    // Every change of the text: the copy of unsaved work is due again.
+    void OnTextChange(ITextBufferListener* source, ChangeContext* change, std::uint32_t flags,
+                      int line) override;
+    void OnEditGroupClosed(EditAction action, const char* text) override;
+    // The modified state changed (the buffer tells).
+    void NoteChange();
+    // Takes the text of a copy written by an earlier run: loaded from textPath in style,
+    // under the document's old path (empty: it was never saved) so that Save writes there,
+    // and modified. False (nothing changed) when the copy cannot be read.
+    bool RecoverText(const std::string& textPath, CrlfStyle style, const std::string& path);
+
+    // Kept by the recovery: which copy is this document's and how new it is.
+    std::uint64_t m_nVersion = 0; // counts the changes
+    std::chrono::steady_clock::time_point m_tLastChange;
+    int m_nRecoverySerial = 0;             // 0: none made yet
+    bool m_bRecoveryWritten = false;       // a copy is in the recovery folder
+    std::uint64_t m_nRecoveredVersion = 0; // the version that copy holds
 
     // What the views use.
     CPerlTextBuffer* GetBuffer() { return &m_buffer; }
@@ -39,6 +94,23 @@ public:
 
     CPerlTextBuffer m_buffer;
     LOGFONT m_lf; // not saved: every document starts with Courier
+
+protected:
+    // Before a save over the document's own file: asks when another program changed the
+    // file since Tarnel read or wrote it. True to go on.
+    bool ConfirmOverwrite(const std::string& path);
+    void WatchFile();
+    // One box at a time: a check wanted while a box about the files is open waits for it.
+    int AskAboutFile(const std::string& text, UINT type);
+    static void RunPendingChecks();
+
+    CFileStamp m_diskStamp;     // the file as Tarnel last read or wrote it
+    std::string m_strStampPath; // the path m_diskStamp belongs to
+    std::unique_ptr<IFileWatch> m_pFileWatch;
+    std::string m_strWatchedPath;
+    bool m_bCheckPending = false;
+    static bool s_bAsking;
+    static IDocumentRecovery* s_pRecovery;
 
     DECLARE_MESSAGE_MAP()
 };

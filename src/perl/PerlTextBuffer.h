@@ -19,6 +19,10 @@ public:
     // A new line-ending style for the next save. The file on disk no longer matches what a
     // save would write, so no Undo or Redo reaches the saved state any more.
     void ChangeLineEndingStyle(CrlfStyle style);
+    // The file on disk no longer holds what was last saved or loaded (another program
+    // changed or removed it): the text counts as modified, and no Undo or Redo reaches a
+    // saved state any more.
+    void MarkUnsaved();
 
 private:
     CPerlDoc* m_pOwnerDoc; // not owned; null only in tests of the buffer alone

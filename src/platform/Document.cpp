@@ -22,23 +22,6 @@ ON_COMMAND(ID_FILE_SAVE, OnFileSave)
 ON_COMMAND(ID_FILE_SAVE_AS, OnFileSaveAs)
 END_MESSAGE_MAP()
 
-namespace
-{
-std::string FormatString(unsigned id, const std::string& a, const std::string& b = {})
-{
-    std::string format;
-    if (!LoadResourceString(id, format))
-        return a;
-    const int n = std::snprintf(nullptr, 0, format.c_str(), a.c_str(), b.c_str());
-    if (n < 0)
-        return format;
-    std::string out(static_cast<std::size_t>(n) + 1, '\0');
-    std::snprintf(out.data(), out.size(), format.c_str(), a.c_str(), b.c_str());
-    out.resize(static_cast<std::size_t>(n));
-    return out;
-}
-} // namespace
-
 std::string AfxFullPath(const std::string& path)
 {
     if (path.empty())
@@ -175,7 +158,7 @@ bool CDocument::OnOpenDocument(const std::string& path)
     if (!file.OpenForReading(path.c_str()))
     {
         const int err = errno;
-        AfxMessageBox(FormatString(IDS_OPEN_FAILED, path, std::strerror(err)),
+        AfxMessageBox(FormatResourceString(IDS_OPEN_FAILED, path, std::strerror(err)),
                       MB_OK | MB_ICONEXCLAMATION);
         return false;
     }
@@ -232,8 +215,8 @@ bool CDocument::SaveModified()
 {
     if (!IsModified())
         return true;
-    const int answer =
-        AfxMessageBox(FormatString(IDS_ASK_TO_SAVE, m_strTitle), MB_YESNOCANCEL | MB_ICONQUESTION);
+    const int answer = AfxMessageBox(FormatResourceString(IDS_ASK_TO_SAVE, m_strTitle),
+                                     MB_YESNOCANCEL | MB_ICONQUESTION);
     switch (answer)
     {
     case IDCANCEL:

@@ -95,6 +95,9 @@ public:
     void BringToFront();
     void RedrawWindow(const CRect* rect = nullptr, void* region = nullptr, UINT flags = 0);
     virtual void ActivateFrame(int nCmdShow = -1);
+    // The window system says this top-level window became active (or stopped being so),
+    // for example when the user comes back from another program. The default does nothing.
+    virtual void OnActivateApp(bool bActive) { (void)bActive; }
 
     // Views and documents.
     virtual CView* GetActiveView() const { return m_pViewActive; }

@@ -1,6 +1,7 @@
 #include "resources/StringTable.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <iterator>
 
 #include "resources/CommandIds.h"
@@ -49,6 +50,17 @@ constexpr StringEntry kStrings[] = {
     {9105, "Please enter a positive integer."},
     {9106, "Please enter an integer."},
     {9107, "%d more messages are not shown."},
+    {9201, "%s was changed by another program and has been reloaded."},
+    {9202, "%s was changed by another program.\n\nReload it and lose the changes made in Tarnel?"},
+    {9203, "%s was deleted or moved by another program.\n\nIts text stays open here; save it to "
+           "keep it."},
+    {9204, "%s was changed by another program since Tarnel last read or saved it.\n\nSave anyway "
+           "and replace those changes?"},
+    {9205, "%s was changed by another program but could not be read again.\n\n%s\n\nThe text here "
+           "stays as it was."},
+    {9211, "Tarnel did not end properly last time. Unsaved changes to %s were kept (%s).\n\nYes "
+           "opens them to be saved, No discards them, Cancel asks again next time."},
+    {9212, "The unsaved changes to %s could not be read. They are kept for the next start."},
     {IDS_READ_ONLY_MARK, "[Read Only]"},
     {IDS_TOOL_RUNNING, "Running %s ..."},
     {IDS_TOOL_MISSING, "%s is not installed. Install the Debian package %s."},
@@ -182,4 +194,18 @@ std::string PromptStatusText(unsigned commandId)
 std::string PromptTooltipText(unsigned commandId)
 {
     return PromptPart(commandId, true);
+}
+
+std::string FormatResourceString(unsigned id, const std::string& a, const std::string& b)
+{
+    std::string format;
+    if (!LoadResourceString(id, format))
+        return a;
+    const int n = std::snprintf(nullptr, 0, format.c_str(), a.c_str(), b.c_str());
+    if (n < 0)
+        return format;
+    std::string out(static_cast<std::size_t>(n) + 1, '\0');
+    std::snprintf(out.data(), out.size(), format.c_str(), a.c_str(), b.c_str());
+    out.resize(static_cast<std::size_t>(n));
+    return out;
 }

@@ -9,6 +9,9 @@
 // Copies the text with this id into out; false (out untouched) when the table has none.
 bool LoadResourceString(unsigned id, std::string& out);
 
+// The text with this id, its (at most two) %s filled from a and b; a when the table has none.
+std::string FormatResourceString(unsigned id, const std::string& a, const std::string& b = {});
+
 // The part of a command prompt before the first line feed (status bar) or after it
 // (tooltip); empty when the string is missing or has no such part.
 std::string PromptStatusText(unsigned commandId);
@@ -54,3 +57,16 @@ constexpr unsigned IDS_OPEN_FILE_TITLE = 61440;  // the Open dialog's title
 constexpr unsigned IDS_SAVE_FILE_TITLE = 61441;  // the Save As dialog's title
 constexpr unsigned IDS_SAVE_COPY_TITLE = 61444;  // the Save Copy As dialog's title
 constexpr unsigned IDS_ALL_FILES_FILTER = 61445; // the file dialogs' last filter
+
+// Files changed on disk by other programs. %s: the path (the title in the status bar);
+// IDS_FILE_RELOAD_FAILED adds the system's reason.
+constexpr unsigned IDS_FILE_RELOADED = 9201;
+constexpr unsigned IDS_FILE_CHANGED_ASK = 9202;
+constexpr unsigned IDS_FILE_REMOVED = 9203;
+constexpr unsigned IDS_FILE_OVERWRITE_ASK = 9204;
+constexpr unsigned IDS_FILE_RELOAD_FAILED = 9205;
+
+// Unsaved work found at start-up. %s: the path (the title of a document never saved),
+// %s: when the copy was written.
+constexpr unsigned IDS_RECOVER_ASK = 9211;
+constexpr unsigned IDS_RECOVER_FAILED = 9212; // %s: the path

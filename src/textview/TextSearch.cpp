@@ -176,6 +176,9 @@ CSearchPattern::CSearchPattern(std::string_view what, DWORD flags)
             m_nAnchor = i;
         }
     }
+    if (!m_bMatchCase)
+        for (char c : m_what)
+            m_strFolded += static_cast<char>(kFold[static_cast<unsigned char>(c)]);
     if (!m_what.empty())
     {
         const auto c = static_cast<unsigned char>(m_what[m_nAnchor]);
@@ -188,9 +191,8 @@ bool CSearchPattern::Matches(const char* at) const
 {
     if (m_bMatchCase)
         return std::memcmp(at, m_what.data(), m_what.size()) == 0;
-    for (std::size_t i = 0; i < m_what.size(); ++i)
-        if (kFold[static_cast<unsigned char>(at[i])] !=
-            kFold[static_cast<unsigned char>(m_what[i])])
+    for (std::size_t i = 0; i < m_strFolded.size(); ++i)
+        if (kFold[static_cast<unsigned char>(at[i])] != static_cast<unsigned char>(m_strFolded[i]))
             return false;
     return true;
 }

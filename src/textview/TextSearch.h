@@ -7,6 +7,7 @@
 // text when given with its length.
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "textbuffer/TextChange.h"
@@ -59,6 +60,7 @@ private:
     const char* ScanBackward(const char* first, const char* last) const;
 
     std::string_view m_what;
+    std::string m_strFolded; // m_what folded, without Match case
     bool m_bMatchCase;
     bool m_bWholeWord;
     int m_nAnchor = 0;                // index in the text of the byte scanned for

@@ -13,9 +13,11 @@
 
 #include <gtest/gtest.h>
 
+#include "../ScopedEnvironment.h"
 #include "app/EditorApp.h"
 #include "app/MainFrame.h"
 #include "app/SplashWindow.h"
+#include "perl/PerlDoc.h"
 #include "platform/Document.h"
 #include "platform/Idle.h"
 #include "platform/headless/HeadlessClipboard.h"
@@ -53,11 +55,15 @@ protected:
                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(m_dir);
         fs::create_directories(m_dir);
+        // Copies of unsaved work go to the test's own folder, never the user's.
+        m_pStateHome =
+            std::make_unique<CScopedEnvironment>("XDG_STATE_HOME", (m_dir / "state").c_str());
     }
 
     void TearDown() override
     {
         Stop();
+        m_pStateHome.reset();
         fs::remove_all(m_dir);
         SetPopupMenus(nullptr);
         SetDragDrop(nullptr);
@@ -107,6 +113,16 @@ protected:
         std::ofstream(p, std::ios::binary) << bytes;
         return p.string();
     }
+    // The open Perl document whose path name is path ("" for one never saved), or null.
+    CPerlDoc* PerlDocAt(const std::string& path) const
+    {
+        if (m_pApp)
+            for (const auto& t : m_pApp->GetDocTemplates())
+                for (CDocument* doc : t->GetDocuments())
+                    if (doc->GetPathName() == path)
+                        return dynamic_cast<CPerlDoc*>(doc);
+        return nullptr;
+    }
     std::vector<std::string> OpenPaths() const
     {
         std::vector<std::string> paths;
@@ -132,5 +148,6 @@ protected:
     CHeadlessWindowSystem m_system;
     std::unique_ptr<CEditorApp> m_pApp;
     fs::path m_dir;
+    std::unique_ptr<CScopedEnvironment> m_pStateHome;
 };
 } // namespace

@@ -68,11 +68,13 @@ protected:
         std::ifstream in(path, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
-    // Nothing but the document is left in its folder.
+    // No private copy is left beside the document, and the document is still there.
     void ExpectNoCopiesLeft(const std::string& name) const
     {
+        EXPECT_TRUE(fs::exists(m_dir / name));
         for (const auto& entry : fs::directory_iterator(m_dir))
-            EXPECT_EQ(entry.path().filename().string(), name);
+            EXPECT_EQ(entry.path().filename().string().rfind(".tarnel-check", 0), std::string::npos)
+                << entry.path();
     }
 
     CHeadlessChildProcessScope m_children;

@@ -275,7 +275,10 @@ TEST_F(PerlDocTest, SaveStaysEnabledAndSavesAnUnmodifiedDocument)
     ASSERT_TRUE(m_pHost->OpenMenu("&File"));
     EXPECT_TRUE(m_pHost->IsCommandEnabled(ID_FILE_SAVE));
     WriteFile("keep.pl", "changed behind our back\n");
+    // The file changed behind Tarnel's back: the save asks before it replaces that.
+    m_boxes.QueueAnswer(IDYES);
     EXPECT_TRUE(Click(ID_FILE_SAVE));
+    EXPECT_EQ(m_boxes.Shown().size(), 1u);
     EXPECT_EQ(ReadFile(path), "1;\n");
     EXPECT_TRUE(m_common.FileDialogs().empty());
 }

@@ -390,3 +390,59 @@ TEST_F(PerlDocViewQtTest, ContextMenuOpensAtTheMouseAndRunsTheChosenCommand)
     EXPECT_EQ(dialogTitle, "Go To");
 }
 } // namespace
+
+// Find and Replace in the real dialogs: Enter presses Find Next in both, Replace All runs to
+// the end, Escape closes.
+TEST_F(PerlDocViewQtTest, FindAndReplaceThroughTheRealDialogs)
+{
+    CPerlDoc* doc = NewDoc();
+    ASSERT_NE(doc, nullptr);
+    int endLine = 0;
+    int endChar = 0;
+    doc->m_buffer.InsertText(nullptr, 0, 0, "my $ip;\r\nprint $ip, $IP;", endLine, endChar);
+    CPerlView* view = ActiveView();
+    ASSERT_NE(view, nullptr);
+    view->MoveCaretTo(TextPos(0, 0));
+
+    QString findCaption;
+    WhenModal<QDialog>(
+        [&](QDialog* d)
+        {
+            findCaption = d->windowTitle();
+            auto* edit = Control<QLineEdit>(d, 8605);
+            TypeInto(edit, "$IP");
+            PressKey(edit, Qt::Key_Return);
+        });
+    Command(ID_EDIT_FIND);
+    EXPECT_EQ(findCaption, "Find");
+    TextPos start, end;
+    view->GetSelectionRange(start, end);
+    EXPECT_EQ(start, TextPos(3, 0));
+    EXPECT_EQ(end, TextPos(6, 0));
+
+    QString replaceCaption;
+    bool selectionEnabled = true;
+    WhenModal<QDialog>(
+        [&](QDialog* d)
+        {
+            replaceCaption = d->windowTitle();
+            selectionEnabled = Control<QRadioButton>(d, 8613)->isEnabled();
+            Control<QRadioButton>(d, 8614)->click();
+            auto* what = Control<QLineEdit>(d, 8605);
+            TypeInto(what, "$ip");
+            TypeInto(Control<QLineEdit>(d, 8609), "$addr");
+            PressKey(what, Qt::Key_Return); // Find Next: from the start of the selection
+            Control<QPushButton>(d, 8608)->click();
+            PressKey(d, Qt::Key_Escape);
+        });
+    Command(ID_EDIT_REPLACE);
+    EXPECT_EQ(replaceCaption, "Replace");
+    EXPECT_TRUE(selectionEnabled); // "$ip" was selected
+    std::string text;
+    doc->m_buffer.GetText(0, 0, 1, doc->m_buffer.GetLineLength(1), text);
+    EXPECT_EQ(text, "my $addr;\r\nprint $addr, $addr;");
+    ASSERT_EQ(m_boxes.Shown().size(), 1u);
+    EXPECT_EQ(m_boxes.Shown()[0].text, "Cannot find string\"$ip\"");
+    EXPECT_EQ(m_profile.ReadValue("Editor/Replace", "ReplaceWith"), "$addr");
+    EXPECT_EQ(m_profile.ReadValue("Editor/Find", "FindWhat"), "$IP");
+}

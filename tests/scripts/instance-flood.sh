@@ -7,35 +7,12 @@ program=$1
 sample=$2
 starts=${3:-300}
 
-home=$(mktemp -d /tmp/tarnel-flood-XXXXXX)
-chmod 700 "$home"
-mkdir -m 700 "$home/runtime" "$home/config" "$home/state"
-first=""
-xvfb=""
-cleanup() {
-    [ -n "$first" ] && kill "$first" 2>/dev/null
-    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
-    wait 2>/dev/null
-    rm -rf "$home"
-}
-trap cleanup EXIT
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
-
-# A display of our own, on the first free number.
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$home/display" >/dev/null 2>&1 &
-xvfb=$!
-for _ in $(seq 50); do [ -s "$home/display" ] && break; sleep 0.1; done
-[ -s "$home/display" ] || fail "Xvfb did not start"
-export DISPLAY=":$(cat "$home/display")"
-export XDG_RUNTIME_DIR=$home/runtime XDG_CONFIG_HOME=$home/config XDG_STATE_HOME=$home/state
-export QT_QPA_PLATFORM=xcb
-unset WAYLAND_DISPLAY
+script_name=flood
+source "$(dirname "$0")/display-home.sh"
 
 "$program" --nologo >"$home/first.log" 2>&1 &
 first=$!
+run=$first
 main=""
 for _ in $(seq 100); do
     main=$(xdotool search --onlyvisible --pid "$first" 2>/dev/null | head -1 || true)

@@ -133,6 +133,18 @@ void CHeadlessFrameHost::ActivateChildByUser(CHeadlessFrameHost* child)
     MDIActivate(child);
 }
 
+void CHeadlessFrameHost::ActivateByUser(bool bActive)
+{
+    if (m_pFrame)
+        m_pFrame->OnActivateApp(bActive);
+}
+
+void CHeadlessFrameHost::FireTimer(UINT id)
+{
+    if (m_pFrame && m_timers.count(id))
+        m_pFrame->OnTimer(id);
+}
+
 void CHeadlessFrameHost::PaintMDIClient()
 {
     if (!m_pClient || !m_pClientWnd)

@@ -42,6 +42,10 @@ public:
     void TypeText(const std::string& bytes);
     // The user clicks a child window of this MDI frame.
     void ActivateChildByUser(CHeadlessFrameHost* child);
+    // The user comes back to this window from another program's (or leaves it).
+    void ActivateByUser(bool bActive = true);
+    // A timer of the frame set by the program runs out (nothing when none is set).
+    void FireTimer(UINT id);
     void PaintMDIClient();
 
     // ---- What the program did --------------------------------------------------------
@@ -108,6 +112,7 @@ public:
     CRect m_rcNormal{0, 0, 800, 600};
     CRect m_rcClient{0, 0, 640, 480};
     int m_nIcon = 0;
+    std::map<UINT, UINT> m_timers; // the frame's timers: id -> interval in ms
     bool m_bAcceptFiles = false;
     bool m_bFocus = false;
     int m_nRedraws = 0;
@@ -135,6 +140,8 @@ public:
     bool GetWindowPlacement(WINDOWPLACEMENT& wp) const override;
     bool SetWindowPlacement(const WINDOWPLACEMENT& wp) override;
     void SetIcon(int iconId) override { m_nIcon = iconId; }
+    void SetTimer(UINT id, UINT elapseMs) override { m_timers[id] = elapseMs; }
+    void KillTimer(UINT id) override { m_timers.erase(id); }
     void BringToFront() override;
     void RedrawAll() override { ++m_nRedraws; }
     void DragAcceptFiles(bool bAccept) override { m_bAcceptFiles = bAccept; }

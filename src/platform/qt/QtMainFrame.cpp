@@ -682,6 +682,35 @@ CFont* CQtMainWindow::GetFont() const
     return &DefaultQtFont();
 }
 
+void CQtMainWindow::SetTimer(UINT id, UINT elapseMs)
+{
+    std::unique_ptr<QTimer>& timer = m_timers[id];
+    if (!timer)
+    {
+        timer = std::make_unique<QTimer>();
+        connect(timer.get(), &QTimer::timeout, this,
+                [this, id]
+                {
+                    if (m_pFrame)
+                        m_pFrame->OnTimer(id);
+                });
+    }
+    timer->start(static_cast<int>(elapseMs));
+}
+
+void CQtMainWindow::KillTimer(UINT id)
+{
+    if (auto it = m_timers.find(id); it != m_timers.end())
+        it->second->stop();
+}
+
+void CQtMainWindow::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::ActivationChange && m_pFrame && isWindow())
+        m_pFrame->OnActivateApp(isActiveWindow());
+    QMainWindow::changeEvent(event);
+}
+
 void CQtMainWindow::closeEvent(QCloseEvent* event)
 {
     // The frame asks about unsaved documents and takes the window down itself, once this

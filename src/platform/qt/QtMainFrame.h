@@ -5,11 +5,13 @@
 // a CQtMdiArea holding the child frames.
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <QMainWindow>
 #include <QPointer>
+#include <QTimer>
 
 #include "platform/Menu.h"
 #include "platform/WindowSystem.h"
@@ -94,11 +96,14 @@ public:
     void InvalidateRect(const CRect* rect, bool erase) override;
     void UpdateWindow() override { repaint(); }
     void SetFocus() override { setFocus(); }
+    void SetTimer(UINT id, UINT elapseMs) override;
+    void KillTimer(UINT id) override;
     bool HasFocus() const override { return hasFocus(); }
     std::unique_ptr<CDC> GetDC() override;
     CFont* GetFont() const override;
 
 protected:
+    void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -114,6 +119,7 @@ private:
     CFrameWnd* m_pFrame;
     CQtMdiArea* m_pMdiArea = nullptr;
     std::map<UINT, QAction*> m_actions;
+    std::map<UINT, std::unique_ptr<QTimer>> m_timers;
     std::vector<QPointer<QMenu>> m_menus;
     std::map<UINT, QToolBar*> m_toolBars;
     std::map<UINT, std::vector<QLabel*>> m_panes;

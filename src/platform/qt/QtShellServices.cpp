@@ -7,12 +7,14 @@ CQtShellServices::CQtShellServices()
     SetPopupWindows(&m_popups);
     SetHyperLinks(&m_links);
     SetChildProcesses(&m_children);
+    SetFileWatchService(&m_fileWatch);
     SetHelpWindows(&m_help);
 }
 
 CQtShellServices::~CQtShellServices()
 {
     SetChildProcesses(nullptr);
+    SetFileWatchService(nullptr);
     SetHelpWindows(nullptr);
     SetHyperLinks(nullptr);
     SetPopupWindows(nullptr);

@@ -1,9 +1,10 @@
 #pragma once
-// The Qt backends of the process services, the single-instance service, pop-up windows and
-// dialog links, installed together for the lifetime of the object (the program's entry
-// makes one after its QApplication).
+// The Qt backends of the process services, the single-instance service, pop-up windows,
+// dialog links, help windows and file watching, installed together for the lifetime of the
+// object (the program's entry makes one after its QApplication).
 
 #include "platform/qt/QtChildProcess.h"
+#include "platform/qt/QtFileWatch.h"
 #include "platform/qt/QtHelpWindow.h"
 #include "platform/qt/QtHyperLink.h"
 #include "platform/qt/QtInstance.h"
@@ -24,5 +25,6 @@ private:
     CQtPopupWindows m_popups;
     CQtHyperLinks m_links;
     CQtChildProcesses m_children;
+    CQtFileWatchService m_fileWatch;
     CQtHelpWindows m_help;
 };

@@ -1,0 +1,182 @@
+// CPerlDoc and the file on disk: watching it, following changes made by other programs,
+// and asking before a save replaces such a change.
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "perl/PerlDoc.h"
+#include "platform/DocTemplate.h"
+#include "platform/Frame.h"
+#include "platform/MsgBox.h"
+#include "platform/WinApp.h"
+#include "resources/StringTable.h"
+#include "textview/TextView.h"
+
+bool CPerlDoc::s_bAsking = false;
+
+namespace
+{
+
+// Where a view stood, to be found again in the new text.
+struct CViewSpot
+{
+    CTextView* view;
+    TextPos caret;
+    int topLine;
+    int leftColumn;
+};
+} // namespace
+
+void CPerlDoc::SetPathName(const std::string& path, bool bAddToMRU)
+{
+    CDocument::SetPathName(path, bAddToMRU);
+    if (m_strStampPath != m_strPathName)
+    {
+        // A new name (Save As): its file is as this document just wrote or found it.
+        m_diskStamp = FileStampOf(m_strPathName);
+        m_strStampPath = m_strPathName;
+    }
+    WatchFile();
+}
+
+void CPerlDoc::WatchFile()
+{
+    if (m_strWatchedPath == m_strPathName && m_pFileWatch)
+        return;
+    m_pFileWatch.reset();
+    m_strWatchedPath = m_strPathName;
+    if (IFileWatchService* service = FileWatchService(); service && !m_strPathName.empty())
+        m_pFileWatch = service->Watch(m_strPathName, [this] { CheckFileOnDisk(); });
+}
+
+int CPerlDoc::AskAboutFile(const std::string& text, UINT type)
+{
+    s_bAsking = true;
+    const int answer = AfxMessageBox(text, type);
+    s_bAsking = false;
+    return answer;
+}
+
+void CPerlDoc::RunPendingChecks()
+{
+    CWinApp* app = AfxGetApp();
+    if (!app)
+        return;
+    // A check may open a box of its own, during which more checks may be wanted.
+    for (bool bAgain = true; bAgain && !s_bAsking;)
+    {
+        bAgain = false;
+        for (const auto& t : app->GetDocTemplates())
+        {
+            const std::vector<CDocument*> docs = t->GetDocuments();
+            for (CDocument* doc : docs)
+                if (auto* perl = dynamic_cast<CPerlDoc*>(doc); perl && perl->m_bCheckPending)
+                {
+                    perl->CheckFileOnDisk();
+                    bAgain = true;
+                }
+        }
+    }
+}
+
+void CPerlDoc::CheckAllFilesOnDisk()
+{
+    CWinApp* app = AfxGetApp();
+    if (!app)
+        return;
+    for (const auto& t : app->GetDocTemplates())
+        for (CDocument* doc : t->GetDocuments())
+            if (auto* perl = dynamic_cast<CPerlDoc*>(doc))
+                perl->m_bCheckPending = true;
+    RunPendingChecks();
+}
+
+void CPerlDoc::CheckFileOnDisk()
+{
+    if (s_bAsking)
+    {
+        m_bCheckPending = true;
+        return;
+    }
+    m_bCheckPending = false;
+    if (m_strPathName.empty() || m_strStampPath != m_strPathName)
+        return;
+    const CFileStamp now = FileStampOf(m_strPathName);
+    if (now == m_diskStamp)
+        return;
+    // Seen: whatever the answer, this change is not raised again.
+    m_diskStamp = now;
+    if (!now.m_bExists)
+    {
+        // Gone or moved away: the text here is now the only copy.
+        m_buffer.MarkUnsaved();
+        AskAboutFile(FormatResourceString(IDS_FILE_REMOVED, m_strPathName),
+                     MB_OK | MB_ICONEXCLAMATION);
+    }
+    else if (!IsModified())
+    {
+        if (ReloadFromDisk())
+            if (CFrameWnd* main = AfxGetMainWnd())
+                main->SetMessageText(FormatResourceString(IDS_FILE_RELOADED, m_strTitle));
+    }
+    else if (AskAboutFile(FormatResourceString(IDS_FILE_CHANGED_ASK, m_strPathName),
+                          MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES)
+        ReloadFromDisk();
+    else
+        m_buffer.MarkUnsaved(); // kept: undoing back no longer gives the file's text
+    RunPendingChecks();
+}
+
+bool CPerlDoc::ReloadFromDisk()
+{
+    std::vector<CViewSpot> spots;
+    for (CView* v : m_viewList)
+        if (auto* view = dynamic_cast<CTextView*>(v))
+            spots.push_back({view, view->GetCaretTextPos(), view->GetFirstVisibleLine(),
+                             view->GetLeftColumn()});
+    const CFileStamp stamp = FileStampOf(m_strPathName);
+    errno = 0;
+    if (!m_buffer.LoadFile(m_strPathName.c_str(), CrlfDetect))
+    {
+        const int error = errno != 0 ? errno : EIO;
+        m_diskStamp = stamp;
+        m_buffer.MarkUnsaved();
+        AskAboutFile(
+            FormatResourceString(IDS_FILE_RELOAD_FAILED, m_strPathName, std::strerror(error)),
+            MB_OK | MB_ICONEXCLAMATION);
+        return false;
+    }
+    m_diskStamp = stamp;
+    m_buffer.SetModified(false);
+    const int lines = m_buffer.GetLineCount();
+    for (const CViewSpot& spot : spots)
+    {
+        TextPos caret = spot.caret;
+        caret.y = std::clamp(caret.y, 0, lines - 1);
+        caret.x = std::clamp(caret.x, 0, m_buffer.GetLineLength(caret.y));
+        spot.view->ScrollVertTo(std::clamp(spot.topLine, 0, lines - 1), true);
+        spot.view->ScrollHorzTo(std::max(0, spot.leftColumn), true);
+        spot.view->SetSelectionRange(caret, caret);
+        spot.view->SetAnchorPos(caret);
+        spot.view->MoveCaretTo(caret);
+        spot.view->Invalidate(); // the view resets itself without repainting
+    }
+    return true;
+}
+
+bool CPerlDoc::ConfirmOverwrite(const std::string& path)
+{
+    const CFileStamp now = FileStampOf(path);
+    // A file that is gone has nothing to lose; an unchanged one is Tarnel's own.
+    if (!now.m_bExists || now == m_diskStamp)
+        return true;
+    if (AskAboutFile(FormatResourceString(IDS_FILE_OVERWRITE_ASK, path),
+                     MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2) == IDYES)
+        return true;
+    // Not saved: what was reported meanwhile is asked now (read the file again or keep).
+    RunPendingChecks();
+    return false;
+}

@@ -1,0 +1,319 @@
+// A Perl document whose file another program changes, replaces by a rename or removes,
+// reported through the layer's file watching (the recording twin, told by the test after it
+// changed the real file): an unmodified document follows the file, a modified one asks, a
+// removed file is told once; Tarnel's own saves raise nothing, and a save over a file changed
+// behind Tarnel's back asks first.
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+
+#include "PerlDocViewHarness.h"
+#include "platform/headless/HeadlessFileWatch.h"
+#include "resources/StringTable.h"
+
+namespace
+{
+enum class DiskChange
+{
+    Rewrite, // written in place, as `echo >>` does
+    Replace, // a new file renamed over it, as `sed -i` and `git checkout` do
+    Remove,
+};
+
+class PerlDocDiskTest : public CPerlFixture
+{
+protected:
+    // Changes the file as another program would; the new text differs in length, so that the
+    // change shows however coarse the file system's clock is.
+    void ChangeOnDisk(const std::string& path, DiskChange change, const std::string& text)
+    {
+        switch (change)
+        {
+        case DiskChange::Rewrite:
+            std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+            break;
+        case DiskChange::Replace:
+        {
+            const std::string temp = path + ".new";
+            std::ofstream(temp, std::ios::binary) << text;
+            ASSERT_EQ(std::rename(temp.c_str(), path.c_str()), 0);
+            break;
+        }
+        case DiskChange::Remove:
+            ASSERT_EQ(std::remove(path.c_str()), 0);
+            break;
+        }
+    }
+    std::string Text(CPerlDoc* doc)
+    {
+        std::string out;
+        const int last = doc->m_buffer.GetLineCount() - 1;
+        doc->m_buffer.GetText(0, 0, last, doc->m_buffer.GetLineLength(last), out, "\n");
+        return out;
+    }
+    void Type(CPerlDoc* doc, const char* text)
+    {
+        int endLine = 0;
+        int endChar = 0;
+        ASSERT_TRUE(doc->m_buffer.InsertText(nullptr, 0, 0, text, endLine, endChar));
+    }
+
+    CRecordingFileWatchScope m_watch;
+};
+
+struct DiskCase
+{
+    const char* name;
+    DiskChange change;
+    bool bModified;   // typed into before the change
+    int answer;       // to the one box, 0 for none expected
+    unsigned boxText; // the string the box shows, 0 for none
+    const char* text; // the document's text afterwards
+    bool bModifiedAfter;
+    bool bReloadedMessage; // the status bar says the file was reloaded
+};
+
+const DiskCase kDiskCases[] = {
+    {"unmodified rewritten: reloaded", DiskChange::Rewrite, false, 0, 0, "new line\nsecond\n",
+     false, true},
+    {"unmodified replaced: reloaded", DiskChange::Replace, false, 0, 0, "new line\nsecond\n", false,
+     true},
+    {"unmodified removed: told, kept", DiskChange::Remove, false, IDOK, IDS_FILE_REMOVED,
+     "print 1;\n", true, false},
+    {"modified rewritten, reload", DiskChange::Rewrite, true, IDYES, IDS_FILE_CHANGED_ASK,
+     "new line\nsecond\n", false, false},
+    {"modified rewritten, keep", DiskChange::Rewrite, true, IDNO, IDS_FILE_CHANGED_ASK,
+     "#print 1;\n", true, false},
+    {"modified replaced, reload", DiskChange::Replace, true, IDYES, IDS_FILE_CHANGED_ASK,
+     "new line\nsecond\n", false, false},
+    {"modified replaced, keep", DiskChange::Replace, true, IDNO, IDS_FILE_CHANGED_ASK,
+     "#print 1;\n", true, false},
+    {"modified removed: told, kept", DiskChange::Remove, true, IDOK, IDS_FILE_REMOVED,
+     "#print 1;\n", true, false},
+};
+
+TEST_F(PerlDocDiskTest, ChangeReplaceAndRemoveOfModifiedAndUnmodifiedDocuments)
+{
+    for (const DiskCase& c : kDiskCases)
+    {
+        SCOPED_TRACE(c.name);
+        m_boxes.Clear();
+        const std::string path = WriteFile("disk.pl", "print 1;\n");
+        CPerlDoc* doc = OpenDoc(path);
+        ASSERT_NE(doc, nullptr);
+        ASSERT_EQ(m_watch.Get().Watched(), std::vector<std::string>{path});
+        if (c.bModified)
+            Type(doc, "#");
+        m_pFrame->SetMessageText("Ready");
+
+        ChangeOnDisk(path, c.change, "new line\nsecond\n");
+        if (c.answer)
+            m_boxes.QueueAnswer(c.answer);
+        EXPECT_EQ(m_watch.Get().Trigger(path), 1);
+
+        ASSERT_EQ(m_boxes.Shown().size(), c.boxText ? 1u : 0u);
+        if (c.boxText)
+        {
+            std::string expected;
+            ASSERT_TRUE(LoadResourceString(c.boxText, expected));
+            expected.replace(expected.find("%s"), 2, path);
+            EXPECT_EQ(m_boxes.Shown()[0].text, expected);
+        }
+        EXPECT_EQ(Text(doc), c.text);
+        EXPECT_EQ(doc->IsModified(), c.bModifiedAfter);
+        EXPECT_EQ(doc->m_buffer.IsModified(), c.bModifiedAfter);
+        const std::string status = m_pHost->PaneText(0);
+        EXPECT_EQ(status.find("reloaded") != std::string::npos, c.bReloadedMessage) << status;
+        if (!c.bModifiedAfter)
+            EXPECT_FALSE(doc->m_buffer.CanUndo()); // the reload cleared the history
+        else
+        {
+            // Back to the text Tarnel last saw is no longer the file's text.
+            TextPos caret;
+            while (doc->m_buffer.CanUndo())
+                doc->m_buffer.Undo(caret);
+            EXPECT_TRUE(doc->IsModified());
+        }
+
+        // Told once: the same state of the disk raises nothing again.
+        EXPECT_EQ(m_watch.Get().Trigger(path), 1);
+        EXPECT_EQ(m_boxes.Shown().size(), c.boxText ? 1u : 0u);
+
+        doc->SetModifiedFlag(false);
+        doc->OnCloseDocument();
+        RunDeferred();
+        EXPECT_TRUE(m_watch.Get().Watched().empty());
+        std::remove(path.c_str());
+    }
+}
+
+TEST_F(PerlDocDiskTest, OwnSavesRaiseNothingAndFollowTheNewName)
+{
+    const std::string path = WriteFile("own.pl", "print 1;\n");
+    CPerlDoc* doc = OpenDoc(path);
+    ASSERT_NE(doc, nullptr);
+    for (int i = 0; i < 3; ++i)
+    {
+        Type(doc, "#");
+        ASSERT_TRUE(doc->DoFileSave());
+        EXPECT_EQ(m_watch.Get().Trigger(path), 1);
+        m_pHost->ActivateByUser();
+    }
+    EXPECT_TRUE(m_boxes.Shown().empty());
+    EXPECT_FALSE(doc->IsModified());
+    EXPECT_EQ(ReadFile(path), "###print 1;\n");
+    EXPECT_EQ(m_pHost->PaneText(0).find("reloaded"), std::string::npos);
+
+    // Save As: the new file is watched, the old one no longer.
+    const std::string other = (m_dir / "other.pl").string();
+    m_common.QueueFile(other);
+    ASSERT_TRUE(Click(ID_FILE_SAVE_AS));
+    EXPECT_EQ(m_watch.Get().Watched(), std::vector<std::string>{other});
+    EXPECT_EQ(m_watch.Get().Trigger(other), 1);
+    ChangeOnDisk(path, DiskChange::Rewrite, "elsewhere\n");
+    Type(doc, "#");
+    ASSERT_TRUE(doc->DoFileSave());
+    EXPECT_TRUE(m_boxes.Shown().empty());
+    EXPECT_EQ(ReadFile(other), "####print 1;\n");
+}
+
+TEST_F(PerlDocDiskTest, SavingOverAFileChangedElsewhereAsksFirst)
+{
+    const std::string path = WriteFile("over.pl", "print 1;\n");
+    CPerlDoc* doc = OpenDoc(path);
+    ASSERT_NE(doc, nullptr);
+    Type(doc, "#");
+    // Changed with no report yet (the save comes first): the save itself looks.
+    ChangeOnDisk(path, DiskChange::Replace, "print 1;\nprint 2;\n");
+
+    m_boxes.QueueAnswer(IDNO);
+    EXPECT_FALSE(doc->DoFileSave());
+    ASSERT_EQ(m_boxes.Shown().size(), 1u);
+    EXPECT_NE(m_boxes.Shown()[0].text.find("Save anyway"), std::string::npos);
+    EXPECT_EQ(m_boxes.Shown()[0].type & MB_DEFMASK, MB_DEFBUTTON2); // Enter keeps the file
+    EXPECT_EQ(ReadFile(path), "print 1;\nprint 2;\n");
+    EXPECT_TRUE(doc->IsModified());
+
+    m_boxes.QueueAnswer(IDYES);
+    EXPECT_TRUE(doc->DoFileSave());
+    EXPECT_EQ(ReadFile(path), "#print 1;\n");
+    EXPECT_FALSE(doc->IsModified());
+    EXPECT_EQ(m_boxes.Shown().size(), 2u);
+
+    // A removed file has nothing to lose: saved without a question.
+    ChangeOnDisk(path, DiskChange::Remove, "");
+    Type(doc, "#");
+    EXPECT_TRUE(doc->DoFileSave());
+    EXPECT_EQ(m_boxes.Shown().size(), 2u);
+    EXPECT_EQ(ReadFile(path), "##print 1;\n");
+}
+
+TEST_F(PerlDocDiskTest, ReloadKeepsTheCaretLineAndScrollAsFarAsTheNewTextGoes)
+{
+    std::string text;
+    for (int i = 0; i < 200; ++i)
+        text += "line " + std::to_string(i) + "\n";
+    const std::string path = WriteFile("long.pl", text);
+    CPerlDoc* doc = OpenDoc(path);
+    ASSERT_NE(doc, nullptr);
+    CPerlView* view = ActiveView();
+    ASSERT_NE(view, nullptr);
+    view->ScrollVertTo(100, true);
+    view->MoveCaretTo(TextPos{6, 120});
+
+    // Longer lines, fewer of them: the caret keeps line and column.
+    std::string shorter;
+    for (int i = 0; i < 150; ++i)
+        shorter += "changed line " + std::to_string(i) + "\n";
+    ChangeOnDisk(path, DiskChange::Rewrite, shorter);
+    ActiveViewHost()->Clear();
+    m_watch.Get().Trigger(path);
+    EXPECT_EQ(view->GetCaretTextPos(), (TextPos{6, 120}));
+    EXPECT_EQ(view->GetFirstVisibleLine(), 100);
+    // The new text shows at once: the whole window is repainted.
+    const auto& painted = ActiveViewHost()->m_invalidations;
+    EXPECT_TRUE(std::any_of(painted.begin(), painted.end(), [](const auto& i) { return i.whole; }));
+
+    // Beyond the end of the new text: the last line, the end of it.
+    ChangeOnDisk(path, DiskChange::Replace, "a\nbc");
+    m_watch.Get().Trigger(path);
+    EXPECT_EQ(view->GetCaretTextPos(), (TextPos{2, 1}));
+    EXPECT_LE(view->GetFirstVisibleLine(), 1);
+    EXPECT_TRUE(m_boxes.Shown().empty());
+}
+
+// A box about one file is open when another file's change is reported: that check waits for
+// the box, then runs; no box opens inside another.
+class CNestingBoxes final : public IMessageBoxes
+{
+public:
+    int Show(const std::string& text, UINT type) override
+    {
+        (void)type;
+        shown.push_back(text);
+        ++depth;
+        maxDepth = std::max(maxDepth, depth);
+        if (during)
+        {
+            auto run = std::move(during);
+            during = nullptr;
+            run();
+        }
+        --depth;
+        return IDNO;
+    }
+    std::vector<std::string> shown;
+    std::function<void()> during;
+    int depth = 0;
+    int maxDepth = 0;
+};
+
+TEST_F(PerlDocDiskTest, AReportDuringABoxWaitsForIt)
+{
+    CNestingBoxes boxes;
+    SetMessageBoxes(&boxes);
+    const std::string a = WriteFile("a.pl", "a\n");
+    const std::string b = WriteFile("b.pl", "b\n");
+    CPerlDoc* docA = OpenDoc(a);
+    CPerlDoc* docB = OpenDoc(b);
+    ASSERT_TRUE(docA && docB);
+    Type(docA, "#");
+    Type(docB, "#");
+    ChangeOnDisk(a, DiskChange::Rewrite, "a changed\n");
+    boxes.during = [&]
+    {
+        ChangeOnDisk(b, DiskChange::Rewrite, "b changed\n");
+        m_watch.Get().Trigger(b);
+    };
+    m_watch.Get().Trigger(a);
+    SetMessageBoxes(&m_boxes);
+    ASSERT_EQ(boxes.shown.size(), 2u);
+    EXPECT_EQ(boxes.maxDepth, 1);
+    EXPECT_NE(boxes.shown[0].find(a), std::string::npos);
+    EXPECT_NE(boxes.shown[1].find(b), std::string::npos);
+}
+} // namespace
+
+namespace
+{
+TEST_F(PerlDocDiskTest, AReportDuringADeclinedSaveIsAskedAfterIt)
+{
+    CNestingBoxes boxes;
+    SetMessageBoxes(&boxes);
+    const std::string a = WriteFile("a.pl", "a\n");
+    CPerlDoc* doc = OpenDoc(a);
+    ASSERT_NE(doc, nullptr);
+    Type(doc, "#");
+    ChangeOnDisk(a, DiskChange::Replace, "a changed\n");
+    boxes.during = [&] { m_watch.Get().Trigger(a); };
+    EXPECT_FALSE(doc->DoFileSave());
+    SetMessageBoxes(&m_boxes);
+    ASSERT_EQ(boxes.shown.size(), 2u);
+    EXPECT_EQ(boxes.maxDepth, 1);
+    EXPECT_NE(boxes.shown[0].find("Save anyway"), std::string::npos);
+    EXPECT_NE(boxes.shown[1].find("Reload it"), std::string::npos);
+    EXPECT_EQ(ReadFile(a), "a changed\n");
+    EXPECT_TRUE(doc->IsModified());
+}
+} // namespace
