@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "PerlCorpus.h"
+#include "Utf8BenchText.h"
 #include "perl/PerlParser.h"
 #include "platform/qt/OffscreenViewHost.h"
 #include "textbuffer/TextBuffer.h"
@@ -51,12 +52,12 @@ struct CQtBenchSetup
     CBenchPerlView view;
     std::unique_ptr<COffscreenViewHost> host;
 
-    CQtBenchSetup()
+    explicit CQtBenchSetup(const std::string& text = PerlCorpus())
     {
         buffer.CreateEmpty(CrlfUnix);
         int endLine = 0;
         int endChar = 0;
-        buffer.InsertTextNoUndo(nullptr, 0, 0, PerlCorpus().c_str(), endLine, endChar);
+        buffer.InsertTextNoUndo(nullptr, 0, 0, text.c_str(), endLine, endChar);
         host = std::make_unique<COffscreenViewHost>(&view);
         view.AttachBuffer(&buffer);
         // A viewport of exactly 60 rows and 120 columns beside the margin.
@@ -101,6 +102,20 @@ void BM_QtPaintFullScreenReparsed(benchmark::State& state)
     Label(state, s, "states from the top row on stale");
 }
 BENCHMARK(BM_QtPaintFullScreenReparsed)->Unit(benchmark::kMicrosecond);
+
+// A screen of Perl with non-ASCII comments and strings read as Windows-1252 (0) and as UTF-8
+// (1): the same bytes, drawn as bytes or as characters on the cell grid.
+void BM_QtPaintNonAsciiScreen(benchmark::State& state)
+{
+    static CQtBenchSetup* s_pSetup = new CQtBenchSetup(MakeUtf8PerlText(100 * 1024));
+    CQtBenchSetup& s = *s_pSetup;
+    s.buffer.SetEncoding(state.range(0) ? TextEncoding::Utf8 : TextEncoding::Windows1252);
+    s.host->RepaintNow();
+    for (auto _ : state)
+        s.host->RepaintNow();
+    Label(state, s, state.range(0) ? "UTF-8" : "Windows-1252");
+}
+BENCHMARK(BM_QtPaintNonAsciiScreen)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // Scrolling one line down and back: two small moves with only a row painted afresh each, as
 // the mouse wheel and the arrow keys do it (the view itself still paints every row).

@@ -174,7 +174,7 @@ bool CEditView::DropText(COleDataObject* data, CPoint point)
         return false;
     }
     std::string text;
-    if (!data->GetText(text))
+    if (!data->GetText(text, GetCharStep().IsUtf8()))
         return false;
     int endLine = p.y;
     int endChar = p.x;

@@ -85,6 +85,8 @@ protected:
     void UnindentLine(int line);
 
     bool m_bOverwrite = false;
+    // The first bytes of a UTF-8 character being typed, until its last one arrives.
+    std::string m_strPendingChar;
     bool m_bDropCaretShown = false;
     TextPos m_posCaretBeforeDrop;
     TextPos m_posDropCaret;

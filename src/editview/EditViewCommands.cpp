@@ -3,6 +3,7 @@
 
 #include "editview/EditView.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "editview/EditDropTarget.h"
@@ -61,8 +62,17 @@ void CEditView::ResetViewState()
 
 int CEditView::GetCaretWidth()
 {
-    // A block over the character that typing replaces.
-    return m_bOverwrite ? GetColumnWidth() : CTextView::GetCaretWidth();
+    if (!m_bOverwrite)
+        return CTextView::GetCaretWidth();
+    // A block over the character that typing replaces: two cells over a wide one.
+    const TextPos caret = GetCaretTextPos();
+    const int length = GetLineLength(caret.y);
+    const char* chars = GetLineChars(caret.y);
+    int cells = 1;
+    if (GetCharStep().IsUtf8() && caret.x < length && chars[caret.x] != '\t')
+        cells = std::max(1, ColumnOfChar(caret.y, GetCharStep().Next(chars, length, caret.x)) -
+                                ColumnOfChar(caret.y, caret.x));
+    return GetColumnWidth() * cells;
 }
 
 // Delete and Backspace ------------------------------------------------------------------------
@@ -82,7 +92,7 @@ void CEditView::OnEditDelete()
             e = TextPos(0, e.y + 1);
         }
         else
-            ++e.x;
+            e.x = GetCharStep().Next(GetLineChars(e.y), GetLineLength(e.y), e.x);
     }
     CollapseSelection(s);
     m_pBuffer->DeleteText(this, s.y, s.x, e.y, e.x, EditDelete);
@@ -101,7 +111,7 @@ void CEditView::OnEditBackspace()
     const TextPos q = p;
     bool something = true;
     if (p.x > 0)
-        --p.x;
+        p.x = GetCharStep().Prev(GetLineChars(p.y), GetLineLength(p.y), p.x);
     else if (p.y > 0)
         p = TextPos(GetLineLength(p.y - 1), p.y - 1);
     else
@@ -195,7 +205,7 @@ void CEditView::OnEditTab()
         while (n-- > 0 && p.x < length)
         {
             const bool tab = chars[p.x] == '\t';
-            ++p.x;
+            p.x = GetCharStep().Next(chars, length, p.x);
             if (tab)
                 break;
         }

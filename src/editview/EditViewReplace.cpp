@@ -69,6 +69,7 @@ void CEditView::OnEditReplace()
     }
 
     SetShowSelectionUnfocused(true);
+    dlg.SetTextUtf8(GetCharStep().IsUtf8());
     dlg.DoModal();
     SetShowSelectionUnfocused(false);
 

@@ -80,6 +80,30 @@ void CEditView::OnChar(UINT ch, UINT repeat, UINT flags)
     if (ch < kSpace || ch > 255 || !CanEditText())
         return;
 
+    // In UTF-8 the bytes of one typed character arrive one by one: they are gathered and go
+    // in as one character, so overwrite replaces a character and not a byte. A sequence that
+    // breaks off goes in as its bytes came, with the byte that broke it.
+    std::string bytes(1, static_cast<char>(ch));
+    if (GetCharStep().IsUtf8())
+    {
+        const bool continues = (ch & 0xC0) == 0x80;
+        if (!m_strPendingChar.empty() && !continues)
+        {
+            bytes.insert(0, m_strPendingChar);
+            m_strPendingChar.clear();
+        }
+        else if (ch >= 0x80)
+        {
+            m_strPendingChar.push_back(static_cast<char>(ch));
+            const auto lead = static_cast<unsigned char>(m_strPendingChar[0]);
+            const std::size_t need = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 1;
+            if (m_strPendingChar.size() < need)
+                return; // more to come
+            bytes.swap(m_strPendingChar);
+            m_strPendingChar.clear();
+        }
+    }
+
     m_pBuffer->OpenUndoGroup(ch != kSpace);
     TextPos p = GetCaretTextPos();
     if (HasSelection())
@@ -90,12 +114,14 @@ void CEditView::OnChar(UINT ch, UINT repeat, UINT flags)
     }
     else if (m_bOverwrite && p.x < GetLineLength(p.y))
     {
-        m_pBuffer->DeleteText(this, p.y, p.x, p.y, p.x + 1, EditTyping);
+        m_pBuffer->DeleteText(this, p.y, p.x, p.y,
+                              GetCharStep().Next(GetLineChars(p.y), GetLineLength(p.y), p.x),
+                              EditTyping);
     }
-    const char c = static_cast<char>(ch);
     int endLine = p.y;
     int endChar = p.x;
-    if (m_pBuffer->InsertText(this, p.y, p.x, &c, 1, endLine, endChar, EditTyping))
+    if (m_pBuffer->InsertText(this, p.y, p.x, bytes.data(), bytes.size(), endLine, endChar,
+                              EditTyping))
         CollapseSelection(TextPos(endChar, endLine));
     m_pBuffer->CloseUndoGroup(this);
 }
@@ -133,7 +159,8 @@ void CEditView::OnMButtonDown(UINT flags, CPoint pt)
         return;
     // Read before the caret moves: the text may be this view's own selection.
     std::string text;
-    if (!Clipboard()->GetText(ClipboardTarget::Primary, text) || text.empty())
+    if (!Clipboard()->GetText(ClipboardTarget::Primary, text, GetCharStep().IsUtf8()) ||
+        text.empty())
         return;
     RoundToCellCentre(pt);
     const TextPos p = PointToTextPos(pt);

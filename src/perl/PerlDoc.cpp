@@ -59,6 +59,7 @@ bool CPerlDoc::OnNewDocument()
     if (!CDocument::OnNewDocument())
         return false;
     m_buffer.CreateEmpty(CrlfDos);
+    m_buffer.SetEncoding(TextEncoding::Utf8);
     return true;
 }
 

@@ -30,6 +30,9 @@ ON_UPDATE_COMMAND_UI(ID_VIEW_ACCURATE_COLOURING, OnUpdateViewAccurateColouring)
 ON_UPDATE_COMMAND_UI(ID_FILE_SAVE, OnUpdateFileSave)
 ON_UPDATE_COMMAND_UI(ID_INDICATOR_POSITION, OnUpdateIndicatorPosition)
 ON_UPDATE_COMMAND_UI(ID_INDICATOR_CRLF, OnUpdateIndicatorCrlf)
+ON_UPDATE_COMMAND_UI(ID_INDICATOR_ENCODING, OnUpdateIndicatorEncoding)
+ON_COMMAND(ID_VIEW_TOGGLE_ENCODING, OnViewToggleEncoding)
+ON_UPDATE_COMMAND_UI(ID_VIEW_TOGGLE_ENCODING, OnUpdateViewToggleEncoding)
 END_MESSAGE_MAP()
 
 namespace
@@ -212,9 +215,36 @@ void CPerlView::OnUpdateIndicatorPosition(CCmdUI* pCmdUI)
         format = "Ln %d, Col %d";
     const TextPos caret = GetCaretTextPos();
     char text[64];
-    std::snprintf(text, sizeof text, format.c_str(), caret.y + 1, caret.x + 1);
+    // The column counts characters, not bytes.
+    const int column =
+        GetCharStep().CountChars(GetLineChars(caret.y), GetLineLength(caret.y), caret.x);
+    std::snprintf(text, sizeof text, format.c_str(), caret.y + 1, column + 1);
     pCmdUI->SetText(text);
     pCmdUI->Enable(true);
+}
+
+void CPerlView::OnUpdateIndicatorEncoding(CCmdUI* pCmdUI)
+{
+    std::string text;
+    LoadResourceString(GetCharStep().IsUtf8() ? IDS_ENCODING_UTF8 : IDS_ENCODING_1252, text);
+    pCmdUI->SetText(text.c_str());
+    pCmdUI->Enable(true);
+}
+
+void CPerlView::OnViewToggleEncoding()
+{
+    // The bytes stay as they are: only how they read changes, for every view of the text.
+    if (CTextBuffer* buffer = GetBuffer())
+        buffer->SetEncoding(buffer->GetEncoding() == TextEncoding::Utf8 ? TextEncoding::Windows1252
+                                                                        : TextEncoding::Utf8);
+}
+
+void CPerlView::OnUpdateViewToggleEncoding(CCmdUI* pCmdUI)
+{
+    std::string text;
+    LoadResourceString(GetCharStep().IsUtf8() ? IDS_REOPEN_AS_1252 : IDS_REOPEN_AS_UTF8, text);
+    pCmdUI->SetText(text.c_str());
+    pCmdUI->Enable(GetBuffer() != nullptr);
 }
 
 void CPerlView::OnUpdateIndicatorCrlf(CCmdUI* pCmdUI)

@@ -59,6 +59,10 @@ public:
     void OnUpdateFileSave(CCmdUI* pCmdUI);
     void OnUpdateIndicatorPosition(CCmdUI* pCmdUI);
     void OnUpdateIndicatorCrlf(CCmdUI* pCmdUI);
+    void OnUpdateIndicatorEncoding(CCmdUI* pCmdUI);
+    // Reopens the text's bytes in the other encoding; no byte changes.
+    void OnViewToggleEncoding();
+    void OnUpdateViewToggleEncoding(CCmdUI* pCmdUI);
 
     DECLARE_MESSAGE_MAP()
 

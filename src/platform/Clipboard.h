@@ -20,6 +20,8 @@ class IPrimarySelectionSource
 {
 public:
     virtual bool GetPrimarySelectionText(std::string& out) = 0;
+    // Whether those bytes are UTF-8 text (see IClipboard::SetText).
+    virtual bool IsPrimarySelectionUtf8() { return false; }
 
 protected:
     ~IPrimarySelectionSource() = default;
@@ -33,11 +35,14 @@ public:
     IClipboard& operator=(const IClipboard&) = delete;
     virtual ~IClipboard() = default;
 
-    // Replaces what the target holds with the bytes. False when it cannot take them.
-    virtual bool SetText(ClipboardTarget target, std::string bytes) = 0;
+    // Replaces what the target holds with the bytes. False when it cannot take them. With
+    // `utf8` the bytes are a UTF-8 document's: other programs get its characters (each
+    // invalid byte as the stand-in) instead of the code page's.
+    virtual bool SetText(ClipboardTarget target, std::string bytes, bool utf8 = false) = 0;
     // The text the target holds, as bytes with CR LF line breaks. False, with out untouched,
-    // when it holds no text.
-    virtual bool GetText(ClipboardTarget target, std::string& out) = 0;
+    // when it holds no text. Another program's text arrives as UTF-8 with `utf8`, else through
+    // the code page; a Tarnel window's bytes arrive as they are either way.
+    virtual bool GetText(ClipboardTarget target, std::string& out, bool utf8 = false) = 0;
     virtual bool HasText(ClipboardTarget target) = 0;
 
     // Whether the platform has a primary selection at all.

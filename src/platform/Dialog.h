@@ -128,6 +128,11 @@ public:
     bool IsControlEnabled(int id) const;
     void GotoDlgCtrl(int id);
 
+    // Whether the texts of the controls are exchanged as UTF-8 rather than through the code
+    // page (a dialog working on a UTF-8 document's text).
+    void SetTextUtf8(bool utf8) { m_bTextUtf8 = utf8; }
+    bool IsTextUtf8() const { return m_bTextUtf8; }
+
     const DialogTemplate* GetTemplate() const { return m_pTemplate; }
     IDialogHost* GetDialogHost() const { return m_pDialogHost; }
 
@@ -152,6 +157,7 @@ private:
     const DialogTemplate* m_pTemplate;
     IDialogHost* m_pDialogHost = nullptr;
     bool m_bEnded = false;
+    bool m_bTextUtf8 = false;
     int m_nModalResult = IDCANCEL;
 
     DECLARE_MESSAGE_MAP()

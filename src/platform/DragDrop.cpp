@@ -24,8 +24,9 @@ void SetDragDrop(IDragDrop* dragDrop)
     s_pDragDrop = dragDrop;
 }
 
-bool CMemoryDataObject::GetText(std::string& out) const
+bool CMemoryDataObject::GetText(std::string& out, bool utf8) const
 {
+    (void)utf8; // the bytes are the program's already
     if (!m_bHasText)
         return false;
     out = m_strText;

@@ -27,8 +27,9 @@ class COleDataObject
 public:
     virtual ~COleDataObject() = default;
     virtual bool IsTextAvailable() const = 0;
-    // The text as bytes with CR LF line breaks; false when there is none.
-    virtual bool GetText(std::string& out) const = 0;
+    // The text as bytes with CR LF line breaks; false when there is none. Another program's
+    // text arrives as UTF-8 with `utf8`, else through the code page.
+    virtual bool GetText(std::string& out, bool utf8 = false) const = 0;
     // Local files, by path; false when the drag carries none.
     virtual bool GetFiles(std::vector<std::string>& out) const = 0;
 };
@@ -47,14 +48,18 @@ public:
     }
     void SetFiles(std::vector<std::string> files) { m_files = std::move(files); }
     const std::string& Text() const { return m_strText; }
+    // Whether the text is a UTF-8 document's (other programs then get it as UTF-8).
+    void SetUtf8(bool utf8) { m_bUtf8 = utf8; }
+    bool IsUtf8() const { return m_bUtf8; }
 
     bool IsTextAvailable() const override { return m_bHasText; }
-    bool GetText(std::string& out) const override;
+    bool GetText(std::string& out, bool utf8 = false) const override;
     bool GetFiles(std::vector<std::string>& out) const override;
 
 private:
     std::string m_strText;
     bool m_bHasText = false;
+    bool m_bUtf8 = false;
     std::vector<std::string> m_files;
 };
 

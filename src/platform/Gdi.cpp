@@ -45,7 +45,11 @@ void WrapParagraph(CDC& dc, const char* text, int begin, int end, int width,
             else
                 hi = mid - 1;
         }
-        const int fit = lo;
+        int fit = lo;
+        // Never between the bytes of one UTF-8 character.
+        if (dc.IsTextUtf8())
+            while (fit > 1 && (static_cast<unsigned char>(text[pos + fit]) & 0xC0) == 0x80)
+                --fit;
         int firstText = pos;
         while (firstText < end && IsBlank(text[firstText]))
             ++firstText;

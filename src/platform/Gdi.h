@@ -77,6 +77,8 @@ int MulDiv(int number, int numerator, int denominator);
 // through the backend's single-byte code page; counts rule, NUL bytes are characters.
 class CDC
 {
+    bool m_bTextUtf8 = false;
+
 public:
     CDC() = default;
     CDC(const CDC&) = delete;
@@ -89,6 +91,16 @@ public:
     // colour (the default opaque mode).
     virtual bool ExtTextOut(int x, int y, UINT options, const CRect* clip, const char* text,
                             int count) = 0;
+    // Draws code points on the grid of character cells: chars[i] starts cells[i] cells right
+    // of x, and characters sharing a cell are drawn together (a base with its marks). The
+    // first `cellCount` cells are filled with the background colour; clipping as ExtTextOut.
+    virtual bool ExtTextOutCells(int x, int y, UINT options, const CRect* clip,
+                                 const char32_t* chars, const int* cells, int count,
+                                 int cellCount) = 0;
+    // Whether ExtTextOut, GetTextExtent and DrawText read their bytes as UTF-8 (each invalid
+    // byte shown as InvalidByteStandIn) rather than through the code page.
+    void SetTextUtf8(bool utf8) { m_bTextUtf8 = utf8; }
+    bool IsTextUtf8() const { return m_bTextUtf8; }
     virtual COLORREF SetBkColor(COLORREF color) = 0;   // returns the previous colour
     virtual COLORREF SetTextColor(COLORREF color) = 0; // returns the previous colour
     virtual COLORREF GetBkColor() const = 0;

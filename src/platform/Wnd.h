@@ -242,6 +242,9 @@ public:
         (void)vk, (void)repeat, (void)flags;
     }
     virtual void OnChar(UINT ch, UINT repeat, UINT flags) { (void)ch, (void)repeat, (void)flags; }
+    // Whether text typed into this window goes to it as UTF-8 bytes rather than through the
+    // code page.
+    virtual bool IsTextUtf8() const { return false; }
     // A command by id (menu, accelerator, toolbar). True when handled. The default runs the
     // handler in this window's message map.
     virtual bool OnCommand(UINT id) { return OnCmdMsg(id, CN_COMMAND, nullptr, nullptr); }

@@ -118,6 +118,7 @@ constexpr MenuItemResource kView112[] = {
     Sep(),
     Cmd("Documents as Ta&bs", ID_VIEW_DOCUMENT_TABS),
     Cmd("&Line Numbers", ID_VIEW_LINE_NUMBERS),
+    Cmd("&Reopen as Windows-1252", ID_VIEW_TOGGLE_ENCODING),
 };
 
 constexpr MenuItemResource kTools112[] = {

@@ -28,6 +28,10 @@ constexpr unsigned IDS_CARET_POSITION = 9004; // %d: line, %d: column, both from
 constexpr unsigned IDS_CRLF_DOS = 9005;       // line-ending style names in the status bar
 constexpr unsigned IDS_CRLF_UNIX = 9006;
 constexpr unsigned IDS_CRLF_MAC = 9007;
+constexpr unsigned IDS_ENCODING_UTF8 = 9008; // encoding names in the status bar
+constexpr unsigned IDS_ENCODING_1252 = 9009;
+constexpr unsigned IDS_REOPEN_AS_UTF8 = 9010; // the menu item, by the encoding it leads to
+constexpr unsigned IDS_REOPEN_AS_1252 = 9011;
 
 // Texts of the framework's own dialogs and messages.
 constexpr unsigned IDS_ASK_TO_SAVE = 9101;       // %s: the document title

@@ -46,6 +46,7 @@ constexpr UINT kIndicators[] = {
     ID_SEPARATOR,          // message pane: "Ready" and command prompts
     ID_INDICATOR_CRLF,     // line-ending style
     ID_INDICATOR_POSITION, // caret position
+    ID_INDICATOR_ENCODING, // UTF-8 or Windows-1252
     ID_INDICATOR_CAPS,     // CAP
     ID_INDICATOR_NUM,      // NUM
     ID_INDICATOR_SCRL,     // SCRL

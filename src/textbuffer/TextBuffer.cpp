@@ -471,3 +471,12 @@ bool CTextBuffer::CheckInvariants() const
     }
     return true;
 }
+
+void CTextBuffer::SetEncoding(TextEncoding encoding)
+{
+    if (encoding == m_nEncoding)
+        return;
+    m_nEncoding = encoding;
+    // Widths change with the characters, the line count does not.
+    NotifyViews(nullptr, nullptr, UpdateEncoding | UpdateWidths, -1);
+}

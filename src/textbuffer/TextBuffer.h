@@ -12,6 +12,7 @@
 #include "platform/Types.h"
 #include "textbuffer/LineStore.h"
 #include "textbuffer/TextChange.h"
+#include "textbuffer/TextEncoding.h"
 
 class CFile;
 
@@ -77,6 +78,10 @@ public:
     bool IsModified() const { return m_bModified; }
     CrlfStyle GetLineEndingStyle() const { return m_nLineEndingStyle; }
     void SetLineEndingStyle(CrlfStyle style) { m_nLineEndingStyle = style; }
+    // How the bytes form characters: decided by LoadFile (valid UTF-8 is UTF-8, anything
+    // else Windows-1252). Changing it changes no byte; the views are told.
+    TextEncoding GetEncoding() const { return m_nEncoding; }
+    void SetEncoding(TextEncoding encoding);
     // The range must be ordered; a null separator means "\r\n".
     void GetText(int startLine, int startChar, int endLine, int endChar, std::string& out,
                  const char* separator = nullptr) const;
@@ -151,6 +156,7 @@ protected:
     bool m_bReadOnly = false;
     bool m_bModified = false;
     CrlfStyle m_nLineEndingStyle = CrlfDos;
+    TextEncoding m_nEncoding = TextEncoding::Windows1252;
     int m_nLastSaveError = 0;
     int m_nUndoLimit = 1024;
     CLineStore m_lines;

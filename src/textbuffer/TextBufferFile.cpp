@@ -16,6 +16,7 @@
 
 #include "platform/File.h"
 #include "platform/SafeSave.h"
+#include "platform/Utf8.h"
 
 namespace
 {
@@ -403,9 +404,19 @@ bool CTextBuffer::LoadFile(const char* path, CrlfStyle style)
     bool readOnly = !MayWriteFile(path);
     file.Close();
 
+    // Line ends are ASCII, so the file is valid UTF-8 exactly when each of its lines is.
+    TextEncoding encoding = TextEncoding::Utf8;
+    for (int i = 0; i < lines.Count(); ++i)
+        if (!IsValidUtf8(lines.Chars(i), static_cast<std::size_t>(lines.Length(i))))
+        {
+            encoding = TextEncoding::Windows1252;
+            break;
+        }
+
     ReleaseText();
     m_lines.Swap(lines);
     m_nLineEndingStyle = style;
+    m_nEncoding = encoding;
     m_bReadOnly = readOnly;
     m_bModified = false;
     ResetHistory();

@@ -32,6 +32,7 @@ enum UpdateFlags : std::uint32_t
     UpdateOneLine = 0x0100,
     UpdateLineFlagsOnly = 0x0200,
     UpdateWholeText = 0x1000,
+    UpdateEncoding = 0x2000, // the same bytes now form other characters
 };
 
 // Moves a remembered position so that it keeps pointing at the same character after a change.

@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstring>
 
+#include "platform/Utf8.h"
 #include "platform/Wnd.h"
 #include "textbuffer/TextBuffer.h"
 
@@ -128,6 +129,185 @@ void AppendExpanded(const char* chars, int count, int startColumn, int tabWidth,
             ++emitted;
         }
     }
+}
+
+// UTF-8 ----------------------------------------------------------------------------------------
+
+namespace
+{
+// Columns of the character [i, next) that starts at `column`.
+std::int64_t CharColumns(const CCharStep& step, const char* chars, int i, int next,
+                         std::int64_t column, int tabWidth)
+{
+    if (chars[i] == '\t')
+        return tabWidth - column % tabWidth;
+    if (next == i + 1 && static_cast<unsigned char>(chars[i]) < 0x80)
+        return 1;
+    std::int64_t width = 0;
+    for (int at = i; at < next;)
+    {
+        int after = at;
+        width += CCharStep::Columns(step.CodePointAt(chars, next, at, after));
+        at = after;
+    }
+    return width;
+}
+
+bool AsciiWithoutTab(const char* p)
+{
+    std::uint64_t word;
+    std::memcpy(&word, p, 8);
+    const std::uint64_t tabs = word ^ 0x0909090909090909ull;
+    const bool hasTab = ((tabs - 0x0101010101010101ull) & ~tabs & 0x8080808080808080ull) != 0;
+    return (word & 0x8080808080808080ull) == 0 && !hasTab;
+}
+} // namespace
+
+int ColumnAfter(const CCharStep& step, const char* chars, int count, int startColumn, int tabWidth,
+                int stopColumn)
+{
+    if (!step.IsUtf8())
+        return ColumnAfter(chars, count, startColumn, tabWidth, stopColumn);
+    if (tabWidth < 1)
+        tabWidth = 1;
+    std::int64_t column = startColumn;
+    int i = 0;
+    while (i < count && column < stopColumn)
+    {
+        // Plain ASCII eight bytes at a time.
+        if (count - i >= 8 && AsciiWithoutTab(chars + i))
+        {
+            column += 8;
+            i += 8;
+            continue;
+        }
+        const unsigned char b = static_cast<unsigned char>(chars[i]);
+        if (b < 0x80)
+        {
+            column += b == '\t' ? tabWidth - column % tabWidth : 1;
+            ++i;
+            continue;
+        }
+        int next = i;
+        column += CCharStep::Columns(step.CodePointAt(chars, count, i, next));
+        i = next;
+    }
+    return static_cast<int>(std::min<std::int64_t>(column, INT_MAX));
+}
+
+int FirstCharReaching(const CCharStep& step, const char* chars, int count, int startColumn,
+                      int tabWidth, int column, int& reached)
+{
+    if (!step.IsUtf8())
+        return FirstCharReaching(chars, count, startColumn, tabWidth, column, reached);
+    if (tabWidth < 1)
+        tabWidth = 1;
+    std::int64_t at = startColumn;
+    int i = 0;
+    while (i < count)
+    {
+        const int next = step.Next(chars, count, i);
+        const std::int64_t width = CharColumns(step, chars, i, next, at, tabWidth);
+        if (at + std::max<std::int64_t>(width, 1) > column)
+            break;
+        at += width;
+        i = next;
+    }
+    reached = static_cast<int>(std::min<std::int64_t>(at, INT_MAX));
+    return i;
+}
+
+int CharAtColumnIn(const CCharStep& step, const char* chars, int length, int column, int tabWidth)
+{
+    if (!step.IsUtf8())
+        return CharAtColumnIn(chars, length, column, tabWidth);
+    if (column == 0)
+        return 0;
+    if (tabWidth < 1)
+        tabWidth = 1;
+    std::int64_t reached = 0;
+    for (int i = 0; i < length;)
+    {
+        const int next = step.Next(chars, length, i);
+        const std::int64_t width = CharColumns(step, chars, i, next, reached, tabWidth);
+        reached += width;
+        if (reached == column)
+            return next;
+        if (reached > column)
+        {
+            // Inside a tab or a wide character: the nearer edge.
+            const int half = chars[i] == '\t' ? tabWidth / 2 : static_cast<int>(width / 2);
+            return column <= reached - half ? i : next;
+        }
+        i = next;
+    }
+    return length;
+}
+
+int CharUnderColumn(const CCharStep& step, const char* chars, int length, int column, int tabWidth)
+{
+    if (!step.IsUtf8())
+        return CharUnderColumn(chars, length, column, tabWidth);
+    if (tabWidth < 1)
+        tabWidth = 1;
+    std::int64_t reached = 0;
+    for (int i = 0; i < length;)
+    {
+        const int next = step.Next(chars, length, i);
+        reached += CharColumns(step, chars, i, next, reached, tabWidth);
+        if (reached > column)
+            return i;
+        i = next;
+    }
+    return length;
+}
+
+void AppendExpanded(const CCharStep& step, const char* chars, int count, int startColumn,
+                    int tabWidth, std::string& out, int maxChars)
+{
+    if (!step.IsUtf8())
+    {
+        AppendExpanded(chars, count, startColumn, tabWidth, out, maxChars);
+        return;
+    }
+    std::u32string text;
+    std::vector<int> cells;
+    AppendCells(step, chars, count, startColumn, tabWidth, text, cells, maxChars);
+    for (char32_t cp : text)
+        AppendUtf8(cp, out);
+}
+
+int AppendCells(const CCharStep& step, const char* chars, int count, int startColumn, int tabWidth,
+                std::u32string& text, std::vector<int>& cells, int maxColumns)
+{
+    if (tabWidth < 1)
+        tabWidth = 1;
+    int column = 0;
+    for (int i = 0; i < count && column < maxColumns;)
+    {
+        const unsigned char b = static_cast<unsigned char>(chars[i]);
+        if (b == '\t')
+        {
+            const int spaces =
+                std::min(TabAdvance(startColumn + column, tabWidth), maxColumns - column);
+            for (int k = 0; k < spaces; ++k)
+            {
+                text.push_back(U' ');
+                cells.push_back(column++);
+            }
+            ++i;
+            continue;
+        }
+        int next = i + 1;
+        const char32_t cp = step.CodePointAt(chars, count, i, next);
+        const int width = step.IsUtf8() ? CCharStep::Columns(cp) : 1;
+        text.push_back(cp);
+        // A mark sits in the cell of the character it follows.
+        cells.push_back(width == 0 && !cells.empty() ? cells.back() : column);
+        column += width;
+        i = next;
+    }
+    return column;
 }
 
 int MarginImageOfFlags(std::uint32_t flags)

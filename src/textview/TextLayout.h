@@ -5,6 +5,9 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
+
+#include "textview/CharStep.h"
 
 // Columns a tab advances when it starts at `column`: to the next tab stop.
 int TabAdvance(int column, int tabWidth);
@@ -33,6 +36,26 @@ int CharUnderColumn(const char* chars, int length, int column, int tabWidth);
 // each tab becomes spaces up to its tab stop. Stops after `maxChars` display characters.
 void AppendExpanded(const char* chars, int count, int startColumn, int tabWidth, std::string& out,
                     int maxChars = 0x7FFFFFFF);
+
+// The same rules for the characters `step` forms: in UTF-8 a character takes the columns of
+// its code points (CCharStep::Columns) and indices move by whole characters. Windows-1252
+// goes to the byte rules above. Counts and indices lie on character boundaries.
+int ColumnAfter(const CCharStep& step, const char* chars, int count, int startColumn, int tabWidth,
+                int stopColumn = 0x7FFFFFFF);
+int FirstCharReaching(const CCharStep& step, const char* chars, int count, int startColumn,
+                      int tabWidth, int column, int& reached);
+int CharAtColumnIn(const CCharStep& step, const char* chars, int length, int column, int tabWidth);
+int CharUnderColumn(const CCharStep& step, const char* chars, int length, int column, int tabWidth);
+// Display form as bytes: in UTF-8 each invalid byte becomes the stand-in's UTF-8 form, so
+// the result is valid UTF-8 (printing uses it). `maxChars` counts columns there.
+void AppendExpanded(const CCharStep& step, const char* chars, int count, int startColumn,
+                    int tabWidth, std::string& out, int maxChars = 0x7FFFFFFF);
+// Display form as code points, each with the column it starts at counted from
+// `startColumn` (a base and its marks share one): tabs become spaces, invalid bytes the
+// stand-in. Stops before a character that would start at or past `maxColumns`. Returns the
+// columns covered.
+int AppendCells(const CCharStep& step, const char* chars, int count, int startColumn, int tabWidth,
+                std::u32string& text, std::vector<int>& cells, int maxColumns = 0x7FFFFFFF);
 
 // The margin image for a line's flags: digit bookmarks 1..9 give 3..11, 0 gives 12, the plain
 // bookmark 13; -1 for none.

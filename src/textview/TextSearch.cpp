@@ -159,14 +159,22 @@ unsigned char FoldSearchByte(unsigned char c)
     return kFold[c];
 }
 
-CSearchPattern::CSearchPattern(std::string_view what, DWORD flags)
-    : m_what(what), m_bMatchCase((flags & SearchMatchCase) != 0),
+CSearchPattern::CSearchPattern(std::string_view what, DWORD flags, CCharStep step)
+    : m_what(what), m_step(step), m_bMatchCase((flags & SearchMatchCase) != 0),
       m_bWholeWord((flags & SearchWholeWord) != 0)
 {
+    if (m_step.IsUtf8() && !m_bMatchCase)
+        for (char c : m_what)
+            if (static_cast<unsigned char>(c) >= 0x80)
+                m_bFoldUnicode = true;
     int best = INT_MAX;
     for (int i = 0; i < GetLength(); ++i)
     {
         const auto c = static_cast<unsigned char>(m_what[i]);
+        // Beyond ASCII the other case of a letter may have other bytes: only an ASCII byte
+        // is sure to be found as one of its two forms.
+        if (m_bFoldUnicode && c >= 0x80)
+            continue;
         int score = ByteFrequency(c);
         if (!m_bMatchCase && kPartner[c] != c)
             score += ByteFrequency(kPartner[c]);
@@ -176,10 +184,11 @@ CSearchPattern::CSearchPattern(std::string_view what, DWORD flags)
             m_nAnchor = i;
         }
     }
+    m_bScanAll = m_bFoldUnicode && best == INT_MAX;
     if (!m_bMatchCase)
         for (char c : m_what)
             m_strFolded += static_cast<char>(kFold[static_cast<unsigned char>(c)]);
-    if (!m_what.empty())
+    if (!m_what.empty() && !m_bScanAll)
     {
         const auto c = static_cast<unsigned char>(m_what[m_nAnchor]);
         m_cAnchor[0] = c;
@@ -187,8 +196,41 @@ CSearchPattern::CSearchPattern(std::string_view what, DWORD flags)
     }
 }
 
+bool CSearchPattern::MatchesFolded(const char* at) const
+{
+    const int n = GetLength();
+    int i = 0; // in the text
+    int j = 0; // in the search text
+    while (i < n && j < n)
+    {
+        int nextI = i;
+        int nextJ = j;
+        bool badI = false;
+        bool badJ = false;
+        const char32_t a = m_step.CodePointAt(at, n, i, nextI, &badI);
+        const char32_t b = m_step.CodePointAt(m_what.data(), n, j, nextJ, &badJ);
+        // An invalid byte matches only itself.
+        if (badI || badJ ? !(badI && badJ && at[i] == m_what[j])
+                         : CCharStep::FoldCase(a) != CCharStep::FoldCase(b))
+            return false;
+        i = nextI;
+        j = nextJ;
+    }
+    return i == n && j == n;
+}
+
+bool CSearchPattern::OnBoundaries(const char* chars, int length, int start) const
+{
+    if (!m_step.IsUtf8())
+        return true;
+    const int end = start + GetLength();
+    return m_step.Snap(chars, length, start) == start && m_step.Snap(chars, length, end) == end;
+}
+
 bool CSearchPattern::Matches(const char* at) const
 {
+    if (m_bFoldUnicode)
+        return MatchesFolded(at);
     if (m_bMatchCase)
         return std::memcmp(at, m_what.data(), m_what.size()) == 0;
     for (std::size_t i = 0; i < m_strFolded.size(); ++i)
@@ -201,6 +243,14 @@ bool CSearchPattern::IsWholeWord(const char* chars, int length, int start, int l
 {
     if (!m_bWholeWord)
         return true;
+    if (m_step.IsUtf8())
+    {
+        if (start > lookBehindFrom &&
+            m_step.IsWordCharAt(chars, length, m_step.Prev(chars, length, start)))
+            return false;
+        const int end = start + GetLength();
+        return end >= length || !m_step.IsWordCharAt(chars, length, end);
+    }
     if (start > lookBehindFrom && IsWordChar(static_cast<unsigned char>(chars[start - 1])))
         return false;
     const int after = start + GetLength();
@@ -209,6 +259,8 @@ bool CSearchPattern::IsWholeWord(const char* chars, int length, int start, int l
 
 const char* CSearchPattern::ScanForward(const char* first, const char* last) const
 {
+    if (m_bScanAll)
+        return first < last ? first : nullptr;
     if (m_cAnchor[0] == m_cAnchor[1])
         return static_cast<const char*>(std::memchr(first, m_cAnchor[0], last - first));
     return FindEither(first, last, m_cAnchor[0], m_cAnchor[1]);
@@ -216,6 +268,8 @@ const char* CSearchPattern::ScanForward(const char* first, const char* last) con
 
 const char* CSearchPattern::ScanBackward(const char* first, const char* last) const
 {
+    if (m_bScanAll)
+        return first < last ? last - 1 : nullptr;
     if (m_cAnchor[0] == m_cAnchor[1])
         return static_cast<const char*>(memrchr(first, m_cAnchor[0], last - first));
     return FindEitherBackward(first, last, m_cAnchor[0], m_cAnchor[1]);
@@ -228,7 +282,7 @@ int CSearchPattern::FindFirst(const char* chars, int length, int from) const
     if (n == 0)
     {
         for (int s = from; s < length; ++s)
-            if (IsWholeWord(chars, length, s, from))
+            if (OnBoundaries(chars, length, s) && IsWholeWord(chars, length, s, from))
                 return s;
         return -1;
     }
@@ -239,7 +293,8 @@ int CSearchPattern::FindFirst(const char* chars, int length, int from) const
     while (const char* q = ScanForward(first, last))
     {
         const int s = static_cast<int>(q - chars) - m_nAnchor;
-        if (Matches(chars + s) && IsWholeWord(chars, length, s, from))
+        if (Matches(chars + s) && OnBoundaries(chars, length, s) &&
+            IsWholeWord(chars, length, s, from))
             return s;
         first = q + 1;
     }
@@ -252,7 +307,7 @@ int CSearchPattern::FindLast(const char* chars, int length, int limit) const
     if (n == 0)
     {
         for (int s = std::min(limit, length) - 1; s >= 0; --s)
-            if (IsWholeWord(chars, length, s, 0))
+            if (OnBoundaries(chars, length, s) && IsWholeWord(chars, length, s, 0))
                 return s;
         return -1;
     }
@@ -264,7 +319,8 @@ int CSearchPattern::FindLast(const char* chars, int length, int limit) const
     while (const char* q = ScanBackward(first, last))
     {
         const int s = static_cast<int>(q - chars) - m_nAnchor;
-        if (Matches(chars + s) && IsWholeWord(chars, length, s, 0))
+        if (Matches(chars + s) && OnBoundaries(chars, length, s) &&
+            IsWholeWord(chars, length, s, 0))
             return s;
         last = q;
     }
@@ -280,7 +336,8 @@ int FindInLine(std::string_view text, std::string_view pattern, bool wholeWord)
 }
 
 bool SearchTextInRange(ISearchLines& lines, std::string_view what, TextPos start,
-                       TextPos rangeStart, TextPos rangeEnd, DWORD flags, bool wrap, TextPos& found)
+                       TextPos rangeStart, TextPos rangeEnd, DWORD flags, bool wrap, TextPos& found,
+                       CCharStep step)
 {
     if (rangeStart == rangeEnd)
         return false;
@@ -292,7 +349,7 @@ bool SearchTextInRange(ISearchLines& lines, std::string_view what, TextPos start
         p = rangeStart;
     if (p.y < 0)
         p = TextPos(0, 0);
-    const CSearchPattern pattern(what, flags);
+    const CSearchPattern pattern(what, flags, step);
 
     if (!(flags & SearchUp))
     {

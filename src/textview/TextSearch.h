@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "textbuffer/TextChange.h"
+#include "textview/CharStep.h"
 
 // Search flags, shared with the Replace dialog.
 constexpr DWORD SearchMatchCase = 0x01; // without it, letters compare without regard to case
@@ -39,7 +40,10 @@ protected:
 class CSearchPattern
 {
 public:
-    CSearchPattern(std::string_view what, DWORD flags);
+    // With a UTF-8 step a match starts and ends only between characters, case folding takes
+    // the letters of every script (a letter and its other case must then have as many bytes,
+    // so that a match is as long as the text), and the word rule is that script's.
+    CSearchPattern(std::string_view what, DWORD flags, CCharStep step = CCharStep());
 
     int GetLength() const { return static_cast<int>(m_what.size()); }
 
@@ -54,6 +58,9 @@ public:
 
 private:
     bool Matches(const char* at) const;
+    bool MatchesFolded(const char* at) const;
+    // A UTF-8 match must begin and end between characters.
+    bool OnBoundaries(const char* chars, int length, int start) const;
     bool IsWholeWord(const char* chars, int length, int start, int lookBehindFrom) const;
     // The next or previous byte equal to one of the anchor's forms in [first, last).
     const char* ScanForward(const char* first, const char* last) const;
@@ -61,6 +68,9 @@ private:
 
     std::string_view m_what;
     std::string m_strFolded; // m_what folded, without Match case
+    CCharStep m_step;
+    bool m_bFoldUnicode = false; // UTF-8 without match case, the text beyond ASCII
+    bool m_bScanAll = false;     // no byte of the text is sure to appear as it stands
     bool m_bMatchCase;
     bool m_bWholeWord;
     int m_nAnchor = 0;                // index in the text of the byte scanned for
@@ -81,5 +91,5 @@ int FindInLine(std::string_view text, std::string_view pattern, bool wholeWord);
 // searches look at rangeStart only to move start and ignore rangeEnd. An empty range
 // (rangeStart equal to rangeEnd) finds nothing.
 bool SearchTextInRange(ISearchLines& lines, std::string_view what, TextPos start,
-                       TextPos rangeStart, TextPos rangeEnd, DWORD flags, bool wrap,
-                       TextPos& found);
+                       TextPos rangeStart, TextPos rangeEnd, DWORD flags, bool wrap, TextPos& found,
+                       CCharStep step = CCharStep());

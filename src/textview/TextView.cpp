@@ -28,12 +28,6 @@ ON_COMMAND(ID_MATCH_BRACKET, OnMatchBracket)
 ON_COMMAND(ID_MATCH_BRACKET_EXTEND, OnMatchBracketExtend)
 ON_UPDATE_COMMAND_UI(ID_MATCH_BRACKET, OnUpdateMatchBracket)
 ON_UPDATE_COMMAND_UI(ID_MATCH_BRACKET_EXTEND, OnUpdateMatchBracket)
-// Search.
-ON_COMMAND(ID_EDIT_FIND, OnEditFind)
-ON_COMMAND(ID_EDIT_FIND_NEXT, OnEditFindNext)
-ON_COMMAND(ID_EDIT_FIND_PREVIOUS, OnEditFindPrevious)
-ON_UPDATE_COMMAND_UI(ID_EDIT_FIND_NEXT, OnUpdateEditFindNext)
-ON_UPDATE_COMMAND_UI(ID_EDIT_FIND_PREVIOUS, OnUpdateEditFindNext)
 // Clipboard.
 ON_COMMAND(ID_EDIT_COPY, OnEditCopy)
 ON_UPDATE_COMMAND_UI(ID_EDIT_COPY, OnUpdateEditCopy)
@@ -41,6 +35,12 @@ ON_UPDATE_COMMAND_UI(ID_EDIT_COPY, OnUpdateEditCopy)
 ON_COMMAND(ID_FILE_PAGE_SETUP, OnFilePageSetup)
 ON_COMMAND_RANGE(ID_FILE_PRINT, ID_FILE_PRINT_DIRECT, OnFilePrint)
 ON_COMMAND(ID_FILE_PRINT_PREVIEW, OnFilePrintPreview)
+// Search.
+ON_COMMAND(ID_EDIT_FIND, OnEditFind)
+ON_COMMAND(ID_EDIT_FIND_NEXT, OnEditFindNext)
+ON_COMMAND(ID_EDIT_FIND_PREVIOUS, OnEditFindPrevious)
+ON_UPDATE_COMMAND_UI(ID_EDIT_FIND_NEXT, OnUpdateEditFindNext)
+ON_UPDATE_COMMAND_UI(ID_EDIT_FIND_PREVIOUS, OnUpdateEditFindNext)
 END_MESSAGE_MAP()
 
 CTextView::CTextView()
@@ -173,6 +173,11 @@ void CTextView::OnTextChange(ITextBufferListener* source, ChangeContext* change,
 {
     (void)source;
     m_bBracketsStale = true;
+    if (flags & UpdateEncoding)
+    {
+        OnEncodingChanged();
+        return;
+    }
     if (flags & UpdateWholeText)
     {
         ResetViewState();
@@ -396,4 +401,24 @@ bool CTextView::PreTranslateMessage(MSG& msg)
         TranslateAccelerator(this, m_hEditorKeys, msg))
         return true;
     return CView::PreTranslateMessage(msg);
+}
+
+void CTextView::OnEncodingChanged()
+{
+    m_pExpandedLengths.reset();
+    m_nLongestLineColumns = -1;
+    m_nPreferredColumn = -1;
+    for (TextPos* pos : {&m_posCaret, &m_posAnchor, &m_posSelStart, &m_posSelEnd})
+        pos->x = SnapToChar(pos->y, pos->x);
+    if (IsWindow())
+    {
+        UpdateHorzScrollBar(false);
+        Invalidate(false);
+        RefreshCaret();
+    }
+}
+
+int CTextView::SnapToChar(int line, int i)
+{
+    return GetCharStep().Snap(GetLineChars(line), GetLineLength(line), i);
 }

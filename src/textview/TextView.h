@@ -19,6 +19,7 @@
 #include "platform/Types.h"
 #include "platform/View.h"
 #include "textbuffer/TextBuffer.h"
+#include "textview/CharStep.h"
 #include "textview/ColorScheme.h"
 #include "textview/TextSearch.h"
 #include "textview/TrackedPositions.h"
@@ -61,6 +62,15 @@ public:
     virtual const char* GetLineChars(int line);
     virtual std::uint32_t GetLineFlags(int line);
     virtual void GetText(TextPos start, TextPos end, std::string& out);
+    // How the buffer's bytes form characters: every character step and column rule of the
+    // view goes through it. Without a buffer, UTF-8 (an empty line either way).
+    CCharStep GetCharStep() const
+    {
+        return CCharStep(m_pBuffer ? m_pBuffer->GetEncoding() : TextEncoding::Utf8);
+    }
+    bool IsTextUtf8() const override { return GetCharStep().IsUtf8(); }
+    // Index i of `line` moved back to the start of the character it lies in.
+    int SnapToChar(int line, int i);
 
     // Colour scheme and colouring.
     virtual COLORREF GetSchemeColor(int colorIndex);
@@ -289,6 +299,7 @@ public:
     virtual void OnDragSourceEnd(DROPEFFECT effect) { (void)effect; }
     bool IsDraggingOut() const { return m_bDraggingOut; }
     bool GetPrimarySelectionText(std::string& out) override;
+    bool IsPrimarySelectionUtf8() override;
     void OnEditCopy();
     void OnUpdateEditCopy(CCmdUI* pCmdUI);
 
@@ -339,6 +350,9 @@ protected:
     void ShiftExpandedLengths(int line, int newCount);
     void RecomputeExpandedLength(int line);
     void DestroyFontVariants();
+    // The same bytes now form other characters: widths are measured again and every kept
+    // position moves to the start of its character.
+    void OnEncodingChanged();
     // The two inner steps of DrawLine.
     void DrawStretchWithSelection(CDC* dc, const CRect& row, CPoint& origin, int& column,
                                   const char* chars, int offset, int count, int line);
@@ -475,6 +489,8 @@ protected:
     // as ColorLimit; -1 otherwise.
     int m_nColorCutLine = -1;
     std::string m_strStretch;
+    std::u32string m_strCells; // a UTF-8 stretch as code points, with their cells
+    std::vector<int> m_nCells;
     std::string m_strPrintLine; // a printed line with its tabs expanded
 
     // Bracket marks: where they are (tracked), the caret they were found for, and whether the

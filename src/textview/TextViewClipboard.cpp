@@ -27,12 +27,14 @@ bool CTextView::PutTextToClipboard(std::string text)
     if (text.empty() || !Clipboard())
         return false;
     CWaitCursor wait;
-    return Clipboard()->SetText(ClipboardTarget::Clipboard, std::move(text));
+    return Clipboard()->SetText(ClipboardTarget::Clipboard, std::move(text),
+                                GetCharStep().IsUtf8());
 }
 
 bool CTextView::GetTextFromClipboard(std::string& out)
 {
-    return Clipboard() && Clipboard()->GetText(ClipboardTarget::Clipboard, out);
+    return Clipboard() &&
+           Clipboard()->GetText(ClipboardTarget::Clipboard, out, GetCharStep().IsUtf8());
 }
 
 bool CTextView::GetPrimarySelectionText(std::string& out)
@@ -43,6 +45,11 @@ bool CTextView::GetPrimarySelectionText(std::string& out)
     return true;
 }
 
+bool CTextView::IsPrimarySelectionUtf8()
+{
+    return GetCharStep().IsUtf8();
+}
+
 std::unique_ptr<CMemoryDataObject> CTextView::MakeDragData()
 {
     OrderSelection();
@@ -51,6 +58,7 @@ std::unique_ptr<CMemoryDataObject> CTextView::MakeDragData()
     std::string text;
     GetText(m_posOrderedStart, m_posOrderedEnd, text);
     auto data = std::make_unique<CMemoryDataObject>(std::move(text));
+    data->SetUtf8(GetCharStep().IsUtf8());
     m_posDragStart = m_posOrderedStart;
     m_posDragEnd = m_posOrderedEnd;
     return data;

@@ -93,7 +93,7 @@ void CTextView::SetTabWidth(int tabWidth)
 
 int CTextView::ComputeExpandedLength(int line)
 {
-    return ColumnAfter(GetLineChars(line), GetLineLength(line), 0, m_nTabWidth);
+    return ColumnAfter(GetCharStep(), GetLineChars(line), GetLineLength(line), 0, m_nTabWidth);
 }
 
 int CTextView::GetExpandedLineLength(int line)
@@ -167,19 +167,22 @@ void CTextView::ExpandTabs(const char* text, int offset, int count, std::string&
     out.clear();
     if (count <= 0)
         return;
-    const int c0 = ColumnAfter(text, offset, 0, m_nTabWidth);
-    AppendExpanded(text + offset, count, c0, m_nTabWidth, out);
+    const CCharStep step = GetCharStep();
+    const int c0 = ColumnAfter(step, text, offset, 0, m_nTabWidth);
+    AppendExpanded(step, text + offset, count, c0, m_nTabWidth, out);
 }
 
 int CTextView::ColumnOfChar(int line, int charIndex)
 {
     const int length = GetLineLength(line);
-    return ColumnAfter(GetLineChars(line), std::clamp(charIndex, 0, length), 0, m_nTabWidth);
+    return ColumnAfter(GetCharStep(), GetLineChars(line), std::clamp(charIndex, 0, length), 0,
+                       m_nTabWidth);
 }
 
 int CTextView::CharAtColumn(int line, int column)
 {
-    return CharAtColumnIn(GetLineChars(line), GetLineLength(line), column, m_nTabWidth);
+    return CharAtColumnIn(GetCharStep(), GetLineChars(line), GetLineLength(line), column,
+                          m_nTabWidth);
 }
 
 CPoint CTextView::TextPosToPoint(TextPos pos)
@@ -195,7 +198,8 @@ TextPos CTextView::PointToTextPos(CPoint pt)
     int line = m_nFirstVisibleLine + pt.y / GetRowHeight();
     line = std::max(std::min(line, GetLineCount() - 1), 0);
     const int column = std::max(m_nLeftColumn + (pt.x - TextAreaLeft()) / GetColumnWidth(), 0);
-    return TextPos(CharUnderColumn(GetLineChars(line), GetLineLength(line), column, m_nTabWidth),
+    return TextPos(CharUnderColumn(GetCharStep(), GetLineChars(line), GetLineLength(line), column,
+                                   m_nTabWidth),
                    line);
 }
 

@@ -101,7 +101,8 @@ void CTextView::MoveCaretLeft(bool extend)
     if (m_posOrderedStart != m_posOrderedEnd && !extend)
         m_posCaret = m_posOrderedStart;
     else if (m_posCaret.x > 0)
-        --m_posCaret.x;
+        m_posCaret.x = GetCharStep().Prev(GetLineChars(m_posCaret.y), GetLineLength(m_posCaret.y),
+                                          m_posCaret.x);
     else if (m_posCaret.y > 0)
     {
         --m_posCaret.y;
@@ -116,7 +117,8 @@ void CTextView::MoveCaretRight(bool extend)
     if (m_posOrderedStart != m_posOrderedEnd && !extend)
         m_posCaret = m_posOrderedEnd;
     else if (m_posCaret.x < GetLineLength(m_posCaret.y))
-        ++m_posCaret.x;
+        m_posCaret.x = GetCharStep().Next(GetLineChars(m_posCaret.y), GetLineLength(m_posCaret.y),
+                                          m_posCaret.x);
     else if (m_posCaret.y < GetLineCount() - 1)
     {
         ++m_posCaret.y;
@@ -140,7 +142,8 @@ void CTextView::MoveCaretWordLeft(bool extend)
         --m_posCaret.y;
         m_posCaret.x = GetLineLength(m_posCaret.y);
     }
-    m_posCaret.x = PrevRunStartIn(GetLineChars(m_posCaret.y), m_posCaret.x);
+    m_posCaret.x = PrevRunStartIn(GetCharStep(), GetLineChars(m_posCaret.y),
+                                  GetLineLength(m_posCaret.y), m_posCaret.x);
     FinishCaretMove(extend, true);
 }
 
@@ -165,7 +168,7 @@ void CTextView::MoveCaretWordRight(bool extend)
         MoveCaretRight(extend);
         return;
     }
-    m_posCaret.x = NextRunStartIn(GetLineChars(m_posCaret.y), length, m_posCaret.x);
+    m_posCaret.x = NextRunStartIn(GetCharStep(), GetLineChars(m_posCaret.y), length, m_posCaret.x);
     FinishCaretMove(extend, true);
 }
 
@@ -235,7 +238,7 @@ void CTextView::MoveCaretPageUp(bool extend)
         SyncSiblingPanes(true);
     }
     m_posCaret.y = std::max(m_posCaret.y - step, 0);
-    m_posCaret.x = std::min(m_posCaret.x, GetLineLength(m_posCaret.y));
+    m_posCaret.x = SnapToChar(m_posCaret.y, m_posCaret.x);
     FinishCaretMove(extend, true);
 }
 
@@ -253,7 +256,7 @@ void CTextView::MoveCaretPageDown(bool extend)
     }
     m_posCaret.y =
         static_cast<int>(std::min<long long>(static_cast<long long>(m_posCaret.y) + step, last));
-    m_posCaret.x = std::min(m_posCaret.x, GetLineLength(m_posCaret.y));
+    m_posCaret.x = SnapToChar(m_posCaret.y, m_posCaret.x);
     FinishCaretMove(extend, true);
 }
 
@@ -316,12 +319,14 @@ void CTextView::ScrollRightOneColumn()
 
 TextPos CTextView::FindWordStart(TextPos pos)
 {
-    return TextPos(WordStartIn(GetLineChars(pos.y), pos.x), pos.y);
+    return TextPos(WordStartIn(GetCharStep(), GetLineChars(pos.y), GetLineLength(pos.y), pos.x),
+                   pos.y);
 }
 
 TextPos CTextView::FindWordEnd(TextPos pos)
 {
-    return TextPos(WordEndIn(GetLineChars(pos.y), GetLineLength(pos.y), pos.x), pos.y);
+    return TextPos(WordEndIn(GetCharStep(), GetLineChars(pos.y), GetLineLength(pos.y), pos.x),
+                   pos.y);
 }
 
 void CTextView::SuppressCaret()

@@ -164,7 +164,13 @@ void CTextView::DrawLine(CDC* dc, const CRect& row, int line)
 
     // The text before the first run, then one stretch per run; a start outside the line is
     // held to it.
-    auto runStart = [&](int i) { return std::clamp(runs[i].start, 0, length); };
+    // The parser works on bytes: in UTF-8 a colour starts with the character its byte lies in.
+    const CCharStep step = GetCharStep();
+    auto runStart = [&](int i)
+    {
+        const int start = std::clamp(runs[i].start, 0, length);
+        return step.IsUtf8() ? step.Snap(chars, length, start) : start;
+    };
     for (int i = -1; i < runCount && origin.x < row.right; ++i)
     {
         const int color = i < 0 ? ColorNormalText : runs[i].color;
@@ -238,17 +244,30 @@ void CTextView::DrawStretch(CDC* dc, const CRect& row, CPoint& origin, int& colu
     // stretch scrolled far to the left starts at its first character still in view. `column`
     // is where this stretch starts on screen, so its tabs expand as in the whole line.
     const int width = std::max(columnWidth, 1);
+    const CCharStep step = GetCharStep();
     int first = 0;
     int firstColumn = column;
     if (origin.x < row.left)
-        first = FirstCharReaching(chars + offset, count, column, m_nTabWidth,
+        first = FirstCharReaching(step, chars + offset, count, column, m_nTabWidth,
                                   column + (row.left - origin.x) / width, firstColumn);
     const std::int64_t rightEdge = column + (std::int64_t(row.right) - origin.x) / width + 1;
     const int endColumn =
-        ColumnAfter(chars + offset + first, count - first, firstColumn, m_nTabWidth,
+        ColumnAfter(step, chars + offset + first, count - first, firstColumn, m_nTabWidth,
                     static_cast<int>(std::min<std::int64_t>(rightEdge, INT_MAX)));
     const int displayLength = endColumn - column;
-    if (first < count)
+    if (first < count && step.IsUtf8())
+    {
+        // Each character in its own cells, wide ones in two, marks over their base.
+        const int x = origin.x + (firstColumn - column) * columnWidth;
+        const int shown = std::min(endColumn - firstColumn, (row.right - x) / width + 1);
+        m_strCells.clear();
+        m_nCells.clear();
+        const int covered = AppendCells(step, chars + offset + first, count - first, firstColumn,
+                                        m_nTabWidth, m_strCells, m_nCells, shown);
+        dc->ExtTextOutCells(x, origin.y, ETO_CLIPPED, &row, m_strCells.data(), m_nCells.data(),
+                            static_cast<int>(m_strCells.size()), covered);
+    }
+    else if (first < count)
     {
         const int x = origin.x + (firstColumn - column) * columnWidth;
         const int shown = std::min(endColumn - firstColumn, (row.right - x) / width + 1);

@@ -71,6 +71,14 @@ void CTextView::OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo)
     {
         screenX = screen->GetDeviceCaps(LOGPIXELSX);
         screenY = screen->GetDeviceCaps(LOGPIXELSY);
+        // A cell height (or none) is only what was asked for: the backend may show another
+        // size (a stand-in face at the desktop's size), so scale the cell the screen shows.
+        if (screenFont && lf.lfHeight >= 0)
+        {
+            CFont* old = screen->SelectFont(screenFont);
+            lf.lfHeight = screen->GetTextExtent("X", 1).cy;
+            screen->SelectFont(old);
+        }
     }
     // Half the physical size of the text on the screen.
     lf.lfHeight = MulDiv(lf.lfHeight, pDC->GetDeviceCaps(LOGPIXELSY), 2 * screenY);
@@ -113,8 +121,11 @@ int CTextView::MeasurePrintedLine(CDC* dc, int line)
         return m_nPrintRowHeight;
     ExpandTabs(GetLineChars(line), 0, length, m_strPrintLine);
     CRect rect(m_rcPrintBody.left, 0, m_rcPrintBody.right, 0);
+    // ExpandTabs gives UTF-8 documents as valid UTF-8: the printer shows the characters.
+    dc->SetTextUtf8(GetCharStep().IsUtf8());
     dc->DrawText(m_strPrintLine.data(), static_cast<int>(m_strPrintLine.size()), rect,
                  DT_CALCRECT | kLineFormat);
+    dc->SetTextUtf8(false);
     return rect.Height();
 }
 
@@ -140,8 +151,10 @@ void CTextView::OnPrint(CDC* pDC, CPrintInfo* pInfo)
         }
         ExpandTabs(GetLineChars(line), 0, length, m_strPrintLine);
         CRect rect(m_rcPrintBody.left, y, m_rcPrintBody.right, m_rcPrintBody.bottom);
+        pDC->SetTextUtf8(GetCharStep().IsUtf8());
         y += pDC->DrawText(m_strPrintLine.data(), static_cast<int>(m_strPrintLine.size()), rect,
                            kLineFormat);
+        pDC->SetTextUtf8(false);
     }
 }
 

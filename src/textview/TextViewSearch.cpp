@@ -42,7 +42,8 @@ bool CTextView::SearchTextInRange(std::string_view what, TextPos start, TextPos 
                                   TextPos rangeEnd, DWORD flags, bool wrap, TextPos& found)
 {
     CViewLines lines(*this);
-    return ::SearchTextInRange(lines, what, start, rangeStart, rangeEnd, flags, wrap, found);
+    return ::SearchTextInRange(lines, what, start, rangeStart, rangeEnd, flags, wrap, found,
+                               GetCharStep());
 }
 
 bool CTextView::SearchText(std::string_view what, TextPos start, DWORD flags, bool wrap,
@@ -116,6 +117,7 @@ void CTextView::OnEditFind()
     dlg.m_posSearchFrom = m_posCaret;
 
     SetShowSelectionUnfocused(true);
+    dlg.SetTextUtf8(GetCharStep().IsUtf8());
     dlg.DoModal();
     SetShowSelectionUnfocused(false);
 

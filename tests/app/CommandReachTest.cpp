@@ -24,9 +24,8 @@ const std::set<UINT> kUnanswered = {
     ID_EDIT_CTRL_BACKSPACE,
 };
 
-// Commands the editor view will answer once its handlers exist; today the view does not.
-// Delete an entry with its handler, so that from then on a wrong number fails below. Every
-// one has its handler now.
+// Commands the editor view will answer once their handlers exist; today every one does. Add
+// an entry only with a command whose handler is still to come.
 std::set<UINT> PendingViewCommands()
 {
     return std::set<UINT>{};

@@ -491,6 +491,9 @@ TEST_F(EditorAppQtTest, CtrlTabInAViewGoesThroughTheFrameAndAMinimisedDocumentLe
         QWidget* focus = QApplication::focusWidget();
         ASSERT_NE(focus, nullptr);
         const int key = (mods & Qt::ShiftModifier) ? Qt::Key_Backtab : Qt::Key_Tab;
+        // As a keyboard sends it: Ctrl goes down first.
+        QKeyEvent ctrl(QEvent::KeyPress, Qt::Key_Control, Qt::ControlModifier);
+        QApplication::sendEvent(focus, &ctrl);
         QKeyEvent press(QEvent::KeyPress, key, mods);
         QApplication::sendEvent(focus, &press);
         QKeyEvent release(QEvent::KeyRelease, Qt::Key_Control, Qt::NoModifier);

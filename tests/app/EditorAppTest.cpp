@@ -199,8 +199,9 @@ TEST_F(EditorAppTest, BarsAreTheToolbarAndTheSixPanes)
     std::vector<UINT> panes;
     for (const StatusPaneInfo& pane : statusBar->panes)
         panes.push_back(pane.id);
-    EXPECT_EQ(panes, (std::vector<UINT>{0, ID_INDICATOR_CRLF, ID_INDICATOR_POSITION,
-                                        ID_INDICATOR_CAPS, ID_INDICATOR_NUM, ID_INDICATOR_SCRL}));
+    EXPECT_EQ(panes,
+              (std::vector<UINT>{0, ID_INDICATOR_CRLF, ID_INDICATOR_POSITION, ID_INDICATOR_ENCODING,
+                                 ID_INDICATOR_CAPS, ID_INDICATOR_NUM, ID_INDICATOR_SCRL}));
     EXPECT_EQ(Host()->PaneText(0), "Ready");
     Host()->Hover(ID_FILE_OPEN);
     EXPECT_EQ(Host()->PaneText(0), "Open an existing document");

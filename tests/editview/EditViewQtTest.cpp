@@ -10,6 +10,7 @@
 #include <QDragEnterEvent>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QUrl>
 #include <gtest/gtest.h>
@@ -119,6 +120,38 @@ TEST_F(EditViewQtTest, CopyAndPasteGoThroughTheRealClipboard)
     ASSERT_TRUE(m_view.ClipboardHasText());
     m_view.OnEditPaste();
     EXPECT_EQ(Text().substr(0, 16), "\xe9\x80??\r\n2\r\n3\r\n4caf");
+}
+
+// A UTF-8 document: typed characters go in as their UTF-8 bytes, other programs read the
+// characters themselves (an invalid byte as the stand-in) and give UTF-8, while another Tarnel
+// window gets the bytes, invalid ones included.
+TEST_F(EditViewQtTest, Utf8TextIsTypedCopiedAndPastedAsCharacters)
+{
+    m_buffer.SetEncoding(TextEncoding::Utf8);
+    Show("x\xff");
+    m_view.MoveCaretTo(TextPos(1, 0));
+    m_pHost->setFocus();
+    for (const char* typed : {"\xc3\xa9", "\xe4\xb8\xad", "\xf0\x9f\x98\x80"})
+    {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString::fromUtf8(typed));
+        QCoreApplication::sendEvent(m_pHost.get(), &press);
+    }
+    EXPECT_EQ(Text(), "x\xc3\xa9\xe4\xb8\xad\xf0\x9f\x98\x80\xff");
+    EXPECT_EQ(m_view.GetCaretTextPos(), TextPos(10, 0));
+
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    m_view.SetSelectionRange(TextPos(0, 0), TextPos(11, 0));
+    m_view.OnEditCopy();
+    EXPECT_EQ(clipboard->text(),
+              QString::fromUtf8("x\xc3\xa9\xe4\xb8\xad\xf0\x9f\x98\x80\xef\xbf\xbd"));
+    const QByteArray exact = clipboard->mimeData()->data(QString::fromLatin1(kTarnelTextMime));
+    EXPECT_EQ(std::string(exact.constData(), static_cast<std::size_t>(exact.size())), Text());
+
+    clipboard->setText(QString::fromUtf8("\xce\xb1\xe2\x82\xac\xf0\x9f\x98\x80\n"));
+    m_view.MoveCaretTo(TextPos(0, 0));
+    m_view.SetSelectionRange(TextPos(0, 0), TextPos(0, 0));
+    m_view.OnEditPaste();
+    EXPECT_EQ(Text().substr(0, 11), "\xce\xb1\xe2\x82\xac\xf0\x9f\x98\x80\r\n");
 }
 
 TEST_F(EditViewQtTest, ADropInsertsTheTextSelectedAndTheEdgeScrollsWhileThePointerRests)

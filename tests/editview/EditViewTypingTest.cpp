@@ -30,7 +30,8 @@ TEST_F(EditViewTypingTest, TypingGroupsUntilASpace)
          {{"Delete Selection", "zab|cd"}, {"Typing", "|abcd"}}},
         // Control characters other than Enter type nothing.
         {"a|b", {Type("\x01\x1b\x7f")}, "a\x7f|b", {{"Typing", "a|b"}}},
-        {"a|b", {Type("\xe9")}, "a\xe9|b"},
+        // A Windows-1252 text (its stray byte is no UTF-8) takes a typed byte as it is.
+        {"\xe9|b", {Type("\xe9")}, "\xe9\xe9|b"},
     };
     ExpectRows(rows);
 }

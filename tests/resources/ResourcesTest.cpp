@@ -450,9 +450,10 @@ TEST(ResourceToolbar, ButtonsImagesAndTooltipsAgree)
 TEST(ResourceToolbar, StatusBarPanesHaveTheirTexts)
 {
     const StatusBarResource& sb = MainStatusBarResource();
-    ASSERT_EQ(sb.count, 6);
-    const UINT expected[] = {ID_SEPARATOR,      ID_INDICATOR_CRLF, ID_INDICATOR_POSITION,
-                             ID_INDICATOR_CAPS, ID_INDICATOR_NUM,  ID_INDICATOR_SCRL};
+    ASSERT_EQ(sb.count, 7);
+    const UINT expected[] = {ID_SEPARATOR,          ID_INDICATOR_CRLF, ID_INDICATOR_POSITION,
+                             ID_INDICATOR_ENCODING, ID_INDICATOR_CAPS, ID_INDICATOR_NUM,
+                             ID_INDICATOR_SCRL};
     for (int i = 0; i < sb.count; ++i)
     {
         EXPECT_EQ(sb.indicators[i], expected[i]);

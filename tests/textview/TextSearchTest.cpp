@@ -8,26 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "SearchLines.h"
 #include "textview/TextSearch.h"
 #include "textview/WordRule.h"
 
 namespace
 {
-class CLines final : public ISearchLines
-{
-public:
-    explicit CLines(std::vector<std::string> lines) : m_lines(std::move(lines)) {}
-    int GetLineCount() override { return static_cast<int>(m_lines.size()); }
-    const char* GetLine(int line, int& length) override
-    {
-        length = static_cast<int>(m_lines.at(line).size());
-        return m_lines.at(line).data();
-    }
-
-private:
-    std::vector<std::string> m_lines;
-};
-
 constexpr DWORD Case = SearchMatchCase;
 constexpr DWORD Word = SearchWholeWord;
 constexpr DWORD Up = SearchUp;

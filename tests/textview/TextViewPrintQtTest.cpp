@@ -15,8 +15,10 @@
 
 #include <QDir>
 #include <QDoubleSpinBox>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTemporaryDir>
 
 #include "../platform/qt/ModalQtTestUtil.h"
@@ -25,6 +27,7 @@
 #include "platform/headless/HeadlessProfile.h"
 #include "platform/qt/QtPrint.h"
 #include "platform/qt/QtPrintPreview.h"
+#include "platform/qt/QtViewHost.h"
 #include "textbuffer/TextBuffer.h"
 #include "textview/TextView.h"
 
@@ -216,6 +219,37 @@ TEST_F(PrintQtTest, PrintsAPerlFileToPdf)
     std::sort(printed.begin(), printed.end());
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(printed, expected);
+}
+
+TEST_F(PrintQtTest, PrintedTextIsHalfTheSizeShownOnTheScreen)
+{
+    // The Perl document's own font: a stand-in face that the screen shows at the desktop's
+    // fixed-font size, whatever small height it asks for.
+    ShowPrintLines(20);
+    LOGFONT lf;
+    lf.SetFaceName("Courier");
+    lf.lfHeight = 10;
+    CQtViewHost host(&view);
+    host.resize(600, 400);
+    host.show();
+    view.SetBaseFont(lf);
+    QCoreApplication::processEvents();
+    const double screenRowPoints =
+        view.GetRowHeight() * 72.0 / QGuiApplication::primaryScreen()->logicalDotsPerInchY();
+
+    const QString pdf = QDir(dir.path()).filePath("half.pdf");
+    printSystem->SelectPdfFile(pdf);
+    view.OnFilePrint(ID_FILE_PRINT_DIRECT);
+    const std::vector<PdfPage> pages = ReadPdf(pdf.toStdString());
+    ASSERT_EQ(pages.size(), 1u);
+    std::vector<double> lineTops;
+    for (const PdfWord& word : pages[0].words)
+        if (word.text == "print")
+            lineTops.push_back(word.yMin);
+    ASSERT_EQ(lineTops.size(), 20u);
+    const double printedRowPoints = (lineTops.back() - lineTops.front()) / 19;
+    EXPECT_NEAR(printedRowPoints, screenRowPoints / 2, screenRowPoints * 0.1);
+    view.DetachBuffer();
 }
 
 TEST_F(PrintQtTest, ThePrintDialogOffersAPdfFile)

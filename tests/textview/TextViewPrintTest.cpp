@@ -405,3 +405,20 @@ TEST_F(PrintTest, PrintFromThePreviewOpensThePrintDialog)
     EXPECT_EQ(printer().m_jobs[0].pages.size(), 1u);
 }
 } // namespace
+
+// A UTF-8 document prints its characters: rows wrap between characters, never inside one,
+// tabs expand from the characters' columns and an invalid byte prints as the stand-in.
+TEST_F(PrintTest, AUtf8DocumentPrintsItsCharacters)
+{
+    std::string accents;
+    for (int i = 0; i < 101; ++i)
+        accents += "\xC3\xA9";
+    CViewHarness<> h(accents + "\r\n\xE4\xB8\xAD\tz\xFF");
+    h.buffer.SetEncoding(TextEncoding::Utf8);
+    const CRecordedJob& job = PrintDirect(h);
+    ASSERT_EQ(job.pages.size(), 1u);
+    EXPECT_EQ(PageTexts(job.pages[0]), (std::vector<Drawn>{{468, 508, "Page 1/1"},
+                                                           {100, 100, accents.substr(0, 200)},
+                                                           {100, 116, "\xC3\xA9"},
+                                                           {100, 132, "\xE4\xB8\xAD  z\xEF\xBF\xBD"}}));
+}

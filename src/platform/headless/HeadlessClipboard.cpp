@@ -1,7 +1,8 @@
 #include "platform/headless/HeadlessClipboard.h"
 
-bool CHeadlessClipboard::SetText(ClipboardTarget target, std::string bytes)
+bool CHeadlessClipboard::SetText(ClipboardTarget target, std::string bytes, bool utf8)
 {
+    m_bLastSetUtf8 = utf8;
     if (m_bBusy || (target == ClipboardTarget::Primary && !m_bHasPrimary))
         return false;
     if (target == ClipboardTarget::Primary)
@@ -11,8 +12,10 @@ bool CHeadlessClipboard::SetText(ClipboardTarget target, std::string bytes)
     return true;
 }
 
-bool CHeadlessClipboard::GetText(ClipboardTarget target, std::string& out)
+bool CHeadlessClipboard::GetText(ClipboardTarget target, std::string& out, bool utf8)
 {
+    // Foreign text is bytes already here: no code page to go through.
+    (void)utf8;
     if (m_bBusy)
         return false;
     if (target == ClipboardTarget::Primary && m_pPrimarySource)

@@ -9,8 +9,8 @@
 class CHeadlessClipboard final : public IClipboard
 {
 public:
-    bool SetText(ClipboardTarget target, std::string bytes) override;
-    bool GetText(ClipboardTarget target, std::string& out) override;
+    bool SetText(ClipboardTarget target, std::string bytes, bool utf8 = false) override;
+    bool GetText(ClipboardTarget target, std::string& out, bool utf8 = false) override;
     bool HasText(ClipboardTarget target) override;
     bool HasPrimarySelection() const override { return m_bHasPrimary; }
     void OfferPrimarySelection(IPrimarySelectionSource* source) override;
@@ -28,6 +28,7 @@ public:
     bool m_bBusy = false;      // every call fails, as when another program holds it open
     bool m_bHasPrimary = true; // the platform has a primary selection
     int m_nSets = 0;           // successful SetText calls
+    bool m_bLastSetUtf8 = false; // what the last SetText said of its bytes
     int m_nPrimaryOffers = 0;  // offers that made a new owner
 
 private:

@@ -1,5 +1,6 @@
 #include "platform/headless/HeadlessDC.h"
 
+#include "platform/Utf8.h"
 #include "platform/headless/HeadlessGraphics.h"
 
 CHeadlessDC::CHeadlessDC(std::shared_ptr<CHeadlessDrawLog> log, CSize cell)
@@ -43,6 +44,22 @@ bool CHeadlessDC::ExtTextOut(int x, int y, UINT options, const CRect* clip, cons
     return true;
 }
 
+bool CHeadlessDC::ExtTextOutCells(int x, int y, UINT options, const CRect* clip,
+                                  const char32_t* chars, const int* cells, int count, int cellCount)
+{
+    (void)cellCount;
+    ExtTextOut(x, y, options, clip, nullptr, 0);
+    CHeadlessDrawCall& call = m_log->recording ? m_log->calls.back() : m_log->scratch;
+    call.text.clear();
+    call.cells.clear();
+    for (int i = 0; i < count; ++i)
+    {
+        AppendUtf8(chars[i], call.text);
+        call.cells.push_back(cells[i]);
+    }
+    return true;
+}
+
 COLORREF CHeadlessDC::SetBkColor(COLORREF color)
 {
     const COLORREF old = m_back;
@@ -73,11 +90,16 @@ CBitmap* CHeadlessDC::SelectBitmap(CBitmap* bitmap)
 
 CSize CHeadlessDC::GetTextExtent(const char* text, int count)
 {
-    (void)text;
     CSize cell = m_cell;
     if (auto* font = dynamic_cast<CHeadlessFont*>(m_pFont))
         cell = font->GetCellSize();
-    return CSize(cell.cx * (count > 0 ? count : 0), cell.cy);
+    int chars = count > 0 ? count : 0;
+    // In UTF-8 a character is a cell: continuation bytes take none.
+    if (IsTextUtf8())
+        for (int i = 0; i < count; ++i)
+            if ((static_cast<unsigned char>(text[i]) & 0xC0) == 0x80)
+                --chars;
+    return CSize(cell.cx * chars, cell.cy);
 }
 
 bool CHeadlessDC::BitBlt(int x, int y, int w, int h, CDC* src, int xSrc, int ySrc, DWORD rop)

@@ -31,6 +31,7 @@ struct CHeadlessDrawCall
     int image = -1;
     int imageCount = 0;
     int source = -1; // context copied from
+    std::vector<int> cells; // ExtTextOutCells: the cell of each code point
 };
 
 struct CHeadlessDrawLog
@@ -51,6 +52,9 @@ public:
     void FillSolidRect(const CRect& rect, COLORREF color) override;
     bool ExtTextOut(int x, int y, UINT options, const CRect* clip, const char* text,
                     int count) override;
+    // Recorded as a Text call with the code points as UTF-8 and their cells.
+    bool ExtTextOutCells(int x, int y, UINT options, const CRect* clip, const char32_t* chars,
+                         const int* cells, int count, int cellCount) override;
     COLORREF SetBkColor(COLORREF color) override;
     COLORREF SetTextColor(COLORREF color) override;
     COLORREF GetBkColor() const override { return m_back; }

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "platform/Utf8.h"
+
 namespace
 {
 // 0x80 ... 0x9F; the rest of the table is the identity.
@@ -88,4 +90,35 @@ std::string QStringToBytesOrQuestionMarks(const QString& text)
         bytes.push_back(static_cast<char>(b));
     }
     return bytes;
+}
+
+QString Utf8BytesToQString(const char* bytes, int count)
+{
+    QString text;
+    if (!bytes || count <= 0)
+        return text;
+    text.reserve(count);
+    const auto* s = reinterpret_cast<const unsigned char*>(bytes);
+    for (int i = 0; i < count;)
+    {
+        if (s[i] < 0x80)
+        {
+            text.append(QChar(s[i++]));
+            continue;
+        }
+        char32_t cp = InvalidByteStandIn;
+        const int n = DecodeUtf8Sequence(s + i, static_cast<std::size_t>(count - i), cp);
+        if (n == 0)
+            cp = InvalidByteStandIn;
+        i += n > 0 ? n : 1;
+        const char32_t one[1] = {cp};
+        text.append(QString::fromUcs4(one, 1));
+    }
+    return text;
+}
+
+std::string QStringToUtf8Bytes(const QString& text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    return std::string(utf8.constData(), static_cast<std::size_t>(utf8.size()));
 }

@@ -21,3 +21,17 @@ std::string QStringToBytes(const QString& text);
 
 // Text from another program as bytes: each character the table cannot hold becomes one "?".
 std::string QStringToBytesOrQuestionMarks(const QString& text);
+
+// The same for a document's bytes read as UTF-8: each byte of an invalid sequence becomes
+// InvalidByteStandIn; text goes back as its UTF-8 bytes.
+QString Utf8BytesToQString(const char* bytes, int count);
+std::string QStringToUtf8Bytes(const QString& text);
+// Either, as `utf8` says.
+inline QString BytesToQString(const char* bytes, int count, bool utf8)
+{
+    return utf8 ? Utf8BytesToQString(bytes, count) : BytesToQString(bytes, count);
+}
+inline std::string QStringToBytes(const QString& text, bool utf8)
+{
+    return utf8 ? QStringToUtf8Bytes(text) : QStringToBytes(text);
+}

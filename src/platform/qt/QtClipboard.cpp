@@ -20,22 +20,22 @@ CQtClipboard::~CQtClipboard()
         SetClipboard(nullptr);
 }
 
-bool CQtClipboard::SetText(ClipboardTarget target, std::string bytes)
+bool CQtClipboard::SetText(ClipboardTarget target, std::string bytes, bool utf8)
 {
     QClipboard* clipboard = QGuiApplication::clipboard();
     if (!clipboard || (target == ClipboardTarget::Primary && !clipboard->supportsSelection()))
         return false;
-    clipboard->setMimeData(new CTarnelMimeData(std::move(bytes)), ModeOf(target));
+    clipboard->setMimeData(new CTarnelMimeData(std::move(bytes), utf8), ModeOf(target));
     return true;
 }
 
-bool CQtClipboard::GetText(ClipboardTarget target, std::string& out)
+bool CQtClipboard::GetText(ClipboardTarget target, std::string& out, bool utf8)
 {
     QClipboard* clipboard = QGuiApplication::clipboard();
     if (!clipboard)
         return false;
     std::string text;
-    if (!ReadMimeText(clipboard->mimeData(ModeOf(target)), text))
+    if (!ReadMimeText(clipboard->mimeData(ModeOf(target)), text, utf8))
         return false;
     out = std::move(text);
     return true;

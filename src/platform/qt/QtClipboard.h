@@ -12,8 +12,8 @@ public:
     CQtClipboard() { SetClipboard(this); }
     ~CQtClipboard() override;
 
-    bool SetText(ClipboardTarget target, std::string bytes) override;
-    bool GetText(ClipboardTarget target, std::string& out) override;
+    bool SetText(ClipboardTarget target, std::string bytes, bool utf8 = false) override;
+    bool GetText(ClipboardTarget target, std::string& out, bool utf8 = false) override;
     bool HasText(ClipboardTarget target) override;
     bool HasPrimarySelection() const override;
     void OfferPrimarySelection(IPrimarySelectionSource* source) override;

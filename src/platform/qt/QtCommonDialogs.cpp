@@ -19,6 +19,7 @@
 #include <QVBoxLayout>
 
 #include "platform/qt/CodePage1252.h"
+#include "platform/qt/QtModal.h"
 #include "platform/qt/QtGraphics.h"
 
 namespace
@@ -148,7 +149,7 @@ bool CQtCommonDialogs::RunFileDialog(const FileDialogRequest& request, std::stri
     if (!name.isEmpty())
         dlg.selectFile(name);
 
-    if (dlg.exec() != QDialog::Accepted)
+    if (ExecModal(dlg) != QDialog::Accepted)
         return false;
     const QStringList chosen = dlg.selectedFiles();
     if (chosen.isEmpty())
@@ -168,7 +169,7 @@ bool CQtCommonDialogs::RunFontDialog(LOGFONT& font, bool bFixedPitchOnly)
     QFontDialog dlg(initial, QApplication::activeWindow());
     dlg.setWindowTitle(QStringLiteral("Font"));
     dlg.setOption(QFontDialog::MonospacedFonts, bFixedPitchOnly);
-    if (dlg.exec() != QDialog::Accepted)
+    if (ExecModal(dlg) != QDialog::Accepted)
         return false;
     LogFontFromQFont(dlg.selectedFont(), font);
     return true;
@@ -196,7 +197,7 @@ int CQtCommonDialogs::RunListDialog(const std::string& title, const std::string&
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dlg, &QDialog::reject);
     QObject::connect(list, &QListWidget::itemActivated, &dlg, &QDialog::accept);
     list->setFocus();
-    if (dlg.exec() != QDialog::Accepted)
+    if (ExecModal(dlg) != QDialog::Accepted)
         return -1;
     return list->currentRow();
 }

@@ -66,26 +66,40 @@ void CQtDC::FillSolidRect(const CRect& rect, COLORREF color)
         m_pPainter->fillRect(ToQRect(rect), ToQColor(color));
 }
 
+int CQtDC::BeginClip(UINT options, const CRect* clip)
+{
+    if (!(options & ETO_CLIPPED) || !clip)
+        return 0;
+    // A page keeps its own clip (the paper in a preview): text clips inside it.
+    if (m_fnActivate)
+    {
+        m_pPainter->save();
+        m_pPainter->setClipRect(ToQRect(*clip), Qt::IntersectClip);
+        return 2;
+    }
+    m_pPainter->setClipRect(ToQRect(*clip));
+    return 1;
+}
+
+void CQtDC::EndClip(int state)
+{
+    if (state == 2)
+        m_pPainter->restore();
+    else if (state == 1)
+        m_pPainter->setClipping(false);
+}
+
 bool CQtDC::ExtTextOut(int x, int y, UINT options, const CRect* clip, const char* text, int count)
 {
     if (!Activate())
         return false;
-    const bool clipped = (options & ETO_CLIPPED) && clip;
-    // A page keeps its own clip (the paper in a preview): text clips inside it.
-    const bool keepClip = clipped && m_fnActivate;
-    if (keepClip)
-    {
-        m_pPainter->save();
-        m_pPainter->setClipRect(ToQRect(*clip), Qt::IntersectClip);
-    }
-    else if (clipped)
-        m_pPainter->setClipRect(ToQRect(*clip));
+    const int clipState = BeginClip(options, clip);
     if ((options & ETO_OPAQUE) && clip)
         m_pPainter->fillRect(ToQRect(*clip), ToQColor(m_crBk));
     if (text && count > 0)
     {
         const CQtFont& font = CurrentFont();
-        const QString s = BytesToQString(text, count);
+        const QString s = BytesToQString(text, count, IsTextUtf8());
         // Opaque background: every character cell in the background colour.
         m_pPainter->fillRect(QRect(x, y, font.TextWidth(s), font.GetHeight()), ToQColor(m_crBk));
         m_pPainter->setPen(ToQColor(m_crText));
@@ -97,10 +111,83 @@ bool CQtDC::ExtTextOut(int x, int y, UINT options, const CRect* clip, const char
             m_pPainter->drawText(QPoint(x, y + font.GetAscent()), s);
         }
     }
-    if (keepClip)
-        m_pPainter->restore();
-    else if (clipped)
-        m_pPainter->setClipping(false);
+    EndClip(clipState);
+    return true;
+}
+
+bool CQtDC::ExtTextOutCells(int x, int y, UINT options, const CRect* clip, const char32_t* chars,
+                            const int* cells, int count, int cellCount)
+{
+    if (!Activate())
+        return false;
+    const int clipState = BeginClip(options, clip);
+    const CQtFont& font = CurrentFont();
+    const int cell = font.GetCellWidth();
+    const int baseline = y + font.GetAscent();
+    m_pPainter->fillRect(QRect(x, y, cellCount * cell, font.GetHeight()), ToQColor(m_crBk));
+    m_pPainter->setPen(ToQColor(m_crText));
+    // Characters of the basic plane the face has go out as one glyph run, each in its cell;
+    // the rest (marks, other planes, missing glyphs) one by one, letting Qt find a face.
+    QString plain;
+    QList<QPointF> plainAt;
+    plain.reserve(count);
+    plainAt.reserve(count);
+    struct Cluster
+    {
+        int first;
+        int end;
+    };
+    QList<Cluster> others;
+    for (int i = 0; i < count;)
+    {
+        int end = i + 1;
+        while (end < count && cells[end] == cells[i])
+            ++end;
+        if (end == i + 1 && chars[i] < 0x10000 && !(chars[i] >= 0xD800 && chars[i] <= 0xDFFF))
+        {
+            plain.append(QChar(static_cast<char16_t>(chars[i])));
+            plainAt.append(QPointF(x + cells[i] * cell, baseline));
+        }
+        else
+            others.append({i, end});
+        i = end;
+    }
+    if (!plain.isEmpty())
+    {
+        const QRawFont& raw = font.GetRawFont();
+        const QList<quint32> all = raw.glyphIndexesForString(plain);
+        QList<quint32> glyphs;
+        QList<QPointF> positions;
+        for (qsizetype i = 0; i < all.size() && i < plain.size(); ++i)
+        {
+            if (all[i] != 0)
+            {
+                glyphs.append(all[i]);
+                positions.append(plainAt[i]);
+            }
+            else if (plain[i].isPrint())
+            {
+                m_pPainter->setFont(font.GetQFont());
+                m_pPainter->drawText(plainAt[i], QString(plain[i]));
+            }
+        }
+        if (!glyphs.isEmpty())
+        {
+            QGlyphRun run;
+            run.setRawFont(raw);
+            run.setGlyphIndexes(glyphs);
+            run.setPositions(positions);
+            m_pPainter->drawGlyphRun(QPointF(0, 0), run);
+        }
+    }
+    if (!others.isEmpty())
+    {
+        m_pPainter->setFont(font.GetQFont());
+        for (const Cluster& c : others)
+            m_pPainter->drawText(QPointF(x + cells[c.first] * cell, baseline),
+                                 QString::fromUcs4(chars + c.first, c.end - c.first));
+    }
+    EndClip(clipState);
     return true;
 }
 
@@ -187,7 +274,8 @@ CBitmap* CQtDC::SelectBitmap(CBitmap* bitmap)
 CSize CQtDC::GetTextExtent(const char* text, int count)
 {
     const CQtFont& font = CurrentFont();
-    const int width = text && count > 0 ? font.TextWidth(BytesToQString(text, count)) : 0;
+    const int width =
+        text && count > 0 ? font.TextWidth(BytesToQString(text, count, IsTextUtf8())) : 0;
     return CSize(width, font.GetHeight());
 }
 

@@ -25,6 +25,8 @@ public:
                     int count) override;
     COLORREF SetBkColor(COLORREF color) override;
     COLORREF SetTextColor(COLORREF color) override;
+    bool ExtTextOutCells(int x, int y, UINT options, const CRect* clip, const char32_t* chars,
+                         const int* cells, int count, int cellCount) override;
     COLORREF GetBkColor() const override { return m_crBk; }
     COLORREF GetTextColor() const override { return m_crText; }
     CFont* SelectFont(CFont* font) override;
@@ -49,6 +51,9 @@ private:
     bool Activate();
     const CQtFont& CurrentFont() const;
     void DrawFixedPitch(const CQtFont& font, int x, int baseline, const QString& text);
+    // Sets ExtTextOut's clip; the state EndClip takes off again (0: none was set).
+    int BeginClip(UINT options, const CRect* clip);
+    void EndClip(int state);
 
     bool m_bMemory = false;
     qreal m_fRatio = 1.0;

@@ -17,7 +17,7 @@ DROPEFFECT CQtDragDrop::DoDragDrop(CWnd* source, const CMemoryDataObject& data, 
     CQtViewHost* host = HostOf(source);
     if (!host)
         return DROPEFFECT_NONE;
-    return host->RunDrag(new CTarnelMimeData(data.Text()), allowed);
+    return host->RunDrag(new CTarnelMimeData(data.Text(), data.IsUtf8()), allowed);
 }
 
 bool CQtDragDrop::RegisterDropTarget(CWnd* wnd, COleDropTarget* target)

@@ -101,7 +101,13 @@ CQtFont::CQtFont(const LOGFONT& lf, const QFont& font)
     m_bFixedPitch = HasEvenAdvances(m_font) && m_rawFont.isValid();
     m_nCellWidth = std::max(1, m_metrics.horizontalAdvance(QLatin1Char('X')));
     m_nAscent = m_metrics.ascent();
-    m_nHeight = std::max(1, m_metrics.height());
+    // Some faces draw "_" below the descent they declare: the cell is made to hold it, or a
+    // row cut at that descent loses every underscore.
+    int below = m_metrics.descent();
+    const QList<quint32> underscore = m_rawFont.glyphIndexesForString(QStringLiteral("_"));
+    if (m_rawFont.isValid() && !underscore.isEmpty() && underscore[0] != 0)
+        below = std::max(below, qCeil(m_rawFont.boundingRect(underscore[0]).bottom()));
+    m_nHeight = std::max({1, m_metrics.height(), m_nAscent + below});
 }
 
 int CQtFont::TextWidth(const QString& text) const

@@ -541,6 +541,20 @@ bool CQtMainWindow::eventFilter(QObject* watched, QEvent* event)
             event->accept();
         return false;
     }
+    // The MDI area takes those key presses before the document window sees them and switches
+    // on the release of Ctrl in the order the windows were last active: the window gets them
+    // here first.
+    if (event->type() == QEvent::KeyPress)
+    {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const bool bTab = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
+        auto* host = dynamic_cast<CQtViewHost*>(watched);
+        if (bTab && (key->modifiers() & Qt::ControlModifier) && host && host->window() == this)
+        {
+            host->PressKey(key);
+            return true;
+        }
+    }
     // A toolbar button under the mouse shows its command's prompt, as a menu item does.
     if (event->type() == QEvent::Enter || event->type() == QEvent::Leave)
         if (auto* button = dynamic_cast<QToolButton*>(watched))

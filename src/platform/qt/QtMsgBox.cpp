@@ -6,6 +6,7 @@
 #include <QPushButton>
 
 #include "platform/qt/CodePage1252.h"
+#include "platform/qt/QtModal.h"
 
 namespace
 {
@@ -68,7 +69,7 @@ int CQtMessageBoxes::Show(const std::string& text, UINT type)
         if (choices[i].answer == closeAnswer)
             box.setEscapeButton(buttons[i]);
 
-    box.exec();
+    ExecModal(box);
     for (std::size_t i = 0; i < choices.size(); ++i)
         if (box.clickedButton() == buttons[i])
             return choices[i].answer;

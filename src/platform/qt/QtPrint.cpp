@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include "platform/qt/CodePage1252.h"
+#include "platform/qt/QtModal.h"
 #include "platform/qt/OffscreenPrinting.h"
 #include "platform/qt/QtDC.h"
 #include "platform/qt/QtPrintPreview.h"
@@ -237,7 +238,7 @@ bool CQtPrintSystem::RunPrintDialog(PrintDialogRequest& request)
         dlg.setWindowTitle(QStringLiteral("Print"));
     }
     dlg.setOptions(options);
-    if (dlg.exec() != QDialog::Accepted)
+    if (ExecModal(dlg) != QDialog::Accepted)
         return false;
     m_bChosen = true;
     request.bPageRange = !request.bSetupOnly && dlg.printRange() == QAbstractPrintDialog::PageRange;
@@ -315,7 +316,7 @@ bool CQtPrintSystem::RunPageSetupDialog(PageSetupRequest& request)
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dlg, &QDialog::reject);
     main->addWidget(buttons);
 
-    if (dlg.exec() != QDialog::Accepted)
+    if (ExecModal(dlg) != QDialog::Accepted)
         return false;
     auto himetric = [](const QDoubleSpinBox* box) { return qRound(box->value() * 100.0); };
     request.margins = CRect(himetric(left), himetric(top), himetric(right), himetric(bottom));
@@ -328,7 +329,7 @@ void CQtPrintSystem::RunPreview(CPrintPreview& preview)
     QPrinter& printer = *m_pPrinter;
     UsePrintableArea(printer);
     CQtPrintPreviewDialog dlg(preview, printer, QApplication::activeWindow());
-    dlg.exec();
+    ExecModal(dlg);
 }
 
 std::unique_ptr<IPrintProgress> CQtPrintSystem::ShowProgress(const std::string& docName,

@@ -45,7 +45,8 @@ QVariant CTarnelMimeData::retrieveData(const QString& mimeType, QMetaType type) 
     if (mimeType == kPlain || mimeType == kPlainUtf8)
     {
         const std::string plain = ExactTextToPlain(bytes);
-        return BytesToQString(plain.data(), static_cast<int>(plain.size()));
+        const bool utf8 = m_bLazy ? m_pSource && m_pSource->IsPrimarySelectionUtf8() : m_bUtf8;
+        return BytesToQString(plain.data(), static_cast<int>(plain.size()), utf8);
     }
     return QVariant();
 }
@@ -55,7 +56,7 @@ bool MimeHasText(const QMimeData* mime)
     return mime && (mime->hasFormat(QString::fromLatin1(kTarnelTextMime)) || mime->hasText());
 }
 
-bool ReadMimeText(const QMimeData* mime, std::string& out)
+bool ReadMimeText(const QMimeData* mime, std::string& out, bool utf8)
 {
     if (!mime)
         return false;
@@ -71,7 +72,8 @@ bool ReadMimeText(const QMimeData* mime, std::string& out)
     }
     if (!mime->hasText())
         return false;
-    out = PlainTextToExact(QStringToBytesOrQuestionMarks(mime->text()));
+    out = PlainTextToExact(utf8 ? QStringToUtf8Bytes(mime->text())
+                                : QStringToBytesOrQuestionMarks(mime->text()));
     return true;
 }
 

@@ -18,7 +18,8 @@ class CTarnelMimeData final : public QMimeData
     Q_OBJECT
 
 public:
-    explicit CTarnelMimeData(std::string bytes) : m_strBytes(std::move(bytes)) {}
+    // `utf8`: other programs get the bytes as UTF-8 text rather than through the code page.
+    CTarnelMimeData(std::string bytes, bool utf8) : m_strBytes(std::move(bytes)), m_bUtf8(utf8) {}
     // Lazily, from a source, until Detach.
     explicit CTarnelMimeData(IPrimarySelectionSource* source) : m_pSource(source) {}
 
@@ -37,12 +38,14 @@ private:
     std::string m_strBytes;
     IPrimarySelectionSource* m_pSource = nullptr;
     bool m_bLazy = m_pSource != nullptr;
+    bool m_bUtf8 = false;
 };
 
 // Whether the data holds text, in either form.
 bool MimeHasText(const QMimeData* mime);
 // Its text as the program's bytes with CR LF line breaks: exact when it came from a Tarnel
-// window, else text/plain through the code page ("?" for what it cannot hold).
-bool ReadMimeText(const QMimeData* mime, std::string& out);
+// window, else text/plain as UTF-8 with `utf8` or through the code page ("?" for what it
+// cannot hold).
+bool ReadMimeText(const QMimeData* mime, std::string& out, bool utf8 = false);
 // The local files it names; empty when none.
 std::vector<std::string> MimeLocalFiles(const QMimeData* mime);

@@ -584,7 +584,7 @@ void CQtViewHost::keyPressEvent(QKeyEvent* event)
     key.bAutoRepeat = event->isAutoRepeat();
     // The window system types nothing for Delete.
     if (event->key() != Qt::Key_Delete)
-        key.chars = QStringToBytes(event->text());
+        key.chars = QStringToBytes(event->text(), m_pWnd->IsTextUtf8());
     if (DispatchKeyPress(*m_pWnd, key) == KeyRoute::Unhandled)
         event->ignore(); // Alt combinations the window did not take belong to the menus
 }
@@ -600,7 +600,7 @@ void CQtViewHost::inputMethodEvent(QInputMethodEvent* event)
 {
     // Composed characters (dead keys, input methods) arrive here instead of as key presses.
     if (m_bCreated)
-        DispatchChars(*m_pWnd, QStringToBytes(event->commitString()), false);
+        DispatchChars(*m_pWnd, QStringToBytes(event->commitString(), m_pWnd->IsTextUtf8()), false);
     event->accept();
 }
 
@@ -684,7 +684,10 @@ class CQtDataObject final : public COleDataObject
 public:
     explicit CQtDataObject(const QMimeData* mime) : m_pMime(mime) {}
     bool IsTextAvailable() const override { return MimeHasText(m_pMime); }
-    bool GetText(std::string& out) const override { return ReadMimeText(m_pMime, out); }
+    bool GetText(std::string& out, bool utf8) const override
+    {
+        return ReadMimeText(m_pMime, out, utf8);
+    }
     bool GetFiles(std::vector<std::string>& out) const override
     {
         out = MimeLocalFiles(m_pMime);

@@ -61,6 +61,8 @@ public:
     // The caret as it is drawn now (blink phase included); empty when it is not drawn.
     QRect VisibleCaretRect() const;
     const CCaretState& Caret() const { return m_caret; }
+    // A key press the main window takes away from the MDI area's own handling.
+    void PressKey(QKeyEvent* event) { keyPressEvent(event); }
     bool IsCaretGray() const { return m_bCaretGray; }
 
     // Drag and drop: the window's drop target (null: it takes no drops), and a drag out of

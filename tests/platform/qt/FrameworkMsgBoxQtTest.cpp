@@ -91,3 +91,30 @@ TEST(QtMsgBox, BytesShowThroughTheCodePage)
     SetMessageBoxes(nullptr);
 }
 } // namespace
+
+// Without a window manager nothing hands the keyboard back when a box closes: the box does it.
+TEST(QtMsgBox, TheKeyboardGoesBackToWhereItWasWhenTheBoxCloses)
+{
+    EnsureQtApp();
+    CQtMessageBoxes boxes;
+    SetMessageBoxes(&boxes);
+    QWidget window;
+    auto* field = new QLineEdit(&window);
+    window.show();
+    window.activateWindow();
+    field->setFocus();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), field);
+    // Something else takes the keyboard while the box is up, as a bare X server leaves it.
+    WhenModal<QMessageBox>(
+        [](QMessageBox* box)
+        {
+            QApplication::setActiveWindow(nullptr);
+            box->accept();
+        });
+    AfxMessageBox("Done.", MB_OK);
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::activeWindow(), &window);
+    EXPECT_EQ(QApplication::focusWidget(), field);
+    SetMessageBoxes(nullptr);
+}

@@ -77,7 +77,9 @@ TEST(QtHelpWindow, AFileItCannotShowAnswersTheDesktopsCode)
     file.close();
     file.setPermissions(QFileDevice::WriteOwner);
     if (!file.open(QIODevice::ReadOnly)) // the superuser reads it all the same
+    {
         EXPECT_EQ(windows.ShowHelpWindow(locked.toStdString()), SE_ERR_ACCESSDENIED);
+    }
     EXPECT_EQ(windows.Find(locked.toStdString()), nullptr);
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QImage>
 #include <QScreen>
@@ -293,6 +294,33 @@ TEST(ViewQtTest, ScrollingPaintsWhatAFullRepaintPaints)
     vbar->triggerAction(QAbstractSlider::SliderPageStepAdd);
     EXPECT_EQ(shown.OnScreen(), shown.Render()) << "page";
     EXPECT_NE(shown.OnScreen(), start);
+}
+
+TEST(ViewQtTest, UnderscoresShowAtEverySize)
+{
+    // Some faces put "_" below the descent they declare: a row cut at that descent lost them.
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / "tarnel_underscores.pl";
+    std::ofstream(file, std::ios::binary) << "____\n";
+    CShownView shown(file.string());
+    std::filesystem::remove(file);
+    ASSERT_TRUE(shown.loaded);
+    const std::string face =
+        QFontDatabase::systemFont(QFontDatabase::FixedFont).family().toStdString();
+    for (int pixels = 8; pixels <= 40; ++pixels)
+    {
+        SCOPED_TRACE(pixels);
+        LOGFONT lf;
+        lf.SetFaceName(face.c_str());
+        lf.lfHeight = -pixels;
+        shown.view.SetBaseFont(lf);
+        const QImage image = shown.Render();
+        const QColor back = ToQColor(shown.view.GetSchemeColor(ColorBackground));
+        const int cw = shown.view.GetColumnWidth();
+        // Past the first cell: the caret stands there.
+        const QRect row(shown.view.MarginWidth() + cw, 0, 3 * cw, shown.view.GetRowHeight());
+        EXPECT_LT(CountColour(image, row, back), row.width() * row.height());
+    }
 }
 
 TEST(ViewQtTest, NulByteDoesNotCutTheLine)

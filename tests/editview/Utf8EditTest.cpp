@@ -1,0 +1,115 @@
+// UTF-8 documents through the keys: a character of several bytes, a wide character or one with
+// marks is stepped over, deleted and selected whole; an invalid byte is a character of its own.
+// Positions in the marked texts are bytes.
+
+#include <gtest/gtest.h>
+
+#include "MarkedEditHarness.h"
+#include "resources/CommandIds.h"
+
+namespace
+{
+class Utf8EditTest : public CMarkedEditFixture
+{
+};
+
+// é (2 bytes), € (3), 😀 (4), 中 (3, wide), e + U+0301 (a mark), and invalid bytes.
+#define E2 "\xC3\xA9"
+#define EURO "\xE2\x82\xAC"
+#define EMOJI "\xF0\x9F\x98\x80"
+#define WIDE "\xE4\xB8\xAD"
+#define MARKED "e\xCC\x81"
+
+TEST_F(Utf8EditTest, MovementStepsOverWholeCharacters)
+{
+    ExpectRows({
+        {"a|" E2 "b", Keys("Right"), "a" E2 "|b"},
+        {"a" E2 "|b", Keys("Left"), "a|" E2 "b"},
+        {"|" EURO EMOJI, Keys("Right Right"), EURO EMOJI "|"},
+        {EURO EMOJI "|", Keys("Left"), EURO "|" EMOJI},
+        {"x|" MARKED "y", Keys("Right"), "x" MARKED "|y"},
+        {"x" MARKED "|y", Keys("Left"), "x|" MARKED "y"},
+        {"|" WIDE "a", Keys("Shift+Right"), "[" WIDE "|]a"},
+        {"a" E2 "|", Keys("Shift+Left Shift+Left"), "[|a" E2 "]"},
+        // Up and Down keep the screen column: the wide character takes two.
+        {"ab|c\n" WIDE "x", Keys("Down"), "abc\n" WIDE "|x"},
+        {"abc\n" WIDE "|x", Keys("Up"), "ab|c\n" WIDE "x"},
+    });
+}
+
+TEST_F(Utf8EditTest, DeleteAndBackspaceTakeWholeCharacters)
+{
+    ExpectRows({
+        {"a|" EMOJI "b", Keys("Delete"), "a|b"},
+        {"a" EMOJI "|b", Keys("Backspace"), "a|b"},
+        {"x" MARKED "|", Keys("Backspace"), "x|"},
+        {"|" WIDE WIDE, Keys("Delete"), "|" WIDE},
+    });
+}
+
+TEST_F(Utf8EditTest, WordsHoldLettersOfEveryScript)
+{
+    ExpectRows({
+        {"|caf" E2 " na\xC3\xAFve", Keys("Ctrl+Right"), "caf" E2 " |na\xC3\xAFve"},
+        {"\xCE\xB1\xCE\xB2\xCE\xB3 x|", Keys("Ctrl+Left Ctrl+Left"), "|\xCE\xB1\xCE\xB2\xCE\xB3 x"},
+        {"|" WIDE WIDE "+1", Keys("Ctrl+Right"), WIDE WIDE "|+1"},
+    });
+}
+
+TEST_F(Utf8EditTest, TypingInsertsTheBytesOfOneCharacter)
+{
+    ExpectRows({
+        {"a|b", {Type(EURO)}, "a" EURO "|b"},
+        {"a|" EMOJI "b", {Key("Insert"), Type(E2)}, "a" E2 "|b"},
+        // A sequence broken off by a plain byte loses nothing.
+        {"a|b", {Type("\xE4\xB8z")}, "a\xE4\xB8z|b"},
+    });
+}
+
+TEST_F(Utf8EditTest, TheOverwriteBlockCoversAWideCharacterWhole)
+{
+    CPerlView* view = OpenMarked("a|" WIDE "b");
+    ASSERT_NE(view, nullptr);
+    CHeadlessWindowHost* host = ActiveViewHost();
+    ASSERT_NE(host, nullptr);
+    host->Focus(true);
+    Apply(Keys("Insert"));
+    EXPECT_EQ(host->m_caret.Size().cx, 2 * view->GetColumnWidth());
+    Apply(Keys("Right"));
+    EXPECT_EQ(host->m_caret.Size().cx, view->GetColumnWidth());
+    CloseAll();
+}
+
+// A file that is not valid UTF-8 opens as Windows-1252; the menu item reads the same bytes as
+// UTF-8, where each stray byte is one character between whole ones.
+TEST_F(Utf8EditTest, InvalidBytesAreCharactersOfTheirOwn)
+{
+    const EditStep asUtf8 = Command(ID_VIEW_TOGGLE_ENCODING);
+    ExpectRows({
+        {"|\xE9" E2, {asUtf8, Key("Right"), Key("Right")}, "\xE9" E2 "|"},
+        {E2 "\x80|x", {asUtf8, Key("Left"), Key("Left")}, "|" E2 "\x80x"},
+        {"a\xE2\x82|", {asUtf8, Key("Backspace")}, "a\xE2|"},
+        {"|\xF0\x9F\x98" E2, {asUtf8, Key("Shift+Right")}, "[\xF0|]\x9F\x98" E2},
+    });
+}
+
+TEST_F(Utf8EditTest, EncodingDecidedAtLoadAndSwitchedWithoutChangingBytes)
+{
+    CPerlView* view = OpenMarked("caf" E2 "|");
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(CommandText(ID_INDICATOR_ENCODING), "UTF-8");
+    EXPECT_EQ(CommandText(ID_INDICATOR_POSITION), "Ln 1, Col 5");
+    m_pHost->Click(ID_VIEW_TOGGLE_ENCODING);
+    RunIdle();
+    EXPECT_EQ(CommandText(ID_INDICATOR_ENCODING), "Windows-1252");
+    EXPECT_EQ(CommandText(ID_INDICATOR_POSITION), "Ln 1, Col 6");
+    EXPECT_EQ(Marked(), "caf" E2 "|");
+    EXPECT_FALSE(ActiveDoc()->IsModified());
+    CloseAll();
+
+    ASSERT_NE(OpenMarked("caf\xE9|"), nullptr);
+    EXPECT_EQ(CommandText(ID_INDICATOR_ENCODING), "Windows-1252");
+    EXPECT_EQ(CommandText(ID_VIEW_TOGGLE_ENCODING), "&Reopen as UTF-8");
+    CloseAll();
+}
+} // namespace
