@@ -2,7 +2,8 @@
 # Sourced, not run.
 
 tarnel_packages=(g++ cmake ninja-build pkg-config libgtest-dev libgmock-dev libbenchmark-dev
-                 qt6-base-dev libgl-dev fonts-dejavu-core poppler-utils xvfb xdotool)
+                 qt6-base-dev libgl-dev fonts-dejavu-core poppler-utils xvfb xdotool
+                 perl perltidy libperl-critic-perl)
 
 tarnel_install_missing() {
     local missing=()

@@ -5,6 +5,7 @@
 
 #include "app/EditorApp.h"
 #include "app/SplashWindow.h"
+#include "app/ToolSettingsDialog.h"
 #include "perl/PerlDoc.h"
 #include "perl/PerlView.h"
 #include "platform/DocTemplate.h"
@@ -27,7 +28,7 @@ void PostToFocus(UINT message)
 } // namespace
 
 BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWndEx)
-// No bar of either id exists: the items stay enabled and change nothing.
+// The Output and Workspace panes.
 ON_COMMAND_EX(ID_VIEW_OUTPUT, OnBarCheck)
 ON_UPDATE_COMMAND_UI(ID_VIEW_OUTPUT, OnUpdateControlBarMenu)
 ON_COMMAND_EX(ID_VIEW_WORKSPACE, OnBarCheck)
@@ -36,6 +37,15 @@ ON_COMMAND(ID_EDIT_COPY, OnEditCopy)
 ON_COMMAND(ID_EDIT_CUT, OnEditCut)
 ON_COMMAND(ID_EDIT_PASTE, OnEditPaste)
 ON_COMMAND(ID_EDIT_UNDO, OnEditUndo)
+ON_COMMAND(ID_CHECK_SYNTAX, OnCheckSyntax)
+ON_COMMAND(ID_PERL_CRITIC, OnPerlCritic)
+ON_COMMAND(ID_TIDY, OnTidy)
+ON_COMMAND(ID_STOP_TOOL, OnStopTool)
+ON_COMMAND(ID_TOOL_SETTINGS, OnToolSettings)
+ON_UPDATE_COMMAND_UI(ID_CHECK_SYNTAX, OnUpdatePerlTool)
+ON_UPDATE_COMMAND_UI(ID_PERL_CRITIC, OnUpdatePerlTool)
+ON_UPDATE_COMMAND_UI(ID_TIDY, OnUpdatePerlTool)
+ON_UPDATE_COMMAND_UI(ID_STOP_TOOL, OnUpdateStopTool)
 ON_COMMAND(ID_VIEW_DOCUMENT_TABS, OnViewDocumentTabs)
 ON_UPDATE_COMMAND_UI(ID_VIEW_DOCUMENT_TABS, OnUpdateViewDocumentTabs)
 ON_COMMAND(ID_VIEW_LINE_NUMBERS, OnViewLineNumbers)
@@ -112,6 +122,17 @@ int CMainFrame::OnCreate()
     m_menuManager.Install(this);
     m_menuManager.LoadToolbar(IDR_MAINFRAME);
 
+    // The panes: Workspace beside the documents, Output under them, where the user left them.
+    // A backend without panes leaves the items changing nothing.
+    CWinApp* app = AfxGetApp();
+    auto place = [app](const char* entry)
+    { return app ? app->GetProfileString(kSettingsSection, entry) : std::string(); };
+    if (m_wndWorkspace.Create(this, ID_VIEW_WORKSPACE, "Workspace", AFX_IDW_DOCKBAR_LEFT, false))
+        m_wndWorkspace.RestorePlace(place(kWorkspacePaneEntry));
+    if (m_wndOutput.Create(this, ID_VIEW_OUTPUT, "Output", AFX_IDW_DOCKBAR_BOTTOM, false))
+        m_wndOutput.RestorePlace(place(kOutputPaneEntry));
+    m_wndOutput.m_onJump = [this](CDocument* doc, int line) { JumpToDocumentLine(doc, line); };
+
     RestoreWindowPos();
     CSplashWindow::ShowSplash(this);
     return 0;
@@ -140,10 +161,22 @@ void CMainFrame::SaveWindowPos()
         app->WriteProfileString(kSettingsSection, kWindowPosEntry, FormatWindowPos(wp));
 }
 
+void CMainFrame::SavePanePlaces()
+{
+    CWinApp* app = AfxGetApp();
+    if (!app)
+        return;
+    if (m_wndWorkspace.IsCreated())
+        app->WriteProfileString(kSettingsSection, kWorkspacePaneEntry, m_wndWorkspace.SavePlace());
+    if (m_wndOutput.IsCreated())
+        app->WriteProfileString(kSettingsSection, kOutputPaneEntry, m_wndOutput.SavePlace());
+}
+
 void CMainFrame::OnClose()
 {
     // Kept even when the user then cancels the closing.
     SaveWindowPos();
+    SavePanePlaces();
     SaveBarState(kBarStateProfile);
     CMDIFrameWndEx::OnClose();
 }
@@ -201,6 +234,86 @@ void CMainFrame::OnEditPaste()
 void CMainFrame::OnEditUndo()
 {
     PostToFocus(WM_UNDO);
+}
+
+void CMainFrame::OnIdleUpdateCmdUI()
+{
+    CMDIFrameWndEx::OnIdleUpdateCmdUI();
+    // Hidden, the outline is not kept up: it is built when the pane shows again.
+    if (m_wndWorkspace.IsCreated() && m_wndWorkspace.IsVisible())
+        m_wndWorkspace.ShowOutlineOf(dynamic_cast<CPerlView*>(GetActiveView()));
+}
+
+void CMainFrame::JumpToDocumentLine(CDocument* doc, int line)
+{
+    CWinApp* app = AfxGetApp();
+    if (!app || !doc || line < 1)
+        return;
+    for (const auto& t : app->GetDocTemplates())
+        for (CDocument* open : t->GetDocuments())
+        {
+            if (open != doc || doc->GetViews().empty())
+                continue;
+            auto* view = dynamic_cast<CPerlView*>(doc->GetViews().front());
+            if (!view)
+                return;
+            if (auto* child = dynamic_cast<CMDIChildWnd*>(view->GetParentFrame()))
+                MDIActivate(child);
+            view->JumpToLine(line - 1);
+            view->SetFocus();
+            return;
+        }
+}
+
+void CMainFrame::RunTool(PerlTool tool)
+{
+    auto* view = dynamic_cast<CPerlView*>(GetActiveView());
+    if (!view)
+        return;
+    if (m_wndOutput.IsCreated())
+        ShowControlBar(&m_wndOutput, true);
+    m_tools.Run(tool, view);
+}
+
+void CMainFrame::OnCheckSyntax()
+{
+    RunTool(PerlTool::CheckSyntax);
+}
+
+void CMainFrame::OnPerlCritic()
+{
+    RunTool(PerlTool::Critic);
+}
+
+void CMainFrame::OnTidy()
+{
+    RunTool(PerlTool::Tidy);
+}
+
+void CMainFrame::OnStopTool()
+{
+    m_tools.Stop();
+}
+
+void CMainFrame::OnToolSettings()
+{
+    CToolSettingsDialog dlg;
+    dlg.m_nTimeLimit = static_cast<UINT>(CPerlTools::GetTimeLimitSeconds());
+    dlg.m_nSeverity = static_cast<UINT>(CPerlTools::GetCriticSeverity());
+    if (dlg.DoModal() != IDOK)
+        return;
+    CPerlTools::SetTimeLimitSeconds(static_cast<int>(dlg.m_nTimeLimit));
+    CPerlTools::SetCriticSeverity(static_cast<int>(dlg.m_nSeverity));
+}
+
+void CMainFrame::OnUpdatePerlTool(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(dynamic_cast<CPerlView*>(GetActiveView()) != nullptr && !m_tools.IsRunning());
+}
+
+void CMainFrame::OnUpdateStopTool(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(m_tools.IsRunning());
 }
 
 void CMainFrame::OnViewDocumentTabs()

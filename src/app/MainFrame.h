@@ -7,6 +7,9 @@
 #include <string>
 
 #include "app/MdiClient.h"
+#include "app/OutputPane.h"
+#include "app/PerlTools.h"
+#include "app/WorkspacePane.h"
 #include "platform/Frame.h"
 #include "platform/StatusBar.h"
 #include "platform/ToolBar.h"
@@ -18,6 +21,9 @@ constexpr UINT IDR_MAINFRAME = 111;
 constexpr const char* kSettingsSection = "Settings";
 constexpr const char* kWindowPosEntry = "WindowPos";
 constexpr const char* kBarStateProfile = "ControlBars\\State";
+// The panes' places and visibility, in "Settings".
+constexpr const char* kWorkspacePaneEntry = "WorkspacePane";
+constexpr const char* kOutputPaneEntry = "OutputPane";
 // Documents as tabs (1) or windows (0), kept between runs in "Settings".
 constexpr const char* kDocumentTabsEntry = "DocumentTabs";
 
@@ -50,6 +56,14 @@ public:
     CMdiClient& GetMdiClient() { return m_wndMdiClient; }
     CStatusBar& GetStatusBar() { return m_wndStatusBar; }
     CToolBarEx& GetToolBar() { return m_wndToolBar; }
+    CWorkspacePane& GetWorkspacePane() { return m_wndWorkspace; }
+    COutputPane& GetOutputPane() { return m_wndOutput; }
+    CPerlTools& GetPerlTools() { return m_tools; }
+
+    // Idle work: the bars, then the Workspace follows the active document.
+    void OnIdleUpdateCmdUI() override;
+    // Activates the document's window and puts its caret at the start of `line` (from 1).
+    void JumpToDocumentLine(CDocument* doc, int line);
 
 protected:
     // The four edit commands when no view answers them: to whatever control has the focus.
@@ -57,6 +71,15 @@ protected:
     void OnEditCut();
     void OnEditPaste();
     void OnEditUndo();
+    // The Perl tools, on the active document.
+    void OnCheckSyntax();
+    void OnPerlCritic();
+    void OnTidy();
+    void OnStopTool();
+    void OnToolSettings();
+    void OnUpdatePerlTool(CCmdUI* pCmdUI);
+    void OnUpdateStopTool(CCmdUI* pCmdUI);
+    void RunTool(PerlTool tool);
 
     // Documents as tabs or windows; line numbers in every view. Both kept in the profile.
     void OnViewDocumentTabs();
@@ -66,11 +89,15 @@ protected:
 
     void RestoreWindowPos();
     void SaveWindowPos();
+    void SavePanePlaces();
 
     CMdiClient m_wndMdiClient;
     CStatusBar m_wndStatusBar;
     CToolBarEx m_wndToolBar;
     CCoolMenuManager m_menuManager;
+    CWorkspacePane m_wndWorkspace;
+    COutputPane m_wndOutput;
+    CPerlTools m_tools{m_wndOutput};
 
     DECLARE_MESSAGE_MAP()
 };

@@ -15,6 +15,8 @@ BEGIN_MESSAGE_MAP(CPerlDoc, CDocument)
 ON_COMMAND(ID_SET_FONT, OnSetFont)
 ON_COMMAND(ID_CONVERT_LINE_ENDINGS, OnConvertLineEndings)
 ON_UPDATE_COMMAND_UI(ID_FILE_SAVE, OnUpdateFileSave)
+ON_COMMAND(ID_READ_ONLY, OnReadOnly)
+ON_UPDATE_COMMAND_UI(ID_READ_ONLY, OnUpdateReadOnly)
 END_MESSAGE_MAP()
 
 namespace
@@ -128,4 +130,24 @@ void CPerlDoc::OnUpdateFileSave(CCmdUI* pCmdUI)
 {
     // Save stays enabled whether or not the document is modified.
     (void)pCmdUI;
+}
+
+void CPerlDoc::OnReadOnly()
+{
+    // Clearing it for a file this user may not write is allowed: Save then asks for a new name.
+    m_buffer.SetReadOnly(!m_buffer.IsReadOnly());
+}
+
+void CPerlDoc::OnUpdateReadOnly(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(true);
+    pCmdUI->SetCheck(m_buffer.IsReadOnly() ? 1 : 0);
+}
+
+std::string CPerlDoc::GetCaptionSuffix()
+{
+    std::string mark;
+    if (m_buffer.IsReadOnly() && LoadResourceString(IDS_READ_ONLY_MARK, mark))
+        return " " + mark;
+    return {};
 }

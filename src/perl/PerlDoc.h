@@ -87,6 +87,10 @@ public:
     void OnSetFont();
     void OnConvertLineEndings();
     void OnUpdateFileSave(CCmdUI* pCmdUI);
+    // Read Only: the buffer refuses edits while checked; the title says so.
+    void OnReadOnly();
+    void OnUpdateReadOnly(CCmdUI* pCmdUI);
+    std::string GetCaptionSuffix() override;
 
     CPerlTextBuffer m_buffer;
     LOGFONT m_lf; // not saved: every document starts with Courier

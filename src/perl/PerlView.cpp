@@ -21,6 +21,9 @@ BEGIN_MESSAGE_MAP(CPerlView, CEditView)
 ON_COMMAND(ID_GOTO_LINE, OnGotoLine)
 ON_COMMAND(ID_SEARCH_WORD_DOWN, OnSearchWordDown)
 ON_COMMAND(ID_SEARCH_WORD_UP, OnSearchWordUp)
+// Find Next String and Find Previous String: the same searches from the menu, toolbar and keys.
+ON_COMMAND(ID_FIND_NEXT_STRING, OnSearchWordDown)
+ON_COMMAND(ID_FIND_PREVIOUS_STRING, OnSearchWordUp)
 ON_COMMAND(ID_SET_TABS, OnSetTabs)
 ON_COMMAND(ID_VIEW_ACCURATE_COLOURING, OnViewAccurateColouring)
 ON_UPDATE_COMMAND_UI(ID_VIEW_ACCURATE_COLOURING, OnUpdateViewAccurateColouring)
@@ -99,6 +102,7 @@ void CPerlView::RecolourAll()
 {
     // Dropped whole: the other colourer's states must not be taken for old ones of this one.
     m_pCookies.reset();
+    MarkBracketsStale();
     if (IsWindow())
         InvalidateLineRange(0, -1);
 }

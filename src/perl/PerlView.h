@@ -2,7 +2,11 @@
 // CPerlView is the editing view with Perl colours, the document's font, the remembered tab
 // width, Go To, Set Tabs, a right-button menu and the texts of the two editor panes.
 
+#include <string>
+#include <vector>
+
 #include "editview/EditView.h"
+#include "perl/PerlOutline.h"
 #include "platform/CmdUI.h"
 #include "resources/CommandIds.h"
 
@@ -25,6 +29,15 @@ public:
     ParseCookie ColorizeLine(ParseCookie start, int line, TextBlock* runs, int& runCount) override;
     bool KeepsOldParserStates() override { return s_bAccurateColouring; }
     CTextBuffer* FindTextBuffer() override;
+    void OnTextChange(ITextBufferListener* source, ChangeContext* change, std::uint32_t flags,
+                      int line) override;
+
+    // The packages and named subs of the text in order (PerlViewOutline.cpp), as the accurate
+    // colourer reads the text. Brought up to date when asked: only lines changed since, and
+    // lines whose lexer state changed, are read again.
+    const std::vector<OutlineEntry>& GetOutline();
+    // How many lines the outline has lexed so far: for tests of the incremental update.
+    int GetOutlineLinesRead() const { return m_nOutlineLinesRead; }
 
     // Which colourer every Perl view uses: the lexical one (the default) or the accurate one
     // that reads POD, here-documents and regexes. Setting it stores it in the profile and
@@ -55,6 +68,23 @@ public:
 
 private:
     static bool s_bAccurateColouring;
+
+    struct OutlineLine
+    {
+        bool bKnown = false;   // lexed since its text last changed
+        ParseCookie start = 0; // the lexer's state at its start and end
+        ParseCookie end = 0;
+        bool bFound = false;
+        bool bPackage = false;
+        int nameStart = 0; // in the line's text, which has not changed since it was lexed
+        int nameLength = 0;
+    };
+    std::vector<OutlineLine> m_outlineLines;
+    std::vector<OutlineEntry> m_outline;
+    std::vector<TextBlock> m_outlineRuns;
+    std::vector<unsigned char> m_outlineMask;
+    bool m_bOutlineStale = true;
+    int m_nOutlineLinesRead = 0;
 
     // Takes the colourer in use: every parser state cached so far belongs to the other one.
     static void ApplyColouring(bool accurate);

@@ -31,6 +31,13 @@ bool CControlBar::CreateBar(CFrameWnd* parent, DWORD style, UINT id)
     return true;
 }
 
+void CControlBar::DetachFromFrame()
+{
+    if (m_pFrame)
+        m_pFrame->RemoveControlBar(this);
+    m_pFrame = nullptr;
+}
+
 void CControlBar::SetBarStyle(DWORD style)
 {
     m_dwStyle = style;

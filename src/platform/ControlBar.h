@@ -32,6 +32,7 @@ public:
 
 protected:
     bool CreateBar(CFrameWnd* parent, DWORD style, UINT id);
+    void DetachFromFrame(); // undoes CreateBar
 
     CFrameWnd* m_pFrame = nullptr;
     UINT m_nID = 0;

@@ -28,6 +28,8 @@ public:
     CDocTemplate* GetDocTemplate() const { return m_pDocTemplate; }
 
     virtual bool IsModified() { return m_bModified; }
+    // What frame titles show after the title and the modified marker; nothing by default.
+    virtual std::string GetCaptionSuffix() { return {}; }
     virtual void SetModifiedFlag(bool bModified = true);
 
     // Views.

@@ -349,7 +349,8 @@ void CFrameWnd::OnUpdateFrameTitle(bool bAddToTitle)
     std::string title = m_strTitle;
     if (bAddToTitle && (m_dwStyle & FWS_ADDTOTITLE))
         if (CDocument* doc = GetActiveDocument())
-            title += " - " + doc->GetTitle() + AfxModifiedMarker(doc->IsModified());
+            title += " - " + doc->GetTitle() + AfxModifiedMarker(doc->IsModified()) +
+                     doc->GetCaptionSuffix();
     if (title != m_strShownTitle || !m_pFrameHost)
         SetWindowText(title);
 }

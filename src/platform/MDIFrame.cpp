@@ -508,5 +508,5 @@ std::string CMDIChildWnd::GetDocumentCaption()
     CDocument* doc = GetActiveDocument();
     if (!doc)
         return m_strTitle;
-    return doc->GetTitle() + AfxModifiedMarker(doc->IsModified());
+    return doc->GetTitle() + AfxModifiedMarker(doc->IsModified()) + doc->GetCaptionSuffix();
 }

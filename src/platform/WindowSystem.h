@@ -124,6 +124,15 @@ struct StatusPaneInfo
     bool bStretch = false;
 };
 
+// Hears what the user does in a dock pane's list.
+class IDockPaneClient
+{
+public:
+    virtual ~IDockPaneClient() = default;
+    // A row was clicked (bActivate false), or double-clicked or given Enter (true).
+    virtual void OnPaneRowActivated(int row, bool bActivate) = 0;
+};
+
 // What the backend provides for one frame window. It is also the frame's IWindowHost: the
 // client-area services (size, invalidation, drawing context) act on the area behind the
 // frame's client (the view, or the MDI area).
@@ -185,6 +194,31 @@ public:
     virtual void DockControlBar(UINT barId, UINT dockBarId) = 0; // 0: the bar's default side
     virtual std::string SaveBarState() const = 0;                // a printable string
     virtual bool LoadBarState(const std::string& state) = 0;
+
+    // Dock panes (main frame only): a titled list of text rows the user may dock on a side,
+    // float or close. ShowControlBar and IsControlBarVisible take the pane's id. The place is
+    // a printable string of the backend's (side, floating, size, visibility).
+    virtual bool CreateDockPane(UINT paneId, const std::string& title, UINT dockBarId,
+                                bool bVisible, IDockPaneClient* client)
+    {
+        (void)paneId, (void)title, (void)dockBarId, (void)bVisible, (void)client;
+        return false;
+    }
+    virtual void SetDockPaneRows(UINT paneId, const std::vector<std::string>& rows)
+    {
+        (void)paneId, (void)rows;
+    }
+    virtual void SelectDockPaneRow(UINT paneId, int row) { (void)paneId, (void)row; }
+    virtual std::string SaveDockPanePlace(UINT paneId) const
+    {
+        (void)paneId;
+        return {};
+    }
+    virtual bool RestoreDockPanePlace(UINT paneId, const std::string& place)
+    {
+        (void)paneId, (void)place;
+        return false;
+    }
 
     // IWindowHost services a frame does not have.
     void ScrollWindow(int, int, const CRect*, const CRect*) override {}

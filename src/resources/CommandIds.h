@@ -70,8 +70,8 @@ constexpr UINT ID_EDIT_FIND_PREVIOUS = 37126;
 constexpr UINT ID_EDIT_REPLACE = 57641;
 constexpr UINT ID_SEARCH_WORD_DOWN = 32826; // the word at the caret; no menu, key or button
 constexpr UINT ID_SEARCH_WORD_UP = 32827;
-constexpr UINT ID_FIND_NEXT_STRING = 32813;     // in the Search menu and the toolbar;
-constexpr UINT ID_FIND_PREVIOUS_STRING = 32808; // nothing answers either
+constexpr UINT ID_FIND_NEXT_STRING = 32813;     // the selection or the word at the caret,
+constexpr UINT ID_FIND_PREVIOUS_STRING = 32808; // down and up: Ctrl+F3, Ctrl+Shift+F3
 
 // ---- Bookmarks ----
 constexpr UINT ID_TOGGLE_NUMBERED_BOOKMARK_FIRST = 37200; // Ctrl+0 … Ctrl+9
@@ -89,11 +89,12 @@ constexpr UINT ID_SET_FONT = 32803;
 constexpr UINT ID_SET_TABS = 32804;
 constexpr UINT ID_CONVERT_LINE_ENDINGS = 32805;
 constexpr UINT ID_GOTO_LINE = 32806;
-constexpr UINT ID_READ_ONLY = 32817;     // "Read &Only": nothing answers it
-constexpr UINT ID_MATCH_BRACKET = 32818; // "Match Bracket": nothing answers it
+constexpr UINT ID_READ_ONLY = 32817;            // "Read &Only", a check mark
+constexpr UINT ID_MATCH_BRACKET = 32818;        // "Match Bracket": Ctrl+] and Ctrl+[
+constexpr UINT ID_MATCH_BRACKET_EXTEND = 32875; // the same with Shift: selects up to it
 
 // ---- View and Window ----
-constexpr UINT ID_VIEW_WORKSPACE = 102; // bar toggles for bars that do not exist
+constexpr UINT ID_VIEW_WORKSPACE = 102; // the Workspace and Output panes' toggles
 constexpr UINT ID_VIEW_OUTPUT = 104;
 constexpr UINT ID_VIEW_TOOLBAR = 59392;
 constexpr UINT ID_VIEW_STATUS_BAR = 59393;
@@ -109,6 +110,13 @@ constexpr UINT ID_WINDOW_PREV = 32863;        // Ctrl+Shift+F6, Ctrl+Shift+Tab
 constexpr UINT ID_WINDOW_MORE = 0xFF09;       // "More Windows...", after the first nine
 constexpr UINT ID_NEXT_PANE = 57680;          // no window is split into panes
 constexpr UINT ID_PREV_PANE = 57681;
+
+// ---- Perl tools: their reports go to the Output pane ----
+constexpr UINT ID_CHECK_SYNTAX = 32870; // perl -c
+constexpr UINT ID_PERL_CRITIC = 32871;  // perlcritic
+constexpr UINT ID_TIDY = 32872;         // perltidy on the document or the selected lines
+constexpr UINT ID_STOP_TOOL = 32873;
+constexpr UINT ID_TOOL_SETTINGS = 32874; // time limit and Perl::Critic severity
 
 // ---- Help ----
 constexpr UINT ID_APP_ABOUT = 57664;

@@ -83,6 +83,16 @@ constexpr DialogControlTemplate kReplace[] = {
     {K::Button, kDialogCancelId, "Cancel", 174, 55, 50, 14, kGroupTab, 0},
 };
 
+// ---- 9320: Tool Settings ----
+constexpr DialogControlTemplate kToolSettings[] = {
+    {K::Static, S, "&Time limit of a check (seconds):", 7, 9, 112, 8, 0, 0},
+    {K::Edit, 9321, nullptr, 121, 7, 30, 12, kNumberEdit, 0},
+    {K::Static, S, "Perl::&Critic severity (1 to 5):", 7, 27, 112, 8, 0, 0},
+    {K::Edit, 9322, nullptr, 121, 25, 30, 12, kNumberEdit, 0},
+    {K::DefaultButton, kDialogOkId, "OK", 161, 7, 50, 14, kGroupTab, 0},
+    {K::Button, kDialogCancelId, "Cancel", 161, 24, 50, 14, kTab, 0},
+};
+
 template <int N>
 constexpr DialogTemplate Dialog(int id, const char* caption, const char* font, int size, int x,
                                 int y, int cx, int cy, const DialogControlTemplate (&controls)[N])
@@ -97,6 +107,7 @@ constexpr DialogTemplate kDialogs[] = {
     Dialog(1010, "Set Tab Stops", "MS Shell Dlg", 8, 0, 0, 150, 45, kSetTabs),
     Dialog(8601, "Find", "MS Shell Dlg", 8, 0, 0, 236, 62, kFind),
     Dialog(8602, "Replace", "MS Shell Dlg", 8, 36, 44, 230, 88, kReplace),
+    Dialog(9320, "Tool Settings", "MS Shell Dlg", 8, 0, 0, 218, 45, kToolSettings),
 };
 } // namespace
 

@@ -11,6 +11,9 @@ constexpr std::uint8_t VS = FVIRTKEY | FSHIFT;
 constexpr std::uint8_t VC = FVIRTKEY | FCONTROL;
 constexpr std::uint8_t VCS = FVIRTKEY | FCONTROL | FSHIFT;
 constexpr std::uint8_t VA = FVIRTKEY | FALT;
+constexpr std::uint8_t VCA = FVIRTKEY | FCONTROL | FALT;
+constexpr std::uint16_t kBracketOpen = 0xDB;  // the key of [ and {
+constexpr std::uint16_t kBracketClose = 0xDD; // the key of ] and }
 
 constexpr std::uint16_t K(int vk)
 {
@@ -33,6 +36,19 @@ constexpr ACCEL kFrameKeys[] = {
     {VS, K(VK_INSERT), ID_EDIT_PASTE}, // Paste
     {V, K(VK_F6), ID_NEXT_PANE},       // Next Pane
     {VS, K(VK_F6), ID_PREV_PANE},      // Previous Pane
+    // The panes: Alt+O as the item says; Alt+W stays the Window menu's access key.
+    {VA, 'O', ID_VIEW_OUTPUT},
+    {VCA, 'W', ID_VIEW_WORKSPACE},
+    // Brackets, the selection or word searches and the Perl tools, answered by the view.
+    {VC, kBracketClose, ID_MATCH_BRACKET},
+    {VC, kBracketOpen, ID_MATCH_BRACKET},
+    {VCS, kBracketClose, ID_MATCH_BRACKET_EXTEND},
+    {VCS, kBracketOpen, ID_MATCH_BRACKET_EXTEND},
+    {VC, K(VK_F3), ID_FIND_NEXT_STRING},
+    {VCS, K(VK_F3), ID_FIND_PREVIOUS_STRING},
+    {V, K(VK_F7), ID_CHECK_SYNTAX},
+    {VS, K(VK_F7), ID_PERL_CRITIC},
+    {VCS, K(VK_F7), ID_TIDY},
 };
 
 // 22901: the editor view's keys, offered before the frame's.

@@ -109,7 +109,8 @@ constexpr MenuItemResource kView112[] = {
     Cmd("&Toolbar", ID_VIEW_TOOLBAR),
     Cmd("&Status Bar", ID_VIEW_STATUS_BAR),
     Sep(),
-    Cmd("&Workspace\tAlt+W", ID_VIEW_WORKSPACE),
+    // Alt+W opens the Window menu: the Workspace has a key no access key takes.
+    Cmd("&Workspace\tCtrl+Alt+W", ID_VIEW_WORKSPACE),
     Cmd("&Output\tAlt+O", ID_VIEW_OUTPUT),
     Cmd("Set &Font", ID_SET_FONT),
     Cmd("Set Tabs", ID_SET_TABS),
@@ -118,6 +119,16 @@ constexpr MenuItemResource kView112[] = {
     Cmd("Documents as Ta&bs", ID_VIEW_DOCUMENT_TABS),
     Cmd("&Line Numbers", ID_VIEW_LINE_NUMBERS),
     Cmd("&Reopen as Windows-1252", ID_VIEW_TOGGLE_ENCODING),
+};
+
+constexpr MenuItemResource kTools112[] = {
+    Cmd("Check &Syntax\tF7", ID_CHECK_SYNTAX),
+    Cmd("Perl::&Critic\tShift+F7", ID_PERL_CRITIC),
+    Cmd("&Tidy\tCtrl+Shift+F7", ID_TIDY),
+    Sep(),
+    Cmd("Sto&p", ID_STOP_TOOL),
+    Sep(),
+    Cmd("Tool Setti&ngs...", ID_TOOL_SETTINGS),
 };
 
 constexpr MenuItemResource kWindow112[] = {
@@ -131,6 +142,7 @@ constexpr MenuItemResource kMenu112[] = {
     Popup("&Edit", kEdit112),
     Popup("&Search", kSearch112),
     Popup("&View", kView112),
+    Popup("&Tools", kTools112),
     Popup("&Window", kWindow112),
     Popup("&Help", kHelp),
 };

@@ -72,6 +72,9 @@ public:
     const char* GetLineChars(int line) const; // not NUL-terminated; valid until the line changes
     std::uint32_t GetLineFlags(int line) const;
     bool IsReadOnly() const { return m_bReadOnly; }
+    // While set, every edit, Undo and Redo is refused. Loading sets it for a file this user may
+    // not write; the user may clear it (saving then asks for a new name).
+    void SetReadOnly(bool bReadOnly) { m_bReadOnly = bReadOnly; }
     bool IsModified() const { return m_bModified; }
     CrlfStyle GetLineEndingStyle() const { return m_nLineEndingStyle; }
     void SetLineEndingStyle(CrlfStyle style) { m_nLineEndingStyle = style; }
@@ -132,8 +135,6 @@ public:
     // Inspection and test support.
     // Size of the line's own block; 0 while a loaded line still lies where it was read.
     int GetLineCapacity(int line) const { return m_lines.Capacity(line); }
-    // Read-only as when loaded from a file this user may not write (which root always may).
-    void SetReadOnly(bool readOnly) { m_bReadOnly = readOnly; }
     int GetUndoLimit() const { return m_nUndoLimit; }
     void SetUndoLimit(int limit) { m_nUndoLimit = limit < 1 ? 1 : limit; }
     int GetUndoRecordCount() const { return static_cast<int>(m_undoRecords.size()); }

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "platform/Idle.h"
 #include "resources/CommandIds.h"
 
 BEGIN_MESSAGE_MAP(CTextView, CView)
@@ -22,6 +23,11 @@ ON_COMMAND(ID_NEXT_BOOKMARK, OnNextBookmark)
 ON_COMMAND(ID_PREV_BOOKMARK, OnPrevBookmark)
 ON_COMMAND(ID_CLEAR_ALL_BOOKMARKS, OnClearAllBookmarks)
 ON_UPDATE_COMMAND_UI_RANGE(ID_NEXT_BOOKMARK, ID_CLEAR_ALL_BOOKMARKS, OnUpdateBookmarkJumps)
+// Brackets.
+ON_COMMAND(ID_MATCH_BRACKET, OnMatchBracket)
+ON_COMMAND(ID_MATCH_BRACKET_EXTEND, OnMatchBracketExtend)
+ON_UPDATE_COMMAND_UI(ID_MATCH_BRACKET, OnUpdateMatchBracket)
+ON_UPDATE_COMMAND_UI(ID_MATCH_BRACKET_EXTEND, OnUpdateMatchBracket)
 // Clipboard.
 ON_COMMAND(ID_EDIT_COPY, OnEditCopy)
 ON_UPDATE_COMMAND_UI(ID_EDIT_COPY, OnUpdateEditCopy)
@@ -46,11 +52,15 @@ CTextView::CTextView()
     m_trackedPositions.Add(m_posDragStart, &m_bDraggingOut);
     m_trackedPositions.Add(m_posDragEnd, &m_bDraggingOut);
     m_trackedPositions.AddLine(m_nFirstVisibleLine);
+    m_trackedPositions.Add(m_brackets.bracket);
+    m_trackedPositions.Add(m_brackets.partner);
     ResetViewState();
+    m_nIdleHandler = AddIdleHandler([this] { UpdateBracketMarks(); });
 }
 
 CTextView::~CTextView()
 {
+    RemoveIdleHandler(m_nIdleHandler);
     // A view destroyed without its window going away first must not stay on the buffer's list.
     if (m_pBuffer)
         m_pBuffer->DetachView(this);
@@ -80,6 +90,8 @@ void CTextView::ResetViewState()
     m_bFindTextSaved = false;
     m_bShowSelectionUnfocused = false;
     m_bAnyBookmark = false;
+    m_brackets = BracketMarks();
+    m_bBracketsStale = true;
     if (IsWindow())
         RefreshCaret();
 }
@@ -160,6 +172,7 @@ void CTextView::OnTextChange(ITextBufferListener* source, ChangeContext* change,
                              std::uint32_t flags, int line)
 {
     (void)source;
+    m_bBracketsStale = true;
     if (flags & UpdateEncoding)
     {
         OnEncodingChanged();

@@ -234,6 +234,27 @@ public:
     // Whether a client point lies over the selection margin left of the text.
     bool IsInSelectionMargin(CPoint pt) const { return pt.x < MarginWidth(); }
 
+    // Matching brackets (TextViewBrackets.cpp): ( ) [ ] { } of code, not inside a comment or
+    // a string as the colouring sees them. The bracket next to the caret is the one right of
+    // it, else the one left of it.
+    bool FindBracketAtCaret(TextPos& bracket, bool& bCaretBefore);
+    // The partner of the code bracket at `bracket`, looking at most maxLines lines away (-1:
+    // the whole text). 1 found, 0 there is none, -1 the limit came first.
+    int FindMatchingBracket(TextPos bracket, TextPos& partner, int maxLines);
+    // To the partner, on the caret's side of it; with `extend` selecting both brackets.
+    void MatchBracket(bool extend);
+    // At idle: the marks of the bracket next to the caret and of its partner.
+    void UpdateBracketMarks();
+    // The colouring changed without the text changing: the marks are looked for anew.
+    void MarkBracketsStale() { m_bBracketsStale = true; }
+    struct BracketMarks
+    {
+        TextPos bracket;
+        TextPos partner;
+        BOOL bShown = false;   // a bracket is next to the caret
+        BOOL bMatched = false; // and its partner was found
+    };
+    const BracketMarks& GetBracketMarks() const { return m_brackets; }
     // Search (TextViewSearch.cpp). The engine over this view's lines; see TextSearch.h.
     bool SearchTextInRange(std::string_view what, TextPos start, TextPos rangeStart,
                            TextPos rangeEnd, DWORD flags, bool wrap, TextPos& found);
@@ -338,6 +359,10 @@ protected:
     void DrawStretch(CDC* dc, const CRect& row, CPoint& origin, int& column, const char* chars,
                      int offset, int count);
 
+    void DrawBracketMarks(CDC* dc, const CRect& row, int line);
+    // Per character of the line, 1 where it is code; kept for the last line asked.
+    const std::vector<unsigned char>& CodeMaskOfLine(int line);
+    bool IsCodeBracket(TextPos pos, char& partner, int& direction);
     // Width of the caret RefreshCaret makes.
     virtual int GetCaretWidth() { return 2; }
     // Drags the selected text out, from a press inside the selection and a move.
@@ -369,6 +394,9 @@ protected:
     void OnPrevBookmark();
     void OnClearAllBookmarks();
     void OnUpdateBookmarkJumps(CCmdUI* pCmdUI);
+    void OnMatchBracket();
+    void OnMatchBracketExtend();
+    void OnUpdateMatchBracket(CCmdUI* pCmdUI);
     void OnEditFind();
     void OnEditFindNext();
     void OnEditFindPrevious();
@@ -464,6 +492,16 @@ protected:
     std::u32string m_strCells; // a UTF-8 stretch as code points, with their cells
     std::vector<int> m_nCells;
     std::string m_strPrintLine; // a printed line with its tabs expanded
+
+    // Bracket marks: where they are (tracked), the caret they were found for, and whether the
+    // text or its colouring changed since.
+    BracketMarks m_brackets;
+    TextPos m_posBracketCaret{-1, -1};
+    BOOL m_bBracketsStale = true;
+    int m_nIdleHandler = -1;
+    std::vector<unsigned char> m_codeMask;
+    int m_nCodeMaskLine = -1;
+    std::vector<TextBlock> m_maskRuns;
 
     DECLARE_MESSAGE_MAP()
 };

@@ -53,6 +53,7 @@ void CTextView::OnDraw(CDC* dc)
         if (numberWidth > 0)
             DrawLineNumberCell(mem.get(), numberCell, shown);
         DrawLine(mem.get(), textCell, shown);
+        DrawBracketMarks(mem.get(), textCell, shown);
         dc->BitBlt(client.left, y, client.Width(), rowHeight, mem.get(), 0, 0, SRCCOPY);
     }
     mem->SelectBitmap(oldBitmap);

@@ -18,8 +18,10 @@ namespace
 // Commands that nothing in the program answers, by design: their items and buttons show
 // disabled and their keys do nothing.
 const std::set<UINT> kUnanswered = {
-    ID_FIND_PREVIOUS_STRING, ID_FIND_NEXT_STRING, ID_READ_ONLY, ID_MATCH_BRACKET,
-    ID_BLANK_BUTTON,         ID_NEXT_PANE,        ID_PREV_PANE, ID_EDIT_CTRL_BACKSPACE,
+    ID_BLANK_BUTTON,
+    ID_NEXT_PANE,
+    ID_PREV_PANE,
+    ID_EDIT_CTRL_BACKSPACE,
 };
 
 // Commands the editor view will answer once their handlers exist; today every one does. Add

@@ -390,8 +390,9 @@ TEST_F(EditorAppQtTest, IdleUpdateOffersTheCommandsOfWhatIsOpen)
 {
     const UINT always[] = {ID_FILE_NEW, ID_FILE_OPEN,  ID_APP_ABOUT, ID_EDIT_COPY,
                            ID_EDIT_CUT, ID_EDIT_PASTE, ID_EDIT_UNDO};
-    const UINT withDocument[] = {ID_FILE_SAVE, ID_GOTO_LINE};
-    const UINT never[] = {ID_BLANK_BUTTON, ID_FIND_PREVIOUS_STRING, ID_FIND_NEXT_STRING};
+    const UINT withDocument[] = {ID_FILE_SAVE, ID_GOTO_LINE, ID_FIND_PREVIOUS_STRING,
+                                 ID_FIND_NEXT_STRING};
+    const UINT never[] = {ID_BLANK_BUTTON};
     for (bool bWithDoc : {false, true})
     {
         ASSERT_TRUE(Start(bWithDoc ? std::vector<std::string>{"--nologo", SamplePath()}

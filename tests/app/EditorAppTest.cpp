@@ -221,28 +221,32 @@ TEST_F(EditorAppTest, CommandsOfferedWithAndWithoutADocument)
         int nWith;    // enabled with one open
     };
     const Case cases[] = {
-        {ID_FILE_NEW, true, true},               // New
-        {ID_FILE_OPEN, true, true},              // Open
-        {ID_FILE_PRINT_SETUP, true, true},       // Print Setup
-        {ID_APP_ABOUT, true, true},              // About
-        {ID_HELP_FINDER, true, true},            // Help
-        {ID_HELP_PERL, true, true},              // Perl help
-        {ID_EDIT_COPY, true, kAny},              // Copy: the frame hands it to the focused control
-        {ID_EDIT_UNDO, true, kAny},              // Undo: likewise
-        {ID_FILE_SAVE, false, true},             // Save
-        {ID_FILE_SAVE_AS, false, true},          // Save As
-        {ID_FILE_CLOSE, false, true},            // Close
-        {ID_CONVERT_LINE_ENDINGS, false, true},  // Convert Line Endings
-        {ID_GOTO_LINE, false, true},             // Go To
-        {ID_SET_TABS, false, true},              // Set Tabs
-        {ID_WINDOW_CASCADE, false, true},        // Cascade
-        {ID_WINDOW_TILE_HORZ, false, true},      // Tile
-        {ID_WINDOW_ARRANGE, false, true},        // Arrange Icons
-        {ID_VIEW_WORKSPACE, true, true},         // Workspace: offered, but no such bar changes
-        {ID_VIEW_OUTPUT, true, true},            // Output: likewise
-        {ID_FIND_PREVIOUS_STRING, false, false}, // Find Previous String: nothing answers
-        {ID_FIND_NEXT_STRING, false, false},     // Find Next String
-        {ID_BLANK_BUTTON, false, false},         // the toolbar's blank button
+        {ID_FILE_NEW, true, true},              // New
+        {ID_FILE_OPEN, true, true},             // Open
+        {ID_FILE_PRINT_SETUP, true, true},      // Print Setup
+        {ID_APP_ABOUT, true, true},             // About
+        {ID_HELP_FINDER, true, true},           // Help
+        {ID_HELP_PERL, true, true},             // Perl help
+        {ID_EDIT_COPY, true, kAny},             // Copy: the frame hands it to the focused control
+        {ID_EDIT_UNDO, true, kAny},             // Undo: likewise
+        {ID_FILE_SAVE, false, true},            // Save
+        {ID_FILE_SAVE_AS, false, true},         // Save As
+        {ID_FILE_CLOSE, false, true},           // Close
+        {ID_CONVERT_LINE_ENDINGS, false, true}, // Convert Line Endings
+        {ID_GOTO_LINE, false, true},            // Go To
+        {ID_SET_TABS, false, true},             // Set Tabs
+        {ID_WINDOW_CASCADE, false, true},       // Cascade
+        {ID_WINDOW_TILE_HORZ, false, true},     // Tile
+        {ID_WINDOW_ARRANGE, false, true},       // Arrange Icons
+        {ID_VIEW_WORKSPACE, true, true},        // the Workspace pane
+        {ID_VIEW_OUTPUT, true, true},           // the Output pane
+        {ID_FIND_PREVIOUS_STRING, false, true}, // Find Previous String: the view's
+        {ID_FIND_NEXT_STRING, false, true},     // Find Next String
+        {ID_MATCH_BRACKET, false, true},        // Match Bracket: the view's
+        {ID_READ_ONLY, false, true},            // Read Only: the document's
+        {ID_CHECK_SYNTAX, false, true},         // the Perl tools need a document
+        {ID_STOP_TOOL, false, false},           // Stop: only while a tool runs
+        {ID_BLANK_BUTTON, false, false},        // the toolbar's blank button
     };
     for (int pass = 0; pass < 2; ++pass)
     {

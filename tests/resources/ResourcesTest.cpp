@@ -271,8 +271,8 @@ TEST(ResourceMenus, PopupsAndItemsComeInTheirOrder)
     std::vector<std::string> bar;
     for (int i = 0; i < m112->count; ++i)
         bar.push_back(m112->items[i].text);
-    EXPECT_EQ(bar,
-              (std::vector<std::string>{"&File", "&Edit", "&Search", "&View", "&Window", "&Help"}));
+    EXPECT_EQ(bar, (std::vector<std::string>{"&File", "&Edit", "&Search", "&View", "&Tools",
+                                             "&Window", "&Help"}));
 
     const MenuItemResource& edit = m112->items[1];
     ASSERT_EQ(edit.count, 15);
@@ -305,7 +305,8 @@ TEST(ResourceMenus, PopupsAndItemsComeInTheirOrder)
 TEST(ResourceMenus, KeyHintsMatchTheKeyTables)
 {
     // Items whose hint names no key of the program: no binding exists for them.
-    const std::set<UINT> unbound = {ID_VIEW_WORKSPACE, ID_VIEW_OUTPUT, ID_MATCH_BRACKET};
+    // "Ctrl+[]" names the two keys Ctrl+[ and Ctrl+], bound below.
+    const std::set<UINT> unbound = {ID_MATCH_BRACKET};
     HACCEL frame = Table(111);
     HACCEL editor = Table(22901);
     for (int menu : {111, 112, 122})
@@ -338,7 +339,7 @@ TEST(ResourceMenus, MnemonicsAreUniqueWithinEachMenu)
 
 TEST(KeyTables, HaveTheirEntriesOnceEach)
 {
-    for (auto [id, expected] : {std::pair{22901, 70}, std::pair{111, 14}})
+    for (auto [id, expected] : {std::pair{22901, 70}, std::pair{111, 25}})
     {
         HACCEL t = Table(id);
         ASSERT_NE(t, nullptr);

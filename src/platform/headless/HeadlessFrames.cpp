@@ -1,5 +1,7 @@
 #include "platform/headless/HeadlessFrames.h"
 
+#include <cstdio>
+
 #include <algorithm>
 
 #include "platform/Frame.h"
@@ -397,6 +399,8 @@ void CHeadlessFrameHost::ShowControlBar(UINT barId, bool bShow)
         it->second.bVisible = bShow;
     if (auto it = m_statusBars.find(barId); it != m_statusBars.end())
         it->second.bVisible = bShow;
+    if (auto it = m_dockPanes.find(barId); it != m_dockPanes.end())
+        it->second.bVisible = bShow;
 }
 
 bool CHeadlessFrameHost::IsControlBarVisible(UINT barId) const
@@ -405,7 +409,81 @@ bool CHeadlessFrameHost::IsControlBarVisible(UINT barId) const
         return bar->bVisible;
     if (const StatusBarRecord* bar = StatusBar(barId))
         return bar->bVisible;
+    if (auto it = m_dockPanes.find(barId); it != m_dockPanes.end())
+        return it->second.bVisible;
     return false;
+}
+
+CHeadlessFrameHost::DockPaneRecord* CHeadlessFrameHost::DockPane(UINT paneId)
+{
+    auto it = m_dockPanes.find(paneId);
+    return it == m_dockPanes.end() ? nullptr : &it->second;
+}
+
+bool CHeadlessFrameHost::ActivatePaneRow(UINT paneId, int row, bool bActivate)
+{
+    DockPaneRecord* pane = DockPane(paneId);
+    if (!pane || !pane->client || row < 0 || row >= static_cast<int>(pane->rows.size()))
+        return false;
+    pane->selected = row;
+    pane->client->OnPaneRowActivated(row, bActivate);
+    return true;
+}
+
+void CHeadlessFrameHost::MoveDockPane(UINT paneId, UINT dockBarId, bool bFloating)
+{
+    if (DockPaneRecord* pane = DockPane(paneId))
+    {
+        pane->dockBarId = dockBarId;
+        pane->bFloating = bFloating;
+    }
+}
+
+bool CHeadlessFrameHost::CreateDockPane(UINT paneId, const std::string& title, UINT dockBarId,
+                                        bool bVisible, IDockPaneClient* client)
+{
+    if (m_dockPanes.count(paneId))
+        return false;
+    DockPaneRecord& pane = m_dockPanes[paneId];
+    pane.title = title;
+    pane.dockBarId = dockBarId;
+    pane.bVisible = bVisible;
+    pane.client = client;
+    return true;
+}
+
+void CHeadlessFrameHost::SetDockPaneRows(UINT paneId, const std::vector<std::string>& rows)
+{
+    if (DockPaneRecord* pane = DockPane(paneId))
+        pane->rows = rows;
+}
+
+void CHeadlessFrameHost::SelectDockPaneRow(UINT paneId, int row)
+{
+    if (DockPaneRecord* pane = DockPane(paneId))
+        pane->selected = row;
+}
+
+std::string CHeadlessFrameHost::SaveDockPanePlace(UINT paneId) const
+{
+    auto it = m_dockPanes.find(paneId);
+    if (it == m_dockPanes.end())
+        return {};
+    return std::to_string(it->second.dockBarId) + ":" + (it->second.bFloating ? "1" : "0") + ":" +
+           (it->second.bVisible ? "1" : "0");
+}
+
+bool CHeadlessFrameHost::RestoreDockPanePlace(UINT paneId, const std::string& place)
+{
+    DockPaneRecord* pane = DockPane(paneId);
+    unsigned side = 0;
+    int floating = 0, visible = 0;
+    if (!pane || std::sscanf(place.c_str(), "%u:%d:%d", &side, &floating, &visible) != 3)
+        return false;
+    pane->dockBarId = side;
+    pane->bFloating = floating != 0;
+    pane->bVisible = visible != 0;
+    return true;
 }
 
 void CHeadlessFrameHost::DockControlBar(UINT barId, UINT dockBarId)

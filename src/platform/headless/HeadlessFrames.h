@@ -65,6 +65,16 @@ public:
         bool bVisible = true;
         UINT dockBarId = 0;
     };
+    struct DockPaneRecord
+    {
+        std::string title;
+        UINT dockBarId = 0;
+        bool bVisible = false;
+        bool bFloating = false;
+        std::vector<std::string> rows;
+        int selected = -1;
+        IDockPaneClient* client = nullptr;
+    };
     struct StatusBarRecord
     {
         DWORD style = 0;
@@ -85,6 +95,11 @@ public:
     std::string PaneText(int index, UINT barId = AFX_IDW_STATUS_BAR) const;
     const ToolBarRecord* ToolBar(UINT barId = AFX_IDW_TOOLBAR) const;
     const StatusBarRecord* StatusBar(UINT barId = AFX_IDW_STATUS_BAR) const;
+    DockPaneRecord* DockPane(UINT paneId);
+    // The user clicks (bActivate false) or double-clicks a pane's row; false without it.
+    bool ActivatePaneRow(UINT paneId, int row, bool bActivate);
+    // The user drags a pane to another side (AFX_IDW_DOCKBAR_…) or floats it.
+    void MoveDockPane(UINT paneId, UINT dockBarId, bool bFloating = false);
     const std::vector<CHeadlessFrameHost*>& MDIChildren() const { return m_children; }
     CHeadlessFrameHost* ActiveChild() const { return m_pActiveChild; }
     CHeadlessWindowHost* ViewHost(int index = 0) const;
@@ -113,6 +128,7 @@ public:
     std::string m_strLoadedBarState;
     std::map<UINT, ToolBarRecord> m_toolBars;
     std::map<UINT, StatusBarRecord> m_statusBars;
+    std::map<UINT, DockPaneRecord> m_dockPanes;
 
     // ---- IFrameHost ------------------------------------------------------------------
     void SetWindowText(const std::string& text) override { m_strTitle = text; }
@@ -156,6 +172,12 @@ public:
     void DockControlBar(UINT barId, UINT dockBarId) override;
     std::string SaveBarState() const override { return m_strBarState; }
     bool LoadBarState(const std::string& state) override;
+    bool CreateDockPane(UINT paneId, const std::string& title, UINT dockBarId, bool bVisible,
+                        IDockPaneClient* client) override;
+    void SetDockPaneRows(UINT paneId, const std::vector<std::string>& rows) override;
+    void SelectDockPaneRow(UINT paneId, int row) override;
+    std::string SaveDockPanePlace(UINT paneId) const override;
+    bool RestoreDockPanePlace(UINT paneId, const std::string& place) override;
 
     // IWindowHost.
     CRect GetClientRect() const override { return m_rcClient; }

@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDockWidget>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
@@ -620,7 +621,9 @@ void CQtMainWindow::SetBarStyle(UINT barId, DWORD style)
 
 void CQtMainWindow::ShowControlBar(UINT barId, bool bShow)
 {
-    if (QToolBar* bar = FindToolBar(barId))
+    if (QDockWidget* pane = FindDockPane(barId))
+        pane->setVisible(bShow);
+    else if (QToolBar* bar = FindToolBar(barId))
         bar->setVisible(bShow);
     else if (barId == AFX_IDW_STATUS_BAR)
         statusBar()->setVisible(bShow);
@@ -628,6 +631,8 @@ void CQtMainWindow::ShowControlBar(UINT barId, bool bShow)
 
 bool CQtMainWindow::IsControlBarVisible(UINT barId) const
 {
+    if (const QDockWidget* pane = FindDockPane(barId))
+        return !pane->isHidden();
     if (QToolBar* bar = FindToolBar(barId))
         return !bar->isHidden();
     if (barId == AFX_IDW_STATUS_BAR && m_panes.count(barId))

@@ -83,6 +83,15 @@ public:
     std::string SaveBarState() const override;
     bool LoadBarState(const std::string& state) override;
 
+    // Dock panes (QtDockPanes.cpp): a QDockWidget holding a QListWidget each.
+    bool CreateDockPane(UINT paneId, const std::string& title, UINT dockBarId, bool bVisible,
+                        IDockPaneClient* client) override;
+    void SetDockPaneRows(UINT paneId, const std::vector<std::string>& rows) override;
+    void SelectDockPaneRow(UINT paneId, int row) override;
+    std::string SaveDockPanePlace(UINT paneId) const override;
+    bool RestoreDockPanePlace(UINT paneId, const std::string& place) override;
+    class QDockWidget* FindDockPane(UINT paneId) const;
+
     CRect GetClientRect() const override;
     void InvalidateRect(const CRect* rect, bool erase) override;
     void UpdateWindow() override { repaint(); }
@@ -115,6 +124,7 @@ private:
     std::map<UINT, QToolBar*> m_toolBars;
     std::map<UINT, std::vector<QLabel*>> m_panes;
     std::vector<CQtChildFrameHost*> m_children;
+    std::map<UINT, class QDockWidget*> m_dockPanes;
     DWORD m_dwDocking = 0;
 };
 

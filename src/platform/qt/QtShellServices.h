@@ -3,6 +3,7 @@
 // dialog links, help windows and file watching, installed together for the lifetime of the
 // object (the program's entry makes one after its QApplication).
 
+#include "platform/qt/QtChildProcess.h"
 #include "platform/qt/QtFileWatch.h"
 #include "platform/qt/QtHelpWindow.h"
 #include "platform/qt/QtHyperLink.h"
@@ -23,6 +24,7 @@ private:
     CQtInstanceBackend m_instance;
     CQtPopupWindows m_popups;
     CQtHyperLinks m_links;
+    CQtChildProcesses m_children;
     CQtFileWatchService m_fileWatch;
     CQtHelpWindows m_help;
 };

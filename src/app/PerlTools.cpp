@@ -1,0 +1,385 @@
+#include "app/PerlTools.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "app/OutputPane.h"
+#include "perl/PerlDoc.h"
+#include "perl/PerlView.h"
+#include "platform/DocTemplate.h"
+#include "platform/File.h"
+#include "platform/Profile.h"
+#include "platform/WinApp.h"
+#include "resources/StringTable.h"
+
+namespace
+{
+struct ToolInfo
+{
+    const char* program;
+    const char* package; // the Debian package that brings it
+};
+
+ToolInfo InfoOf(PerlTool tool)
+{
+    switch (tool)
+    {
+    case PerlTool::Critic:
+        return {"perlcritic", "libperl-critic-perl"};
+    case PerlTool::Tidy:
+        return {"perltidy", "perltidy"};
+    default:
+        return {"perl", "perl"};
+    }
+}
+
+std::string Format(unsigned id, const std::string& a, const std::string& b, int n)
+{
+    std::string format;
+    if (!LoadResourceString(id, format))
+        return a;
+    char text[2048];
+    if (format.find("%d") != std::string::npos)
+        std::snprintf(text, sizeof text, format.c_str(), a.c_str(), n);
+    else
+        std::snprintf(text, sizeof text, format.c_str(), a.c_str(), b.c_str());
+    return text;
+}
+
+std::string FileNameOf(const std::string& path)
+{
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// A new file only this user may read, holding `text`: beside the document when its folder
+// takes one, else in the temporary folder. Empty, with the reason, when neither does.
+std::string WritePrivateCopy(const std::string& folder, const std::string& text, int& error)
+{
+    std::vector<std::string> places;
+    if (!folder.empty())
+        places.push_back(folder);
+    const char* tmp = std::getenv("TMPDIR");
+    places.push_back(tmp && *tmp ? tmp : "/tmp");
+    error = 0;
+    for (const std::string& place : places)
+    {
+        std::string name = place + "/.tarnel-check-XXXXXX.pl";
+        const int fd = ::mkstemps(name.data(), 3); // mode 0600
+        if (fd < 0)
+        {
+            error = errno;
+            continue;
+        }
+        CFile file;
+        file.Attach(fd);
+        if (file.WriteAll(text.data(), text.size()) && file.Close())
+            return name;
+        error = errno != 0 ? errno : EIO;
+        ::unlink(name.c_str());
+    }
+    return {};
+}
+
+void ReplaceAll(std::string& text, const std::string& from, const std::string& to)
+{
+    if (from.empty())
+        return;
+    for (std::size_t at = text.find(from); at != std::string::npos;
+         at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+}
+
+int ProfileValue(const char* entry, int nDefault, int low, int high)
+{
+    CWinApp* app = AfxGetApp();
+    const int v = app ? app->GetProfileInt("Settings", entry, nDefault)
+                      : GetProfileInt("Settings", entry, nDefault);
+    return v < low || v > high ? nDefault : v;
+}
+
+void StoreValue(const char* entry, int value)
+{
+    if (CWinApp* app = AfxGetApp())
+        app->WriteProfileInt("Settings", entry, value);
+    else
+        WriteProfileInt("Settings", entry, value);
+}
+} // namespace
+
+CPerlTools::CPerlTools(COutputPane& output) : m_output(output) {}
+
+CPerlTools::~CPerlTools()
+{
+    m_process.reset();
+    RemoveTempFile();
+}
+
+int CPerlTools::GetTimeLimitSeconds()
+{
+    return ProfileValue(kToolTimeLimitEntry, kDefaultToolTimeLimit, 1, 3600);
+}
+
+void CPerlTools::SetTimeLimitSeconds(int seconds)
+{
+    StoreValue(kToolTimeLimitEntry, std::clamp(seconds, 1, 3600));
+}
+
+int CPerlTools::GetCriticSeverity()
+{
+    return ProfileValue(kCriticSeverityEntry, kDefaultCriticSeverity, 1, 5);
+}
+
+void CPerlTools::SetCriticSeverity(int severity)
+{
+    StoreValue(kCriticSeverityEntry, std::clamp(severity, 1, 5));
+}
+
+bool CPerlTools::IsRunning() const
+{
+    return m_process && m_process->IsRunning();
+}
+
+void CPerlTools::Report(unsigned id, const std::string& a, const std::string& b, int n)
+{
+    m_output.AddMessage(Format(id, a, b, n));
+}
+
+bool CPerlTools::Run(PerlTool tool, CPerlView* view)
+{
+    CPerlDoc* doc = view ? view->GetDocument() : nullptr;
+    if (!doc)
+        return false;
+    if (IsRunning())
+    {
+        Report(IDS_TOOL_BUSY);
+        return false;
+    }
+    m_process.reset();
+    RemoveTempFile();
+    m_output.Clear(doc);
+    m_tool = tool;
+    m_pView = view;
+    m_pDoc = doc;
+    const ToolInfo info = InfoOf(tool);
+    m_strProgramName = info.program;
+    const std::string path = doc->GetPathName();
+    m_strDisplayName = path.empty() ? doc->GetTitle() : FileNameOf(path);
+
+    const std::string program = FindProgramOnPath(info.program);
+    if (program.empty())
+    {
+        Report(IDS_TOOL_MISSING, info.program, info.package);
+        return false;
+    }
+    IChildProcesses* processes = ChildProcesses();
+    if (!processes)
+        return false;
+
+    // The text the tool sees, lines joined by "\n" so that its line numbers are the view's.
+    CTextBuffer* buffer = doc->GetBuffer();
+    const int lineCount = buffer->GetLineCount();
+    int first = 0;
+    int last = lineCount - 1;
+    if (tool == PerlTool::Tidy)
+    {
+        if (buffer->IsReadOnly())
+        {
+            Report(IDS_TOOL_READ_ONLY);
+            return false;
+        }
+        TextPos start, end;
+        view->GetOrderedSelection(start, end);
+        if (start != end)
+        {
+            // The selected whole lines: a selection ending at a line's start leaves that line.
+            first = start.y;
+            last = end.x == 0 && end.y > start.y ? end.y - 1 : end.y;
+        }
+        else if (last > 0 && buffer->GetLineLength(last) == 0)
+            --last; // the empty line after the final line break is no line of code
+    }
+    std::string text;
+    buffer->GetText(first, 0, last, buffer->GetLineLength(last), text, "\n");
+    if (tool == PerlTool::Tidy)
+    {
+        text += "\n";
+        m_nFirstLine = first;
+        m_nLastLine = last;
+        m_strTidyInput = text;
+    }
+
+    const std::string folder = path.empty() ? std::string() : FolderOfPath(path);
+    int error = 0;
+    m_strTempPath = WritePrivateCopy(folder, text, error);
+    m_strCopyName = m_strTempPath;
+    if (m_strTempPath.empty())
+    {
+        Report(IDS_TOOL_NO_TEMP, folder.empty() ? "/tmp" : folder, std::strerror(error));
+        return false;
+    }
+
+    ChildProcessRequest request;
+    request.program = program;
+    request.workingDir = folder;
+    request.timeoutMs = GetTimeLimitSeconds() * 1000;
+    std::string shown;
+    switch (tool)
+    {
+    case PerlTool::CheckSyntax:
+        request.args = {"-c", m_strTempPath};
+        shown = "perl -c " + m_strDisplayName;
+        break;
+    case PerlTool::Critic:
+        request.args = {"--severity", std::to_string(GetCriticSeverity()),
+                        "--verbose",  "4",
+                        "--nocolor",  m_strTempPath};
+        shown =
+            "perlcritic --severity " + std::to_string(GetCriticSeverity()) + " " + m_strDisplayName;
+        break;
+    case PerlTool::Tidy:
+        // To standard output, errors to standard error; the user's .perltidyrc applies.
+        request.args = {"-st", "-se", m_strTempPath};
+        shown = "perltidy " + m_strDisplayName;
+        break;
+    }
+    Report(IDS_TOOL_RUNNING, shown);
+    std::string why;
+    m_process = processes->Start(
+        request, [this](const ChildProcessResult& result) { OnFinished(result); }, why);
+    if (!m_process)
+    {
+        Report(IDS_TOOL_START_FAILED, info.program, why);
+        RemoveTempFile();
+        return false;
+    }
+    return true;
+}
+
+void CPerlTools::Stop()
+{
+    if (IsRunning())
+        m_process->Kill();
+}
+
+bool CPerlTools::TargetStillOpen() const
+{
+    CWinApp* app = AfxGetApp();
+    if (!app || !m_pDoc)
+        return false;
+    for (const auto& t : app->GetDocTemplates())
+        for (CDocument* doc : t->GetDocuments())
+            if (doc == m_pDoc)
+            {
+                const auto& views = doc->GetViews();
+                return std::find(views.begin(), views.end(), m_pView) != views.end();
+            }
+    return false;
+}
+
+std::string CPerlTools::ForDisplay(const std::string& text) const
+{
+    std::string shown = text;
+    ReplaceAll(shown, m_strCopyName, m_strDisplayName);
+    return shown;
+}
+
+void CPerlTools::OnFinished(const ChildProcessResult& result)
+{
+    RemoveTempFile();
+    switch (result.exit)
+    {
+    case ChildExit::TimedOut:
+        m_output.AddText(ForDisplay(result.err));
+        Report(IDS_TOOL_TIMED_OUT, m_strProgramName, {}, GetTimeLimitSeconds());
+        return;
+    case ChildExit::Killed:
+        Report(IDS_TOOL_STOPPED);
+        return;
+    default:
+        break;
+    }
+    if (m_tool == PerlTool::Tidy)
+    {
+        FinishTidy(result);
+        return;
+    }
+    m_output.AddText(ForDisplay(result.out));
+    m_output.AddText(ForDisplay(result.err));
+    // perl -c says "syntax OK" or names the errors itself; perlcritic exits 2 for findings.
+    const bool expected =
+        result.exit == ChildExit::Normal &&
+        (result.exitCode == 0 || (m_tool == PerlTool::Critic && result.exitCode == 2) ||
+         (m_tool == PerlTool::CheckSyntax && result.exitCode == 255));
+    if (!expected)
+        Report(IDS_TOOL_EXIT_CODE, m_strProgramName, {},
+               result.exit == ChildExit::Normal ? result.exitCode : -1);
+}
+
+void CPerlTools::FinishTidy(const ChildProcessResult& result)
+{
+    // Any complaint, or an output that is no text, leaves the document as it is.
+    if (result.exit != ChildExit::Normal || result.exitCode != 0 || !result.err.empty() ||
+        result.out.empty())
+    {
+        m_output.AddText(ForDisplay(result.err));
+        Report(IDS_TIDY_FAILED);
+        return;
+    }
+    if (!TargetStillOpen())
+        return;
+    CPerlDoc* doc = m_pView->GetDocument();
+    CTextBuffer* buffer = doc->GetBuffer();
+    std::string now;
+    if (m_nLastLine < buffer->GetLineCount())
+        buffer->GetText(m_nFirstLine, 0, m_nLastLine, buffer->GetLineLength(m_nLastLine), now,
+                        "\n");
+    if (m_nLastLine >= buffer->GetLineCount() || now + "\n" != m_strTidyInput)
+    {
+        Report(IDS_TIDY_TEXT_CHANGED);
+        return;
+    }
+    if (buffer->IsReadOnly())
+    {
+        Report(IDS_TOOL_READ_ONLY);
+        return;
+    }
+    if (result.out == m_strTidyInput)
+    {
+        Report(IDS_TIDY_UNCHANGED);
+        return;
+    }
+    // The buffer splits inserted text at CR LF: perltidy's lines are given to it so.
+    std::string tidied = result.out;
+    if (!tidied.empty() && tidied.back() == '\n')
+        tidied.pop_back();
+    ReplaceAll(tidied, "\n", "\r\n");
+
+    int endLine = 0, endChar = 0;
+    buffer->OpenUndoGroup();
+    bool ok = buffer->DeleteText(m_pView, m_nFirstLine, 0, m_nLastLine,
+                                 buffer->GetLineLength(m_nLastLine), EditReplace);
+    ok = ok && buffer->InsertText(m_pView, m_nFirstLine, 0, tidied.c_str(), endLine, endChar,
+                                  EditReplace);
+    buffer->CloseUndoGroup(m_pView);
+    const TextPos caret(0, m_nFirstLine);
+    m_pView->SetSelectionRange(caret, caret);
+    m_pView->SetAnchorPos(caret);
+    m_pView->MoveCaretTo(caret);
+    m_pView->ScrollIntoView(caret);
+    Report(ok ? IDS_TIDY_DONE : IDS_TIDY_FAILED);
+}
+
+void CPerlTools::RemoveTempFile()
+{
+    if (!m_strTempPath.empty())
+        ::unlink(m_strTempPath.c_str());
+    m_strTempPath.clear();
+}

@@ -1,0 +1,112 @@
+// The outline of the view's text, kept per line and brought up to date when asked, so that
+// following edits reads only what changed.
+
+#include "perl/PerlView.h"
+
+#include <algorithm>
+
+#include "perl/PerlLexer.h"
+
+void CPerlView::OnTextChange(ITextBufferListener* source, ChangeContext* change,
+                             std::uint32_t flags, int line)
+{
+    CEditView::OnTextChange(source, change, flags, line);
+    if (flags & UpdateLineFlagsOnly)
+        return;
+    m_bOutlineStale = true;
+    const auto forget = [this](int from, int to)
+    {
+        const int count = static_cast<int>(m_outlineLines.size());
+        for (int i = std::max(from, 0); i <= to && i < count; ++i)
+            m_outlineLines[static_cast<std::size_t>(i)] = OutlineLine();
+    };
+    if (flags & UpdateWholeText)
+    {
+        m_outlineLines.clear();
+        return;
+    }
+    if (const auto* ins = dynamic_cast<const InsertionChange*>(change))
+    {
+        const int added = ins->m_end.y - ins->m_start.y;
+        if (added > 0 && ins->m_start.y < static_cast<int>(m_outlineLines.size()))
+            m_outlineLines.insert(m_outlineLines.begin() + ins->m_start.y + 1,
+                                  static_cast<std::size_t>(added), OutlineLine());
+        forget(ins->m_start.y, ins->m_end.y);
+    }
+    else if (const auto* del = dynamic_cast<const DeletionChange*>(change))
+    {
+        const int removed = del->m_end.y - del->m_start.y;
+        const int count = static_cast<int>(m_outlineLines.size());
+        if (removed > 0 && del->m_end.y < count)
+            m_outlineLines.erase(m_outlineLines.begin() + del->m_start.y + 1,
+                                 m_outlineLines.begin() + del->m_end.y + 1);
+        forget(del->m_start.y, del->m_start.y);
+    }
+    else
+        forget(line, line);
+    // Anything the change objects did not explain starts over.
+    if (static_cast<int>(m_outlineLines.size()) != GetLineCount())
+        m_outlineLines.clear();
+}
+
+const std::vector<OutlineEntry>& CPerlView::GetOutline()
+{
+    const int lineCount = GetLineCount();
+    if (static_cast<int>(m_outlineLines.size()) != lineCount)
+    {
+        m_outlineLines.assign(static_cast<std::size_t>(lineCount), OutlineLine());
+        m_bOutlineStale = true;
+    }
+    if (!m_bOutlineStale)
+        return m_outline;
+    m_bOutlineStale = false;
+    m_outline.clear();
+    // The outline always reads the text as the accurate colourer does, whichever colouring
+    // the view shows: only it knows POD, here-documents and quote-like operators. A line is
+    // lexed again only when its text changed or the state it starts in did.
+    ParseCookie state = 0;
+    for (int i = 0; i < lineCount; ++i)
+    {
+        OutlineLine& entry = m_outlineLines[static_cast<std::size_t>(i)];
+        if (!entry.bKnown || entry.start != state)
+        {
+            const char* chars = GetLineChars(i);
+            const int length = GetLineLength(i);
+            entry.bKnown = true;
+            entry.start = state;
+            entry.bFound = false;
+            int count = 0;
+            if (MayDeclareOutline(chars, length))
+            {
+                m_outlineRuns.resize(3 * static_cast<std::size_t>(length) + 3);
+                entry.end = LexPerlLine(state, chars, length, m_outlineRuns.data(), count);
+                m_outlineMask.assign(static_cast<std::size_t>(length), 1);
+                for (int r = 0; r < count; ++r)
+                {
+                    const TextBlock& run = m_outlineRuns[static_cast<std::size_t>(r)];
+                    if (run.color != ColorComment && run.color != ColorString)
+                        continue;
+                    const int from = std::clamp(run.start, 0, length);
+                    const int to =
+                        r + 1 < count
+                            ? std::clamp(m_outlineRuns[static_cast<std::size_t>(r) + 1].start, from,
+                                         length)
+                            : length;
+                    std::fill(m_outlineMask.begin() + from, m_outlineMask.begin() + to, 0);
+                }
+                entry.bFound =
+                    FindOutlineDeclaration(chars, length, m_outlineMask.data(), entry.bPackage,
+                                           entry.nameStart, entry.nameLength);
+            }
+            else
+                entry.end = LexPerlLine(state, chars, length, nullptr, count);
+            ++m_nOutlineLinesRead;
+        }
+        state = entry.end;
+        if (entry.bFound)
+            m_outline.push_back({i, entry.bPackage,
+                                 std::string(GetLineChars(i) + entry.nameStart,
+                                             static_cast<std::size_t>(entry.nameLength))});
+    }
+    return m_outline;
+}

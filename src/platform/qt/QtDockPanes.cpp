@@ -1,0 +1,139 @@
+// The main window's dock panes: a QDockWidget each, holding a QListWidget of plain rows in
+// the fixed-pitch font, docked under or beside the documents.
+
+#include <cstdio>
+
+#include <QDockWidget>
+#include <QFontDatabase>
+#include <QKeyEvent>
+#include <QListWidget>
+
+#include "platform/qt/QtMainFrame.h"
+
+namespace
+{
+Qt::DockWidgetArea DockAreaOf(UINT dockBarId)
+{
+    switch (dockBarId)
+    {
+    case AFX_IDW_DOCKBAR_LEFT:
+        return Qt::LeftDockWidgetArea;
+    case AFX_IDW_DOCKBAR_RIGHT:
+        return Qt::RightDockWidgetArea;
+    case AFX_IDW_DOCKBAR_TOP:
+        return Qt::TopDockWidgetArea;
+    default:
+        return Qt::BottomDockWidgetArea;
+    }
+}
+
+QListWidget* ListOf(QDockWidget* dock)
+{
+    return dock ? qobject_cast<QListWidget*>(dock->widget()) : nullptr;
+}
+} // namespace
+
+QDockWidget* CQtMainWindow::FindDockPane(UINT paneId) const
+{
+    auto it = m_dockPanes.find(paneId);
+    return it == m_dockPanes.end() ? nullptr : it->second;
+}
+
+bool CQtMainWindow::CreateDockPane(UINT paneId, const std::string& title, UINT dockBarId,
+                                   bool bVisible, IDockPaneClient* client)
+{
+    if (FindDockPane(paneId))
+        return false;
+    auto* dock = new QDockWidget(QtFrameText(title), this);
+    dock->setObjectName(QStringLiteral("Pane%1").arg(paneId));
+    auto* list = new QListWidget(dock);
+    list->setObjectName(QStringLiteral("PaneList%1").arg(paneId));
+    list->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    list->setUniformItemSizes(true);
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
+    dock->setWidget(list);
+    // itemActivated is a double-click or Enter (a single click where the desktop says so).
+    connect(list, &QListWidget::itemClicked, this,
+            [list, client](QListWidgetItem* item)
+            { client->OnPaneRowActivated(list->row(item), false); });
+    connect(list, &QListWidget::itemActivated, this,
+            [list, client](QListWidgetItem* item)
+            { client->OnPaneRowActivated(list->row(item), true); });
+    addDockWidget(DockAreaOf(dockBarId), dock);
+    dock->setVisible(bVisible);
+    m_dockPanes[paneId] = dock;
+    return true;
+}
+
+void CQtMainWindow::SetDockPaneRows(UINT paneId, const std::vector<std::string>& rows)
+{
+    QListWidget* list = ListOf(FindDockPane(paneId));
+    if (!list)
+        return;
+    list->setUpdatesEnabled(false);
+    // Rows that stay are kept, so the list does not jump while the outline follows edits.
+    int i = 0;
+    for (const std::string& row : rows)
+    {
+        const QString text = QtFrameText(row);
+        if (i < list->count())
+        {
+            if (list->item(i)->text() != text)
+                list->item(i)->setText(text);
+        }
+        else
+            list->addItem(text);
+        ++i;
+    }
+    while (list->count() > i)
+        delete list->takeItem(list->count() - 1);
+    list->setUpdatesEnabled(true);
+}
+
+void CQtMainWindow::SelectDockPaneRow(UINT paneId, int row)
+{
+    if (QListWidget* list = ListOf(FindDockPane(paneId)))
+        if (row >= 0 && row < list->count())
+        {
+            list->setCurrentRow(row);
+            list->scrollToItem(list->item(row));
+        }
+}
+
+std::string CQtMainWindow::SaveDockPanePlace(UINT paneId) const
+{
+    QDockWidget* dock = FindDockPane(paneId);
+    if (!dock)
+        return {};
+    const QRect g = dock->geometry();
+    char text[96];
+    std::snprintf(text, sizeof text, "%d:%d:%d:%d:%d:%d:%d", static_cast<int>(dockWidgetArea(dock)),
+                  dock->isFloating() ? 1 : 0, dock->isHidden() ? 0 : 1, g.x(), g.y(), g.width(),
+                  g.height());
+    return text;
+}
+
+bool CQtMainWindow::RestoreDockPanePlace(UINT paneId, const std::string& place)
+{
+    QDockWidget* dock = FindDockPane(paneId);
+    int area = 0, floating = 0, visible = 0, x = 0, y = 0, w = 0, h = 0;
+    if (!dock || std::sscanf(place.c_str(), "%d:%d:%d:%d:%d:%d:%d", &area, &floating, &visible, &x,
+                             &y, &w, &h) != 7)
+        return false;
+    const Qt::DockWidgetArea side = static_cast<Qt::DockWidgetArea>(area);
+    if (side == Qt::LeftDockWidgetArea || side == Qt::RightDockWidgetArea ||
+        side == Qt::TopDockWidgetArea || side == Qt::BottomDockWidgetArea)
+        addDockWidget(side, dock);
+    dock->setFloating(floating != 0);
+    if (w > 0 && h > 0)
+    {
+        if (floating)
+            dock->setGeometry(x, y, w, h);
+        else if (side == Qt::LeftDockWidgetArea || side == Qt::RightDockWidgetArea)
+            resizeDocks({dock}, {w}, Qt::Horizontal);
+        else
+            resizeDocks({dock}, {h}, Qt::Vertical);
+    }
+    dock->setVisible(visible != 0);
+    return true;
+}
