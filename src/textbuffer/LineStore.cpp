@@ -221,6 +221,74 @@ void CLineStore::Insert(int index, const char* text, int length)
     ++m_nOwnBlocks;
 }
 
+void CLineStore::InsertLines(int index, const std::vector<std::string_view>& lines)
+{
+    assert(index >= 0 && index <= m_nCount);
+    const int n = static_cast<int>(lines.size());
+    if (n < kSmallLeaf || m_leaves.empty())
+    {
+        for (int i = 0; i < n; ++i)
+            Insert(index + i, lines[static_cast<std::size_t>(i)].data(),
+                   static_cast<int>(lines[static_cast<std::size_t>(i)].size()));
+        return;
+    }
+    FlushShift();
+    std::size_t k = FindLeaf(index);
+    if (m_leaves[k].m_nCapacity == 0)
+        MakeOwnLeaf(m_leaves[k], kLeafCapacity);
+    const int place = index - m_starts[k];
+    // The records after the insertion point go after the new ones.
+    Leaf& first = m_leaves[k];
+    const int tailCount = first.m_nCount - place;
+    std::vector<Record> tail(first.m_pRecords + place, first.m_pRecords + first.m_nCount);
+    std::vector<std::uint32_t> tailFlags;
+    if (first.m_pFlags)
+        tailFlags.assign(first.m_pFlags + place, first.m_pFlags + first.m_nCount);
+    first.m_nCount = place;
+    if (first.m_pFlags)
+        std::memset(first.m_pFlags + place, 0,
+                    static_cast<std::size_t>(kLeafCapacity - place) * sizeof(std::uint32_t));
+
+    // New leaves are filled to three quarters, so that later edits do not split at once.
+    constexpr int kFill = kLeafCapacity / 4 * 3;
+    std::vector<Leaf> added;
+    Leaf* leaf = &first;
+    auto put = [&](Record r, std::uint32_t flags)
+    {
+        if (leaf->m_nCount >= kFill)
+        {
+            added.push_back(Leaf{NewRecords(), nullptr, 0, kLeafCapacity});
+            leaf = &added.back();
+        }
+        leaf->m_pRecords[leaf->m_nCount] = r;
+        if (flags != 0)
+            FlagsOf(*leaf)[leaf->m_nCount] = flags;
+        else if (leaf->m_pFlags)
+            leaf->m_pFlags[leaf->m_nCount] = 0;
+        ++leaf->m_nCount;
+    };
+    added.reserve(static_cast<std::size_t>((n + tailCount) / kFill + 2));
+    for (const std::string_view& line : lines)
+    {
+        assert(line.size() <= static_cast<std::size_t>(kMaxLineLength));
+        const int length = static_cast<int>(line.size());
+        put(NewOwnBlock(CapacityFor(length), line.data(), length), 0);
+    }
+    for (int i = 0; i < tailCount; ++i)
+        put(tail[static_cast<std::size_t>(i)],
+            tailFlags.empty() ? 0 : tailFlags[static_cast<std::size_t>(i)]);
+    m_nOwnBlocks += n;
+    m_nCount += n;
+    const auto at = static_cast<std::ptrdiff_t>(k) + 1;
+    m_leaves.insert(m_leaves.begin() + at, added.begin(), added.end());
+    m_starts.insert(m_starts.begin() + at, added.size(), 0);
+    RecomputeStarts(k);
+    InvalidateHint();
+    const std::size_t last = k + added.size();
+    if (last < m_leaves.size())
+        MergeSmallLeaf(last);
+}
+
 void CLineStore::InsertRecord(int index, Record r)
 {
     if (m_leaves.empty())

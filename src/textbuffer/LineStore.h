@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <string_view>
 #include <vector>
 
 // Most characters a line may hold (and most bytes a loaded file may have), chosen so that a
@@ -44,6 +45,9 @@ public:
     // A new record with a block of its own, before the record at index (index == Count()
     // appends).
     void Insert(int index, const char* text, int length);
+    // New records, each with a block of its own, for the lines, before the record at index;
+    // the records are placed leaf by leaf, so many lines cost one lookup.
+    void InsertLines(int index, const std::vector<std::string_view>& lines);
     void Append(int line, const char* text, int length);
     // Puts characters in at pos; the line grows by the same rule as when appending.
     void InsertChars(int line, int pos, const char* text, int length);

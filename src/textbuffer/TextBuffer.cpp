@@ -2,6 +2,8 @@
 
 #include <cassert>
 #include <cstring>
+#include <string_view>
+#include <vector>
 
 namespace
 {
@@ -344,16 +346,14 @@ bool CTextBuffer::InsertChars(ITextBufferListener* source, int line, int pos, co
         std::string tail(m_lines.Chars(line) + pos, static_cast<std::size_t>(tailLength));
         m_lines.Truncate(line, pos);
         CSegmentReader second(text, length, breaks);
-        int index = line;
+        second.Next(segment, segmentLength);
+        m_lines.Append(line, segment, static_cast<int>(segmentLength));
+        std::vector<std::string_view> added;
+        added.reserve(static_cast<std::size_t>(breakCount));
         while (second.Next(segment, segmentLength))
-        {
-            if (index == line)
-                m_lines.Append(line, segment, static_cast<int>(segmentLength));
-            else
-                m_lines.Insert(index, segment, static_cast<int>(segmentLength));
-            ++index;
-        }
-        endLine = index - 1;
+            added.emplace_back(segment, segmentLength);
+        m_lines.InsertLines(line + 1, added);
+        endLine = line + static_cast<int>(breakCount);
         endChar = m_lines.Length(endLine);
         m_lines.Append(endLine, tail.data(), static_cast<int>(tail.size()));
     }

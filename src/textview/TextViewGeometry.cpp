@@ -142,8 +142,7 @@ void CTextView::ShiftExpandedLengths(int line, int newCount)
         widths.Insert(line + 1, delta);
     else
         widths.Erase(line + 1, -delta);
-    for (int i = line; i <= line + std::max(delta, 0); ++i)
-        RecomputeExpandedLength(i);
+    widths.SetRun(line, std::max(delta, 0) + 1, [this](int i) { return ComputeExpandedLength(i); });
 }
 
 int CTextView::GetLongestLineColumns()

@@ -2,6 +2,7 @@
 // The two per-line caches of a text view. Both are sized to the buffer's line count and react
 // to an edit in time that does not depend on the length of the file.
 
+#include <algorithm>
 #include <map>
 #include <vector>
 
@@ -95,6 +96,44 @@ public:
         }
     }
 
+    // Sets the entries [first, first + count) to compute(line), walking the chunks once.
+    template <class Compute> void SetRun(int first, int count, Compute compute)
+    {
+        first = std::max(first, 0);
+        count = std::min(count, m_nCount - first);
+        if (count <= 0)
+            return;
+        std::size_t chunk = 0;
+        std::size_t offset = 0;
+        Locate(first, chunk, offset);
+        // Widths are tallied first: one map update per distinct width instead of per line.
+        std::vector<int> tally;
+        for (int i = 0; i < count; ++chunk, offset = 0)
+        {
+            std::vector<int>& entries = m_chunks[chunk];
+            for (; offset < entries.size() && i < count; ++offset, ++i)
+            {
+                const int width = std::max(compute(first + i), -1);
+                int& slot = entries[offset];
+                if (slot == width)
+                    continue;
+                Forget(slot);
+                slot = width;
+                if (width < 0 || width >= kTallied)
+                    Remember(width);
+                else
+                {
+                    if (tally.size() <= static_cast<std::size_t>(width))
+                        tally.resize(static_cast<std::size_t>(width) + 1);
+                    ++tally[static_cast<std::size_t>(width)];
+                }
+            }
+        }
+        for (std::size_t w = 0; w < tally.size(); ++w)
+            if (tally[w] != 0)
+                m_widthCounts[static_cast<int>(w)] += tally[w];
+    }
+
     int GetStaleCount() const { return m_nStale; }
     // The largest computed width, 0 when none is computed.
     int GetLargest() const { return m_widthCounts.empty() ? 0 : m_widthCounts.rbegin()->first; }
@@ -102,6 +141,7 @@ public:
     int CountOfWidth(int width) const;
 
 private:
+    static constexpr int kTallied = 4096; // widths below this are tallied in SetRun
     std::size_t m_nChunkFill;
 
     // The chunk holding `line` and the line's offset in it; for line == count, the end of

@@ -8,6 +8,7 @@
 #include <iostream>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -115,12 +116,22 @@ private:
         {
             const int at = static_cast<int>(Pick(static_cast<unsigned>(m_model.size()) + 1));
             std::vector<CModelLine> added;
+            // One line at a time, or the whole run in one step.
+            const bool oneStep = Pick(2) != 0;
             for (int n = RunLength(); n > 0; --n)
             {
                 added.push_back(CModelLine{Text(), 0});
                 const std::string& t = added.back().m_text;
-                m_store.Insert(at + static_cast<int>(added.size()) - 1, t.data(),
-                               static_cast<int>(t.size()));
+                if (!oneStep)
+                    m_store.Insert(at + static_cast<int>(added.size()) - 1, t.data(),
+                                   static_cast<int>(t.size()));
+            }
+            if (oneStep)
+            {
+                std::vector<std::string_view> run;
+                for (const CModelLine& l : added)
+                    run.emplace_back(l.m_text);
+                m_store.InsertLines(at, run);
             }
             m_model.insert(m_model.begin() + at, added.begin(), added.end());
             break;

@@ -122,8 +122,21 @@ TEST(LineWidthCache, FollowsAVectorModel)
         for (int step = 0; step < 3000; ++step)
         {
             const int n = static_cast<int>(model.size());
-            switch (rng() % 5)
+            switch (rng() % 6)
             {
+            case 5:
+            {
+                // A run of widths, some stale and some past the tallied ones.
+                const int at = static_cast<int>(rng() % static_cast<unsigned>(n + 1));
+                const int k = static_cast<int>(rng() % 12);
+                const int base = rng() % 4 == 0 ? 5000 : 0;
+                const auto width = [base](int line)
+                { return line % 7 == 3 ? -2 : base + line % 17; };
+                cache.SetRun(at, k, width);
+                for (int i = at; i < std::min(n, at + k); ++i)
+                    model[static_cast<std::size_t>(i)] = std::max(width(i), -1);
+                break;
+            }
             case 0:
             {
                 const int at = static_cast<int>(rng() % static_cast<unsigned>(n + 1));
@@ -173,6 +186,8 @@ TEST(LineWidthCache, FollowsAVectorModel)
                 stale += model[i] < 0;
             }
             ASSERT_EQ(cache.GetLargest(), largest) << "step " << step;
+            ASSERT_EQ(cache.CountOfWidth(largest), std::count(model.begin(), model.end(), largest))
+                << "step " << step;
             ASSERT_EQ(cache.GetStaleCount(), stale) << "step " << step;
         }
         EXPECT_EQ(cache.Get(-1), -1);
