@@ -92,7 +92,10 @@ bool CPerlDoc::OnSaveDocument(const std::string& path)
     {
         // What Tarnel wrote is the file as it knows it: its own save is no change.
         if (bOwnFile)
+        {
             m_diskStamp = FileStampOf(full);
+            m_bKeptOverDisk = false;
+        }
         RunPendingChecks(); // what came in while a box was open
         return true;
     }

@@ -106,6 +106,8 @@ protected:
 
     CFileStamp m_diskStamp;     // the file as Tarnel last read or wrote it
     std::string m_strStampPath; // the path m_diskStamp belongs to
+    // The user kept this text over a newer file: the next save still asks before replacing it.
+    bool m_bKeptOverDisk = false;
     std::unique_ptr<IFileWatch> m_pFileWatch;
     std::string m_strWatchedPath;
     bool m_bCheckPending = false;

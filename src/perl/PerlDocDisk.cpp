@@ -126,7 +126,10 @@ void CPerlDoc::CheckFileOnDisk()
                           MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES)
         ReloadFromDisk();
     else
+    {
         m_buffer.MarkUnsaved(); // kept: undoing back no longer gives the file's text
+        m_bKeptOverDisk = true;
+    }
     RunPendingChecks();
 }
 
@@ -150,6 +153,7 @@ bool CPerlDoc::ReloadFromDisk()
         return false;
     }
     m_diskStamp = stamp;
+    m_bKeptOverDisk = false;
     m_buffer.SetModified(false);
     const int lines = m_buffer.GetLineCount();
     for (const CViewSpot& spot : spots)
@@ -171,7 +175,7 @@ bool CPerlDoc::ConfirmOverwrite(const std::string& path)
 {
     const CFileStamp now = FileStampOf(path);
     // A file that is gone has nothing to lose; an unchanged one is Tarnel's own.
-    if (!now.m_bExists || now == m_diskStamp)
+    if (!now.m_bExists || (now == m_diskStamp && !m_bKeptOverDisk))
         return true;
     if (AskAboutFile(FormatResourceString(IDS_FILE_OVERWRITE_ASK, path),
                      MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2) == IDYES)

@@ -209,6 +209,32 @@ TEST_F(PerlDocDiskTest, SavingOverAFileChangedElsewhereAsksFirst)
     EXPECT_EQ(ReadFile(path), "##print 1;\n");
 }
 
+TEST_F(PerlDocDiskTest, KeepingTheTextOverANewerFileStillAsksAtTheNextSave)
+{
+    const std::string path = WriteFile("kept.pl", "print 1;\n");
+    CPerlDoc* doc = OpenDoc(path);
+    ASSERT_NE(doc, nullptr);
+    Type(doc, "#");
+    ChangeOnDisk(path, DiskChange::Rewrite, "print 1;\nprint 2;\n");
+    m_boxes.QueueAnswer(IDNO); // keep the editor's text
+    EXPECT_EQ(m_watch.Get().Trigger(path), 1);
+    ASSERT_EQ(m_boxes.Shown().size(), 1u);
+
+    m_boxes.QueueAnswer(IDNO); // and do not replace the other program's file after all
+    EXPECT_FALSE(doc->DoFileSave());
+    ASSERT_EQ(m_boxes.Shown().size(), 2u);
+    EXPECT_NE(m_boxes.Shown()[1].text.find("Save anyway"), std::string::npos);
+    EXPECT_EQ(ReadFile(path), "print 1;\nprint 2;\n");
+
+    m_boxes.QueueAnswer(IDYES);
+    EXPECT_TRUE(doc->DoFileSave());
+    EXPECT_EQ(ReadFile(path), "#print 1;\n");
+    // Once saved, the file is Tarnel's own again.
+    Type(doc, "#");
+    EXPECT_TRUE(doc->DoFileSave());
+    EXPECT_EQ(m_boxes.Shown().size(), 3u);
+}
+
 TEST_F(PerlDocDiskTest, ReloadKeepsTheCaretLineAndScrollAsFarAsTheNewTextGoes)
 {
     std::string text;
