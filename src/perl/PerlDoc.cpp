@@ -19,20 +19,6 @@ ON_COMMAND(ID_READ_ONLY, OnReadOnly)
 ON_UPDATE_COMMAND_UI(ID_READ_ONLY, OnUpdateReadOnly)
 END_MESSAGE_MAP()
 
-namespace
-{
-// "The file … was not saved." with the system's reason.
-// The message of string `id` for path and the system's reason for error.
-std::string FileFailedText(unsigned id, const std::string& path, int error)
-{
-    const std::string reason = std::strerror(error != 0 ? error : EIO);
-    std::string format;
-    if (!LoadResourceString(id, format))
-        return path + ": " + reason;
-    return FormatResourceString(id, path, reason);
-}
-} // namespace
-
 CPerlDoc::CPerlDoc() : m_buffer(this)
 {
     m_buffer.AttachView(this);
@@ -78,7 +64,7 @@ bool CPerlDoc::OnOpenDocument(const std::string& path)
     }
     // A file that was readable a moment ago may still be refused (too large, a read error):
     // the user must hear why nothing opened.
-    AfxMessageBox(FileFailedText(IDS_OPEN_FAILED, path, errno), MB_OK | MB_ICONEXCLAMATION);
+    AfxMessageBox(FormatFileFailure(IDS_OPEN_FAILED, path, errno), MB_OK | MB_ICONEXCLAMATION);
     return false;
 }
 
@@ -101,7 +87,7 @@ bool CPerlDoc::OnSaveDocument(const std::string& path)
     }
     // The buffer reports a failure only by its result; the user must hear why. The caller
     // keeps the document's name and its changes.
-    AfxMessageBox(FileFailedText(IDS_SAVE_FAILED, path, m_buffer.GetLastSaveError()),
+    AfxMessageBox(FormatFileFailure(IDS_SAVE_FAILED, path, m_buffer.GetLastSaveError()),
                   MB_OK | MB_ICONEXCLAMATION);
     return false;
 }

@@ -35,15 +35,7 @@ void ActivateDocument(CDocument* doc)
 // "The file … could not be opened." with the system's reason.
 void ReportOpenFailure(const std::string& path, int error)
 {
-    std::string format;
-    if (!LoadResourceString(IDS_OPEN_FAILED, format))
-        format = "%s: %s";
-    const std::string reason = std::strerror(error);
-    const int n = std::snprintf(nullptr, 0, format.c_str(), path.c_str(), reason.c_str());
-    std::string text(n > 0 ? static_cast<std::size_t>(n) + 1 : 1, '\0');
-    std::snprintf(text.data(), text.size(), format.c_str(), path.c_str(), reason.c_str());
-    text.resize(text.size() - 1);
-    AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+    AfxMessageBox(FormatFileFailure(IDS_OPEN_FAILED, path, error), MB_OK | MB_ICONEXCLAMATION);
 }
 
 constexpr const char* kRecentFileSection = "Recent File List";

@@ -1,7 +1,9 @@
 #include "resources/StringTable.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <iterator>
 
 #include "resources/CommandIds.h"
@@ -213,4 +215,13 @@ std::string FormatResourceString(unsigned id, const std::string& a, const std::s
     std::snprintf(out.data(), out.size(), format.c_str(), a.c_str(), b.c_str());
     out.resize(static_cast<std::size_t>(n));
     return out;
+}
+
+std::string FormatFileFailure(unsigned id, const std::string& path, int error)
+{
+    const std::string reason = std::strerror(error != 0 ? error : EIO);
+    std::string format;
+    if (!LoadResourceString(id, format))
+        return path + ": " + reason;
+    return FormatResourceString(id, path, reason);
 }

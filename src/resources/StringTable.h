@@ -11,6 +11,9 @@ bool LoadResourceString(unsigned id, std::string& out);
 
 // The text with this id, its (at most two) %s filled from a and b; a when the table has none.
 std::string FormatResourceString(unsigned id, const std::string& a, const std::string& b = {});
+// String `id` for path and the system's reason for error (0 counts as EIO); without the
+// string, "path: reason".
+std::string FormatFileFailure(unsigned id, const std::string& path, int error);
 
 // The part of a command prompt before the first line feed (status bar) or after it
 // (tooltip); empty when the string is missing or has no such part.

@@ -660,11 +660,12 @@ int CLineStore::NextWithFlags(int from, std::uint32_t mask) const
     for (std::size_t k = FindLeaf(from); k < m_leaves.size(); ++k)
     {
         const Leaf& leaf = m_leaves[k];
+        if (!leaf.m_pFlags)
+            continue; // no line of the leaf is flagged: its start is not needed
         const int start = StartOf(k);
-        if (leaf.m_pFlags)
-            for (int i = std::max(from - start, 0); i < leaf.m_nCount; ++i)
-                if (leaf.m_pFlags[i] & mask)
-                    return start + i;
+        for (int i = std::max(from - start, 0); i < leaf.m_nCount; ++i)
+            if (leaf.m_pFlags[i] & mask)
+                return start + i;
     }
     return -1;
 }
@@ -676,11 +677,12 @@ int CLineStore::PrevWithFlags(int from, std::uint32_t mask) const
     for (std::size_t k = FindLeaf(from) + 1; k-- > 0;)
     {
         const Leaf& leaf = m_leaves[k];
+        if (!leaf.m_pFlags)
+            continue; // no line of the leaf is flagged: its start is not needed
         const int start = StartOf(k);
-        if (leaf.m_pFlags)
-            for (int i = std::min(from - start, leaf.m_nCount - 1); i >= 0; --i)
-                if (leaf.m_pFlags[i] & mask)
-                    return start + i;
+        for (int i = std::min(from - start, leaf.m_nCount - 1); i >= 0; --i)
+            if (leaf.m_pFlags[i] & mask)
+                return start + i;
     }
     return -1;
 }
