@@ -7,7 +7,7 @@
 #include <string>
 
 #include "perl/PerlParser.h"
-#include "platform/Wnd.h"
+#include "framework/Wnd.h"
 #include "platform/headless/HeadlessGraphics.h"
 #include "platform/headless/HeadlessWindowHost.h"
 #include "textbuffer/TextBuffer.h"

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "PerlCorpus.h"
-#include "platform/Print.h"
+#include "framework/Print.h"
 #include "platform/headless/HeadlessDC.h"
 #include "platform/headless/HeadlessGraphics.h"
 #include "platform/headless/HeadlessProfile.h"

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "app/VersionBlockReader.h"
-#include "platform/Resources.h"
+#include "framework/Resources.h"
 
 void CAboutDialog::DoDataExchange(CDataExchange* pDX)
 {

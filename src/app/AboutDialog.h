@@ -2,8 +2,8 @@
 // CAboutDialog: dialog 100, the program's version read from its own version block, and two
 // links, to the product's web page and to the support address.
 
-#include "platform/Dialog.h"
-#include "platform/HyperLink.h"
+#include "framework/Dialog.h"
+#include "framework/HyperLink.h"
 
 constexpr int IDD_ABOUTBOX = 100;
 constexpr int IDC_ABOUT_WEB = 1000;

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "platform/Frame.h"
+#include "framework/Frame.h"
 #include "platform/Gdi.h"
 
 // RedrawWindow flags: invalidate, erase, all children, erase now.

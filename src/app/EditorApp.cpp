@@ -11,7 +11,7 @@
 #include "perl/PerlDoc.h"
 #include "perl/PerlDocTemplate.h"
 #include "perl/PerlView.h"
-#include "platform/Frame.h"
+#include "framework/Frame.h"
 
 BEGIN_MESSAGE_MAP(CEditorApp, CSingleInstanceApp)
 ON_COMMAND(ID_APP_ABOUT, OnAppAbout)

@@ -8,7 +8,7 @@
 
 #include "app/RecoveryManager.h"
 #include "app/SingleInstanceApp.h"
-#include "platform/WinApp.h"
+#include "framework/WinApp.h"
 
 // The program's icon, given to the instance's window class.
 constexpr UINT IDR_APP_ICON = 111;

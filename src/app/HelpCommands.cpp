@@ -4,12 +4,12 @@
 
 #include "app/AboutDialog.h"
 #include "platform/CommonDialogs.h"
-#include "platform/File.h"
-#include "platform/Frame.h"
+#include "os/File.h"
+#include "framework/Frame.h"
 #include "platform/HelpWindow.h"
-#include "platform/MsgBox.h"
+#include "framework/MessageBoxBatch.h"
 #include "platform/Process.h"
-#include "platform/WinApp.h"
+#include "framework/WinApp.h"
 #include "resources/StringTable.h"
 
 namespace

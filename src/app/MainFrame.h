@@ -10,9 +10,9 @@
 #include "app/OutputPane.h"
 #include "app/PerlTools.h"
 #include "app/WorkspacePane.h"
-#include "platform/Frame.h"
-#include "platform/StatusBar.h"
-#include "platform/ToolBar.h"
+#include "framework/Frame.h"
+#include "framework/StatusBar.h"
+#include "framework/ToolBar.h"
 
 // The main frame's resources (menu, key table, icon, title, toolbar).
 constexpr UINT IDR_MAINFRAME = 111;

@@ -7,7 +7,7 @@
 
 #include "platform/Gdi.h"
 #include "platform/Types.h"
-#include "platform/Wnd.h"
+#include "framework/Wnd.h"
 
 // The picture behind the document windows and their frames: a 72 x 72 tile.
 constexpr UINT IDB_MDI_BACKGROUND = 131;

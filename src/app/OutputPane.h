@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/DockPane.h"
+#include "framework/DockPane.h"
 
 class CDocument;
 

@@ -13,10 +13,10 @@
 #include "app/OutputPane.h"
 #include "perl/PerlDoc.h"
 #include "perl/PerlView.h"
-#include "platform/DocTemplate.h"
-#include "platform/File.h"
+#include "framework/DocTemplate.h"
+#include "os/File.h"
 #include "platform/Profile.h"
-#include "platform/WinApp.h"
+#include "framework/WinApp.h"
 #include "resources/StringTable.h"
 
 namespace

@@ -5,10 +5,10 @@
 #include <ctime>
 #include <vector>
 
-#include "platform/DocTemplate.h"
-#include "platform/MsgBox.h"
-#include "platform/WinApp.h"
-#include "platform/Wnd.h"
+#include "framework/DocTemplate.h"
+#include "framework/MessageBoxBatch.h"
+#include "framework/WinApp.h"
+#include "framework/Wnd.h"
 #include "resources/StringTable.h"
 
 namespace

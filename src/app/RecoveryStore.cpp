@@ -19,7 +19,7 @@
 #include <thread>
 #include <unistd.h>
 
-#include "platform/File.h"
+#include "os/File.h"
 
 namespace
 {

@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
-#include "platform/Document.h"
-#include "platform/Frame.h"
-#include "platform/MsgBox.h"
+#include "framework/Document.h"
+#include "framework/Frame.h"
+#include "framework/MessageBoxBatch.h"
 #include "resources/StringTable.h"
 
 std::string MakeInstanceClassName(const std::string& appName, HINSTANCE module, UINT style,

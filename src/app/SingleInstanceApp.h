@@ -11,7 +11,7 @@
 
 #include "platform/Instance.h"
 #include "platform/Process.h"
-#include "platform/WinApp.h"
+#include "framework/WinApp.h"
 
 // Class style: the window gets double clicks.
 constexpr UINT CS_DBLCLKS = 0x0008;

@@ -1,8 +1,8 @@
 #include "app/SplashWindow.h"
 
-#include "platform/Frame.h"
+#include "framework/Frame.h"
 #include "platform/PopupWindow.h"
-#include "platform/WinApp.h"
+#include "framework/WinApp.h"
 
 bool CSplashWindow::s_bSplashEnabled = false;
 CSplashWindow* CSplashWindow::s_pSplash = nullptr;

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "platform/Gdi.h"
-#include "platform/Wnd.h"
+#include "framework/Wnd.h"
 
 class CFrameWnd;
 

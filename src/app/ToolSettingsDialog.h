@@ -2,7 +2,7 @@
 // The Tool Settings dialog (9320): how long a Perl tool may run, and the Perl::Critic
 // severity (1, the strictest, to 5).
 
-#include "platform/Dialog.h"
+#include "framework/Dialog.h"
 
 constexpr int IDD_TOOL_SETTINGS = 9320;
 constexpr int IDC_TOOL_TIME_LIMIT = 9321;

@@ -1,7 +1,8 @@
 #include "app/VersionBlockReader.h"
 
 #include "platform/Process.h"
-#include "platform/VersionInfo.h"
+#include "os/VersionInfo.h"
+#include "platform/Process.h"
 
 namespace
 {

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "perl/PerlView.h"
-#include "platform/Frame.h"
+#include "framework/Frame.h"
 
 std::string FormatOutlineRow(const OutlineEntry& entry)
 {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "perl/PerlOutline.h"
-#include "platform/DockPane.h"
+#include "framework/DockPane.h"
 
 class CPerlView;
 

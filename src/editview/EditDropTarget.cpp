@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "editview/EditView.h"
-#include "platform/Frame.h"
-#include "platform/WinApp.h"
+#include "framework/Frame.h"
+#include "framework/WinApp.h"
 #include "platform/WindowSystem.h"
 
 namespace

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/CmdUI.h"
+#include "framework/CmdUI.h"
 #include "platform/DragDrop.h"
 #include "textview/TextView.h"
 

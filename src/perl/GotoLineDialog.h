@@ -1,7 +1,7 @@
 #pragma once
 // The Go To dialog (130): a line number from 1 to the document's line count.
 
-#include "platform/Dialog.h"
+#include "framework/Dialog.h"
 
 constexpr int IDD_GOTO_LINE = 130;
 constexpr int IDC_LINE_NUMBER = 1000;

@@ -1,7 +1,7 @@
 #pragma once
 // The Line Endings dialog (121): one radio button per style, in CrlfStyle order.
 
-#include "platform/Dialog.h"
+#include "framework/Dialog.h"
 
 constexpr int IDD_LINE_ENDINGS = 121;
 constexpr int IDC_CRLF_DOS = 1008; // first of the group: 1008 DOS, 1009 UNIX, 1010 MAC

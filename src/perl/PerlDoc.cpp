@@ -6,9 +6,9 @@
 
 #include "perl/LineEndingsDialog.h"
 #include "platform/CommonDialogs.h"
-#include "platform/DocTemplate.h"
-#include "platform/MsgBox.h"
-#include "platform/WinApp.h"
+#include "framework/DocTemplate.h"
+#include "framework/MessageBoxBatch.h"
+#include "framework/WinApp.h"
 #include "resources/StringTable.h"
 
 BEGIN_MESSAGE_MAP(CPerlDoc, CDocument)

@@ -8,9 +8,9 @@
 #include <string>
 
 #include "perl/PerlTextBuffer.h"
-#include "platform/CmdUI.h"
-#include "platform/Document.h"
-#include "platform/FileStamp.h"
+#include "framework/CmdUI.h"
+#include "framework/Document.h"
+#include "os/FileStamp.h"
 #include "platform/FileWatch.h"
 #include "platform/Types.h"
 #include "resources/CommandIds.h"

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "perl/PerlDoc.h"
-#include "platform/DocTemplate.h"
-#include "platform/Frame.h"
-#include "platform/MsgBox.h"
-#include "platform/WinApp.h"
+#include "framework/DocTemplate.h"
+#include "framework/Frame.h"
+#include "framework/MessageBoxBatch.h"
+#include "framework/WinApp.h"
 #include "resources/StringTable.h"
 #include "textview/TextView.h"
 

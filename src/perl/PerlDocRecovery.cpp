@@ -3,7 +3,7 @@
 
 #include "perl/PerlDoc.h"
 
-#include "platform/View.h"
+#include "framework/View.h"
 
 IDocumentRecovery* CPerlDoc::s_pRecovery = nullptr;
 

@@ -2,7 +2,7 @@
 
 #include <strings.h>
 
-#include "platform/Document.h"
+#include "framework/Document.h"
 
 bool CPerlDocTemplate::GetDocString(std::string& out, DocStringIndex index) const
 {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/DocTemplate.h"
+#include "framework/DocTemplate.h"
 
 constexpr UINT IDR_PERLTYPE = 112;
 

@@ -9,10 +9,10 @@
 #include "perl/PerlLexer.h"
 #include "perl/PerlParser.h"
 #include "perl/SetTabStops.h"
-#include "platform/Menu.h"
-#include "platform/PopupMenu.h"
+#include "framework/Menu.h"
+#include "framework/ContextMenu.h"
 #include "platform/Profile.h"
-#include "platform/WinApp.h"
+#include "framework/WinApp.h"
 #include "platform/WindowSystem.h"
 #include "resources/StringTable.h"
 

@@ -7,7 +7,7 @@
 
 #include "editview/EditView.h"
 #include "perl/PerlOutline.h"
-#include "platform/CmdUI.h"
+#include "framework/CmdUI.h"
 #include "resources/CommandIds.h"
 
 class CPerlDoc;

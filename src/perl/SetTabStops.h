@@ -1,7 +1,7 @@
 #pragma once
 // The Set Tab Stops dialog (1010): a tab width from 1 to 16.
 
-#include "platform/Dialog.h"
+#include "framework/Dialog.h"
 
 constexpr int IDD_SET_TAB_STOPS = 1010;
 constexpr int IDC_TAB_STOPS = 1004;

@@ -4,10 +4,10 @@
 // owner's update handlers) and runs the chosen command; the backend only shows the menu
 // and reports the choice.
 
-#include "platform/Menu.h"
 #include "platform/Types.h"
 
 class CWnd;
+struct CMenuItem;
 
 // TrackPopupMenu flags.
 constexpr UINT TPM_LEFTBUTTON = 0x0000;
@@ -30,8 +30,3 @@ public:
 // The installed backend, or null (no menu shows).
 IPopupMenus* PopupMenus();
 void SetPopupMenus(IPopupMenus* menus);
-
-// Shows popup at pt (client coordinates of owner), each item enabled and checked as owner's
-// command route decides, and sends the chosen command to owner (OnCommand). False when
-// nothing was chosen or there is no backend.
-bool TrackPopupMenu(const CMenuItem& popup, UINT flags, CPoint pt, CWnd* owner);

@@ -1,5 +1,7 @@
 #include "platform/Process.h"
 
+#include <cstring>
+
 namespace
 {
 IProcessServices* s_pServices = nullptr;
@@ -66,4 +68,24 @@ int ShellExecute(CWnd* owner, const std::string& file)
 bool HasDesktopProgramFor(const std::string& file)
 {
     return s_pServices && s_pServices->HasDesktopProgramFor(file);
+}
+
+DWORD GetFileVersionInfoSize(const char* path)
+{
+    std::vector<std::uint8_t> block;
+    IProcessServices* services = ProcessServices();
+    if (!path || !services || !services->ReadVersionBlock(path, block))
+        return 0;
+    return static_cast<DWORD>(block.size());
+}
+
+bool GetFileVersionInfo(const char* path, DWORD size, void* data)
+{
+    std::vector<std::uint8_t> block;
+    IProcessServices* services = ProcessServices();
+    if (!path || !data || !services || !services->ReadVersionBlock(path, block) || block.empty() ||
+        size < block.size())
+        return false;
+    std::memcpy(data, block.data(), block.size());
+    return true;
 }

@@ -85,3 +85,8 @@ HCURSOR LoadCursor(HINSTANCE module, int id);
 int ShellExecute(CWnd* owner, const std::string& file);
 // IProcessServices::HasDesktopProgramFor; false without a backend.
 bool HasDesktopProgramFor(const std::string& file);
+
+// The size of the version block of the file at path, 0 when it has none.
+DWORD GetFileVersionInfoSize(const char* path);
+// Copies the block into data (size bytes, at least the block's size).
+bool GetFileVersionInfo(const char* path, DWORD size, void* data);

@@ -2,7 +2,7 @@
 // One scroll bar's values as the window system keeps them. Both window hosts store their
 // bars here, so the program sees the same clamping on the desktop and in tests.
 
-#include "platform/Wnd.h"
+#include "platform/WindowHost.h"
 
 class CScrollBarState
 {

@@ -9,16 +9,16 @@
 #include <string>
 #include <vector>
 
-#include "platform/CmdUI.h"
 #include "platform/Types.h"
-#include "platform/Wnd.h"
-#include "resources/CommandIds.h"
+#include "platform/WindowHost.h"
 
+class CCmdUI;
 class CFrameWnd;
 class CMDIChildWnd;
 class CMenu;
 class CView;
 class CWinApp;
+class CWnd;
 
 // Show commands.
 constexpr int SW_HIDE = 0;
@@ -101,8 +101,9 @@ constexpr DWORD CBRS_BOTTOM = CBRS_ALIGN_BOTTOM | CBRS_BORDER_TOP;
 constexpr DWORD CBRS_GRIPPER = 0x00400000;
 
 // Bar ids and dock sides.
-constexpr UINT AFX_IDW_TOOLBAR = ID_VIEW_TOOLBAR; // the View menu's items toggle the bars
-constexpr UINT AFX_IDW_STATUS_BAR = ID_VIEW_STATUS_BAR;
+// The toolbar's and status bar's ids are the View menu's commands that toggle them.
+constexpr UINT AFX_IDW_TOOLBAR = 59392;
+constexpr UINT AFX_IDW_STATUS_BAR = 59393;
 constexpr UINT AFX_IDW_DOCKBAR_TOP = 0xE81B;
 constexpr UINT AFX_IDW_DOCKBAR_LEFT = 0xE81C;
 constexpr UINT AFX_IDW_DOCKBAR_RIGHT = 0xE81D;

@@ -1,23 +1,16 @@
 #pragma once
-// Every command id of the program, once: the menus, key tables, toolbar, status bar, message
+// Every command id of the program, once (the framework's own are in FrameworkIds.h): the menus, key tables, toolbar, status bar, message
 // maps and tests all use these names. The numbers are fixed; string-table prompts share them.
 
+#include "framework/FrameworkIds.h"
 #include "platform/Types.h"
 
 // ---- File ----
 constexpr UINT ID_FILE_NEW = 57600;
 constexpr UINT ID_FILE_OPEN = 57601;
-constexpr UINT ID_FILE_CLOSE = 57602;
-constexpr UINT ID_FILE_SAVE = 57603;
-constexpr UINT ID_FILE_SAVE_AS = 57604;
 constexpr UINT ID_FILE_PAGE_SETUP = 57605;
 constexpr UINT ID_FILE_PRINT_SETUP = 57606;
-constexpr UINT ID_FILE_PRINT = 57607;
-constexpr UINT ID_FILE_PRINT_DIRECT = 57608; // printing without the print dialog; in no menu
 constexpr UINT ID_FILE_PRINT_PREVIEW = 57609;
-constexpr UINT ID_FILE_MRU_FIRST = 57616; // the recent-file list, "Recent File" in the menus
-constexpr UINT ID_FILE_MRU_LAST = 57631;
-constexpr UINT ID_APP_EXIT = 57665;
 
 // ---- Edit: clipboard, undo, typing keys ----
 constexpr UINT ID_EDIT_COPY = 57634;
@@ -96,18 +89,10 @@ constexpr UINT ID_MATCH_BRACKET_EXTEND = 32875; // the same with Shift: selects 
 // ---- View and Window ----
 constexpr UINT ID_VIEW_WORKSPACE = 102; // the Workspace and Output panes' toggles
 constexpr UINT ID_VIEW_OUTPUT = 104;
-constexpr UINT ID_VIEW_TOOLBAR = 59392;
-constexpr UINT ID_VIEW_STATUS_BAR = 59393;
 constexpr UINT ID_VIEW_ACCURATE_COLOURING = 32850; // "Accurate Perl Colouring"
 constexpr UINT ID_VIEW_TOGGLE_ENCODING = 32851;    // reopen the bytes in the other encoding
-constexpr UINT ID_WINDOW_ARRANGE = 57649;
-constexpr UINT ID_WINDOW_CASCADE = 57650;
-constexpr UINT ID_WINDOW_TILE_HORZ = 57651;
 constexpr UINT ID_VIEW_DOCUMENT_TABS = 32860; // documents as tabs instead of windows
 constexpr UINT ID_VIEW_LINE_NUMBERS = 32861;  // line numbers left of the text
-constexpr UINT ID_WINDOW_NEXT = 32862;        // Ctrl+F6, Ctrl+Tab: the next document window
-constexpr UINT ID_WINDOW_PREV = 32863;        // Ctrl+Shift+F6, Ctrl+Shift+Tab
-constexpr UINT ID_WINDOW_MORE = 0xFF09;       // "More Windows...", after the first nine
 constexpr UINT ID_NEXT_PANE = 57680;          // no window is split into panes
 constexpr UINT ID_PREV_PANE = 57681;
 
@@ -125,9 +110,6 @@ constexpr UINT ID_HELP_PERL = 32780;   // "&PERL Language Help..."
 
 // ---- Toolbar and status bar ----
 constexpr UINT ID_BLANK_BUTTON = 65535; // the toolbar's fourth button; nothing answers it
-constexpr UINT ID_INDICATOR_CAPS = 59137;
-constexpr UINT ID_INDICATOR_NUM = 59138;
-constexpr UINT ID_INDICATOR_SCRL = 59139;
 constexpr UINT ID_INDICATOR_CRLF = 59142;     // the line-ending style
 constexpr UINT ID_INDICATOR_POSITION = 59143; // the caret position
 constexpr UINT ID_INDICATOR_ENCODING = 59144; // the document's encoding

@@ -1,7 +1,7 @@
 // Dialog templates: About (100), Line Endings (121), Go To (130), Set Tab Stops (1010),
 // Find (8601) and Replace (8602). Sizes and positions are in dialog units.
 
-#include "platform/Resources.h"
+#include "framework/Resources.h"
 
 #include <iterator>
 

@@ -1,7 +1,7 @@
 #pragma once
 // The program's key table resources.
 
-#include "platform/Accel.h"
+#include "framework/Accel.h"
 
 // All key tables; count receives their number.
 const AccelTable* KeyTableResources(int& count);

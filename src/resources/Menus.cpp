@@ -1,6 +1,6 @@
 // Menus 111 (no document open), 112 (a Perl document open) and 122 (the view's context menu).
 
-#include "platform/Resources.h"
+#include "framework/Resources.h"
 #include "resources/CommandIds.h"
 
 #include <iterator>

@@ -1,9 +1,6 @@
 #include "resources/StringTable.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <iterator>
 
 #include "resources/CommandIds.h"
@@ -49,13 +46,6 @@ constexpr StringEntry kStrings[] = {
     {9009, "Windows-1252"},
     {9010, "&Reopen as UTF-8"},
     {9011, "&Reopen as Windows-1252"},
-    {9101, "Save changes to %s?"},
-    {9102, "The file %s was not saved.\n\n%s"},
-    {9103, "The file %s could not be opened.\n\n%s"},
-    {9104, "Please enter an integer between %u and %u."},
-    {9105, "Please enter a positive integer."},
-    {9106, "Please enter an integer."},
-    {9107, "%d more messages are not shown."},
     {9201, "%s was changed by another program and has been reloaded."},
     {9202, "%s was changed by another program.\n\nReload it and lose the changes made in Tarnel?"},
     {9203, "%s was deleted or moved by another program.\n\nIts text stays open here; save it to "
@@ -107,8 +97,7 @@ constexpr StringEntry kStrings[] = {
     {ID_NEXT_BOOKMARK, "Go to the next bookmark\nNext Bookmark"},
     {ID_PREV_BOOKMARK, "Go to the previous bookmark\nPrevious Bookmark"},
     {ID_CLEAR_ALL_BOOKMARKS, "Clear All\nClear All Bookmarks"},
-    {57344, "Tarnel"},
-    {57345, "Ready"},
+    {IDS_APP_TITLE, "Tarnel"},
     {ID_FILE_NEW, "Create a new document\nNew"},
     {ID_FILE_OPEN, "Open an existing document\nOpen"},
     {ID_FILE_CLOSE, "Close the active document\nClose"},
@@ -159,10 +148,6 @@ constexpr StringEntry kStrings[] = {
     {ID_INDICATOR_ENCODING, "Windows-1252"},
     {ID_VIEW_TOOLBAR, "Show or hide the toolbar\nToggle ToolBar"},
     {ID_VIEW_STATUS_BAR, "Show or hide the status bar\nToggle StatusBar"},
-    {61440, "Open"},
-    {61441, "Save As"},
-    {61444, "Save Copy As"},
-    {61445, "All Files (*.*)"},
     {ID_WINDOW_MORE, "Choose from all document windows\nMore Windows"},
 };
 
@@ -171,57 +156,11 @@ static_assert(std::adjacent_find(std::begin(kStrings), std::end(kStrings),
                                  [](const StringEntry& a, const StringEntry& b)
                                  { return a.id >= b.id; }) == std::end(kStrings));
 
-std::string PromptPart(unsigned id, bool tooltip)
-{
-    std::string s;
-    if (!LoadResourceString(id, s))
-        return {};
-    const auto nl = s.find('\n');
-    if (tooltip)
-        return nl == std::string::npos ? std::string() : s.substr(nl + 1);
-    return nl == std::string::npos ? s : s.substr(0, nl);
-}
 } // namespace
 
-bool LoadResourceString(unsigned id, std::string& out)
+const char* FindProgramString(unsigned id)
 {
     auto it = std::lower_bound(std::begin(kStrings), std::end(kStrings), id,
                                [](const StringEntry& e, unsigned key) { return e.id < key; });
-    if (it == std::end(kStrings) || it->id != id)
-        return false;
-    out = it->text;
-    return true;
-}
-
-std::string PromptStatusText(unsigned commandId)
-{
-    return PromptPart(commandId, false);
-}
-
-std::string PromptTooltipText(unsigned commandId)
-{
-    return PromptPart(commandId, true);
-}
-
-std::string FormatResourceString(unsigned id, const std::string& a, const std::string& b)
-{
-    std::string format;
-    if (!LoadResourceString(id, format))
-        return a;
-    const int n = std::snprintf(nullptr, 0, format.c_str(), a.c_str(), b.c_str());
-    if (n < 0)
-        return format;
-    std::string out(static_cast<std::size_t>(n) + 1, '\0');
-    std::snprintf(out.data(), out.size(), format.c_str(), a.c_str(), b.c_str());
-    out.resize(static_cast<std::size_t>(n));
-    return out;
-}
-
-std::string FormatFileFailure(unsigned id, const std::string& path, int error)
-{
-    const std::string reason = std::strerror(error != 0 ? error : EIO);
-    std::string format;
-    if (!LoadResourceString(id, format))
-        return path + ": " + reason;
-    return FormatResourceString(id, path, reason);
+    return it == std::end(kStrings) || it->id != id ? nullptr : it->text;
 }

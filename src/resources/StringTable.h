@@ -4,21 +4,8 @@
 // A command's string is its prompt: the status-bar text, then after a line feed the tooltip.
 // A status-bar pane's string is its text at the widest, which sizes the pane.
 
-#include <string>
-
-// Copies the text with this id into out; false (out untouched) when the table has none.
-bool LoadResourceString(unsigned id, std::string& out);
-
-// The text with this id, its (at most two) %s filled from a and b; a when the table has none.
-std::string FormatResourceString(unsigned id, const std::string& a, const std::string& b = {});
-// String `id` for path and the system's reason for error (0 counts as EIO); without the
-// string, "path: reason".
-std::string FormatFileFailure(unsigned id, const std::string& path, int error);
-
-// The part of a command prompt before the first line feed (status bar) or after it
-// (tooltip); empty when the string is missing or has no such part.
-std::string PromptStatusText(unsigned commandId);
-std::string PromptTooltipText(unsigned commandId);
+#include "framework/FrameworkIds.h"
+#include "framework/FrameworkStrings.h"
 
 // Ids of the texts the program shows or formats (printf-style placeholders).
 constexpr unsigned IDS_MAIN_TITLE = 111;       // "Tarnel": the main frame's title
@@ -36,14 +23,6 @@ constexpr unsigned IDS_ENCODING_1252 = 9009;
 constexpr unsigned IDS_REOPEN_AS_UTF8 = 9010; // the menu item, by the encoding it leads to
 constexpr unsigned IDS_REOPEN_AS_1252 = 9011;
 
-// Texts of the framework's own dialogs and messages.
-constexpr unsigned IDS_ASK_TO_SAVE = 9101;       // %s: the document title
-constexpr unsigned IDS_SAVE_FAILED = 9102;       // %s: the path, %s: the system's reason
-constexpr unsigned IDS_OPEN_FAILED = 9103;       // %s: the path, %s: the system's reason
-constexpr unsigned IDS_RANGE_UINT = 9104;        // %u: lowest, %u: highest accepted value
-constexpr unsigned IDS_NOT_UNSIGNED = 9105;      // an edit box that must hold a number of 0 or more
-constexpr unsigned IDS_NOT_INTEGER = 9106;       // an edit box that must hold an integer
-constexpr unsigned IDS_MORE_NOTICES = 9107;      // %d: notices gathered in one box but not shown
 constexpr unsigned IDS_READ_ONLY_MARK = 9300;    // "[Read Only]" after a frame's title
 constexpr unsigned IDS_TOOL_RUNNING = 9301;      // %s: what runs, e.g. "perl -c script.pl"
 constexpr unsigned IDS_TOOL_MISSING = 9302;      // %s: the program, %s: its Debian package
@@ -58,12 +37,6 @@ constexpr unsigned IDS_TIDY_DONE = 9310;         // the text was reformatted
 constexpr unsigned IDS_TIDY_UNCHANGED = 9311;    // perltidy changed nothing
 constexpr unsigned IDS_TOOL_READ_ONLY = 9312;    // Tidy on a read-only document
 constexpr unsigned IDS_TIDY_TEXT_CHANGED = 9313; // the lines changed while perltidy ran
-constexpr unsigned IDS_APP_TITLE = 57344;        // "Tarnel": the program's name
-constexpr unsigned IDS_IDLE_MESSAGE = 57345;     // "Ready"
-constexpr unsigned IDS_OPEN_FILE_TITLE = 61440;  // the Open dialog's title
-constexpr unsigned IDS_SAVE_FILE_TITLE = 61441;  // the Save As dialog's title
-constexpr unsigned IDS_SAVE_COPY_TITLE = 61444;  // the Save Copy As dialog's title
-constexpr unsigned IDS_ALL_FILES_FILTER = 61445; // the file dialogs' last filter
 
 // Files changed on disk by other programs. %s: the path (the title in the status bar);
 // IDS_FILE_RELOAD_FAILED adds the system's reason.

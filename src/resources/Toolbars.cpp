@@ -1,6 +1,6 @@
 // Toolbar 111 and the main frame's status bar panes.
 
-#include "platform/Resources.h"
+#include "framework/Resources.h"
 #include "resources/CommandIds.h"
 
 #include <iterator>

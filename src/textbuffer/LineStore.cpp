@@ -6,7 +6,7 @@
 #include <cstring>
 #include <utility>
 
-#include "platform/File.h"
+#include "os/File.h"
 
 namespace
 {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/CmdTarget.h"
+#include "framework/CmdTarget.h"
 #include "platform/Types.h"
 #include "textbuffer/LineStore.h"
 #include "textbuffer/TextChange.h"

@@ -14,8 +14,8 @@
 #include <immintrin.h>
 #endif
 
-#include "platform/File.h"
-#include "platform/SafeSave.h"
+#include "os/File.h"
+#include "os/SafeSave.h"
 #include "platform/Utf8.h"
 
 namespace

@@ -1,6 +1,6 @@
 #include "textview/FindDialog.h"
 
-#include "platform/MsgBox.h"
+#include "framework/MessageBoxBatch.h"
 #include "resources/StringTable.h"
 #include "textview/TextView.h"
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/Dialog.h"
+#include "framework/Dialog.h"
 #include "textbuffer/TextChange.h"
 
 class CTextView;

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "platform/Utf8.h"
-#include "platform/Wnd.h"
+#include "framework/Wnd.h"
 #include "textbuffer/TextBuffer.h"
 
 int TabAdvance(int column, int tabWidth)

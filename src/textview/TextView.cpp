@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <utility>
 
-#include "platform/Idle.h"
+#include "framework/Idle.h"
 #include "resources/CommandIds.h"
 
 BEGIN_MESSAGE_MAP(CTextView, CView)

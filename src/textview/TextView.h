@@ -10,14 +10,14 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/Accel.h"
+#include "framework/Accel.h"
 #include "platform/Clipboard.h"
-#include "platform/CmdUI.h"
+#include "framework/CmdUI.h"
 #include "platform/DragDrop.h"
 #include "platform/Gdi.h"
-#include "platform/Print.h"
+#include "framework/Print.h"
 #include "platform/Types.h"
-#include "platform/View.h"
+#include "framework/View.h"
 #include "textbuffer/TextBuffer.h"
 #include "textview/CharStep.h"
 #include "textview/ColorScheme.h"

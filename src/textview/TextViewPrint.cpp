@@ -3,9 +3,9 @@
 #include "textview/TextView.h"
 
 #include "platform/Graphics.h"
-#include "platform/Print.h"
+#include "framework/Print.h"
 #include "platform/Profile.h"
-#include "platform/WinApp.h"
+#include "framework/WinApp.h"
 #include "resources/StringTable.h"
 #include "textview/PrintLayout.h"
 

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "EditorAppHarness.h"
-#include "platform/CmdRoute.h"
-#include "platform/Resources.h"
-#include "platform/View.h"
+#include "framework/CmdRoute.h"
+#include "framework/Resources.h"
+#include "framework/View.h"
 #include "resources/CommandIds.h"
 #include "resources/KeyTables.h"
 

@@ -6,8 +6,8 @@
 
 #include "EditorAppHarness.h"
 #include "perl/PerlView.h"
-#include "platform/Frame.h"
-#include "platform/View.h"
+#include "framework/Frame.h"
+#include "framework/View.h"
 #include "resources/CommandIds.h"
 
 namespace

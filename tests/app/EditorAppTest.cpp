@@ -10,9 +10,9 @@
 #include "app/ChildFrame.h"
 #include "app/HelpCommands.h"
 #include "app/MdiClient.h"
-#include "platform/DocTemplate.h"
-#include "platform/RecentFileList.h"
-#include "platform/Resources.h"
+#include "framework/DocTemplate.h"
+#include "framework/RecentFileList.h"
+#include "framework/Resources.h"
 
 namespace
 {

@@ -6,7 +6,7 @@
 #include "../textbuffer/BufferTestSupport.h"
 #include "EditorAppHarness.h"
 #include "perl/PerlDoc.h"
-#include "platform/View.h"
+#include "framework/View.h"
 #include "resources/CommandIds.h"
 
 namespace

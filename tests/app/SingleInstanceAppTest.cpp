@@ -9,7 +9,8 @@
 
 #include "../ScopedEnvironment.h"
 #include "app/SingleInstanceApp.h"
-#include "platform/Frame.h"
+#include "framework/Frame.h"
+#include "framework/MessageBoxBatch.h"
 #include "platform/headless/HeadlessInstance.h"
 #include "platform/headless/HeadlessMsgBox.h"
 #include "platform/headless/HeadlessProcess.h"

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "app/SplashWindow.h"
-#include "platform/Frame.h"
-#include "platform/WinApp.h"
+#include "framework/Frame.h"
+#include "framework/WinApp.h"
 #include "platform/headless/HeadlessPopupWindow.h"
 
 namespace

@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "app/VersionBlockReader.h"
-#include "platform/VersionInfo.h"
+#include "os/VersionInfo.h"
 #include "platform/headless/HeadlessProcess.h"
 
 namespace

@@ -21,7 +21,7 @@
 
 #include "../perl/PerlDocViewHarness.h"
 #include "MarkedText.h"
-#include "platform/Wnd.h"
+#include "framework/Wnd.h"
 
 namespace
 {

@@ -7,8 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/CmdRoute.h"
-#include "platform/Wnd.h"
+#include "framework/CmdRoute.h"
+#include "framework/Wnd.h"
 #include "resources/CommandIds.h"
 
 namespace

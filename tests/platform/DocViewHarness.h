@@ -8,14 +8,15 @@
 #include <string>
 #include <vector>
 
-#include "platform/DocTemplate.h"
-#include "platform/Document.h"
-#include "platform/Frame.h"
-#include "platform/Resources.h"
-#include "platform/StatusBar.h"
-#include "platform/ToolBar.h"
-#include "platform/View.h"
-#include "platform/WinApp.h"
+#include "resources/CommandIds.h"
+#include "framework/DocTemplate.h"
+#include "framework/Document.h"
+#include "framework/Frame.h"
+#include "framework/Resources.h"
+#include "framework/StatusBar.h"
+#include "framework/ToolBar.h"
+#include "framework/View.h"
+#include "framework/WinApp.h"
 
 namespace
 {

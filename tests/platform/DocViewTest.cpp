@@ -7,9 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include "resources/CommandIds.h"
 #include "DocViewHarness.h"
-#include "platform/Idle.h"
-#include "platform/RecentFileList.h"
+#include "framework/Idle.h"
+#include "framework/RecentFileList.h"
 #include "platform/headless/HeadlessCommonDialogs.h"
 #include "platform/headless/HeadlessFrames.h"
 #include "platform/headless/HeadlessMsgBox.h"

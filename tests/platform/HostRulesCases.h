@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "app/MainFrame.h"
-#include "platform/Accel.h"
-#include "platform/InputDispatch.h"
-#include "platform/Wnd.h"
+#include "framework/Accel.h"
+#include "framework/InputDispatch.h"
+#include "framework/Wnd.h"
 #include "resources/CommandIds.h"
 #include "textview/TextView.h"
 

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/Idle.h"
+#include "framework/Idle.h"
 
 namespace
 {

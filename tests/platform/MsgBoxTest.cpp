@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "framework/MessageBoxBatch.h"
 #include "platform/headless/HeadlessMsgBox.h"
 
 namespace

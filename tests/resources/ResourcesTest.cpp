@@ -1,4 +1,4 @@
-#include "platform/Resources.h"
+#include "framework/Resources.h"
 
 #include <algorithm>
 #include <cctype>
@@ -15,7 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "perl/PerlParser.h"
-#include "platform/Accel.h"
+#include "framework/Accel.h"
 #include "resources/CommandIds.h"
 #include "resources/Images.h"
 #include "resources/StringTable.h"

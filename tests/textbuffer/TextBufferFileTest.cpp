@@ -7,7 +7,7 @@
 #include <unistd.h>
 
 #include "BufferTestSupport.h"
-#include "platform/File.h"
+#include "os/File.h"
 
 using Lines = std::vector<std::string>;
 namespace fs = std::filesystem;

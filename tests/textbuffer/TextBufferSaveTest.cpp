@@ -15,7 +15,7 @@
 
 #include "../ScopedEnvironment.h"
 #include "BufferTestSupport.h"
-#include "platform/File.h"
+#include "os/File.h"
 
 namespace fs = std::filesystem;
 

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/Wnd.h"
+#include "framework/Wnd.h"
 #include "textbuffer/TextBuffer.h"
 
 namespace

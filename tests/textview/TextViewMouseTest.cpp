@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "ViewHarness.h"
-#include "platform/InputDispatch.h"
+#include "framework/InputDispatch.h"
 #include "resources/CommandIds.h"
 
 namespace

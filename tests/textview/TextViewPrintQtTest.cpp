@@ -23,7 +23,7 @@
 
 #include "../platform/qt/ModalQtTestUtil.h"
 #include "../platform/qt/QtTestApp.h"
-#include "platform/Print.h"
+#include "framework/Print.h"
 #include "platform/headless/HeadlessProfile.h"
 #include "platform/qt/QtPrint.h"
 #include "platform/qt/QtPrintPreview.h"

@@ -6,9 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "resources/CommandIds.h"
 #include "ViewHarness.h"
-#include "platform/Print.h"
-#include "platform/WinApp.h"
+#include "framework/Print.h"
+#include "framework/WinApp.h"
 #include "platform/headless/HeadlessMsgBox.h"
 #include "platform/headless/HeadlessPrint.h"
 #include "platform/headless/HeadlessProfile.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Dialog.h"
+#include "framework/Dialog.h"
 
 struct ScriptedControl
 {

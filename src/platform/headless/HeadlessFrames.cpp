@@ -4,11 +4,11 @@
 
 #include <algorithm>
 
-#include "platform/Frame.h"
-#include "platform/Idle.h"
+#include "framework/Frame.h"
+#include "framework/Idle.h"
 #include "platform/Profile.h"
-#include "platform/View.h"
-#include "platform/WinApp.h"
+#include "framework/View.h"
+#include "framework/WinApp.h"
 
 // ---- CHeadlessFrameHost ---------------------------------------------------------------
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Menu.h"
+#include "framework/Menu.h"
 #include "platform/WindowSystem.h"
 #include "platform/headless/HeadlessDC.h"
 #include "platform/headless/HeadlessProfile.h"

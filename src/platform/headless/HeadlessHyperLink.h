@@ -6,7 +6,7 @@
 #include <map>
 #include <string>
 
-#include "platform/HyperLink.h"
+#include "framework/HyperLink.h"
 
 class CRecordedHyperLinks final : public IHyperLinks
 {

@@ -5,6 +5,7 @@
 #include <deque>
 #include <vector>
 
+#include "framework/Menu.h"
 #include "platform/PopupMenu.h"
 
 struct ShownPopupMenu

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Print.h"
+#include "framework/Print.h"
 #include "platform/headless/HeadlessDC.h"
 
 // One printed page: the drawing calls made between its StartPage and EndPage.

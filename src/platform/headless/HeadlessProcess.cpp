@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "platform/VersionInfo.h"
+#include "os/VersionInfo.h"
 
 CHeadlessProcessServices::CHeadlessProcessServices()
     : m_strModuleFileName("/opt/tarnel/tarnel"), m_resources{{ResourceKind::Icon, 111},

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "platform/CaretState.h"
-#include "platform/InputDispatch.h"
+#include "framework/InputDispatch.h"
 #include "platform/ScrollBarState.h"
-#include "platform/Wnd.h"
+#include "framework/Wnd.h"
 #include "platform/headless/HeadlessDC.h"
 
 class CHeadlessWindowHost final : public IWindowHost

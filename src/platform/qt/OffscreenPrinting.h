@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/Print.h"
+#include "framework/Print.h"
 
 // A print system whose current printer is the PDF file at path.
 std::unique_ptr<IPrintSystem> CreatePdfPrintSystem(const std::string& path);

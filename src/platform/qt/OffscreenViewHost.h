@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "platform/Wnd.h"
+#include "framework/Wnd.h"
 
 class COffscreenViewHost
 {

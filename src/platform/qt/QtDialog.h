@@ -8,7 +8,7 @@
 #include <QFont>
 #include <QSize>
 
-#include "platform/Dialog.h"
+#include "framework/Dialog.h"
 
 // The dialog font of a template, and its base units: average character width and height.
 QFont DialogFont(const DialogTemplate& tmpl);

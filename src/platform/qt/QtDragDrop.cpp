@@ -1,6 +1,6 @@
 #include "platform/qt/QtDragDrop.h"
 
-#include "platform/Wnd.h"
+#include "framework/Wnd.h"
 #include "platform/qt/QtTransfer.h"
 #include "platform/qt/QtViewHost.h"
 

@@ -3,7 +3,7 @@
 // link colour, shows a pointing hand and the address as its tooltip, can take the focus with
 // Tab, and reports a click (or Enter or Space) to the program.
 
-#include "platform/HyperLink.h"
+#include "framework/HyperLink.h"
 
 class CQtHyperLinks final : public IHyperLinks
 {

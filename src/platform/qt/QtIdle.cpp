@@ -2,7 +2,7 @@
 
 #include <QAbstractEventDispatcher>
 
-#include "platform/Idle.h"
+#include "framework/Idle.h"
 
 CQtIdleHook::CQtIdleHook()
 {

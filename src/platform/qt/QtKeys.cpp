@@ -2,7 +2,7 @@
 
 #include <climits>
 
-#include "platform/Wnd.h"
+#include "framework/Wnd.h"
 
 namespace
 {

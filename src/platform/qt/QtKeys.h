@@ -4,7 +4,7 @@
 
 #include <QGuiApplication>
 
-#include "platform/InputDispatch.h"
+#include "framework/InputDispatch.h"
 
 // The virtual key code of a Qt key, 0 when it has none. Symbols map to the key that types
 // them on a US keyboard (Shift+1 is '1'), as the key tables name keys, not characters.

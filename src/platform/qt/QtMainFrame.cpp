@@ -22,7 +22,7 @@
 #include <QToolButton>
 #include <QUrl>
 
-#include "platform/Frame.h"
+#include "framework/Frame.h"
 #include "platform/ScreenFit.h"
 #include "platform/qt/QtDC.h"
 #include "platform/qt/QtKeys.h"

@@ -13,7 +13,7 @@
 #include <QPointer>
 #include <QTimer>
 
-#include "platform/Menu.h"
+#include "framework/Menu.h"
 #include "platform/WindowSystem.h"
 
 class QAction;

@@ -5,7 +5,7 @@
 
 #include <QMdiArea>
 
-#include "platform/Wnd.h"
+#include "framework/Wnd.h"
 
 class CQtMdiArea final : public QMdiArea, public IWindowHost
 {

@@ -9,8 +9,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "platform/Frame.h"
-#include "platform/View.h"
+#include "framework/Frame.h"
+#include "framework/View.h"
 #include "platform/qt/QtDC.h"
 #include "platform/qt/QtMainFrame.h"
 #include "platform/qt/QtMdiArea.h"

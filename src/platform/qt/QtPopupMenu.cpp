@@ -5,7 +5,7 @@
 #include <QCursor>
 #include <QMenu>
 
-#include "platform/Wnd.h"
+#include "framework/Wnd.h"
 #include "platform/qt/CodePage1252.h"
 
 namespace

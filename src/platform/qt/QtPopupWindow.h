@@ -11,7 +11,7 @@
 #include <QWidget>
 
 #include "platform/PopupWindow.h"
-#include "platform/Wnd.h"
+#include "framework/Wnd.h"
 
 class CQtPopupHost final : public QWidget, public IWindowHost
 {

@@ -10,7 +10,7 @@
 #include <QPrinter>
 #include <QString>
 
-#include "platform/Print.h"
+#include "framework/Print.h"
 
 // The drawable area of printer's pages, with its smallest margins: the page less what the
 // printer cannot reach (nothing for a PDF file).

@@ -6,7 +6,7 @@
 #include <QDialog>
 #include <QPrinter>
 
-#include "platform/Print.h"
+#include "framework/Print.h"
 #include "platform/qt/QtDC.h"
 
 class QLabel;

@@ -12,7 +12,7 @@
 #include <QStandardPaths>
 #include <QUrl>
 
-#include "platform/VersionInfo.h"
+#include "os/VersionInfo.h"
 #include "resources/Images.h"
 
 namespace

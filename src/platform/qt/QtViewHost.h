@@ -13,9 +13,9 @@
 
 #include "platform/CaretState.h"
 #include "platform/DragDrop.h"
-#include "platform/InputDispatch.h"
+#include "framework/InputDispatch.h"
 #include "platform/ScrollBarState.h"
-#include "platform/Wnd.h"
+#include "framework/Wnd.h"
 
 class QMimeData;
 class QScrollBar;

@@ -7,13 +7,13 @@
 #include <QApplication>
 
 #include "platform/CommonDialogs.h"
-#include "platform/Dialog.h"
-#include "platform/Frame.h"
+#include "framework/Dialog.h"
+#include "framework/Frame.h"
 #include "platform/Graphics.h"
 #include "platform/MsgBox.h"
 #include "platform/PopupMenu.h"
-#include "platform/Print.h"
-#include "platform/WinApp.h"
+#include "framework/Print.h"
+#include "framework/WinApp.h"
 #include "platform/qt/QtClipboard.h"
 #include "platform/qt/QtCommonDialogs.h"
 #include "platform/qt/QtDialog.h"

@@ -8,7 +8,7 @@
 #include <QWidget>
 
 #include "platform/Profile.h"
-#include "platform/WinApp.h"
+#include "framework/WinApp.h"
 #include "platform/qt/QtKeys.h"
 #include "platform/qt/QtMainFrame.h"
 #include "platform/qt/QtProfile.h"

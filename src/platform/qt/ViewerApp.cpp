@@ -1,8 +1,8 @@
-#include "platform/ViewerApp.h"
+#include "framework/ViewerApp.h"
 
 #include <QApplication>
 
-#include "platform/View.h"
+#include "framework/View.h"
 #include "platform/qt/QtGraphics.h"
 #include "platform/qt/QtKeys.h"
 #include "platform/qt/QtViewHost.h"

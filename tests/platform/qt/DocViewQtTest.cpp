@@ -16,8 +16,8 @@
 
 #include "../DocViewHarness.h"
 #include "QtTestApp.h"
-#include "platform/Idle.h"
-#include "platform/RecentFileList.h"
+#include "framework/Idle.h"
+#include "framework/RecentFileList.h"
 #include "platform/headless/HeadlessCommonDialogs.h"
 #include "platform/headless/HeadlessMsgBox.h"
 #include "platform/headless/HeadlessProfile.h"

@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "QtTestApp.h"
-#include "platform/Idle.h"
+#include "framework/Idle.h"
 #include "platform/qt/QtIdle.h"
 
 namespace

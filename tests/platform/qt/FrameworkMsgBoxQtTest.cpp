@@ -4,6 +4,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include "framework/MessageBoxBatch.h"
 #include "ModalQtTestUtil.h"
 #include "QtTestApp.h"
 #include "platform/qt/QtMsgBox.h"

@@ -15,7 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "QtTestApp.h"
-#include "platform/Wnd.h"
+#include "framework/Wnd.h"
 #include "platform/qt/CodePage1252.h"
 #include "platform/qt/QtDC.h"
 #include "platform/qt/QtGraphics.h"

@@ -38,7 +38,7 @@
 #include "app/HelpCommands.h"
 #include "app/SingleInstanceApp.h"
 #include "app/SplashWindow.h"
-#include "platform/VersionInfo.h"
+#include "os/VersionInfo.h"
 #include "platform/qt/QtDialog.h"
 #include "platform/qt/QtShellServices.h"
 #include "platform/qt/QtWindowSystem.h"

@@ -1,0 +1,21 @@
+#pragma once
+// Command routing over an ordered chain of targets: the active view, its document, its child
+// frame, the main frame and the application. The first target that answers wins.
+
+#include <span>
+
+#include "framework/CmdTarget.h"
+#include "framework/CmdUI.h"
+
+// Runs the handler of command id in the first target that has one; false when none does.
+// Null targets are skipped.
+bool RouteCommand(std::span<CCmdTarget* const> targets, UINT id);
+
+// Whether any target has a command handler for id.
+bool HasCommandHandler(std::span<CCmdTarget* const> targets, UINT id);
+
+// Asks the update handlers for ui.m_nID, in route order, until one answers. When no handler
+// decided the enabled state, the item is enabled exactly when some target has a command
+// handler for it: a command that nothing answers is shown disabled. Afterwards m_bEnabled
+// is the state to show; m_bCheckChanged and m_bTextChanged say what a handler set.
+void RouteUpdate(std::span<CCmdTarget* const> targets, CCmdUI& ui);

@@ -1,0 +1,47 @@
+#include "framework/DockPane.h"
+
+bool CDockPane::Create(CFrameWnd* parent, UINT id, const std::string& title, UINT dockBarId,
+                       bool bVisible)
+{
+    if (!CreateBar(parent, WS_CHILD | (bVisible ? WS_VISIBLE : 0), id))
+        return false;
+    if (!GetFrameHost()->CreateDockPane(id, title, dockBarId, bVisible, this))
+    {
+        DetachFromFrame();
+        return false;
+    }
+    return true;
+}
+
+void CDockPane::SetRows(std::vector<std::string> rows)
+{
+    if (rows == m_rows)
+        return;
+    m_rows = std::move(rows);
+    if (IFrameHost* host = GetFrameHost())
+        host->SetDockPaneRows(m_nID, m_rows);
+}
+
+void CDockPane::SelectRow(int row)
+{
+    if (IFrameHost* host = GetFrameHost())
+        host->SelectDockPaneRow(m_nID, row);
+}
+
+std::string CDockPane::SavePlace() const
+{
+    IFrameHost* host = GetFrameHost();
+    return host ? host->SaveDockPanePlace(m_nID) : std::string();
+}
+
+bool CDockPane::RestorePlace(const std::string& place)
+{
+    IFrameHost* host = GetFrameHost();
+    return host && !place.empty() && host->RestoreDockPanePlace(m_nID, place);
+}
+
+void CDockPane::OnPaneRowActivated(int row, bool bActivate)
+{
+    if (row >= 0 && row < static_cast<int>(m_rows.size()))
+        OnRowActivated(row, bActivate);
+}

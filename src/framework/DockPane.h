@@ -1,0 +1,38 @@
+#pragma once
+// CDockPane: a bar holding a list of text rows in a pane beside the documents, which the user
+// may dock on any side, float or close (the Workspace and Output panes). The pane keeps its
+// rows; the frame's host shows them and reports the user's clicks.
+
+#include <string>
+#include <vector>
+
+#include "framework/ControlBar.h"
+
+class CDockPane : public CControlBar, public IDockPaneClient
+{
+public:
+    // Made docked on the side of dockBarId (AFX_IDW_DOCKBAR_…), shown or hidden.
+    bool Create(CFrameWnd* parent, UINT id, const std::string& title, UINT dockBarId,
+                bool bVisible);
+
+    // Shows the rows; nothing is sent when they are the ones shown.
+    void SetRows(std::vector<std::string> rows);
+    const std::vector<std::string>& GetRows() const { return m_rows; }
+    void SelectRow(int row);
+
+    // The place and visibility, to keep between runs; empty without a host.
+    std::string SavePlace() const;
+    bool RestorePlace(const std::string& place);
+
+    void OnUpdateCmdUI(CFrameWnd* target) override { (void)target; }
+    void OnPaneRowActivated(int row, bool bActivate) override;
+    // A row clicked (bActivate false) or double-clicked or given Enter (true).
+    virtual void OnRowActivated(int row, bool bActivate)
+    {
+        (void)row;
+        (void)bActivate;
+    }
+
+private:
+    std::vector<std::string> m_rows;
+};

@@ -1,0 +1,24 @@
+#pragma once
+// Texts by numeric id: the program's string table first, then the framework's own texts.
+//
+// A command's string is its prompt: the status-bar text, then after a line feed the tooltip.
+// A status-bar pane's string is its text at the widest, which sizes the pane.
+
+#include <string>
+
+// The program's string table: the text with this id, or null. The program defines it.
+const char* FindProgramString(unsigned id);
+
+// Copies the text with this id into out; false (out untouched) when the table has none.
+bool LoadResourceString(unsigned id, std::string& out);
+
+// The text with this id, its (at most two) %s filled from a and b; a when the table has none.
+std::string FormatResourceString(unsigned id, const std::string& a, const std::string& b = {});
+// String `id` for path and the system's reason for error (0 counts as EIO); without the
+// string, "path: reason".
+std::string FormatFileFailure(unsigned id, const std::string& path, int error);
+
+// The part of a command prompt before the first line feed (status bar) or after it
+// (tooltip); empty when the string is missing or has no such part.
+std::string PromptStatusText(unsigned commandId);
+std::string PromptTooltipText(unsigned commandId);

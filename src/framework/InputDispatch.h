@@ -1,0 +1,93 @@
+#pragma once
+// How keyboard and mouse input reaches a window. A window host turns its events into these
+// calls and nothing more, so that a key or a click means the same on the desktop and in a
+// headless test:
+//
+//   key press → the application's and the window's PreTranslateMessage (the view's key
+//   table, then its frames' key tables) → the window's OnKeyDown → each typed byte as
+//   WM_CHAR, offered to PreTranslateMessage, then OnChar.
+//
+//   mouse message → the window holding the capture (or the one under the pointer; outside
+//   its client area only the capturing window hears of it) → WM_SETCURSOR when nobody holds
+//   the capture → PreTranslateMessage → the button or move handler.
+//
+// Every handler reads Shift, Ctrl, Alt and the buttons through GetKeyState as they were when
+// the event happened.
+
+#include <string>
+
+#include "framework/Wnd.h"
+
+// Modifier keys and buttons held: MK_SHIFT, MK_CONTROL, MK_LBUTTON, MK_RBUTTON, MK_MBUTTON,
+// and Alt apart, as the mouse messages' flags carry no Alt.
+struct InputState
+{
+    UINT nKeys = 0;
+    bool bAlt = false;
+};
+
+// While alive, GetKeyState answers VK_SHIFT, VK_CONTROL, VK_MENU and the buttons from state;
+// other keys still come from the backend's source. Scopes nest.
+class CInputStateScope
+{
+public:
+    explicit CInputStateScope(const InputState& state);
+    ~CInputStateScope();
+    CInputStateScope(const CInputStateScope&) = delete;
+    CInputStateScope& operator=(const CInputStateScope&) = delete;
+
+private:
+    const InputState* m_pPrevious;
+    InputState m_state;
+};
+
+struct KeyPress
+{
+    int vk = 0; // virtual key code
+    InputState state;
+    bool bAutoRepeat = false;
+    std::string chars; // the bytes the keyboard types for this key, often none
+};
+
+enum class KeyRoute
+{
+    Translated, // a PreTranslateMessage (a key table) took it: nothing is typed
+    Dispatched, // went to OnKeyDown, and its bytes to OnChar
+    Unhandled,  // an Alt combination nobody took: it belongs to the menus
+};
+
+KeyRoute DispatchKeyPress(CWnd& wnd, const KeyPress& key);
+// WM_KEYUP (WM_SYSKEYUP with Alt), offered to PreTranslateMessage only.
+void DispatchKeyRelease(CWnd& wnd, int vk, const InputState& state);
+// Bytes typed without a key press of their own (an input method, a dead key), each as
+// WM_CHAR. Stops when the window goes away.
+void DispatchChars(CWnd& wnd, const std::string& bytes, bool bAutoRepeat);
+
+enum class MouseAction
+{
+    Move,
+    Down,
+    Up,
+    DoubleClick,
+};
+
+enum class MouseButton
+{
+    None,
+    Left,
+    Right,
+    Middle,
+};
+
+struct MouseInput
+{
+    MouseAction action = MouseAction::Move;
+    MouseButton button = MouseButton::None;
+    CPoint pt;        // in client coordinates of the window the host serves
+    InputState state; // after the event: a released button is no longer held
+};
+
+// wnd is the window of the host that received the event.
+void DispatchMouse(CWnd& wnd, const MouseInput& input);
+// WM_SETFOCUS / WM_KILLFOCUS.
+void DispatchFocus(CWnd& wnd, bool bGained);
