@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "perl/PerlParser.h"
 #include "framework/Wnd.h"
+#include "perl/PerlParser.h"
 #include "platform/headless/HeadlessGraphics.h"
 #include "platform/headless/HeadlessWindowHost.h"
 #include "textbuffer/TextBuffer.h"

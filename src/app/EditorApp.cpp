@@ -8,10 +8,10 @@
 #include "app/MainFrame.h"
 #include "app/MdiClient.h"
 #include "app/SplashWindow.h"
+#include "framework/Frame.h"
 #include "perl/PerlDoc.h"
 #include "perl/PerlDocTemplate.h"
 #include "perl/PerlView.h"
-#include "framework/Frame.h"
 
 BEGIN_MESSAGE_MAP(CEditorApp, CSingleInstanceApp)
 ON_COMMAND(ID_APP_ABOUT, OnAppAbout)

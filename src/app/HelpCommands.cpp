@@ -3,13 +3,13 @@
 #include <cstdio>
 
 #include "app/AboutDialog.h"
-#include "platform/CommonDialogs.h"
-#include "os/File.h"
 #include "framework/Frame.h"
-#include "platform/HelpWindow.h"
 #include "framework/MessageBoxBatch.h"
-#include "platform/Process.h"
 #include "framework/WinApp.h"
+#include "os/File.h"
+#include "platform/CommonDialogs.h"
+#include "platform/HelpWindow.h"
+#include "platform/Process.h"
 #include "resources/StringTable.h"
 
 namespace

@@ -5,9 +5,9 @@
 #include <memory>
 #include <vector>
 
+#include "framework/Wnd.h"
 #include "platform/Gdi.h"
 #include "platform/Types.h"
-#include "framework/Wnd.h"
 
 // The picture behind the document windows and their frames: a 72 x 72 tile.
 constexpr UINT IDB_MDI_BACKGROUND = 131;

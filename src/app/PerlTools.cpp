@@ -11,12 +11,13 @@
 #include <unistd.h>
 
 #include "app/OutputPane.h"
+#include "framework/DocTemplate.h"
+#include "framework/WinApp.h"
+#include "os/File.h"
+#include "os/PrivateFiles.h"
 #include "perl/PerlDoc.h"
 #include "perl/PerlView.h"
-#include "framework/DocTemplate.h"
-#include "os/File.h"
 #include "platform/Profile.h"
-#include "framework/WinApp.h"
 #include "resources/StringTable.h"
 
 namespace
@@ -57,35 +58,6 @@ std::string FileNameOf(const std::string& path)
 {
     const std::size_t slash = path.rfind('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-// A new file only this user may read, holding `text`: beside the document when its folder
-// takes one, else in the temporary folder. Empty, with the reason, when neither does.
-std::string WritePrivateCopy(const std::string& folder, const std::string& text, int& error)
-{
-    std::vector<std::string> places;
-    if (!folder.empty())
-        places.push_back(folder);
-    const char* tmp = std::getenv("TMPDIR");
-    places.push_back(tmp && *tmp ? tmp : "/tmp");
-    error = 0;
-    for (const std::string& place : places)
-    {
-        std::string name = place + "/.tarnel-check-XXXXXX.pl";
-        const int fd = ::mkstemps(name.data(), 3); // mode 0600
-        if (fd < 0)
-        {
-            error = errno;
-            continue;
-        }
-        CFile file;
-        file.Attach(fd);
-        if (file.WriteAll(text.data(), text.size()) && file.Close())
-            return name;
-        error = errno != 0 ? errno : EIO;
-        ::unlink(name.c_str());
-    }
-    return {};
 }
 
 void ReplaceAll(std::string& text, const std::string& from, const std::string& to)

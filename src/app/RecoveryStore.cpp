@@ -20,81 +20,13 @@
 #include <unistd.h>
 
 #include "os/File.h"
+#include "os/PrivateFiles.h"
 
 namespace
 {
 constexpr const char* kInfoMagic = "TARNEL-RECOVERY 1\n";
 constexpr const char* kLockName = "lock";
 const char* const kLineEndings[] = {"\r\n", "\n", "\r"};
-
-// Makes folder (0700) when missing; true when it is a folder of this user's that nobody
-// else may enter.
-bool MakePrivateFolder(const std::string& folder)
-{
-    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
-        return false;
-    struct stat st;
-    if (::lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid())
-        return false;
-    return (st.st_mode & 077) == 0 || ::chmod(folder.c_str(), 0700) == 0;
-}
-
-bool WriteAll(int fd, const char* data, std::size_t size)
-{
-    while (size > 0)
-    {
-        const ssize_t n = ::write(fd, data, size);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        data += n;
-        size -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-// A file of this user's, written whole under a temporary name and renamed over path.
-bool WriteFileAtomically(const std::string& path, const std::string& bytes)
-{
-    const std::string temp = path + ".tmp";
-    const int fd =
-        ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0)
-        return false;
-    bool ok = WriteAll(fd, bytes.data(), bytes.size());
-    ok = ::close(fd) == 0 && ok;
-    if (ok && ::rename(temp.c_str(), path.c_str()) == 0)
-        return true;
-    ::unlink(temp.c_str());
-    return false;
-}
-
-bool ReadSmallFile(const std::string& path, std::string& out)
-{
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    out.clear();
-    char block[4096];
-    for (;;)
-    {
-        const ssize_t n = ::read(fd, block, sizeof block);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-        {
-            ::close(fd);
-            return n == 0;
-        }
-        out.append(block, static_cast<std::size_t>(n));
-        if (out.size() > (1 << 20))
-        {
-            ::close(fd);
-            return false; // no info is that long
-        }
-    }
-}
 
 void AppendField(std::string& out, const char* key, const std::string& value)
 {
@@ -529,7 +461,7 @@ std::vector<RecoveryEntry> CRecoveryStore::FindOrphans()
             entry.m_nSerial = std::atoi(name.substr(0, dot).c_str());
             std::string info;
             struct stat st;
-            if (entry.m_nSerial <= 0 || !ReadSmallFile(entry.InfoPath(), info) ||
+            if (entry.m_nSerial <= 0 || !ReadSmallFile(entry.InfoPath(), info, 1 << 20) ||
                 !ParseInfo(info, entry) || ::lstat(entry.TextPath().c_str(), &st) != 0 ||
                 !S_ISREG(st.st_mode))
                 continue;

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "framework/WinApp.h"
 #include "platform/Instance.h"
 #include "platform/Process.h"
-#include "framework/WinApp.h"
 
 // Class style: the window gets double clicks.
 constexpr UINT CS_DBLCLKS = 0x0008;

@@ -1,8 +1,8 @@
 #include "app/SplashWindow.h"
 
 #include "framework/Frame.h"
-#include "platform/PopupWindow.h"
 #include "framework/WinApp.h"
+#include "platform/PopupWindow.h"
 
 bool CSplashWindow::s_bSplashEnabled = false;
 CSplashWindow* CSplashWindow::s_pSplash = nullptr;

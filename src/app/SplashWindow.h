@@ -5,8 +5,8 @@
 
 #include <memory>
 
-#include "platform/Gdi.h"
 #include "framework/Wnd.h"
+#include "platform/Gdi.h"
 
 class CFrameWnd;
 

@@ -1,6 +1,5 @@
 #include "app/VersionBlockReader.h"
 
-#include "platform/Process.h"
 #include "os/VersionInfo.h"
 #include "platform/Process.h"
 

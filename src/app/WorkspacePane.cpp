@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "perl/PerlView.h"
 #include "framework/Frame.h"
+#include "perl/PerlView.h"
 
 std::string FormatOutlineRow(const OutlineEntry& entry)
 {

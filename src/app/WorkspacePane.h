@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "perl/PerlOutline.h"
 #include "framework/DockPane.h"
+#include "perl/PerlOutline.h"
 
 class CPerlView;
 

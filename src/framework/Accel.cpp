@@ -1,7 +1,5 @@
 #include "framework/Accel.h"
 
-#include "resources/KeyTables.h"
-
 HACCEL LoadAccelerators(int id)
 {
     int count = 0;

@@ -27,6 +27,10 @@ struct AccelTable
 
 using HACCEL = const AccelTable*;
 
+// All the program's key tables; count receives their number. The program defines it, as it
+// does its other resources.
+const AccelTable* KeyTableResources(int& count);
+
 // The key table resource with this id, or null.
 HACCEL LoadAccelerators(int id);
 

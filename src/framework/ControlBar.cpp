@@ -1,9 +1,9 @@
 #include "framework/ControlBar.h"
 
 #include "framework/Frame.h"
+#include "framework/FrameworkStrings.h"
 #include "framework/StatusBar.h"
 #include "framework/ToolBar.h"
-#include "framework/FrameworkStrings.h"
 
 // ---- CControlBar ----------------------------------------------------------------------
 

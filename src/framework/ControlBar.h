@@ -3,8 +3,8 @@
 // shows; its parent frame's host draws it.
 
 #include "framework/CmdUI.h"
-#include "platform/WindowSystem.h"
 #include "framework/Wnd.h"
+#include "platform/WindowSystem.h"
 
 class CFrameWnd;
 

@@ -4,13 +4,13 @@
 #include <strings.h>
 
 #include "framework/Document.h"
-#include "os/File.h"
 #include "framework/Frame.h"
-#include "platform/MsgBox.h"
+#include "framework/FrameworkStrings.h"
 #include "framework/View.h"
 #include "framework/WinApp.h"
+#include "os/File.h"
+#include "platform/MsgBox.h"
 #include "platform/WindowSystem.h"
-#include "framework/FrameworkStrings.h"
 
 std::string AfxExtractSubString(const std::string& text, int index, char sep)
 {

@@ -6,15 +6,15 @@
 #include <cstring>
 #include <filesystem>
 
-#include "platform/CommonDialogs.h"
 #include "framework/DocTemplate.h"
-#include "os/File.h"
 #include "framework/Frame.h"
+#include "framework/FrameworkStrings.h"
 #include "framework/MessageBoxBatch.h"
 #include "framework/View.h"
 #include "framework/WinApp.h"
+#include "os/File.h"
+#include "platform/CommonDialogs.h"
 #include "platform/WindowSystem.h"
-#include "framework/FrameworkStrings.h"
 
 BEGIN_MESSAGE_MAP(CDocument, CCmdTarget)
 ON_COMMAND(ID_FILE_CLOSE, OnFileClose)

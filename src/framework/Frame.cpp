@@ -5,12 +5,12 @@
 
 #include "framework/CmdRoute.h"
 #include "framework/Document.h"
-#include "platform/Profile.h"
+#include "framework/FrameworkStrings.h"
 #include "framework/RecentFileList.h"
 #include "framework/StatusBar.h"
 #include "framework/View.h"
 #include "framework/WinApp.h"
-#include "framework/FrameworkStrings.h"
+#include "platform/Profile.h"
 
 BEGIN_MESSAGE_MAP(CFrameWnd, CWnd)
 ON_COMMAND_EX(ID_VIEW_TOOLBAR, OnBarCheck)

@@ -14,12 +14,12 @@
 #include <vector>
 
 #include "framework/Accel.h"
-#include "framework/DocTemplate.h"
-#include "framework/Menu.h"
 #include "framework/CmdUI.h"
-#include "platform/WindowSystem.h"
-#include "framework/Wnd.h"
+#include "framework/DocTemplate.h"
 #include "framework/FrameworkIds.h"
+#include "framework/Menu.h"
+#include "framework/Wnd.h"
+#include "platform/WindowSystem.h"
 
 class CControlBar;
 class CDocument;

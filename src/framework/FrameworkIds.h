@@ -10,7 +10,7 @@ constexpr UINT ID_FILE_SAVE = 57603;
 constexpr UINT ID_FILE_SAVE_AS = 57604;
 constexpr UINT ID_FILE_PRINT = 57607;
 constexpr UINT ID_FILE_PRINT_DIRECT = 57608; // printing without the print dialog; in no menu
-constexpr UINT ID_FILE_MRU_FIRST = 57616; // the recent-file list, "Recent File" in the menus
+constexpr UINT ID_FILE_MRU_FIRST = 57616;    // the recent-file list, "Recent File" in the menus
 constexpr UINT ID_FILE_MRU_LAST = 57631;
 constexpr UINT ID_APP_EXIT = 57665;
 constexpr UINT ID_VIEW_TOOLBAR = 59392;
@@ -18,9 +18,9 @@ constexpr UINT ID_VIEW_STATUS_BAR = 59393;
 constexpr UINT ID_WINDOW_ARRANGE = 57649;
 constexpr UINT ID_WINDOW_CASCADE = 57650;
 constexpr UINT ID_WINDOW_TILE_HORZ = 57651;
-constexpr UINT ID_WINDOW_NEXT = 32862;        // Ctrl+F6, Ctrl+Tab: the next document window
-constexpr UINT ID_WINDOW_PREV = 32863;        // Ctrl+Shift+F6, Ctrl+Shift+Tab
-constexpr UINT ID_WINDOW_MORE = 0xFF09;       // "More Windows...", after the first nine
+constexpr UINT ID_WINDOW_NEXT = 32862;  // Ctrl+F6, Ctrl+Tab: the next document window
+constexpr UINT ID_WINDOW_PREV = 32863;  // Ctrl+Shift+F6, Ctrl+Shift+Tab
+constexpr UINT ID_WINDOW_MORE = 0xFF09; // "More Windows...", after the first nine
 
 // ---- Status-bar panes the frame keeps up to date ----
 constexpr UINT ID_INDICATOR_CAPS = 59137;

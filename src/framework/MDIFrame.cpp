@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "platform/CommonDialogs.h"
 #include "framework/Document.h"
-#include "framework/View.h"
-#include "framework/WinApp.h"
 #include "framework/FrameworkIds.h"
 #include "framework/FrameworkStrings.h"
+#include "framework/View.h"
+#include "framework/WinApp.h"
+#include "platform/CommonDialogs.h"
 
 BEGIN_MESSAGE_MAP(CMDIFrameWnd, CFrameWnd)
 ON_COMMAND_EX(ID_WINDOW_ARRANGE, OnMDIWindowCmd)

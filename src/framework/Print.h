@@ -8,10 +8,10 @@
 #include <memory>
 #include <string>
 
+#include "framework/FrameworkIds.h" // the print commands
 #include "platform/Gdi.h"
 #include "platform/MsgBox.h" // IDOK, IDCANCEL
 #include "platform/Types.h"
-#include "framework/FrameworkIds.h" // the print commands
 
 class CView;
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Types.h"
 #include "framework/FrameworkIds.h"
+#include "platform/Types.h"
 
 class CRecentFileList
 {

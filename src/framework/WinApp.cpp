@@ -6,19 +6,19 @@
 #include <cstring>
 #include <filesystem>
 
-#include "platform/CommonDialogs.h"
 #include "framework/DocTemplate.h"
 #include "framework/Document.h"
-#include "os/File.h"
 #include "framework/Frame.h"
+#include "framework/FrameworkStrings.h"
 #include "framework/Idle.h"
 #include "framework/MessageBoxBatch.h"
 #include "framework/Print.h"
-#include "platform/Profile.h"
 #include "framework/RecentFileList.h"
 #include "framework/View.h"
+#include "os/File.h"
+#include "platform/CommonDialogs.h"
+#include "platform/Profile.h"
 #include "platform/WindowSystem.h"
-#include "framework/FrameworkStrings.h"
 
 namespace
 {

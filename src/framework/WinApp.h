@@ -9,9 +9,9 @@
 
 #include "framework/CmdTarget.h"
 #include "framework/CmdUI.h"
-#include "platform/WindowSystem.h" // CWaitCursor, show commands
-#include "framework/Wnd.h"
 #include "framework/FrameworkIds.h"
+#include "framework/Wnd.h"
+#include "platform/WindowSystem.h" // CWaitCursor, show commands
 
 class CDocTemplate;
 class CDocument;

@@ -3,7 +3,6 @@
 #include <cstdlib>
 #include <cstring>
 
-
 #ifndef TARNEL_VERSION
 #define TARNEL_VERSION "0.0.0.0"
 #endif

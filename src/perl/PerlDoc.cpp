@@ -4,11 +4,11 @@
 #include <cstdio>
 #include <cstring>
 
-#include "perl/LineEndingsDialog.h"
-#include "platform/CommonDialogs.h"
 #include "framework/DocTemplate.h"
 #include "framework/MessageBoxBatch.h"
 #include "framework/WinApp.h"
+#include "perl/LineEndingsDialog.h"
+#include "platform/CommonDialogs.h"
 #include "resources/StringTable.h"
 
 BEGIN_MESSAGE_MAP(CPerlDoc, CDocument)

@@ -7,10 +7,10 @@
 #include <memory>
 #include <string>
 
-#include "perl/PerlTextBuffer.h"
 #include "framework/CmdUI.h"
 #include "framework/Document.h"
 #include "os/FileStamp.h"
+#include "perl/PerlTextBuffer.h"
 #include "platform/FileWatch.h"
 #include "platform/Types.h"
 #include "resources/CommandIds.h"

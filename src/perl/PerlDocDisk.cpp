@@ -7,11 +7,11 @@
 #include <cstring>
 #include <vector>
 
-#include "perl/PerlDoc.h"
 #include "framework/DocTemplate.h"
 #include "framework/Frame.h"
 #include "framework/MessageBoxBatch.h"
 #include "framework/WinApp.h"
+#include "perl/PerlDoc.h"
 #include "resources/StringTable.h"
 #include "textview/TextView.h"
 

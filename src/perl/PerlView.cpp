@@ -4,15 +4,15 @@
 #include <cstdio>
 #include <vector>
 
+#include "framework/ContextMenu.h"
+#include "framework/Menu.h"
+#include "framework/WinApp.h"
 #include "perl/GotoLineDialog.h"
 #include "perl/PerlDoc.h"
 #include "perl/PerlLexer.h"
 #include "perl/PerlParser.h"
 #include "perl/SetTabStops.h"
-#include "framework/Menu.h"
-#include "framework/ContextMenu.h"
 #include "platform/Profile.h"
-#include "framework/WinApp.h"
 #include "platform/WindowSystem.h"
 #include "resources/StringTable.h"
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "editview/EditView.h"
-#include "perl/PerlOutline.h"
 #include "framework/CmdUI.h"
+#include "perl/PerlOutline.h"
 #include "resources/CommandIds.h"
 
 class CPerlDoc;

@@ -67,7 +67,3 @@ public:
 // The installed backend, or null.
 IChildProcesses* ChildProcesses();
 void SetChildProcesses(IChildProcesses* processes);
-
-// The executable file `name` along PATH (or `name` itself when it holds a "/"); empty when
-// there is none.
-std::string FindProgramOnPath(const std::string& name);

@@ -1,6 +1,5 @@
 #include "platform/MsgBox.h"
 
-
 namespace
 {
 IMessageBoxes* s_pBoxes = nullptr;

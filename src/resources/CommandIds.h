@@ -1,6 +1,7 @@
 #pragma once
-// Every command id of the program, once (the framework's own are in FrameworkIds.h): the menus, key tables, toolbar, status bar, message
-// maps and tests all use these names. The numbers are fixed; string-table prompts share them.
+// Every command id of the program, once (the framework's own are in FrameworkIds.h): the menus, key
+// tables, toolbar, status bar, message maps and tests all use these names. The numbers are fixed;
+// string-table prompts share them.
 
 #include "framework/FrameworkIds.h"
 #include "platform/Types.h"
@@ -91,9 +92,9 @@ constexpr UINT ID_VIEW_WORKSPACE = 102; // the Workspace and Output panes' toggl
 constexpr UINT ID_VIEW_OUTPUT = 104;
 constexpr UINT ID_VIEW_ACCURATE_COLOURING = 32850; // "Accurate Perl Colouring"
 constexpr UINT ID_VIEW_TOGGLE_ENCODING = 32851;    // reopen the bytes in the other encoding
-constexpr UINT ID_VIEW_DOCUMENT_TABS = 32860; // documents as tabs instead of windows
-constexpr UINT ID_VIEW_LINE_NUMBERS = 32861;  // line numbers left of the text
-constexpr UINT ID_NEXT_PANE = 57680;          // no window is split into panes
+constexpr UINT ID_VIEW_DOCUMENT_TABS = 32860;      // documents as tabs instead of windows
+constexpr UINT ID_VIEW_LINE_NUMBERS = 32861;       // line numbers left of the text
+constexpr UINT ID_NEXT_PANE = 57680;               // no window is split into panes
 constexpr UINT ID_PREV_PANE = 57681;
 
 // ---- Perl tools: their reports go to the Output pane ----
@@ -109,7 +110,7 @@ constexpr UINT ID_HELP_FINDER = 57670; // "&Help..."
 constexpr UINT ID_HELP_PERL = 32780;   // "&PERL Language Help..."
 
 // ---- Toolbar and status bar ----
-constexpr UINT ID_BLANK_BUTTON = 65535; // the toolbar's fourth button; nothing answers it
+constexpr UINT ID_BLANK_BUTTON = 65535;       // the toolbar's fourth button; nothing answers it
 constexpr UINT ID_INDICATOR_CRLF = 59142;     // the line-ending style
 constexpr UINT ID_INDICATOR_POSITION = 59143; // the caret position
 constexpr UINT ID_INDICATOR_ENCODING = 59144; // the document's encoding

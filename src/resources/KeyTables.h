@@ -3,5 +3,4 @@
 
 #include "framework/Accel.h"
 
-// All key tables; count receives their number.
-const AccelTable* KeyTableResources(int& count);
+// KeyTableResources (framework/Accel.h) lists them.

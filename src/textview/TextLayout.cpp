@@ -4,8 +4,8 @@
 #include <climits>
 #include <cstring>
 
-#include "platform/Utf8.h"
 #include "framework/Wnd.h"
+#include "platform/Utf8.h"
 #include "textbuffer/TextBuffer.h"
 
 int TabAdvance(int column, int tabWidth)

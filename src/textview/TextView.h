@@ -11,13 +11,13 @@
 #include <vector>
 
 #include "framework/Accel.h"
-#include "platform/Clipboard.h"
 #include "framework/CmdUI.h"
+#include "framework/Print.h"
+#include "framework/View.h"
+#include "platform/Clipboard.h"
 #include "platform/DragDrop.h"
 #include "platform/Gdi.h"
-#include "framework/Print.h"
 #include "platform/Types.h"
-#include "framework/View.h"
 #include "textbuffer/TextBuffer.h"
 #include "textview/CharStep.h"
 #include "textview/ColorScheme.h"

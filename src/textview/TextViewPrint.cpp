@@ -2,10 +2,10 @@
 
 #include "textview/TextView.h"
 
-#include "platform/Graphics.h"
 #include "framework/Print.h"
-#include "platform/Profile.h"
 #include "framework/WinApp.h"
+#include "platform/Graphics.h"
+#include "platform/Profile.h"
 #include "resources/StringTable.h"
 #include "textview/PrintLayout.h"
 

@@ -5,9 +5,9 @@
 #include <algorithm>
 
 #include "EditorAppHarness.h"
-#include "perl/PerlView.h"
 #include "framework/Frame.h"
 #include "framework/View.h"
+#include "perl/PerlView.h"
 #include "resources/CommandIds.h"
 
 namespace

@@ -5,8 +5,8 @@
 
 #include "../textbuffer/BufferTestSupport.h"
 #include "EditorAppHarness.h"
-#include "perl/PerlDoc.h"
 #include "framework/View.h"
+#include "perl/PerlDoc.h"
 #include "resources/CommandIds.h"
 
 namespace

@@ -14,15 +14,15 @@
 
 #include <gtest/gtest.h>
 
-#include "perl/PerlDoc.h"
-#include "perl/PerlDocTemplate.h"
-#include "perl/PerlView.h"
-#include "os/File.h"
 #include "framework/Frame.h"
 #include "framework/Idle.h"
 #include "framework/Resources.h"
 #include "framework/StatusBar.h"
 #include "framework/WinApp.h"
+#include "os/File.h"
+#include "perl/PerlDoc.h"
+#include "perl/PerlDocTemplate.h"
+#include "perl/PerlView.h"
 #include "platform/headless/HeadlessClipboard.h"
 #include "platform/headless/HeadlessCommonDialogs.h"
 #include "platform/headless/HeadlessDialog.h"

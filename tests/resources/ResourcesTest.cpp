@@ -14,8 +14,8 @@
 
 #include <gtest/gtest.h>
 
-#include "perl/PerlParser.h"
 #include "framework/Accel.h"
+#include "perl/PerlParser.h"
 #include "resources/CommandIds.h"
 #include "resources/Images.h"
 #include "resources/StringTable.h"

@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "resources/CommandIds.h"
 #include "ViewHarness.h"
 #include "framework/Print.h"
 #include "framework/WinApp.h"
 #include "platform/headless/HeadlessMsgBox.h"
 #include "platform/headless/HeadlessPrint.h"
 #include "platform/headless/HeadlessProfile.h"
+#include "resources/CommandIds.h"
 
 namespace
 {
@@ -418,8 +418,9 @@ TEST_F(PrintTest, AUtf8DocumentPrintsItsCharacters)
     h.buffer.SetEncoding(TextEncoding::Utf8);
     const CRecordedJob& job = PrintDirect(h);
     ASSERT_EQ(job.pages.size(), 1u);
-    EXPECT_EQ(PageTexts(job.pages[0]), (std::vector<Drawn>{{468, 508, "Page 1/1"},
-                                                           {100, 100, accents.substr(0, 200)},
-                                                           {100, 116, "\xC3\xA9"},
-                                                           {100, 132, "\xE4\xB8\xAD  z\xEF\xBF\xBD"}}));
+    EXPECT_EQ(PageTexts(job.pages[0]),
+              (std::vector<Drawn>{{468, 508, "Page 1/1"},
+                                  {100, 100, accents.substr(0, 200)},
+                                  {100, 116, "\xC3\xA9"},
+                                  {100, 132, "\xE4\xB8\xAD  z\xEF\xBF\xBD"}}));
 }

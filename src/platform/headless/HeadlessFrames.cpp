@@ -6,9 +6,9 @@
 
 #include "framework/Frame.h"
 #include "framework/Idle.h"
-#include "platform/Profile.h"
 #include "framework/View.h"
 #include "framework/WinApp.h"
+#include "platform/Profile.h"
 
 // ---- CHeadlessFrameHost ---------------------------------------------------------------
 

@@ -6,10 +6,10 @@
 #include <memory>
 #include <vector>
 
-#include "platform/CaretState.h"
 #include "framework/InputDispatch.h"
-#include "platform/ScrollBarState.h"
 #include "framework/Wnd.h"
+#include "platform/CaretState.h"
+#include "platform/ScrollBarState.h"
 #include "platform/headless/HeadlessDC.h"
 
 class CHeadlessWindowHost final : public IWindowHost

@@ -10,8 +10,8 @@
 #include <QTimer>
 #include <QWidget>
 
-#include "platform/PopupWindow.h"
 #include "framework/Wnd.h"
+#include "platform/PopupWindow.h"
 
 class CQtPopupHost final : public QWidget, public IWindowHost
 {

@@ -11,11 +11,11 @@
 #include <QRegion>
 #include <QTimer>
 
+#include "framework/InputDispatch.h"
+#include "framework/Wnd.h"
 #include "platform/CaretState.h"
 #include "platform/DragDrop.h"
-#include "framework/InputDispatch.h"
 #include "platform/ScrollBarState.h"
-#include "framework/Wnd.h"
 
 class QMimeData;
 class QScrollBar;

@@ -6,14 +6,14 @@
 
 #include <QApplication>
 
-#include "platform/CommonDialogs.h"
 #include "framework/Dialog.h"
 #include "framework/Frame.h"
+#include "framework/Print.h"
+#include "framework/WinApp.h"
+#include "platform/CommonDialogs.h"
 #include "platform/Graphics.h"
 #include "platform/MsgBox.h"
 #include "platform/PopupMenu.h"
-#include "framework/Print.h"
-#include "framework/WinApp.h"
 #include "platform/qt/QtClipboard.h"
 #include "platform/qt/QtCommonDialogs.h"
 #include "platform/qt/QtDialog.h"

@@ -7,8 +7,8 @@
 #include <QTimer>
 #include <QWidget>
 
-#include "platform/Profile.h"
 #include "framework/WinApp.h"
+#include "platform/Profile.h"
 #include "platform/qt/QtKeys.h"
 #include "platform/qt/QtMainFrame.h"
 #include "platform/qt/QtProfile.h"

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "QtTestApp.h"
+#include "os/PrivateFiles.h"
 #include "platform/qt/QtChildProcess.h"
 
 namespace

@@ -14,7 +14,7 @@
 
 #include <gtest/gtest.h>
 
-#include "../DocViewHarness.h"
+#include "../../framework/DocViewHarness.h"
 #include "QtTestApp.h"
 #include "framework/Idle.h"
 #include "framework/RecentFileList.h"

@@ -4,9 +4,9 @@
 #include <QMessageBox>
 #include <QPushButton>
 
-#include "framework/MessageBoxBatch.h"
 #include "ModalQtTestUtil.h"
 #include "QtTestApp.h"
+#include "framework/MessageBoxBatch.h"
 #include "platform/qt/QtMsgBox.h"
 
 namespace

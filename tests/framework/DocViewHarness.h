@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "resources/CommandIds.h"
 #include "framework/DocTemplate.h"
 #include "framework/Document.h"
 #include "framework/Frame.h"
@@ -17,6 +16,7 @@
 #include "framework/ToolBar.h"
 #include "framework/View.h"
 #include "framework/WinApp.h"
+#include "resources/CommandIds.h"
 
 namespace
 {

@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include "resources/CommandIds.h"
 #include "DocViewHarness.h"
 #include "framework/Idle.h"
 #include "framework/RecentFileList.h"
@@ -15,6 +14,7 @@
 #include "platform/headless/HeadlessFrames.h"
 #include "platform/headless/HeadlessMsgBox.h"
 #include "platform/headless/HeadlessProfile.h"
+#include "resources/CommandIds.h"
 
 namespace
 {
