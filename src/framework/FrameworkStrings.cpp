@@ -10,12 +10,6 @@
 
 namespace
 {
-struct StringEntry
-{
-    unsigned id;
-    const char* text;
-};
-
 // The framework's own texts, sorted by id. The program's table may give its own for any id.
 constexpr StringEntry kStrings[] = {
     {IDS_ASK_TO_SAVE, "Save changes to %s?"},
@@ -32,9 +26,7 @@ constexpr StringEntry kStrings[] = {
     {IDS_ALL_FILES_FILTER, "All Files (*.*)"},
 };
 
-static_assert(std::adjacent_find(std::begin(kStrings), std::end(kStrings),
-                                 [](const StringEntry& a, const StringEntry& b)
-                                 { return a.id >= b.id; }) == std::end(kStrings));
+static_assert(IsStringTableSorted(kStrings));
 
 std::string PromptPart(unsigned id, bool tooltip)
 {
@@ -48,17 +40,21 @@ std::string PromptPart(unsigned id, bool tooltip)
 }
 } // namespace
 
+const char* FindStringEntry(const StringEntry* table, std::size_t count, unsigned id)
+{
+    const StringEntry* end = table + count;
+    const StringEntry* it = std::lower_bound(
+        table, end, id, [](const StringEntry& e, unsigned key) { return e.id < key; });
+    return it == end || it->id != id ? nullptr : it->text;
+}
+
 bool LoadResourceString(unsigned id, std::string& out)
 {
     const char* text = FindProgramString(id);
     if (!text)
-    {
-        auto it = std::lower_bound(std::begin(kStrings), std::end(kStrings), id,
-                                   [](const StringEntry& e, unsigned key) { return e.id < key; });
-        if (it == std::end(kStrings) || it->id != id)
-            return false;
-        text = it->text;
-    }
+        text = FindStringEntry(kStrings, std::size(kStrings), id);
+    if (!text)
+        return false;
     out = text;
     return true;
 }

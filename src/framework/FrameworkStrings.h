@@ -4,7 +4,26 @@
 // A command's string is its prompt: the status-bar text, then after a line feed the tooltip.
 // A status-bar pane's string is its text at the widest, which sizes the pane.
 
+#include <algorithm>
+#include <cstddef>
 #include <string>
+
+// One text of a string table. A table is sorted by id, each id once.
+struct StringEntry
+{
+    unsigned id;
+    const char* text;
+};
+
+template <std::size_t N> constexpr bool IsStringTableSorted(const StringEntry (&table)[N])
+{
+    return std::adjacent_find(table, table + N,
+                              [](const StringEntry& a, const StringEntry& b)
+                              { return a.id >= b.id; }) == table + N;
+}
+
+// The text with this id in a sorted table, or null.
+const char* FindStringEntry(const StringEntry* table, std::size_t count, unsigned id);
 
 // The program's string table: the text with this id, or null. The program defines it.
 const char* FindProgramString(unsigned id);

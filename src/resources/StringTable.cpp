@@ -7,12 +7,6 @@
 
 namespace
 {
-struct StringEntry
-{
-    unsigned id;
-    const char* text;
-};
-
 // Sorted by id.
 constexpr StringEntry kStrings[] = {
     {ID_VIEW_WORKSPACE, "Show or hide Workspace\nToggle Workspace"},
@@ -152,15 +146,11 @@ constexpr StringEntry kStrings[] = {
 };
 
 // Strictly ascending: sorted and without a repeated id.
-static_assert(std::adjacent_find(std::begin(kStrings), std::end(kStrings),
-                                 [](const StringEntry& a, const StringEntry& b)
-                                 { return a.id >= b.id; }) == std::end(kStrings));
+static_assert(IsStringTableSorted(kStrings));
 
 } // namespace
 
 const char* FindProgramString(unsigned id)
 {
-    auto it = std::lower_bound(std::begin(kStrings), std::end(kStrings), id,
-                               [](const StringEntry& e, unsigned key) { return e.id < key; });
-    return it == std::end(kStrings) || it->id != id ? nullptr : it->text;
+    return FindStringEntry(kStrings, std::size(kStrings), id);
 }
