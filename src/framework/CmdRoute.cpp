@@ -1,5 +1,27 @@
 #include "framework/CmdRoute.h"
 
+#include "framework/Document.h"
+#include "framework/Frame.h"
+#include "framework/View.h"
+#include "framework/WinApp.h"
+
+void BuildRoute(CView* view, CFrameWnd* frame, std::vector<CCmdTarget*>& targets)
+{
+    targets.clear();
+    const auto add = [&targets](CCmdTarget* target)
+    {
+        if (target)
+            targets.push_back(target);
+    };
+    add(view);
+    add(view ? view->GetDocument() : nullptr);
+    add(frame);
+    CFrameWnd* top = frame ? frame->GetTopLevelFrame() : nullptr;
+    if (top != frame)
+        add(top);
+    add(AfxGetApp());
+}
+
 bool RouteCommand(std::span<CCmdTarget* const> targets, UINT id)
 {
     for (CCmdTarget* t : targets)
@@ -36,4 +58,13 @@ void RouteUpdate(std::span<CCmdTarget* const> targets, CCmdUI& ui)
     ui.m_bContinueRouting = false;
     if (!ui.m_bEnableChanged)
         ui.Enable(HasCommandHandler(targets, ui.m_nID));
+}
+
+bool RouteEnabledCommand(std::span<CCmdTarget* const> targets, UINT id)
+{
+    CCmdUI ui(id);
+    RouteUpdate(targets, ui);
+    if (!ui.m_bEnabled)
+        return false;
+    return RouteCommand(targets, id);
 }

@@ -357,27 +357,15 @@ void CFrameWnd::OnUpdateFrameTitle(bool bAddToTitle)
 
 void CFrameWnd::GetRoutingTargets(std::vector<CCmdTarget*>& targets)
 {
-    targets.clear();
-    CView* view = GetActiveView();
-    targets.push_back(view);
-    targets.push_back(view ? view->GetDocument() : nullptr);
-    targets.push_back(this);
-    CFrameWnd* top = GetTopLevelFrame();
-    if (top && top != this)
-        targets.push_back(top);
-    targets.push_back(AfxGetApp());
+    // In the main frame the active frame is the active child: its view leads the route.
+    BuildRoute(GetActiveView(), GetActiveFrame(), targets);
 }
 
 bool CFrameWnd::OnCommand(UINT id)
 {
     std::vector<CCmdTarget*> targets;
     GetRoutingTargets(targets);
-    // As a menu would: a command that its update handlers disable does not run.
-    CCmdUI ui(id);
-    RouteUpdate(targets, ui);
-    if (!ui.m_bEnabled)
-        return false;
-    return RouteCommand(targets, id);
+    return RouteEnabledCommand(targets, id);
 }
 
 void CFrameWnd::UpdateCmdUI(CCmdUI& ui)

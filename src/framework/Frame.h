@@ -116,9 +116,10 @@ public:
     const std::string& GetTitle() const { return m_strTitle; }
     void SetTitle(const std::string& title) { m_strTitle = title; }
 
-    // Commands: the ordered targets for this frame's commands, routing with the update check
-    // (a disabled command does not run), and the updates of menus, toolbar and panes.
-    virtual void GetRoutingTargets(std::vector<CCmdTarget*>& targets);
+    // Commands: the ordered targets for this frame's commands (BuildRoute from the active
+    // view and frame), routing with the update check (a disabled command does not run), and
+    // the updates of menus, toolbar and panes.
+    void GetRoutingTargets(std::vector<CCmdTarget*>& targets);
     bool OnCommand(UINT id) override;
     void UpdateCmdUI(CCmdUI& ui);
     // A menu popup opens: the states of its commands are decided now.
@@ -213,7 +214,6 @@ public:
 
     CView* GetActiveView() const override;
     CFrameWnd* GetActiveFrame() override;
-    void GetRoutingTargets(std::vector<CCmdTarget*>& targets) override;
     void BuildMenu(CMenu& menu) override;
     void OnUpdateFrameTitle(bool bAddToTitle) override;
     void DestroyWindow() override;
@@ -272,7 +272,6 @@ public:
 
     CMDIFrameWnd* GetMDIFrame() const { return m_pMDIFrame; }
     CFrameWnd* GetTopLevelFrame() override;
-    void GetRoutingTargets(std::vector<CCmdTarget*>& targets) override;
     bool PreTranslateMessage(MSG& msg) override;
     void OnUpdateFrameTitle(bool bAddToTitle) override;
     // The menu the main frame shows while this child is active (its template's), or null.

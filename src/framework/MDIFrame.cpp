@@ -201,20 +201,6 @@ CFrameWnd* CMDIFrameWnd::GetActiveFrame()
     return m_pActiveChild ? static_cast<CFrameWnd*>(m_pActiveChild) : this;
 }
 
-void CMDIFrameWnd::GetRoutingTargets(std::vector<CCmdTarget*>& targets)
-{
-    targets.clear();
-    if (m_pActiveChild)
-    {
-        CView* view = m_pActiveChild->GetActiveView();
-        targets.push_back(view);
-        targets.push_back(view ? view->GetDocument() : nullptr);
-        targets.push_back(m_pActiveChild);
-    }
-    targets.push_back(this);
-    targets.push_back(AfxGetApp());
-}
-
 void CMDIFrameWnd::BuildMenu(CMenu& menu)
 {
     const CMenu* shared = m_pActiveChild ? m_pActiveChild->GetSharedMenu() : nullptr;
@@ -467,17 +453,6 @@ void CMDIChildWnd::MDIActivate()
 CFrameWnd* CMDIChildWnd::GetTopLevelFrame()
 {
     return m_pMDIFrame ? static_cast<CFrameWnd*>(m_pMDIFrame) : this;
-}
-
-void CMDIChildWnd::GetRoutingTargets(std::vector<CCmdTarget*>& targets)
-{
-    targets.clear();
-    CView* view = GetActiveView();
-    targets.push_back(view);
-    targets.push_back(view ? view->GetDocument() : nullptr);
-    targets.push_back(this);
-    targets.push_back(m_pMDIFrame);
-    targets.push_back(AfxGetApp());
 }
 
 bool CMDIChildWnd::PreTranslateMessage(MSG& msg)

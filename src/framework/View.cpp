@@ -33,32 +33,14 @@ void CView::OnActivateView(bool bActivate, CView* pActivateView, CView* pDeactiv
 
 void CView::GetRoutingTargets(std::vector<CCmdTarget*>& targets)
 {
-    targets.clear();
-    targets.push_back(this);
-    targets.push_back(m_pDocument);
-    CFrameWnd* frame = m_pParentFrame;
-    if (frame)
-    {
-        targets.push_back(frame);
-        CFrameWnd* top = frame->GetTopLevelFrame();
-        if (top && top != frame)
-            targets.push_back(top);
-    }
-    else if (CFrameWnd* main = AfxGetMainWnd())
-        targets.push_back(main);
-    targets.push_back(AfxGetApp());
+    BuildRoute(this, m_pParentFrame ? m_pParentFrame : AfxGetMainWnd(), targets);
 }
 
 bool CView::OnCommand(UINT id)
 {
     std::vector<CCmdTarget*> targets;
     GetRoutingTargets(targets);
-    // A command whose update handlers disable it does not run, whichever way it came.
-    CCmdUI ui(id);
-    RouteUpdate(targets, ui);
-    if (!ui.m_bEnabled)
-        return false;
-    return RouteCommand(targets, id);
+    return RouteEnabledCommand(targets, id);
 }
 
 bool CView::PreTranslateMessage(MSG& msg)

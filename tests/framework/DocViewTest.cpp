@@ -105,6 +105,27 @@ TEST_F(DocViewTest, CommandsRunFromTheActiveViewOutward)
     EXPECT_EQ(g_route, std::vector<std::string>{"main only"});
 }
 
+TEST_F(DocViewTest, MainFrameChildFrameAndViewListTheSameRoute)
+{
+    CTestDoc* doc = OpenNew();
+    ASSERT_NE(doc, nullptr);
+    CMDIChildWnd* child = m_pFrame->MDIGetActive();
+    CView* view = child->GetActiveView();
+    const std::vector<CCmdTarget*> expected{view, doc, child, m_pFrame, m_pApp.get()};
+    std::vector<CCmdTarget*> route;
+    m_pFrame->GetRoutingTargets(route);
+    EXPECT_EQ(route, expected);
+    child->GetRoutingTargets(route);
+    EXPECT_EQ(route, expected);
+    view->GetRoutingTargets(route);
+    EXPECT_EQ(route, expected);
+
+    m_pHost->Click(ID_FILE_CLOSE);
+    RunIdle();
+    m_pFrame->GetRoutingTargets(route);
+    EXPECT_EQ(route, (std::vector<CCmdTarget*>{m_pFrame, m_pApp.get()}));
+}
+
 TEST_F(DocViewTest, FrameKeyTableWorksFromTheViewAndFromTheFrame)
 {
     // Ctrl+N with no document: the frame's table, then the application's New.
