@@ -1,7 +1,5 @@
 #include "perl/PerlDocTemplate.h"
 
-#include <strings.h>
-
 #include "framework/Document.h"
 
 bool CPerlDocTemplate::GetDocString(std::string& out, DocStringIndex index) const
@@ -27,18 +25,9 @@ bool CPerlDocTemplate::GetDocString(std::string& out, DocStringIndex index) cons
 
 CDocTemplate::Confidence CPerlDocTemplate::MatchDocType(const char* path, CDocument*& rpDocMatch)
 {
-    rpDocMatch = nullptr;
-    const std::string strPath = path ? path : "";
-    // Documents are found by the file their names reach, not by spelling.
-    if ((rpDocMatch = FindOpenDocument(strPath)) != nullptr)
-        return yesAlreadyOpen;
-    std::string ext;
-    if (GetDocString(ext, filterExt) && !ext.empty())
-    {
-        const auto dot = strPath.find_last_of('.');
-        if (dot != std::string::npos && strcasecmp(strPath.c_str() + dot, ".pl") == 0)
-            return yesAttemptNative;
-    }
+    const Confidence confidence = CMultiDocTemplate::MatchDocType(path, rpDocMatch);
+    if (confidence == yesAlreadyOpen || confidence == yesAttemptNative)
+        return confidence;
     // The only template: every other file still opens as a Perl document.
     return yesAttemptForeign;
 }

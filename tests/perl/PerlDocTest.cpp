@@ -228,6 +228,36 @@ TEST_F(PerlDocTest, DocStringsWithTheFilterExtensionAsPatterns)
     }
 }
 
+TEST_F(PerlDocTest, MatchDocTypeTakesTheNativeExtensionFromTheDocString)
+{
+    struct Case
+    {
+        std::string ext; // the filter extension field
+        std::string path;
+        CDocTemplate::Confidence expected;
+    };
+    const Case cases[] = {
+        {".t;.pm", "/x/a.t", CDocTemplate::yesAttemptNative},
+        {".t;.pm", "/x/a.T", CDocTemplate::yesAttemptNative},
+        {".t;.pm", "/x/a.pl", CDocTemplate::yesAttemptForeign},
+        {".t;.pm", "/x/a.pm", CDocTemplate::yesAttemptForeign},
+        {".t;.pm", "/x.t/README", CDocTemplate::yesAttemptForeign},
+        {".pl;.cgi;.pm", "dir/a.pl", CDocTemplate::yesAttemptNative},
+        {".pl;.cgi;.pm", "dir.pl/README", CDocTemplate::yesAttemptForeign},
+        {".pl;.cgi;.pm", "/home/a.pl/notes", CDocTemplate::yesAttemptForeign},
+        // Without an extension nothing is native, and every file still opens.
+        {"", "/x/a.pl", CDocTemplate::yesAttemptForeign},
+        {"", "", CDocTemplate::yesAttemptForeign},
+    };
+    for (const Case& c : cases)
+    {
+        CStringTemplate t("\nPerl\nPerl\nPerl Files\n" + c.ext);
+        CDocument* match = reinterpret_cast<CDocument*>(1);
+        EXPECT_EQ(t.MatchDocType(c.path.c_str(), match), c.expected) << c.ext << " " << c.path;
+        EXPECT_EQ(match, nullptr) << c.path;
+    }
+}
+
 TEST_F(PerlDocTest, SaveAsProposesTheTitleWithDotPlCutAtTheFirstOddCharacter)
 {
     const std::pair<std::string, std::string> titles[] = {
