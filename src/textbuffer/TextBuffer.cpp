@@ -412,10 +412,9 @@ void CTextBuffer::DetachView(ITextBufferListener* view)
         if (m_views[i] != view)
             continue;
         m_views.erase(m_views.begin() + static_cast<std::ptrdiff_t>(i));
-        // Running notifications skip the removed view and call every other one once.
-        for (NotifyCursor* c = m_pNotifyCursor; c; c = c->m_pOuter)
-            if (i < c->m_nNext)
-                --c->m_nNext;
+        // A running notification skips the removed view and calls every other one once.
+        if (m_pNotifyNext && i < *m_pNotifyNext)
+            --*m_pNotifyNext;
         if (m_views.empty())
             m_views.shrink_to_fit();
         return;
@@ -425,14 +424,17 @@ void CTextBuffer::DetachView(ITextBufferListener* view)
 void CTextBuffer::NotifyViews(ITextBufferListener* source, ChangeContext* change,
                               std::uint32_t flags, int line)
 {
-    NotifyCursor cursor{0, m_pNotifyCursor};
-    m_pNotifyCursor = &cursor;
-    while (cursor.m_nNext < m_views.size())
+    // A change made from inside a notification would reach the views still to be told before
+    // the change they are about to hear of, and their positions would go wrong.
+    assert(!m_pNotifyNext && "a view changed the buffer while it was told of a change");
+    std::size_t next = 0;
+    m_pNotifyNext = &next;
+    while (next < m_views.size())
     {
-        ITextBufferListener* view = m_views[cursor.m_nNext++];
+        ITextBufferListener* view = m_views[next++];
         view->OnTextChange(source, change, flags, line);
     }
-    m_pNotifyCursor = cursor.m_pOuter;
+    m_pNotifyNext = nullptr;
 }
 
 void CTextBuffer::SetModified(bool modified)

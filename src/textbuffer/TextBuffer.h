@@ -126,6 +126,8 @@ public:
     // Views.
     void AttachView(ITextBufferListener* view);
     void DetachView(ITextBufferListener* view);
+    // Tells every attached view, in attach order. A view may detach itself while it is told;
+    // it must not change the buffer (text or line flags) then: re-entry asserts.
     void NotifyViews(ITextBufferListener* source, ChangeContext* change, std::uint32_t flags,
                      int line = -1);
 
@@ -187,10 +189,6 @@ private:
     // Set while InsertText, DeleteText, Undo or Redo run the primitives. A primitive called
     // on its own changes the text behind the history's back.
     bool m_bRecording = false;
-    struct NotifyCursor
-    {
-        std::size_t m_nNext;
-        NotifyCursor* m_pOuter;
-    };
-    NotifyCursor* m_pNotifyCursor = nullptr; // innermost running NotifyViews
+    // The next view the running NotifyViews tells; null while none runs.
+    std::size_t* m_pNotifyNext = nullptr;
 };

@@ -1,5 +1,7 @@
 #include "textbuffer/TextBuffer.h"
 
+#include <functional>
+
 #include "BufferTestSupport.h"
 
 using Lines = std::vector<std::string>;
@@ -382,6 +384,47 @@ TEST(TextBuffer, EveryAttachedViewIsToldInAttachOrderDuringTheChange)
     b.DetachView(&third);
     b.ChangeLineFlag(0, LinePlainBookmark, false);
     EXPECT_EQ(order.size(), 2u);
+}
+
+TEST(TextBufferDeathTest, AViewThatChangesTheBufferWhileItIsToldAsserts)
+{
+    struct CChangingView : CRecordingView
+    {
+        using CRecordingView::CRecordingView;
+        void OnTextChange(ITextBufferListener* source, ChangeContext* change, std::uint32_t flags,
+                          int line) override
+        {
+            CRecordingView::OnTextChange(source, change, flags, line);
+            m_change();
+        }
+        std::function<void()> m_change;
+    };
+    CTestBuffer b;
+    b.SetLines({"abc", "def"});
+    CRecordingView first(&b);
+    CChangingView second(&b);
+    b.AttachView(&first);
+    b.AttachView(&second);
+    int endLine, endChar;
+    const std::function<void()> changes[] = {
+        [&] { b.InsertTextNoUndo(nullptr, 1, 0, "x", endLine, endChar); },
+        [&] { b.DeleteText(nullptr, 1, 0, 1, 1); },
+        [&] { b.ChangeLineFlag(1, LinePlainBookmark, true); },
+    };
+    for (const auto& change : changes)
+    {
+        second.m_change = change;
+        EXPECT_DEATH(b.InsertTextNoUndo(nullptr, 0, 0, "y", endLine, endChar),
+                     "changed the buffer while it was told");
+    }
+    // Told without changing anything, every view hears of the edit once.
+    second.m_change = [] {};
+    ASSERT_TRUE(b.InsertTextNoUndo(nullptr, 0, 0, "y", endLine, endChar));
+    EXPECT_EQ(first.m_events.size(), 1u);
+    EXPECT_EQ(second.m_events.size(), 1u);
+    EXPECT_EQ(LinesOf(b), (Lines{"yabc", "def"}));
+    b.DetachView(&first);
+    b.DetachView(&second);
 }
 
 TEST(TextBuffer, ReleaseTextEmptiesLinesAndHistoryWithoutTellingViews)
