@@ -33,8 +33,8 @@ public:
     bool ReplaceSelection(const char* text);
     bool IsOverwriteMode() const { return m_bOverwrite; }
 
-    // Typing (EditViewTyping.cpp): the character message; Enter arrives as 13.
-    void OnChar(UINT ch, UINT repeat, UINT flags) override;
+    // Typing (EditViewTyping.cpp): one character; Enter arrives as "\r".
+    void OnChar(const std::string& ch, UINT repeat, UINT flags) override;
     // A middle click pastes the primary selection at the point, as one undo group.
     void OnMButtonDown(UINT flags, CPoint pt) override;
 
@@ -85,8 +85,6 @@ protected:
     void UnindentLine(int line);
 
     bool m_bOverwrite = false;
-    // The first bytes of a UTF-8 character being typed, until its last one arrives.
-    std::string m_strPendingChar;
     bool m_bDropCaretShown = false;
     TextPos m_posCaretBeforeDrop;
     TextPos m_posDropCaret;

@@ -7,8 +7,7 @@
 
 namespace
 {
-constexpr UINT kEnter = 13;
-constexpr UINT kSpace = 32;
+constexpr unsigned char kSpace = 32;
 
 // Tab, LF, VT, FF and space; a CR byte inside a line ends the indentation, as a copy of it
 // would split the new line in two.
@@ -51,14 +50,14 @@ void CEditView::InsertAtCaret(const std::string& text, EditAction action)
         CollapseSelection(TextPos(endChar, endLine));
 }
 
-void CEditView::OnChar(UINT ch, UINT repeat, UINT flags)
+void CEditView::OnChar(const std::string& ch, UINT repeat, UINT flags)
 {
     (void)repeat;
     (void)flags;
     // A character typed while a button is held would land where the mouse is working.
     if (GetKeyState(VK_LBUTTON) < 0 || GetKeyState(VK_RBUTTON) < 0)
         return;
-    if (ch == kEnter)
+    if (ch == "\r")
     {
         const TextPos caret = GetCaretTextPos();
         if (m_bOverwrite && caret.y < GetLineCount() - 1)
@@ -77,34 +76,12 @@ void CEditView::OnChar(UINT ch, UINT repeat, UINT flags)
         m_pBuffer->CloseUndoGroup(this);
         return;
     }
-    if (ch < kSpace || ch > 255 || !CanEditText())
+    // Control characters other than Enter type nothing.
+    if (ch.empty() || static_cast<unsigned char>(ch[0]) < kSpace || !CanEditText())
         return;
 
-    // In UTF-8 the bytes of one typed character arrive one by one: they are gathered and go
-    // in as one character, so overwrite replaces a character and not a byte. A sequence that
-    // breaks off goes in as its bytes came, with the byte that broke it.
-    std::string bytes(1, static_cast<char>(ch));
-    if (GetCharStep().IsUtf8())
-    {
-        const bool continues = (ch & 0xC0) == 0x80;
-        if (!m_strPendingChar.empty() && !continues)
-        {
-            bytes.insert(0, m_strPendingChar);
-            m_strPendingChar.clear();
-        }
-        else if (ch >= 0x80)
-        {
-            m_strPendingChar.push_back(static_cast<char>(ch));
-            const auto lead = static_cast<unsigned char>(m_strPendingChar[0]);
-            const std::size_t need = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 1;
-            if (m_strPendingChar.size() < need)
-                return; // more to come
-            bytes.swap(m_strPendingChar);
-            m_strPendingChar.clear();
-        }
-    }
-
-    m_pBuffer->OpenUndoGroup(ch != kSpace);
+    // The character goes in whole, so overwrite replaces a character and not a byte.
+    m_pBuffer->OpenUndoGroup(ch != " ");
     TextPos p = GetCaretTextPos();
     if (HasSelection())
     {
@@ -120,8 +97,7 @@ void CEditView::OnChar(UINT ch, UINT repeat, UINT flags)
     }
     int endLine = p.y;
     int endChar = p.x;
-    if (m_pBuffer->InsertText(this, p.y, p.x, bytes.data(), bytes.size(), endLine, endChar,
-                              EditTyping))
+    if (m_pBuffer->InsertText(this, p.y, p.x, ch.data(), ch.size(), endLine, endChar, EditTyping))
         CollapseSelection(TextPos(endChar, endLine));
     m_pBuffer->CloseUndoGroup(this);
 }

@@ -1,6 +1,7 @@
 #include "framework/InputDispatch.h"
 
 #include "framework/WinApp.h"
+#include "platform/Utf8.h"
 
 namespace
 {
@@ -118,16 +119,33 @@ void DispatchKeyRelease(CWnd& wnd, int vk, const InputState& state)
 
 void DispatchChars(CWnd& wnd, const std::string& bytes, bool bAutoRepeat)
 {
-    for (unsigned char byte : bytes)
+    const bool utf8 = wnd.IsTextUtf8();
+    const auto* s = reinterpret_cast<const unsigned char*>(bytes.data());
+    std::size_t i = 0;
+    while (i < bytes.size())
     {
         if (!wnd.IsWindow())
             return;
+        // One character: a UTF-8 sequence carries its code point, as a key table reads a
+        // character; a byte through the code page, or one that is no valid sequence, goes alone.
+        std::size_t length = 1;
+        char32_t code = s[i];
+        if (utf8 && s[i] >= 0x80)
+        {
+            const int n = DecodeUtf8Sequence(s + i, bytes.size() - i, code);
+            if (n > 0)
+                length = static_cast<std::size_t>(n);
+            else
+                code = InvalidByteStandIn;
+        }
+        const std::string ch = bytes.substr(i, length);
+        i += length;
         MSG msg;
         msg.message = WM_CHAR;
-        msg.wParam = byte;
+        msg.wParam = code;
         msg.lParam = 1 | (bAutoRepeat ? kRepeatBit : 0);
         if (!AfxPreTranslateMessage(&wnd, msg) && wnd.IsWindow())
-            wnd.OnChar(byte, 1, bAutoRepeat ? kRepeatFlag : 0);
+            wnd.OnChar(ch, 1, bAutoRepeat ? kRepeatFlag : 0);
     }
 }
 

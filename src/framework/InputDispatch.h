@@ -4,7 +4,7 @@
 // headless test:
 //
 //   key press → the application's and the window's PreTranslateMessage (the view's key
-//   table, then its frames' key tables) → the window's OnKeyDown → each typed byte as
+//   table, then its frames' key tables) → the window's OnKeyDown → each typed character as
 //   WM_CHAR, offered to PreTranslateMessage, then OnChar.
 //
 //   mouse message → the window holding the capture (or the one under the pointer; outside
@@ -46,21 +46,25 @@ struct KeyPress
     int vk = 0; // virtual key code
     InputState state;
     bool bAutoRepeat = false;
-    std::string chars; // the bytes the keyboard types for this key, often none
+    // What the keyboard types for this key, often nothing, in the window's encoding.
+    std::string chars;
 };
 
 enum class KeyRoute
 {
     Translated, // a PreTranslateMessage (a key table) took it: nothing is typed
-    Dispatched, // went to OnKeyDown, and its bytes to OnChar
+    Dispatched, // went to OnKeyDown, and its characters to OnChar
     Unhandled,  // an Alt combination nobody took: it belongs to the menus
 };
 
 KeyRoute DispatchKeyPress(CWnd& wnd, const KeyPress& key);
 // WM_KEYUP (WM_SYSKEYUP with Alt), offered to PreTranslateMessage only.
 void DispatchKeyRelease(CWnd& wnd, int vk, const InputState& state);
-// Bytes typed without a key press of their own (an input method, a dead key), each as
-// WM_CHAR. Stops when the window goes away.
+// Text typed without a key press of its own (an input method, a dead key), in the window's
+// encoding: each character as one WM_CHAR, then OnChar. The message's wParam is the code
+// point in a UTF-8 window (U+FFFD for a byte of no valid sequence, which goes alone) and the
+// byte in a code-page one, so a key table's ASCII entries match either. Stops when the window
+// goes away.
 void DispatchChars(CWnd& wnd, const std::string& bytes, bool bAutoRepeat);
 
 enum class MouseAction

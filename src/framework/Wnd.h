@@ -4,6 +4,7 @@
 // not (yet) a window: services then do nothing and answer empty values.
 
 #include <memory>
+#include <string>
 
 #include "framework/CmdTarget.h"
 #include "platform/WindowHost.h"
@@ -99,7 +100,12 @@ public:
     {
         (void)vk, (void)repeat, (void)flags;
     }
-    virtual void OnChar(UINT ch, UINT repeat, UINT flags) { (void)ch, (void)repeat, (void)flags; }
+    // One typed character, as its bytes in this window's encoding: a whole UTF-8 sequence, or
+    // one byte through the code page (a byte of no valid UTF-8 sequence comes alone too).
+    virtual void OnChar(const std::string& ch, UINT repeat, UINT flags)
+    {
+        (void)ch, (void)repeat, (void)flags;
+    }
     // Whether text typed into this window goes to it as UTF-8 bytes rather than through the
     // code page.
     virtual bool IsTextUtf8() const { return false; }

@@ -32,6 +32,10 @@ TEST_F(EditViewTypingTest, TypingGroupsUntilASpace)
         {"a|b", {Type("\x01\x1b\x7f")}, "a\x7f|b", {{"Typing", "a|b"}}},
         // A Windows-1252 text (its stray byte is no UTF-8) takes a typed byte as it is.
         {"\xe9|b", {Type("\xe9")}, "\xe9\xe9|b"},
+        {"\xe9|\xe9"
+         "b",
+         {Key("Insert"), Type("\x80\xe9")},
+         "\xe9\x80\xe9|"},
     };
     ExpectRows(rows);
 }

@@ -61,8 +61,15 @@ TEST_F(Utf8EditTest, TypingInsertsTheBytesOfOneCharacter)
     ExpectRows({
         {"a|b", {Type(EURO)}, "a" EURO "|b"},
         {"a|" EMOJI "b", {Key("Insert"), Type(E2)}, "a" E2 "|b"},
-        // A sequence broken off by a plain byte loses nothing.
+        // Several characters at once go in one by one, in one group.
+        {"a|b", {Type(WIDE EMOJI E2)}, "a" WIDE EMOJI E2 "|b", {{"Typing", "a|b"}}},
+        {"a|" WIDE EMOJI "bc", {Key("Insert"), Type(EMOJI WIDE)}, "a" EMOJI WIDE "|bc"},
+        // A mark typed after its letter makes one character with it.
+        {"x|", {Type("e"), Type("\xCC\x81"), Key("Left")}, "x|" MARKED},
+        // A sequence broken off by a plain byte loses nothing; each stray byte is a character
+        // of its own, so in overwrite mode it takes the place of one.
         {"a|b", {Type("\xE4\xB8z")}, "a\xE4\xB8z|b"},
+        {"a|bcde", {Key("Insert"), Type("\xE4\xB8z")}, "a\xE4\xB8z|e"},
     });
 }
 

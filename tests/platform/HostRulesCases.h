@@ -50,9 +50,25 @@ inline std::string FlagLetters(UINT flags)
     return s.empty() ? "-" : s;
 }
 
-// Stands for a view in its frame: the editor key table first, then the frame's. A left press
-// takes the mouse until the left button comes up, as a mouse selection does; losing the focus
-// lets it go.
+// The bytes of a typed character by number: "195.169" for the UTF-8 é.
+inline std::string ByteNumbers(const std::string& bytes)
+{
+    std::string s;
+    for (unsigned char c : bytes)
+        s += (s.empty() ? "" : ".") + std::to_string(c);
+    return s;
+}
+
+// Commands of the probe's own key table of character entries, which the program's tables
+// lack: "?" and "©" (0xA9, also the last byte of the UTF-8 é).
+constexpr UINT kQuestionCmd = 1001;
+constexpr UINT kCopyrightCmd = 1002;
+constexpr ACCEL kCharEntries[] = {{0, '?', kQuestionCmd}, {0, 0xA9, kCopyrightCmd}};
+constexpr AccelTable kCharKeys = {0, kCharEntries, 2};
+
+// Stands for a view in its frame: the editor key table first, then the frame's, then a table
+// of character entries. A left press takes the mouse until the left button comes up, as a mouse
+// selection does; losing the focus lets it go.
 class CProbeWnd : public CWnd
 {
 public:
@@ -66,9 +82,14 @@ public:
     {
         if (msg.message < WM_KEYFIRST || msg.message > WM_KEYLAST)
             return false;
+        if (msg.message == WM_CHAR)
+            m_chars.push_back(std::to_string(msg.wParam) +
+                              ((msg.lParam & (1L << 30)) ? " repeat" : ""));
         return TranslateAccelerator(this, m_hEditorKeys, msg) ||
-               TranslateAccelerator(this, m_hFrameKeys, msg);
+               TranslateAccelerator(this, m_hFrameKeys, msg) ||
+               TranslateAccelerator(this, &kCharKeys, msg);
     }
+    bool IsTextUtf8() const override { return m_bUtf8; }
     bool OnCommand(UINT id) override
     {
         Log("cmd " + std::to_string(id) + " " + HeldKeys());
@@ -78,9 +99,9 @@ public:
     {
         Log("key " + std::to_string(vk) + " " + HeldKeys());
     }
-    void OnChar(UINT ch, UINT, UINT) override
+    void OnChar(const std::string& ch, UINT, UINT flags) override
     {
-        Log("char " + std::to_string(ch) + " " + HeldKeys());
+        Log("char " + ByteNumbers(ch) + " " + HeldKeys() + ((flags & 0x4000) ? " repeat" : ""));
     }
     bool OnSetCursor(UINT hitTest) override
     {
@@ -113,6 +134,8 @@ public:
     }
 
     std::vector<std::string> m_log;
+    std::vector<std::string> m_chars; // WM_CHAR as the key tables see it: wParam, the repeat bit
+    bool m_bUtf8 = false;             // the window's encoding, which the host types in
 
 private:
     void Log(const std::string& entry) { m_log.push_back(entry); }
@@ -135,6 +158,9 @@ public:
     // keys: MK_SHIFT, MK_CONTROL. typed: what the keyboard types for it (the real window gets
     // it from the key event; the headless host works it out alone).
     virtual void Key(int vk, UINT keys, bool alt, const std::string& typed) = 0;
+    // Text in the probe's encoding, composed by an input method, or typed by a key held down
+    // (auto-repeat) that has no key code of its own.
+    virtual void Type(const std::string& typed, bool bHeldKey) = 0;
     virtual void Mouse(MouseAction action, MouseButton button, CPoint pt, UINT keys) = 0;
     virtual void LoseFocus() = 0;
     virtual bool CaretVisible() = 0;
@@ -326,6 +352,12 @@ inline const std::vector<KeyCase>& KeyCases()
         {"Shift+4 types a dollar", '4', MK_SHIFT, false, "$", {"key 52 S", "char 36 S"}},
         {"Enter types a carriage return", VK_RETURN, 0, false, "\r", {"key 13 -", "char 13 -"}},
         {"Escape types its code", VK_ESCAPE, 0, false, "\x1b", {"key 27 -", "char 27 -"}},
+        {"a character entry takes the typed ? whatever is held",
+         0xBF,
+         MK_SHIFT,
+         false,
+         "?",
+         {"key 191 S", Cmd(kQuestionCmd, "S")}},
         {"an Alt letter nobody takes is the menus'", 'F', 0, true, "f", {}},
     };
     return cases;
@@ -340,6 +372,92 @@ inline void RunKeyCases(IHostDriver& driver)
         driver.Key(c.vk, c.keys, c.alt, c.typed);
         EXPECT_EQ(driver.Probe().m_log, c.expected);
     }
+}
+
+// ---- Typed text ----------------------------------------------------------------------
+
+// The window gets whole characters, one message each: a UTF-8 sequence with its code point
+// for the key tables, or one byte through the code page.
+struct TextCase
+{
+    const char* name;
+    bool bUtf8;
+    const char* typed; // in the window's encoding
+    bool bHeldKey;
+    std::vector<std::string> chars; // as the key tables see them
+    std::vector<std::string> log;
+};
+
+inline const std::vector<TextCase>& TextCases()
+{
+    static const std::vector<TextCase> cases = {
+        {"UTF-8: é, its last byte no © for the key table",
+         true,
+         "\xC3\xA9",
+         false,
+         {"233"},
+         {"char 195.169 -"}},
+        {"UTF-8: a CJK character", true, "\xE4\xB8\xAD", false, {"20013"}, {"char 228.184.173 -"}},
+        {"UTF-8: an emoji",
+         true,
+         "\xF0\x9F\x98\x80",
+         false,
+         {"128512"},
+         {"char 240.159.152.128 -"}},
+        {"UTF-8: e and a combining acute are two characters",
+         true,
+         "e\xCC\x81",
+         false,
+         {"101", "769"},
+         {"char 101 -", "char 204.129 -"}},
+        {"UTF-8: a held key repeats each of its characters",
+         true,
+         "a\xE4\xB8\xAD",
+         true,
+         {"97 repeat", "20013 repeat"},
+         {"char 97 - repeat", "char 228.184.173 - repeat"}},
+        {"UTF-8: a key table's ASCII entry",
+         true,
+         "a?",
+         false,
+         {"97", "63"},
+         {"char 97 -", Cmd(kQuestionCmd, "-")}},
+        {"Windows-1252: each byte is a character",
+         false,
+         "a\xE9\x80",
+         false,
+         {"97", "233", "128"},
+         {"char 97 -", "char 233 -", "char 128 -"}},
+        {"Windows-1252: a held key repeats",
+         false,
+         "\xE9",
+         true,
+         {"233 repeat"},
+         {"char 233 - repeat"}},
+        {"Windows-1252: the key table's entries",
+         false,
+         "?\xA9",
+         false,
+         {"63", "169"},
+         {Cmd(kQuestionCmd, "-"), Cmd(kCopyrightCmd, "-")}},
+    };
+    return cases;
+}
+
+inline void RunTextCases(IHostDriver& driver)
+{
+    for (const TextCase& c : TextCases())
+    {
+        SCOPED_TRACE(c.name);
+        CProbeWnd& probe = driver.Probe();
+        probe.m_log.clear();
+        probe.m_chars.clear();
+        probe.m_bUtf8 = c.bUtf8;
+        driver.Type(c.typed, c.bHeldKey);
+        EXPECT_EQ(probe.m_chars, c.chars);
+        EXPECT_EQ(probe.m_log, c.log);
+    }
+    driver.Probe().m_bUtf8 = false;
 }
 
 // ---- Mouse ----------------------------------------------------------------------------

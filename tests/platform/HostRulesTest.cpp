@@ -22,6 +22,13 @@ public:
         }
         m_host.PressKey(vk, keys, alt);
     }
+    void Type(const std::string& typed, bool bHeldKey) override
+    {
+        if (bHeldKey)
+            m_host.PressKey(0, 0, false, typed, true);
+        else
+            m_host.TypeChars(typed);
+    }
     void Mouse(MouseAction action, MouseButton button, CPoint pt, UINT keys) override
     {
         switch (action)
@@ -71,6 +78,12 @@ TEST(HostRules, Keys)
 {
     CHeadlessDriver driver;
     hostrules::RunKeyCases(driver);
+}
+
+TEST(HostRules, TypedText)
+{
+    CHeadlessDriver driver;
+    hostrules::RunTextCases(driver);
 }
 
 TEST(HostRules, Mouse)

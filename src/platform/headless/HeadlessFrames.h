@@ -37,8 +37,8 @@ public:
     // A key press on the active view (or this frame), dispatched as the real window does it
     // (DispatchKeyPress), typing what the key types. True when a key table took it.
     bool PressKey(int vk, bool ctrl = false, bool shift = false, bool alt = false);
-    // Bytes typed on the active view without keys of their own (an input method), each as
-    // the character message the real window sends.
+    // Text typed on the active view without keys of its own (an input method), in its
+    // document's encoding: each character as the character message the real window sends.
     void TypeText(const std::string& bytes);
     // The user clicks a child window of this MDI frame.
     void ActivateChildByUser(CHeadlessFrameHost* child);

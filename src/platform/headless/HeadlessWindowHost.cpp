@@ -150,13 +150,15 @@ KeyRoute CHeadlessWindowHost::PressKey(int vk, UINT keys, bool alt)
     return PressKey(vk, keys, alt, alt ? std::string() : TypedChars(vk, keys));
 }
 
-KeyRoute CHeadlessWindowHost::PressKey(int vk, UINT keys, bool alt, const std::string& chars)
+KeyRoute CHeadlessWindowHost::PressKey(int vk, UINT keys, bool alt, const std::string& chars,
+                                       bool bAutoRepeat)
 {
     if (!m_pWnd)
         return KeyRoute::Unhandled;
     KeyPress key;
     key.vk = vk;
     key.state = State(keys, alt);
+    key.bAutoRepeat = bAutoRepeat;
     key.chars = chars;
     return DispatchKeyPress(*m_pWnd, key);
 }

@@ -32,9 +32,11 @@ public:
 
     // The user at the keyboard and the mouse, through the same dispatch as the real window.
     // keys: MK_SHIFT and MK_CONTROL. Without chars, the key types what it types on a US
-    // keyboard (TypedChars).
+    // keyboard (TypedChars). chars and typed text are in the window's encoding; a key held
+    // down (bAutoRepeat) repeats its characters with it.
     KeyRoute PressKey(int vk, UINT keys = 0, bool alt = false);
-    KeyRoute PressKey(int vk, UINT keys, bool alt, const std::string& chars);
+    KeyRoute PressKey(int vk, UINT keys, bool alt, const std::string& chars,
+                      bool bAutoRepeat = false);
     void ReleaseKey(int vk, UINT keys = 0, bool alt = false);
     void TypeChars(const std::string& bytes); // composed text, as an input method sends it
     // Buttons are tracked between calls: a press holds its button until its release. keys

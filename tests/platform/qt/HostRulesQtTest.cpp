@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <QFocusEvent>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QScrollBar>
 #include <QTest>
 
 #include "../HostRulesCases.h"
 #include "QtTestApp.h"
+#include "platform/qt/CodePage1252.h"
 #include "platform/qt/QtViewHost.h"
 
 namespace
@@ -35,6 +37,8 @@ int QtKey(int vk, UINT keys, const std::string& typed)
         return Qt::Key_Escape;
     case VK_F6:
         return Qt::Key_F6;
+    case 0xBF:
+        return typed == "?" ? Qt::Key_Question : Qt::Key_Slash;
     default:
         ADD_FAILURE() << "no Qt key for " << vk;
         return 0;
@@ -83,6 +87,23 @@ public:
         QKeyEvent press(QEvent::KeyPress, QtKey(vk, keys, typed), Modifiers(keys, alt),
                         QString::fromLatin1(typed.data(), static_cast<qsizetype>(typed.size())));
         QApplication::sendEvent(&m_host, &press);
+    }
+    void Type(const std::string& typed, bool bHeldKey) override
+    {
+        const QString text =
+            BytesToQString(typed.data(), static_cast<int>(typed.size()), m_wnd.IsTextUtf8());
+        if (bHeldKey)
+        {
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, text, true);
+            QApplication::sendEvent(&m_host, &press);
+            return;
+        }
+        // No key is held while it commits: Qt's modifiers are those of the last key press.
+        QKeyEvent nothing(QEvent::KeyPress, 0, Qt::NoModifier);
+        QApplication::sendEvent(&m_host, &nothing);
+        QInputMethodEvent composed;
+        composed.setCommitString(text);
+        QApplication::sendEvent(&m_host, &composed);
     }
     void Mouse(MouseAction action, MouseButton button, CPoint pt, UINT keys) override
     {
@@ -165,6 +186,12 @@ TEST_F(HostRulesQtTest, Keys)
 {
     CQtDriver driver;
     hostrules::RunKeyCases(driver);
+}
+
+TEST_F(HostRulesQtTest, TypedText)
+{
+    CQtDriver driver;
+    hostrules::RunTextCases(driver);
 }
 
 TEST_F(HostRulesQtTest, Mouse)

@@ -311,7 +311,13 @@ public:
         m_aKeys.push_back("OnKeyDown " + std::to_string(vk));
         m_bCtrlSeen = GetKeyState(VK_CONTROL) < 0;
     }
-    void OnChar(UINT ch, UINT, UINT) override { m_aKeys.push_back("OnChar " + std::to_string(ch)); }
+    void OnChar(const std::string& ch, UINT, UINT) override
+    {
+        std::string bytes;
+        for (unsigned char c : ch)
+            bytes += (bytes.empty() ? "" : ".") + std::to_string(c);
+        m_aKeys.push_back("OnChar " + bytes);
+    }
     void OnTimer(UINT id) override
     {
         m_aTimers.push_back(id);
@@ -492,6 +498,11 @@ TEST_F(QtBackendTest, KeysGoThroughPreTranslateThenKeyDownThenChars)
          Qt::NoModifier,
          QString::fromUtf8("\u20AC\u4E2D"),
          {"WM_CHAR 128", "OnChar 128"}},
+        // What the code page lacks types nothing; each other character is one message.
+        {Qt::Key_unknown,
+         Qt::NoModifier,
+         QString::fromUtf8("\U0001F600\u00E9\u4E2D\u20AC"),
+         {"WM_CHAR 233", "OnChar 233", "WM_CHAR 128", "OnChar 128"}},
         {Qt::Key_Delete, Qt::NoModifier, "\x7f", {"WM_KEYDOWN 46", "OnKeyDown 46"}},
         {Qt::Key_PageDown, Qt::NoModifier, "", {"WM_KEYDOWN 34", "OnKeyDown 34"}},
         {Qt::Key_F3, Qt::NoModifier, "", {"WM_KEYDOWN 114", "OnKeyDown 114"}},
