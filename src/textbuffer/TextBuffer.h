@@ -36,6 +36,7 @@ constexpr std::uint32_t LineDigitBookmark(int n)
     return 1u << n;
 }
 
+// Every bookmark bit, numbered and plain.
 constexpr std::uint32_t LineAnyBookmark = 0x000003FF | LinePlainBookmark;
 
 enum CrlfStyle : std::int32_t

@@ -68,9 +68,9 @@ public:
     TextPos m_end;
 };
 
-// The whole text was replaced by the file's new content: a position keeps its line and
-// character index where they still exist, and is clamped to the last line and to its line's
-// length where they do not. The index may then lie inside a character; a view snaps it.
+// The whole text was replaced by the file's new content: a position keeps its line and index
+// where they still exist, and is clamped to the last line and to its line's length where they
+// do not. The index may then fall inside a character; a view snaps it.
 class ReloadChange final : public ChangeContext
 {
 public:
