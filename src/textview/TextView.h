@@ -355,7 +355,7 @@ protected:
     void OnEncodingChanged();
     // The text was reloaded from its file: every tracked position is clamped into the new
     // text, the caches start over and the whole window is repainted.
-    void OnTextReloaded(const ChangeContext& change);
+    virtual void OnTextReloaded(const ChangeContext& change);
     // Moves the caret, anchor and selection ends to the start of the character each lies in.
     void SnapCaretAndSelection();
     // The two inner steps of DrawLine.

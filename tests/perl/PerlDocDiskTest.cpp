@@ -313,6 +313,8 @@ TEST_F(PerlDocDiskTest, ReloadKeepsTheViewAndBookmarksAsFarAsTheNewTextGoes)
         SCOPED_TRACE(step.name);
         ChangeOnDisk(path, step.change, step.text);
         ActiveViewHost()->Clear();
+        if (!view->IsOverwriteMode())
+            view->OnEditSwitchOverwrite();
         EXPECT_EQ(m_watch.Get().Trigger(path), 1);
         EXPECT_EQ(Text(doc), step.text);
         EXPECT_EQ(view->GetCaretTextPos(), step.caret);
@@ -333,6 +335,7 @@ TEST_F(PerlDocDiskTest, ReloadKeepsTheViewAndBookmarksAsFarAsTheNewTextGoes)
         EXPECT_TRUE(
             std::any_of(painted.begin(), painted.end(), [](const auto& i) { return i.whole; }));
         EXPECT_FALSE(doc->m_buffer.CanUndo()); // the reload cleared the history
+        EXPECT_FALSE(view->IsOverwriteMode());
     }
     EXPECT_TRUE(m_boxes.Shown().empty());
 }
