@@ -71,6 +71,7 @@ public:
 
 protected:
     int GetCaretWidth() override;
+    void OnTextReloaded(const ChangeContext& change) override;
     // Collapses the selection to pos: anchor, empty selection and caret there, scrolled in.
     void CollapseSelection(TextPos pos);
     // Inserts text at the caret in the open group and collapses the selection behind it.

@@ -60,6 +60,13 @@ void CEditView::ResetViewState()
     CTextView::ResetViewState();
 }
 
+void CEditView::OnTextReloaded(const ChangeContext& change)
+{
+    // As when a file is opened: a reload switches overwrite mode off.
+    m_bOverwrite = false;
+    CTextView::OnTextReloaded(change);
+}
+
 int CEditView::GetCaretWidth()
 {
     if (!m_bOverwrite)

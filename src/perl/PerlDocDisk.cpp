@@ -1,7 +1,6 @@
 // CPerlDoc and the file on disk: watching it, following changes made by other programs,
 // and asking before a save replaces such a change.
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -13,22 +12,8 @@
 #include "framework/WinApp.h"
 #include "perl/PerlDoc.h"
 #include "resources/StringTable.h"
-#include "textview/TextView.h"
 
 bool CPerlDoc::s_bAsking = false;
-
-namespace
-{
-
-// Where a view stood, to be found again in the new text.
-struct CViewSpot
-{
-    CTextView* view;
-    TextPos caret;
-    int topLine;
-    int leftColumn;
-};
-} // namespace
 
 void CPerlDoc::SetPathName(const std::string& path, bool bAddToMRU)
 {
@@ -135,14 +120,10 @@ void CPerlDoc::CheckFileOnDisk()
 
 bool CPerlDoc::ReloadFromDisk()
 {
-    std::vector<CViewSpot> spots;
-    for (CView* v : m_viewList)
-        if (auto* view = dynamic_cast<CTextView*>(v))
-            spots.push_back({view, view->GetCaretTextPos(), view->GetFirstVisibleLine(),
-                             view->GetLeftColumn()});
     const CFileStamp stamp = FileStampOf(m_strPathName);
     errno = 0;
-    if (!m_buffer.LoadFile(m_strPathName.c_str(), CrlfDetect))
+    // Each view keeps its own place in the new text: the buffer tells them it is a reload.
+    if (!m_buffer.ReloadFile(m_strPathName.c_str(), CrlfDetect))
     {
         const int error = errno != 0 ? errno : EIO;
         m_diskStamp = stamp;
@@ -155,19 +136,6 @@ bool CPerlDoc::ReloadFromDisk()
     m_diskStamp = stamp;
     m_bKeptOverDisk = false;
     m_buffer.SetModified(false);
-    const int lines = m_buffer.GetLineCount();
-    for (const CViewSpot& spot : spots)
-    {
-        TextPos caret = spot.caret;
-        caret.y = std::clamp(caret.y, 0, lines - 1);
-        caret.x = std::clamp(caret.x, 0, m_buffer.GetLineLength(caret.y));
-        spot.view->ScrollVertTo(std::clamp(spot.topLine, 0, lines - 1), true);
-        spot.view->ScrollHorzTo(std::max(0, spot.leftColumn), true);
-        spot.view->SetSelectionRange(caret, caret);
-        spot.view->SetAnchorPos(caret);
-        spot.view->MoveCaretTo(caret);
-        spot.view->Invalidate(); // the view resets itself without repainting
-    }
     return true;
 }
 

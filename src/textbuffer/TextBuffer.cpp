@@ -1,5 +1,6 @@
 #include "textbuffer/TextBuffer.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cstring>
 #include <string_view>
@@ -106,6 +107,12 @@ void DeletionChange::AdjustPosition(TextPos& pos) const
     }
     else
         pos = m_start;
+}
+
+void ReloadChange::AdjustPosition(TextPos& pos) const
+{
+    pos.y = std::clamp(pos.y, 0, m_text.GetLineCount() - 1);
+    pos.x = std::clamp(pos.x, 0, m_text.GetLineLength(pos.y));
 }
 
 CTextBuffer::CTextBuffer() = default;

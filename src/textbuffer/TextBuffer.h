@@ -36,6 +36,9 @@ constexpr std::uint32_t LineDigitBookmark(int n)
     return 1u << n;
 }
 
+// Every bookmark bit, numbered and plain.
+constexpr std::uint32_t LineAnyBookmark = 0x000003FF | LinePlainBookmark;
+
 enum CrlfStyle : std::int32_t
 {
     CrlfDetect = -1,
@@ -90,6 +93,11 @@ public:
     bool CreateEmpty(CrlfStyle style);
     void ReleaseText();
     bool LoadFile(const char* path, CrlfStyle style = CrlfDetect);
+    // LoadFile for the file this text came from, after another program changed it: the views
+    // are told it is a reload (they keep their places as far as the new text goes), and each
+    // bookmark stays on its line number while that line exists. The history is cleared as by
+    // LoadFile. On failure nothing changes.
+    bool ReloadFile(const char* path, CrlfStyle style = CrlfDetect);
     bool SaveFile(const char* path, CrlfStyle style = CrlfDetect, bool clearModified = true);
     // Why the last failed SaveFile failed, as an errno value (0 after a successful one).
     int GetLastSaveError() const { return m_nLastSaveError; }
@@ -185,6 +193,12 @@ private:
     void ResetHistory();
     void UpdateModifiedFromHistory();
     bool WriteLines(CFile& file, const char* eol, std::size_t eolLength) const;
+    // Reads a whole file aside; the buffer is untouched. `style` in: the one asked for
+    // (CrlfDetect to detect it); out: the one the lines were cut at.
+    static bool ReadFileLines(const char* path, CrlfStyle& style, CLineStore& lines, bool& readOnly,
+                              TextEncoding& encoding);
+    // Makes read lines the text, with a fresh history.
+    void TakeFileLines(CLineStore& lines, CrlfStyle style, bool readOnly, TextEncoding encoding);
 
     // Set while InsertText, DeleteText, Undo or Redo run the primitives. A primitive called
     // on its own changes the text behind the history's back.

@@ -373,7 +373,8 @@ private:
 };
 } // namespace
 
-bool CTextBuffer::LoadFile(const char* path, CrlfStyle style)
+bool CTextBuffer::ReadFileLines(const char* path, CrlfStyle& style, CLineStore& lines,
+                                bool& readOnly, TextEncoding& encoding)
 {
     if (!path || style < CrlfDetect || style > CrlfMac)
         return false;
@@ -396,23 +397,26 @@ bool CTextBuffer::LoadFile(const char* path, CrlfStyle style)
     if (!info.m_bRegular || info.m_nSize > kMaxLineLength)
         return refuse(info);
 
-    // The text is read aside and replaces the buffer's only once the whole file is in.
-    CLineStore lines;
     CLineReader reader(file, lines);
     if (!reader.Read(info.m_nSize, style))
         return false;
-    bool readOnly = !MayWriteFile(path);
+    readOnly = !MayWriteFile(path);
     file.Close();
 
     // Line ends are ASCII, so the file is valid UTF-8 exactly when each of its lines is.
-    TextEncoding encoding = TextEncoding::Utf8;
+    encoding = TextEncoding::Utf8;
     for (int i = 0; i < lines.Count(); ++i)
         if (!IsValidUtf8(lines.Chars(i), static_cast<std::size_t>(lines.Length(i))))
         {
             encoding = TextEncoding::Windows1252;
             break;
         }
+    return true;
+}
 
+void CTextBuffer::TakeFileLines(CLineStore& lines, CrlfStyle style, bool readOnly,
+                                TextEncoding encoding)
+{
     ReleaseText();
     m_lines.Swap(lines);
     m_nLineEndingStyle = style;
@@ -420,7 +424,36 @@ bool CTextBuffer::LoadFile(const char* path, CrlfStyle style)
     m_bReadOnly = readOnly;
     m_bModified = false;
     ResetHistory();
+}
+
+bool CTextBuffer::LoadFile(const char* path, CrlfStyle style)
+{
+    // The text is read aside and replaces the buffer's only once the whole file is in.
+    CLineStore lines;
+    bool readOnly = false;
+    TextEncoding encoding = TextEncoding::Utf8;
+    if (!ReadFileLines(path, style, lines, readOnly, encoding))
+        return false;
+    TakeFileLines(lines, style, readOnly, encoding);
     NotifyViews(nullptr, nullptr, UpdateWholeText, -1);
+    return true;
+}
+
+bool CTextBuffer::ReloadFile(const char* path, CrlfStyle style)
+{
+    CLineStore lines;
+    bool readOnly = false;
+    TextEncoding encoding = TextEncoding::Utf8;
+    if (!ReadFileLines(path, style, lines, readOnly, encoding))
+        return false;
+    // Bookmarks stay on their line numbers; those past the new end go.
+    const int count = lines.Count();
+    for (int line = m_lines.NextWithFlags(0, LineAnyBookmark); line >= 0 && line < count;
+         line = m_lines.NextWithFlags(line + 1, LineAnyBookmark))
+        lines.SetFlags(line, m_lines.Flags(line) & LineAnyBookmark);
+    TakeFileLines(lines, style, readOnly, encoding);
+    ReloadChange change(*this);
+    NotifyViews(nullptr, &change, UpdateWholeText | UpdateReload, -1);
     return true;
 }
 

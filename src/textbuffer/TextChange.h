@@ -7,6 +7,8 @@
 
 #include "platform/Types.h"
 
+class CTextBuffer;
+
 // A position in the text: x is the character index, y the line index, both from 0.
 using TextPos = CPoint;
 
@@ -33,6 +35,10 @@ enum UpdateFlags : std::uint32_t
     UpdateLineFlagsOnly = 0x0200,
     UpdateWholeText = 0x1000,
     UpdateEncoding = 0x2000, // the same bytes now form other characters
+    // With UpdateWholeText: the whole text was replaced by the new content of its own file,
+    // and the change object (a ReloadChange) brings positions into it. A listener that does
+    // not know this kind treats it as any whole-text change.
+    UpdateReload = 0x4000,
 };
 
 // Moves a remembered position so that it keeps pointing at the same character after a change.
@@ -62,6 +68,17 @@ public:
     TextPos m_end;
 };
 
+// The whole text was replaced by the file's new content: a position keeps its line and index
+// where they still exist, and is clamped to the last line and to its line's length where they
+// do not. The index may then fall inside a character; a view snaps it.
+class ReloadChange final : public ChangeContext
+{
+public:
+    explicit ReloadChange(const CTextBuffer& text) : m_text(text) {}
+    void AdjustPosition(TextPos& pos) const override;
+    const CTextBuffer& m_text; // already holding the new text
+};
+
 // What the buffer calls on each attached view. CTextView implements it; the buffer holds the
 // pointers without owning them.
 class ITextBufferListener
@@ -69,7 +86,7 @@ class ITextBufferListener
 public:
     // Inside every change, after the text changed: the view brings its caches and remembered
     // positions in line before it returns. `source` is the listener that asked for the change,
-    // or null; `change` is null for whole-text and flag-only changes.
+    // or null; `change` is null for whole-text and flag-only changes, except a reload.
     virtual void OnTextChange(ITextBufferListener* source, ChangeContext* change,
                               std::uint32_t flags, int line) = 0;
     // The undo group the listener asked to close ended with this action and its last text.

@@ -178,6 +178,11 @@ void CTextView::OnTextChange(ITextBufferListener* source, ChangeContext* change,
         OnEncodingChanged();
         return;
     }
+    if ((flags & UpdateReload) && change)
+    {
+        OnTextReloaded(*change);
+        return;
+    }
     if (flags & UpdateWholeText)
     {
         ResetViewState();
@@ -408,14 +413,38 @@ void CTextView::OnEncodingChanged()
     m_pExpandedLengths.reset();
     m_nLongestLineColumns = -1;
     m_nPreferredColumn = -1;
-    for (TextPos* pos : {&m_posCaret, &m_posAnchor, &m_posSelStart, &m_posSelEnd})
-        pos->x = SnapToChar(pos->y, pos->x);
+    SnapCaretAndSelection();
     if (IsWindow())
     {
         UpdateHorzScrollBar(false);
         Invalidate(false);
         RefreshCaret();
     }
+}
+
+void CTextView::OnTextReloaded(const ChangeContext& change)
+{
+    // The same view over new text: what it measured or parsed goes, its places (and its
+    // settings) stay as far as the new text goes.
+    m_pCookies.reset();
+    m_pExpandedLengths.reset();
+    m_nLongestLineColumns = -1;
+    m_nPreferredColumn = -1;
+    m_trackedPositions.Adjust(change);
+    SnapCaretAndSelection();
+    UpdateVertScrollBar(false);
+    UpdateHorzScrollBar(false);
+    if (IsWindow())
+    {
+        Invalidate();
+        RefreshCaret();
+    }
+}
+
+void CTextView::SnapCaretAndSelection()
+{
+    for (TextPos* pos : {&m_posCaret, &m_posAnchor, &m_posSelStart, &m_posSelEnd})
+        pos->x = SnapToChar(pos->y, pos->x);
 }
 
 int CTextView::SnapToChar(int line, int i)

@@ -353,6 +353,11 @@ protected:
     // The same bytes now form other characters: widths are measured again and every kept
     // position moves to the start of its character.
     void OnEncodingChanged();
+    // The text was reloaded from its file: every tracked position is clamped into the new
+    // text, the caches start over and the whole window is repainted.
+    virtual void OnTextReloaded(const ChangeContext& change);
+    // Moves the caret, anchor and selection ends to the start of the character each lies in.
+    void SnapCaretAndSelection();
     // The two inner steps of DrawLine.
     void DrawStretchWithSelection(CDC* dc, const CRect& row, CPoint& origin, int& column,
                                   const char* chars, int offset, int count, int line);

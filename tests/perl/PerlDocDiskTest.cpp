@@ -235,38 +235,138 @@ TEST_F(PerlDocDiskTest, KeepingTheTextOverANewerFileStillAsksAtTheNextSave)
     EXPECT_EQ(m_boxes.Shown().size(), 3u);
 }
 
-TEST_F(PerlDocDiskTest, ReloadKeepsTheCaretLineAndScrollAsFarAsTheNewTextGoes)
+namespace
+{
+std::string ManyLines(int count, const std::string& stem)
 {
     std::string text;
-    for (int i = 0; i < 200; ++i)
-        text += "line " + std::to_string(i) + "\n";
-    const std::string path = WriteFile("long.pl", text);
+    for (int i = 0; i < count; ++i)
+        text += stem + std::to_string(i) + "\n";
+    return text;
+}
+} // namespace
+
+TEST_F(PerlDocDiskTest, ReloadKeepsTheViewAndBookmarksAsFarAsTheNewTextGoes)
+{
+    const std::string path = WriteFile("long.pl", ManyLines(200, "line "));
     CPerlDoc* doc = OpenDoc(path);
     ASSERT_NE(doc, nullptr);
     CPerlView* view = ActiveView();
     ASSERT_NE(view, nullptr);
     view->ScrollVertTo(100, true);
+    view->SetSelectionRange(TextPos{2, 118}, TextPos{6, 120});
+    view->SetAnchorPos(TextPos{2, 118});
     view->MoveCaretTo(TextPos{6, 120});
+    for (int line : {0, 10, 125, 140, 180})
+        doc->m_buffer.ChangeLineFlag(line, LinePlainBookmark, true, false);
+    doc->m_buffer.ChangeLineFlag(120, LineDigitBookmark(3), true);
+    doc->m_buffer.ChangeLineFlag(190, LineDigitBookmark(7), true);
+    const auto linesWith = [doc](std::uint32_t bit)
+    {
+        std::vector<int> lines;
+        for (int i = 0; i < doc->m_buffer.GetLineCount(); ++i)
+            if (doc->m_buffer.GetLineFlags(i) & bit)
+                lines.push_back(i);
+        return lines;
+    };
 
-    // Longer lines, fewer of them: the caret keeps line and column.
-    std::string shorter;
-    for (int i = 0; i < 150; ++i)
-        shorter += "changed line " + std::to_string(i) + "\n";
-    ChangeOnDisk(path, DiskChange::Rewrite, shorter);
-    ActiveViewHost()->Clear();
-    m_watch.Get().Trigger(path);
-    EXPECT_EQ(view->GetCaretTextPos(), (TextPos{6, 120}));
-    EXPECT_EQ(view->GetFirstVisibleLine(), 100);
-    // The new text shows at once: the whole window is repainted.
-    const auto& painted = ActiveViewHost()->m_invalidations;
-    EXPECT_TRUE(std::any_of(painted.begin(), painted.end(), [](const auto& i) { return i.whole; }));
-
-    // Beyond the end of the new text: the last line, the end of it.
-    ChangeOnDisk(path, DiskChange::Replace, "a\nbc");
-    m_watch.Get().Trigger(path);
-    EXPECT_EQ(view->GetCaretTextPos(), (TextPos{2, 1}));
-    EXPECT_LE(view->GetFirstVisibleLine(), 1);
+    struct Step
+    {
+        const char* name;
+        DiskChange change;
+        std::string text;
+        TextPos selStart, caret; // the anchor stays at the selection's start
+        int topLine;             // -1: any line that shows the last one
+        std::vector<int> plain, digit3, digit7;
+    };
+    const Step steps[] = {
+        {"longer lines, fewer of them: everything on a line that is left stays",
+         DiskChange::Rewrite,
+         ManyLines(150, "changed line "),
+         TextPos{2, 118},
+         TextPos{6, 120},
+         100,
+         {0, 10, 125, 140},
+         {120},
+         {}},
+        {"the caret's line is shorter now: its end",
+         DiskChange::Replace,
+         ManyLines(118, "a") + "bcd\nb\nc\n",
+         TextPos{2, 118},
+         TextPos{1, 120},
+         100,
+         {0, 10},
+         {120},
+         {}},
+        {"beyond the end of the new text: the last line, the column clamped to it",
+         DiskChange::Replace,
+         "a\nbc",
+         TextPos{2, 1},
+         TextPos{1, 1},
+         -1,
+         {0},
+         {},
+         {}},
+    };
+    for (const Step& step : steps)
+    {
+        SCOPED_TRACE(step.name);
+        ChangeOnDisk(path, step.change, step.text);
+        ActiveViewHost()->Clear();
+        if (!view->IsOverwriteMode())
+            view->OnEditSwitchOverwrite();
+        EXPECT_EQ(m_watch.Get().Trigger(path), 1);
+        EXPECT_EQ(Text(doc), step.text);
+        EXPECT_EQ(view->GetCaretTextPos(), step.caret);
+        TextPos start, end;
+        view->GetSelectionRange(start, end);
+        EXPECT_EQ(start, step.selStart);
+        EXPECT_EQ(end, step.caret);
+        EXPECT_EQ(view->GetAnchorPos(), step.selStart);
+        if (step.topLine >= 0)
+            EXPECT_EQ(view->GetFirstVisibleLine(), step.topLine);
+        else
+            EXPECT_LE(view->GetFirstVisibleLine(), doc->m_buffer.GetLineCount() - 1);
+        EXPECT_EQ(linesWith(LinePlainBookmark), step.plain);
+        EXPECT_EQ(linesWith(LineDigitBookmark(3)), step.digit3);
+        EXPECT_EQ(linesWith(LineDigitBookmark(7)), step.digit7);
+        // The new text shows at once: the whole window is repainted.
+        const auto& painted = ActiveViewHost()->m_invalidations;
+        EXPECT_TRUE(
+            std::any_of(painted.begin(), painted.end(), [](const auto& i) { return i.whole; }));
+        EXPECT_FALSE(doc->m_buffer.CanUndo()); // the reload cleared the history
+        EXPECT_FALSE(view->IsOverwriteMode());
+    }
     EXPECT_TRUE(m_boxes.Shown().empty());
+}
+
+// Reading the same bytes in the other encoding is no reload: the view and the bookmarks stay.
+TEST_F(PerlDocDiskTest, ReopeningInTheOtherEncodingKeepsTheCaretSelectionAndBookmarks)
+{
+    const std::string path = WriteFile("enc.pl", ManyLines(100, "caf\xC3\xA9 "));
+    CPerlDoc* doc = OpenDoc(path);
+    ASSERT_NE(doc, nullptr);
+    CPerlView* view = ActiveView();
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(doc->m_buffer.GetEncoding(), TextEncoding::Utf8);
+    view->ScrollVertTo(40, true);
+    view->SetSelectionRange(TextPos{1, 50}, TextPos{5, 50});
+    view->SetAnchorPos(TextPos{1, 50});
+    view->MoveCaretTo(TextPos{5, 50});
+    doc->m_buffer.ChangeLineFlag(50, LinePlainBookmark, true, false);
+    for (TextEncoding encoding : {TextEncoding::Windows1252, TextEncoding::Utf8})
+    {
+        ASSERT_TRUE(Click(ID_VIEW_TOGGLE_ENCODING));
+        EXPECT_EQ(doc->m_buffer.GetEncoding(), encoding);
+        EXPECT_EQ(view->GetCaretTextPos(), (TextPos{5, 50}));
+        TextPos start, end;
+        view->GetSelectionRange(start, end);
+        EXPECT_EQ(start, (TextPos{1, 50}));
+        EXPECT_EQ(end, (TextPos{5, 50}));
+        EXPECT_EQ(view->GetFirstVisibleLine(), 40);
+        EXPECT_EQ(doc->m_buffer.NextBookmarkedLine(0), 50);
+        EXPECT_FALSE(doc->IsModified());
+    }
 }
 
 // A box about one file is open when another file's change is reported: that check waits for

@@ -258,6 +258,58 @@ TEST_F(TextBufferFile, FailedLoadLeavesTheBufferAsItWas)
     b.DetachView(&view);
 }
 
+// A reload keeps what it can of the old text's place: bookmarks on the line numbers that
+// remain, and a change object that clamps each position into the new text.
+TEST_F(TextBufferFile, ReloadKeepsBookmarksOnLinesThatRemainAndClampsPositions)
+{
+    const std::string in = m_dir.Path("in");
+    CTestBuffer b;
+    b.SetLines({"zero", "one", "two", "three", "four", "five"});
+    for (int line : {1, 4, 5})
+        b.ChangeLineFlag(line, LinePlainBookmark, true, false);
+    b.ChangeLineFlag(3, LineDigitBookmark(2), true);
+    b.ChangeLineFlag(5, LineDigitBookmark(5), true);
+    int endLine, endChar;
+    ASSERT_TRUE(b.InsertText(nullptr, 0, 0, "x", endLine, endChar));
+    CRecordingView view(&b);
+    view.m_probes = {TextPos(3, 1), TextPos(1, 3), TextPos(9, 7), TextPos(-1, -1)};
+    b.AttachView(&view);
+    const auto linesWith = [&b](std::uint32_t bit)
+    {
+        std::vector<int> lines;
+        for (int i = 0; i < b.GetLineCount(); ++i)
+            if (b.GetLineFlags(i) & bit)
+                lines.push_back(i);
+        return lines;
+    };
+
+    WriteBytes(in, "a\nbb\nccc\ndddd\n");
+    SetFileFault(FileOp::Read, 1);
+    EXPECT_FALSE(b.ReloadFile(in.c_str()));
+    EXPECT_EQ(LinesOf(b), (Lines{"xzero", "one", "two", "three", "four", "five"}));
+    EXPECT_EQ(linesWith(LinePlainBookmark), (std::vector<int>{1, 4, 5}));
+    EXPECT_TRUE(b.CanUndo());
+    EXPECT_TRUE(view.m_events.empty());
+
+    ASSERT_TRUE(b.ReloadFile(in.c_str()));
+    EXPECT_EQ(LinesOf(b), (Lines{"a", "bb", "ccc", "dddd", ""}));
+    EXPECT_EQ(b.GetLineEndingStyle(), CrlfUnix);
+    ASSERT_EQ(view.m_events.size(), 1u);
+    EXPECT_EQ(view.m_events[0].flags, UpdateWholeText | UpdateReload);
+    EXPECT_TRUE(view.m_events[0].hasChange);
+    EXPECT_EQ(view.m_events[0].lineCountThen, 5);
+    EXPECT_EQ(view.m_probes,
+              (std::vector<TextPos>{TextPos(2, 1), TextPos(1, 3), TextPos(0, 4), TextPos(0, 0)}));
+    EXPECT_EQ(linesWith(LinePlainBookmark), (std::vector<int>{1, 4}));
+    EXPECT_EQ(linesWith(LineDigitBookmark(2)), std::vector<int>{3});
+    EXPECT_EQ(b.LineHavingFlag(LineDigitBookmark(5)), -1);
+    // The history goes as with any load: its positions belong to the old text.
+    EXPECT_FALSE(b.CanUndo());
+    EXPECT_FALSE(b.IsModified());
+    EXPECT_TRUE(b.CheckInvariants());
+    b.DetachView(&view);
+}
+
 TEST_F(TextBufferFile, FileThisUserMayNotWriteLoadsReadOnly)
 {
     std::string in = m_dir.Path("in");

@@ -1,10 +1,11 @@
 // Bookmarks through the view's commands: numbered ones toggled and visited, plain ones with
 // wrap-around and their enabled state, two views of one buffer, and bookmarks moving with
-// their lines.
+// their lines and staying on them through a reload.
 
 #include <gtest/gtest.h>
 
 #include "../editview/MarkedEditHarness.h"
+#include "../textbuffer/BufferTestSupport.h"
 #include "ViewHarness.h"
 #include "resources/CommandIds.h"
 
@@ -196,6 +197,40 @@ TEST_F(CBookmarkViews, BookmarksMoveWithTheirLinesAndGoWithAJoinedLine)
     CaretTo(h.view, 10);
     Run(h.view, ID_NEXT_BOOKMARK);
     EXPECT_EQ(h.view.GetCaretTextPos(), TextPos(2, 10));
+}
+
+TEST_F(CBookmarkViews, AReloadKeepsTheBookmarksWhoseLinesRemainForEveryView)
+{
+    for (int line : {10, 70})
+    {
+        CaretTo(h.view, line);
+        Run(h.view, ID_TOGGLE_BOOKMARK);
+    }
+    CaretTo(h.view, 40);
+    Run(h.view, ID_TOGGLE_NUMBERED_BOOKMARK_FIRST + 1);
+    CaretTo(h.view, 90);
+    Run(h.view, ID_TOGGLE_NUMBERED_BOOKMARK_FIRST + 2);
+    CaretTo(h.view, 45);
+
+    CScratchFolder dir;
+    const std::string path = dir.Path("fifty.pl");
+    WriteBytes(path, NumberedLines(50));
+    ASSERT_TRUE(h.buffer.ReloadFile(path.c_str()));
+    EXPECT_EQ(LinesWith(LinePlainBookmark), std::vector<int>{10});
+    EXPECT_EQ(LinesWith(LineDigitBookmark1), std::vector<int>{40});
+    EXPECT_TRUE(LinesWith(LineDigitBookmark2).empty());
+
+    // Both views go on visiting them; the jumps stay enabled where they were.
+    EXPECT_TRUE(Enabled(h.view, ID_NEXT_BOOKMARK));
+    Run(h.view, ID_NEXT_BOOKMARK);
+    ExpectAtLineStart(h.view, 10);
+    Run(h.view, ID_NEXT_BOOKMARK);
+    ExpectAtLineStart(h.view, 10);
+    Run(other, ID_GOTO_NUMBERED_BOOKMARK_FIRST + 1);
+    ExpectAtLineStart(other, 40);
+    CaretTo(other, 5);
+    Run(other, ID_GOTO_NUMBERED_BOOKMARK_FIRST + 2);
+    EXPECT_EQ(other.GetCaretTextPos(), TextPos(2, 5));
 }
 
 // The bookmark keys of the editor key table, Alt+digit included, in the whole program.

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
+#include "../textbuffer/BufferTestSupport.h"
 #include "ViewHarness.h"
 
 namespace
@@ -131,6 +133,56 @@ TEST(TextViewChange, ReplacingTheWholeTextResetsTheView)
     EXPECT_EQ(h.host.m_bars[SB_VERT].Info().nMax, 0);
     EXPECT_EQ(h.host.m_bars[SB_HORZ].Info().nMax, -1);
     EXPECT_TRUE(h.host.m_invalidations.empty());
+}
+
+// Unlike a new text, a reload keeps the view: its settings, its scroll position and every
+// place it tracks, clamped into the new text and snapped to whole characters.
+TEST(TextViewChange, AReloadKeepsTheViewAndClampsItsPlacesIntoTheNewText)
+{
+    CScratchFolder dir;
+    const std::string path = dir.Path("reload.pl");
+    CPerlHarness h(NumberedLines(100));
+    h.view.SetTabWidth(8);
+    h.view.GetLineEndCookie(50);
+    h.view.ScrollVertTo(40, true);
+    h.view.SetSelectionRange(TextPos(1, 44), TextPos(3, 45));
+    h.view.SetAnchorPos(TextPos(1, 44));
+    h.view.MoveCaretTo(TextPos(3, 45));
+    CTrackedPos saved(h.view.GetTrackedPositions(), TextPos(5, 90));
+
+    std::vector<std::string> lines(60, "ab");
+    lines[44] = "\xC3\xA9x"; // index 1 lies inside the first character
+    std::string text;
+    for (const std::string& line : lines)
+        text += line + "\n";
+    WriteBytes(path, text);
+    h.host.Clear();
+    ASSERT_TRUE(h.buffer.ReloadFile(path.c_str()));
+
+    EXPECT_EQ(h.view.GetTabWidth(), 8);
+    EXPECT_EQ(h.view.m_nFirstVisibleLine, 40);
+    EXPECT_EQ(h.view.m_posCaret, TextPos(2, 45));
+    EXPECT_EQ(h.view.m_posSelEnd, TextPos(2, 45));
+    EXPECT_EQ(h.view.m_posSelStart, TextPos(0, 44));
+    EXPECT_EQ(h.view.m_posAnchor, TextPos(0, 44));
+    EXPECT_EQ(saved.Get(), TextPos(0, 60)); // the empty line after the last line break
+    EXPECT_EQ(h.host.m_bars[SB_VERT].Info().nMax, 60);
+    EXPECT_EQ(h.host.m_bars[SB_HORZ].Info().nMax, 1);
+    EXPECT_FALSE(h.view.HasCookieCache()); // the old text's parser states are gone
+    const auto& painted = h.host.m_invalidations;
+    EXPECT_TRUE(std::any_of(painted.begin(), painted.end(), [](const auto& i) { return i.whole; }));
+    std::string why;
+    EXPECT_TRUE(h.view.CheckInvariants(&why)) << why;
+
+    // An empty file leaves one empty line: everything goes to its start.
+    WriteBytes(path, "");
+    ASSERT_TRUE(h.buffer.ReloadFile(path.c_str()));
+    EXPECT_EQ(h.view.m_nFirstVisibleLine, 0);
+    EXPECT_EQ(h.view.m_posCaret, TextPos(0, 0));
+    EXPECT_EQ(h.view.m_posSelStart, TextPos(0, 0));
+    EXPECT_EQ(saved.Get(), TextPos(0, 0));
+    EXPECT_EQ(h.host.m_bars[SB_VERT].Info().nMax, 0);
+    EXPECT_TRUE(h.view.CheckInvariants(&why)) << why;
 }
 
 TEST(TextViewChange, AFlagChangeRecolorsFromItsLineAndMovesNothing)
