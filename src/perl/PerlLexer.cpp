@@ -9,78 +9,6 @@ using namespace perllex;
 namespace
 {
 
-// Character classes, ASCII only; bytes from 0x80 up are identifier characters, so names
-// written in UTF-8 stay whole.
-enum : unsigned char
-{
-    ClassOther = 0,
-    ClassSpace = 1,
-    ClassIdStart = 2, // letters, "_", bytes from 0x80
-    ClassDigit = 3,
-};
-
-struct CClassTable
-{
-    unsigned char c[256] = {};
-    constexpr CClassTable()
-    {
-        c[static_cast<unsigned char>(' ')] = ClassSpace;
-        c[static_cast<unsigned char>('\t')] = ClassSpace;
-        c[static_cast<unsigned char>('\r')] = ClassSpace;
-        c[static_cast<unsigned char>('\f')] = ClassSpace;
-        c[static_cast<unsigned char>('\v')] = ClassSpace;
-        for (int i = 'a'; i <= 'z'; ++i)
-            c[i] = ClassIdStart;
-        for (int i = 'A'; i <= 'Z'; ++i)
-            c[i] = ClassIdStart;
-        c[static_cast<unsigned char>('_')] = ClassIdStart;
-        for (int i = 0x80; i < 256; ++i)
-            c[i] = ClassIdStart;
-        for (int i = '0'; i <= '9'; ++i)
-            c[i] = ClassDigit;
-    }
-};
-
-constexpr CClassTable kClass;
-
-inline bool IsSpace(unsigned char c)
-{
-    return kClass.c[c] == ClassSpace;
-}
-inline bool IsIdStart(unsigned char c)
-{
-    return kClass.c[c] == ClassIdStart;
-}
-inline bool IsDigit(unsigned char c)
-{
-    return kClass.c[c] == ClassDigit;
-}
-inline bool IsWordChar(unsigned char c)
-{
-    return kClass.c[c] >= ClassIdStart;
-}
-inline bool IsHexDigit(unsigned char c)
-{
-    return IsDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
-
-unsigned char ClosingDelimiter(unsigned char open)
-{
-    switch (open)
-    {
-    case '(':
-        return ')';
-    case '[':
-        return ']';
-    case '{':
-        return '}';
-    case '<':
-        return '>';
-    default:
-        return open;
-    }
-}
-
 // The single-character special variables: $& $` $' $+ $! $@ $/ $\ $, $; $. and the rest.
 bool IsPunctuationVariable(unsigned char c)
 {
@@ -93,62 +21,21 @@ bool IsFileTestLetter(unsigned char c)
     return c != 0 && std::strchr("rwxoRWXOezsfdlpSbcugktTBAMC", c) != nullptr;
 }
 
-constexpr int kMaxHeredocsPerLine = 16;
 constexpr int kBraceBits = 64;
 
-// One line's pass. Keeps the colour of the run being built and appends a run only where the
-// colour changes.
-class CLineLexer
+// The pass over one line, with the readers of code.
+class CLineLexer : public CLineScan
 {
 public:
-    CLineLexer(const char* chars, int length, TextBlock* runs, int& runCount)
-        : m_s(reinterpret_cast<const unsigned char*>(chars)), m_n(length), m_pRuns(runs),
-          m_nCount(runCount)
-    {
-        if (m_pRuns != nullptr && m_nCount < 0)
-            m_nCount = 0;
-        m_nBase = m_nCount;
-    }
+    using CLineScan::CLineScan;
 
     ParseCookie Run(ParseCookie start);
 
 private:
-    // ---- runs
-    void Mark(int pos, int color)
-    {
-        if (m_pRuns == nullptr || color == m_nColor || pos >= m_n)
-            return;
-        m_nColor = color;
-        if (m_nCount > m_nBase && m_pRuns[m_nCount - 1].start == pos)
-        {
-            // Nothing was drawn in the previous colour: replace it, and merge with the run
-            // before when that has the same colour.
-            if (m_nCount - 1 > m_nBase && m_pRuns[m_nCount - 2].color == color)
-                --m_nCount;
-            else
-                m_pRuns[m_nCount - 1].color = color;
-            return;
-        }
-        if (m_nCount == 0 || m_pRuns[m_nCount - 1].start <= pos)
-            m_pRuns[m_nCount++] = TextBlock{pos, color};
-    }
-
-    // ---- whole-line modes
-    ParseCookie HeredocLine(ParseCookie start);
-    ParseCookie PodLine();
-    ParseCookie FormatLine();
-
-    // ---- inside one line
     void Code();
-    void Quote();
-    void Gap();
-    void EndOfPart();
-    void StartQuote(int at, unsigned kind, unsigned char open);
     void Word();
-    void QuoteOperator(int wordStart, unsigned kind);
     void Variable();
     void Number();
-    bool Heredoc();
     // Past an exponent ("e-5", or "p3" in a hexadecimal float) at p, if there is one.
     int SkipExponent(int p, unsigned char letter) const
     {
@@ -163,13 +50,6 @@ private:
             ++q;
         return q;
     }
-    bool FormatStart(int wordEnd);
-    void SkipFlags();
-    void CommentToEnd()
-    {
-        Mark(m_pos, ColorComment);
-        m_pos = m_n;
-    }
     void ScanName()
     {
         for (;;)
@@ -181,12 +61,6 @@ private:
             else
                 return;
         }
-    }
-    int SkipSpaces(int p) const
-    {
-        while (p < m_n && IsSpace(m_s[p]))
-            ++p;
-        return p;
     }
     // Whether the word after a quote-like operator's name opens it. "s => 1" was caught before.
     bool IsQuoteDelimiter(int at, int wordEnd, unsigned char d) const
@@ -212,75 +86,38 @@ private:
         ++m_nBraces;
     }
 
-    const unsigned char* m_s;
-    int m_n;
-    int m_pos = 0;
-    TextBlock* m_pRuns;
-    int& m_nCount;
-    int m_nBase = 0;
-    int m_nColor = -1;
+    // ---- the tokens of code that start with punctuation, one reader each. Code() passes
+    // what it saw before the token: `arrow` (just after "->"), `term` (a term may stand here)
+    // and `next`, the character after this one.
 
-    CInlineState m_st;
-    unsigned char m_close = 0;
-    // What the token before was, for the few words whose meaning depends on it.
-    unsigned char m_last = 0; // last significant character: ')', '{', '-' of "->", 'w' word...
-    bool m_bArrow = false;    // just after "->": a method name, never a keyword
-    bool m_bNameNext = false; // just after sub, package, use, no, require
+    // What Code() does once a reader is done.
+    enum Step : unsigned char
+    {
+        StepNext,     // the token is read: go on with the next
+        StepLeave,    // a quote or regex opened: Run() reads the rest of the line
+        StepOperator, // m_pos is at an operator's last character; a term follows it
+    };
+    Step ArraySigil(bool arrow, unsigned char next);
+    Step HashCodeOrGlobSigil(unsigned char c, bool arrow, bool term, unsigned char next);
+    Step SlashOrRegex(bool term, unsigned char next);
+    Step QuestionOrPattern(bool term);
+    Step AngleBracket(bool term, unsigned char next);
+    Step MinusSign(bool term, unsigned char next);
+    Step PlusSign(unsigned char next);
+    Step FullStop(bool term, unsigned char next);
+    Step EqualsSign(unsigned char next);
+    Step Bang(unsigned char next);
+    Step PackageColons(unsigned char next);
+    void Semicolon();
+    void OpenBrace();
+    void CloseBrace();
+    void CloseBracket(unsigned char c);
+
     // Braces opened on this line: a bit per level, set for a block (after which a statement
     // starts) and clear for a subscript or an anonymous hash (after which an operator comes).
     std::uint64_t m_nBraceKinds = 0;
     int m_nBraces = 0;
-
-    struct CHeredocMark
-    {
-        int from;
-        int length;
-        bool indented;
-    };
-    CHeredocMark m_aHeredocs[kMaxHeredocsPerLine];
-    int m_nHeredocs = 0;
 };
-
-ParseCookie CLineLexer::HeredocLine(ParseCookie start)
-{
-    const CHeredocState* h = FindHeredocState(start);
-    if (h == nullptr)
-        return 0;
-    Mark(0, ColorString);
-    const CPendingHeredoc& current = h->pending.front();
-    int from = 0;
-    if (current.indented)
-        from = SkipSpaces(0);
-    const std::size_t rest = static_cast<std::size_t>(m_n - from);
-    if (rest != current.terminator.size() ||
-        (rest > 0 && std::memcmp(m_s + from, current.terminator.data(), rest) != 0))
-        return start;
-    if (h->pending.size() == 1)
-        return h->resume;
-    return InternHeredocState(h->resume, h->pending.data() + 1, h->pending.size() - 1);
-}
-
-ParseCookie CLineLexer::PodLine()
-{
-    Mark(0, ColorComment);
-    if (m_n >= 4 && std::memcmp(m_s, "=cut", 4) == 0 && (m_n == 4 || !IsIdStart(m_s[4])))
-    {
-        CInlineState code;
-        return PackState(code);
-    }
-    return PackState(m_st);
-}
-
-ParseCookie CLineLexer::FormatLine()
-{
-    Mark(0, ColorString);
-    if (m_n >= 1 && m_s[0] == '.' && SkipSpaces(1) == m_n)
-    {
-        CInlineState code;
-        return PackState(code);
-    }
-    return PackState(m_st);
-}
 
 ParseCookie CLineLexer::Run(ParseCookie start)
 {
@@ -357,127 +194,6 @@ ParseCookie CLineLexer::Run(ParseCookie start)
     return end;
 }
 
-// ---- delimited text
-
-void CLineLexer::StartQuote(int at, unsigned kind, unsigned char open)
-{
-    Mark(at, ColorString);
-    m_st.mode = ModeQuote;
-    m_st.kind = kind;
-    m_st.open = open;
-    m_st.depth = 1;
-    m_close = ClosingDelimiter(open);
-}
-
-void CLineLexer::Quote()
-{
-    const unsigned char open = static_cast<unsigned char>(m_st.open);
-    const unsigned char close = m_close;
-    int p = m_pos;
-    const int n = m_n;
-    unsigned depth = m_st.depth;
-    if (open == close)
-    {
-        for (; p < n; ++p)
-        {
-            const unsigned char c = m_s[p];
-            if (c == '\\')
-                ++p;
-            else if (c == close)
-            {
-                depth = 0;
-                break;
-            }
-        }
-    }
-    else
-    {
-        for (; p < n; ++p)
-        {
-            const unsigned char c = m_s[p];
-            if (c == '\\')
-                ++p;
-            else if (c == close)
-            {
-                if (--depth == 0)
-                    break;
-            }
-            else if (c == open && depth < MaxDepth)
-                ++depth;
-        }
-    }
-    if (p >= n)
-    {
-        // Open at the end of the line; a backslash at the very end escapes the line break.
-        m_pos = n;
-        m_st.depth = depth == 0 ? 1 : depth;
-        return;
-    }
-    m_pos = p + 1;
-    m_st.depth = 0;
-    EndOfPart();
-}
-
-void CLineLexer::SkipFlags()
-{
-    while (m_pos < m_n && IsIdStart(m_s[m_pos]) && m_s[m_pos] < 0x80)
-        ++m_pos;
-}
-
-void CLineLexer::EndOfPart()
-{
-    switch (m_st.kind)
-    {
-    case QuoteFirstOfTwo:
-        if (m_st.open == m_close)
-        {
-            // s/a/b/: the middle delimiter closes one part and opens the next.
-            m_st.kind = QuoteSecond;
-            m_st.depth = 1;
-            return;
-        }
-        // s{a}{b}, tr[a][b]: the second part has its own delimiters, maybe after spaces
-        // and comments, maybe on a later line.
-        m_st.mode = ModeGap;
-        m_st.kind = QuoteSecond;
-        m_st.open = 0;
-        return;
-    case QuoteRegex:
-    case QuoteSecond:
-        SkipFlags();
-        break;
-    default:
-        break;
-    }
-    Mark(m_pos, ColorNormalText);
-    m_st = CInlineState{};
-    m_st.expect = ExpectOperator;
-    m_last = '"';
-}
-
-void CLineLexer::Gap()
-{
-    m_pos = SkipSpaces(m_pos);
-    if (m_pos >= m_n)
-        return;
-    const unsigned char c = m_s[m_pos];
-    if (c == '#')
-    {
-        CommentToEnd();
-        return;
-    }
-    if (IsWordChar(c) || c == ')' || c == ']' || c == '}' || c == '>')
-    {
-        // Not a delimiter after all: give up on the construct rather than swallow code.
-        Mark(m_pos, ColorNormalText);
-        m_st = CInlineState{};
-        m_st.expect = ExpectOperator;
-        return;
-    }
-    StartQuote(m_pos, m_st.kind, c);
-    ++m_pos;
-}
-
 // ---- code
 
 void CLineLexer::Code()
@@ -508,6 +224,7 @@ void CLineLexer::Code()
         m_bArrow = false;
         m_bNameNext = false;
         const unsigned char next = m_pos + 1 < m_n ? m_s[m_pos + 1] : 0;
+        Step step = StepOperator;
         switch (c)
         {
         case '#':
@@ -517,41 +234,12 @@ void CLineLexer::Code()
             Variable();
             continue;
         case '@':
-            if (IsIdStart(next) || next == '$' || next == '{' || next == ':' ||
-                ((next == '-' || next == '+') && !IsWordChar(m_pos + 2 < m_n ? m_s[m_pos + 2] : 0)))
-            {
-                Variable();
-                continue;
-            }
-            if (arrow && next == '*')
-            {
-                m_pos += 2;
-                m_st.expect = ExpectOperator;
-                continue;
-            }
+            step = ArraySigil(arrow, next);
             break;
         case '%':
         case '&':
         case '*':
-            if (arrow && (next == '*' || (c == '%' && next == '{') || (c == '%' && next == '[')))
-            {
-                m_pos += 2;
-                m_st.expect = ExpectOperator;
-                continue;
-            }
-            if (term && (IsIdStart(next) || next == '$' || next == '{' || next == ':' ||
-                         (c == '%' && (next == '+' || next == '-' || next == '!' || next == '^'))))
-            {
-                Variable();
-                continue;
-            }
-            if (c == '*' && term && next != 0 && std::strchr(",\\\";/.|!@&`'+0^:-=~%?<>", next))
-            {
-                Variable(); // *, *\ *" : globs of punctuation variables
-                continue;
-            }
-            if (next == c || next == '=')
-                ++m_pos; // && ** %= *= &=
+            step = HashCodeOrGlobSigil(c, arrow, term, next);
             break;
         case '"':
         case '\'':
@@ -560,178 +248,302 @@ void CLineLexer::Code()
             ++m_pos;
             return;
         case '/':
-            if (term)
-            {
-                StartQuote(m_pos, QuoteRegex, '/');
-                ++m_pos;
-                return;
-            }
-            if (next == '/')
-                ++m_pos; // defined-or, and //= below
-            if (m_pos + 1 < m_n && m_s[m_pos + 1] == '=')
-                ++m_pos;
+            step = SlashOrRegex(term, next);
             break;
         case '?':
-            // ?PATTERN? only where a term may stand and only when it closes on the line.
-            if (term &&
-                std::memchr(m_s + m_pos + 1, '?', static_cast<std::size_t>(m_n - m_pos - 1)))
-            {
-                StartQuote(m_pos, QuoteRegex, '?');
-                ++m_pos;
-                return;
-            }
+            step = QuestionOrPattern(term);
             break;
         case '<':
-            if (next == '<' && Heredoc())
-                continue;
-            if (term && next != '<' && next != '=')
-            {
-                // <FH>, <$fh>, <*.c>: a readline or a glob, closed on the same line.
-                const void* end =
-                    std::memchr(m_s + m_pos + 1, '>', static_cast<std::size_t>(m_n - m_pos - 1));
-                if (end != nullptr)
-                {
-                    Mark(m_pos, ColorString);
-                    m_pos = static_cast<int>(static_cast<const unsigned char*>(end) - m_s) + 1;
-                    Mark(m_pos, ColorNormalText);
-                    m_st.expect = ExpectOperator;
-                    m_last = '"';
-                    continue;
-                }
-            }
-            if (term && next == '<' && m_pos + 3 < m_n && m_s[m_pos + 2] == '>' &&
-                m_s[m_pos + 3] == '>')
-            {
-                Mark(m_pos, ColorString); // <<>>
-                m_pos += 4;
-                Mark(m_pos, ColorNormalText);
-                m_st.expect = ExpectOperator;
-                continue;
-            }
-            while (m_pos + 1 < m_n && (m_s[m_pos + 1] == '<' || m_s[m_pos + 1] == '=' ||
-                                       (m_s[m_pos + 1] == '>' && m_s[m_pos] == '=')))
-                ++m_pos;
+            step = AngleBracket(term, next);
             break;
         case '-':
-            if (next == '>')
-            {
-                m_pos += 2;
-                m_bArrow = true;
-                m_st.expect = ExpectOperator;
-                m_last = '>';
-                // ->$#* and ->@* are postfix dereferences.
-                if (m_pos + 2 < m_n && m_s[m_pos] == '$' && m_s[m_pos + 1] == '#' &&
-                    m_s[m_pos + 2] == '*')
-                {
-                    m_pos += 3;
-                    m_bArrow = false;
-                }
-                continue;
-            }
-            if (term && IsIdStart(next) && next < 0x80)
-            {
-                const unsigned char after = m_pos + 2 < m_n ? m_s[m_pos + 2] : 0;
-                if (IsFileTestLetter(next) && !IsWordChar(after))
-                {
-                    m_pos += 2; // -e $file
-                    m_st.expect = ExpectTerm;
-                    m_last = 'w';
-                    continue;
-                }
-                // -bareword is a string.
-                ++m_pos;
-                ScanName();
-                m_st.expect = ExpectOperator;
-                m_last = 'w';
-                continue;
-            }
-            if (next == '-')
-            {
-                m_pos += 2; // ++ and -- leave what was expected
-                continue;
-            }
-            if (next == '=')
-                ++m_pos;
+            step = MinusSign(term, next);
             break;
         case '+':
-            if (next == '+')
-            {
-                m_pos += 2;
-                continue;
-            }
-            if (next == '=')
-                ++m_pos;
+            step = PlusSign(next);
             break;
         case '.':
-            if (term && IsDigit(next))
-            {
-                Number();
-                continue;
-            }
-            while (m_pos + 1 < m_n && (m_s[m_pos + 1] == '.' || m_s[m_pos + 1] == '='))
-                ++m_pos;
+            step = FullStop(term, next);
             break;
         case '=':
-            if (next == '=' || next == '~' || next == '>')
-                ++m_pos;
+            step = EqualsSign(next);
             break;
         case '!':
-            if (next == '=' || next == '~')
-                ++m_pos;
+            step = Bang(next);
             break;
         case ':':
-            if (next == ':' && IsIdStart(m_pos + 2 < m_n ? m_s[m_pos + 2] : 0))
-            {
-                const int from = m_pos;
-                m_pos += 2;
-                ScanName();
-                Mark(from, ColorNormalText);
-                m_st.expect = ExpectBareword;
-                m_last = 'w';
-                continue;
-            }
+            step = PackageColons(next);
             break;
         case ';':
-            ++m_pos;
-            m_st.expect = ExpectStatement;
-            m_last = ';';
+            Semicolon();
             continue;
         case '{':
-            ++m_pos;
-            {
-                const bool block = m_st.expect != ExpectOperator || m_last == ')';
-                PushBrace(block);
-                m_st.expect = block ? ExpectStatement : ExpectTerm;
-            }
-            m_last = '{';
+            OpenBrace();
             continue;
         case '}':
-            ++m_pos;
-            if (m_nBraces > 0)
-            {
-                --m_nBraces;
-                const bool block =
-                    m_nBraces >= kBraceBits || ((m_nBraceKinds >> m_nBraces) & 1u) != 0;
-                m_st.expect = block ? ExpectStatement : ExpectOperator;
-            }
-            else
-                m_st.expect = ExpectStatement;
-            m_last = '}';
+            CloseBrace();
             continue;
         case ')':
         case ']':
-            ++m_pos;
-            m_st.expect = ExpectOperator;
-            m_last = c;
+            CloseBracket(c);
             continue;
         default:
             break;
         }
+        if (step == StepNext)
+            continue;
+        if (step == StepLeave)
+            return;
         // Any other operator or punctuation: a term follows.
         ++m_pos;
         m_st.expect = ExpectTerm;
         m_last = c;
     }
+}
+
+// @name, @$ref, @{...}, @- and @+, or the postfix dereference ->@*.
+CLineLexer::Step CLineLexer::ArraySigil(bool arrow, unsigned char next)
+{
+    if (IsIdStart(next) || next == '$' || next == '{' || next == ':' ||
+        ((next == '-' || next == '+') && !IsWordChar(m_pos + 2 < m_n ? m_s[m_pos + 2] : 0)))
+    {
+        Variable();
+        return StepNext;
+    }
+    if (arrow && next == '*')
+    {
+        m_pos += 2;
+        m_st.expect = ExpectOperator;
+        return StepNext;
+    }
+    return StepOperator;
+}
+
+// %hash, &code, *glob and their postfix dereferences, or the operators % & * && ** %= &= *=.
+CLineLexer::Step CLineLexer::HashCodeOrGlobSigil(unsigned char c, bool arrow, bool term,
+                                                 unsigned char next)
+{
+    if (arrow && (next == '*' || (c == '%' && next == '{') || (c == '%' && next == '[')))
+    {
+        m_pos += 2;
+        m_st.expect = ExpectOperator;
+        return StepNext;
+    }
+    if (term && (IsIdStart(next) || next == '$' || next == '{' || next == ':' ||
+                 (c == '%' && (next == '+' || next == '-' || next == '!' || next == '^'))))
+    {
+        Variable();
+        return StepNext;
+    }
+    if (c == '*' && term && next != 0 && std::strchr(",\\\";/.|!@&`'+0^:-=~%?<>", next))
+    {
+        Variable(); // *, *\ *" : globs of punctuation variables
+        return StepNext;
+    }
+    if (next == c || next == '=')
+        ++m_pos; // && ** %= *= &=
+    return StepOperator;
+}
+
+// A regex where a term may stand, else division, defined-or and their assignments.
+CLineLexer::Step CLineLexer::SlashOrRegex(bool term, unsigned char next)
+{
+    if (term)
+    {
+        StartQuote(m_pos, QuoteRegex, '/');
+        ++m_pos;
+        return StepLeave;
+    }
+    if (next == '/')
+        ++m_pos; // defined-or, and //= below
+    if (m_pos + 1 < m_n && m_s[m_pos + 1] == '=')
+        ++m_pos;
+    return StepOperator;
+}
+
+CLineLexer::Step CLineLexer::QuestionOrPattern(bool term)
+{
+    // ?PATTERN? only where a term may stand and only when it closes on the line.
+    if (term && std::memchr(m_s + m_pos + 1, '?', static_cast<std::size_t>(m_n - m_pos - 1)))
+    {
+        StartQuote(m_pos, QuoteRegex, '?');
+        ++m_pos;
+        return StepLeave;
+    }
+    return StepOperator;
+}
+
+// A here-document, <FH>, <$fh>, <*.c>, <<>>, or the operators < << <= <=> <<=.
+CLineLexer::Step CLineLexer::AngleBracket(bool term, unsigned char next)
+{
+    if (next == '<' && Heredoc())
+        return StepNext;
+    if (term && next != '<' && next != '=')
+    {
+        // <FH>, <$fh>, <*.c>: a readline or a glob, closed on the same line.
+        const void* end =
+            std::memchr(m_s + m_pos + 1, '>', static_cast<std::size_t>(m_n - m_pos - 1));
+        if (end != nullptr)
+        {
+            Mark(m_pos, ColorString);
+            m_pos = static_cast<int>(static_cast<const unsigned char*>(end) - m_s) + 1;
+            Mark(m_pos, ColorNormalText);
+            m_st.expect = ExpectOperator;
+            m_last = '"';
+            return StepNext;
+        }
+    }
+    if (term && next == '<' && m_pos + 3 < m_n && m_s[m_pos + 2] == '>' && m_s[m_pos + 3] == '>')
+    {
+        Mark(m_pos, ColorString); // <<>>
+        m_pos += 4;
+        Mark(m_pos, ColorNormalText);
+        m_st.expect = ExpectOperator;
+        return StepNext;
+    }
+    while (m_pos + 1 < m_n && (m_s[m_pos + 1] == '<' || m_s[m_pos + 1] == '=' ||
+                               (m_s[m_pos + 1] == '>' && m_s[m_pos] == '=')))
+        ++m_pos;
+    return StepOperator;
+}
+
+// "->", a file test (-e $file), -bareword, or the operators - -- -=.
+CLineLexer::Step CLineLexer::MinusSign(bool term, unsigned char next)
+{
+    if (next == '>')
+    {
+        m_pos += 2;
+        m_bArrow = true;
+        m_st.expect = ExpectOperator;
+        m_last = '>';
+        // ->$#* and ->@* are postfix dereferences.
+        if (m_pos + 2 < m_n && m_s[m_pos] == '$' && m_s[m_pos + 1] == '#' && m_s[m_pos + 2] == '*')
+        {
+            m_pos += 3;
+            m_bArrow = false;
+        }
+        return StepNext;
+    }
+    if (term && IsIdStart(next) && next < 0x80)
+    {
+        const unsigned char after = m_pos + 2 < m_n ? m_s[m_pos + 2] : 0;
+        if (IsFileTestLetter(next) && !IsWordChar(after))
+        {
+            m_pos += 2; // -e $file
+            m_st.expect = ExpectTerm;
+            m_last = 'w';
+            return StepNext;
+        }
+        // -bareword is a string.
+        ++m_pos;
+        ScanName();
+        m_st.expect = ExpectOperator;
+        m_last = 'w';
+        return StepNext;
+    }
+    if (next == '-')
+    {
+        m_pos += 2; // ++ and -- leave what was expected
+        return StepNext;
+    }
+    if (next == '=')
+        ++m_pos;
+    return StepOperator;
+}
+
+CLineLexer::Step CLineLexer::PlusSign(unsigned char next)
+{
+    if (next == '+')
+    {
+        m_pos += 2;
+        return StepNext;
+    }
+    if (next == '=')
+        ++m_pos;
+    return StepOperator;
+}
+
+// A number such as .5 where a term may stand, or the operators . .. ... .=
+CLineLexer::Step CLineLexer::FullStop(bool term, unsigned char next)
+{
+    if (term && IsDigit(next))
+    {
+        Number();
+        return StepNext;
+    }
+    while (m_pos + 1 < m_n && (m_s[m_pos + 1] == '.' || m_s[m_pos + 1] == '='))
+        ++m_pos;
+    return StepOperator;
+}
+
+// = == =~ =>
+CLineLexer::Step CLineLexer::EqualsSign(unsigned char next)
+{
+    if (next == '=' || next == '~' || next == '>')
+        ++m_pos;
+    return StepOperator;
+}
+
+// ! != !~
+CLineLexer::Step CLineLexer::Bang(unsigned char next)
+{
+    if (next == '=' || next == '~')
+        ++m_pos;
+    return StepOperator;
+}
+
+// ::name, a name in the main package; else a colon.
+CLineLexer::Step CLineLexer::PackageColons(unsigned char next)
+{
+    if (next == ':' && IsIdStart(m_pos + 2 < m_n ? m_s[m_pos + 2] : 0))
+    {
+        const int from = m_pos;
+        m_pos += 2;
+        ScanName();
+        Mark(from, ColorNormalText);
+        m_st.expect = ExpectBareword;
+        m_last = 'w';
+        return StepNext;
+    }
+    return StepOperator;
+}
+
+void CLineLexer::Semicolon()
+{
+    ++m_pos;
+    m_st.expect = ExpectStatement;
+    m_last = ';';
+}
+
+void CLineLexer::OpenBrace()
+{
+    ++m_pos;
+    const bool block = m_st.expect != ExpectOperator || m_last == ')';
+    PushBrace(block);
+    m_st.expect = block ? ExpectStatement : ExpectTerm;
+    m_last = '{';
+}
+
+void CLineLexer::CloseBrace()
+{
+    ++m_pos;
+    if (m_nBraces > 0)
+    {
+        --m_nBraces;
+        const bool block = m_nBraces >= kBraceBits || ((m_nBraceKinds >> m_nBraces) & 1u) != 0;
+        m_st.expect = block ? ExpectStatement : ExpectOperator;
+    }
+    else
+        m_st.expect = ExpectStatement;
+    m_last = '}';
+}
+
+// ")" or "]": a value ends.
+void CLineLexer::CloseBracket(unsigned char c)
+{
+    ++m_pos;
+    m_st.expect = ExpectOperator;
+    m_last = c;
 }
 
 void CLineLexer::Variable()
@@ -861,103 +673,6 @@ void CLineLexer::Number()
     m_last = '0';
     m_bArrow = false;
     m_bNameNext = false;
-}
-
-bool CLineLexer::Heredoc()
-{
-    // m_pos is at "<<". After a value only the unmistakable forms count ($x << 2 is a shift,
-    // print $fh <<"EOF" is not).
-    const bool afterValue = m_st.expect == ExpectOperator;
-    int p = m_pos + 2;
-    bool indented = false;
-    if (p < m_n && m_s[p] == '~')
-    {
-        indented = true;
-        ++p;
-    }
-    int q = SkipSpaces(p);
-    int from = 0;
-    int length = 0;
-    int end = 0;
-    if (q < m_n && (m_s[q] == '"' || m_s[q] == '\'' || m_s[q] == '`'))
-    {
-        const void* close = std::memchr(m_s + q + 1, m_s[q], static_cast<std::size_t>(m_n - q - 1));
-        if (close == nullptr)
-            return false;
-        from = q + 1;
-        end = static_cast<int>(static_cast<const unsigned char*>(close) - m_s) + 1;
-        length = end - 1 - from;
-    }
-    else if (q == p && q < m_n &&
-             (IsIdStart(m_s[q]) || (m_s[q] == '\\' && q + 1 < m_n && IsIdStart(m_s[q + 1]))))
-    {
-        if (m_s[q] == '\\')
-            ++q;
-        if (afterValue && !indented && !(m_s[q] >= 'A' && m_s[q] <= 'Z') && m_s[q] != '_')
-            return false;
-        from = q;
-        end = q;
-        while (end < m_n && IsWordChar(m_s[end]))
-            ++end;
-        length = end - from;
-    }
-    else
-        return false;
-    if (m_nHeredocs < kMaxHeredocsPerLine)
-        m_aHeredocs[m_nHeredocs++] = CHeredocMark{from, length, indented};
-    Mark(m_pos, ColorString);
-    m_pos = end;
-    Mark(m_pos, ColorNormalText);
-    m_st.expect = ExpectOperator;
-    m_last = '"';
-    return true;
-}
-
-bool CLineLexer::FormatStart(int wordEnd)
-{
-    // format NAME =, alone on its line
-    int p = SkipSpaces(wordEnd);
-    while (p < m_n && (IsWordChar(m_s[p]) || m_s[p] == ':'))
-        ++p;
-    p = SkipSpaces(p);
-    if (p >= m_n || m_s[p] != '=')
-        return false;
-    p = SkipSpaces(p + 1);
-    if (p < m_n && m_s[p] != '#')
-        return false;
-    if (p < m_n)
-        Mark(p, ColorComment);
-    m_pos = m_n;
-    m_st = CInlineState{};
-    m_st.mode = ModeFormat;
-    return true;
-}
-
-void CLineLexer::QuoteOperator(int wordStart, unsigned kind)
-{
-    Mark(wordStart, ColorString);
-    m_bArrow = false;
-    m_bNameNext = false;
-    const int p = SkipSpaces(m_pos);
-    if (p >= m_n)
-    {
-        // The delimiter comes on a later line.
-        m_pos = p;
-        m_st.mode = ModeGap;
-        m_st.kind = kind;
-        return;
-    }
-    if (p > m_pos && m_s[p] == '#')
-    {
-        // After a space, "#" starts a comment; the delimiter follows later.
-        m_pos = p;
-        CommentToEnd();
-        m_st.mode = ModeGap;
-        m_st.kind = kind;
-        return;
-    }
-    StartQuote(wordStart, kind, m_s[p]);
-    m_pos = p + 1;
 }
 
 void CLineLexer::Word()

@@ -1,6 +1,7 @@
 #pragma once
 // Pieces of the accurate Perl colourer shared by its source files: the line state's layout,
-// the table of states with pending here-documents, and the word table.
+// the table of states with pending here-documents, the word table, the character classes and
+// the pass over one line.
 
 #include <cstdint>
 #include <string>
@@ -114,5 +115,176 @@ constexpr unsigned QuoteKindOfWord(unsigned flags)
 
 // The flags of a word, 0 for a word the table does not hold.
 unsigned LookUpWord(const char* text, int length);
+
+// Character classes, ASCII only; bytes from 0x80 up are identifier characters, so names
+// written in UTF-8 stay whole.
+enum : unsigned char
+{
+    ClassOther = 0,
+    ClassSpace = 1,
+    ClassIdStart = 2, // letters, "_", bytes from 0x80
+    ClassDigit = 3,
+};
+
+struct CClassTable
+{
+    unsigned char c[256] = {};
+    constexpr CClassTable()
+    {
+        c[static_cast<unsigned char>(' ')] = ClassSpace;
+        c[static_cast<unsigned char>('\t')] = ClassSpace;
+        c[static_cast<unsigned char>('\r')] = ClassSpace;
+        c[static_cast<unsigned char>('\f')] = ClassSpace;
+        c[static_cast<unsigned char>('\v')] = ClassSpace;
+        for (int i = 'a'; i <= 'z'; ++i)
+            c[i] = ClassIdStart;
+        for (int i = 'A'; i <= 'Z'; ++i)
+            c[i] = ClassIdStart;
+        c[static_cast<unsigned char>('_')] = ClassIdStart;
+        for (int i = 0x80; i < 256; ++i)
+            c[i] = ClassIdStart;
+        for (int i = '0'; i <= '9'; ++i)
+            c[i] = ClassDigit;
+    }
+};
+
+inline constexpr CClassTable kClass;
+
+inline bool IsSpace(unsigned char c)
+{
+    return kClass.c[c] == ClassSpace;
+}
+inline bool IsIdStart(unsigned char c)
+{
+    return kClass.c[c] == ClassIdStart;
+}
+inline bool IsDigit(unsigned char c)
+{
+    return kClass.c[c] == ClassDigit;
+}
+inline bool IsWordChar(unsigned char c)
+{
+    return kClass.c[c] >= ClassIdStart;
+}
+inline bool IsHexDigit(unsigned char c)
+{
+    return IsDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+inline unsigned char ClosingDelimiter(unsigned char open)
+{
+    switch (open)
+    {
+    case '(':
+        return ')';
+    case '[':
+        return ']';
+    case '{':
+        return '}';
+    case '<':
+        return '>';
+    default:
+        return open;
+    }
+}
+
+constexpr int kMaxHeredocsPerLine = 16;
+
+// One line's pass: its text, the runs it appends and the state it carries, with the readers of
+// delimited text, here-documents, POD and formats (PerlLexerQuotes.cpp). CLineLexer in
+// PerlLexer.cpp adds the reading of code; it is local to that file so that the compiler keeps
+// the hot loop of code in line. Keeps the colour of the run being built and appends a run only
+// where the colour changes.
+class CLineScan
+{
+public:
+    CLineScan(const char* chars, int length, TextBlock* runs, int& runCount)
+        : m_s(reinterpret_cast<const unsigned char*>(chars)), m_n(length), m_pRuns(runs),
+          m_nCount(runCount)
+    {
+        if (m_pRuns != nullptr && m_nCount < 0)
+            m_nCount = 0;
+        m_nBase = m_nCount;
+    }
+
+protected:
+    // ---- runs
+    void Mark(int pos, int color)
+    {
+        if (m_pRuns == nullptr || color == m_nColor || pos >= m_n)
+            return;
+        m_nColor = color;
+        if (m_nCount > m_nBase && m_pRuns[m_nCount - 1].start == pos)
+        {
+            // Nothing was drawn in the previous colour: replace it, and merge with the run
+            // before when that has the same colour.
+            if (m_nCount - 1 > m_nBase && m_pRuns[m_nCount - 2].color == color)
+                --m_nCount;
+            else
+                m_pRuns[m_nCount - 1].color = color;
+            return;
+        }
+        if (m_nCount == 0 || m_pRuns[m_nCount - 1].start <= pos)
+            m_pRuns[m_nCount++] = TextBlock{pos, color};
+    }
+
+    // ---- whole-line modes
+    ParseCookie HeredocLine(ParseCookie start);
+    ParseCookie PodLine();
+    ParseCookie FormatLine();
+
+    // ---- inside one line
+    void Quote();
+    void Gap();
+    inline void EndOfPart(); // only Quote() ends a part: kept in line there
+    void StartQuote(int at, unsigned kind, unsigned char open)
+    {
+        Mark(at, ColorString);
+        m_st.mode = ModeQuote;
+        m_st.kind = kind;
+        m_st.open = open;
+        m_st.depth = 1;
+        m_close = ClosingDelimiter(open);
+    }
+    void QuoteOperator(int wordStart, unsigned kind);
+    bool Heredoc();
+    bool FormatStart(int wordEnd);
+    void SkipFlags();
+    void CommentToEnd()
+    {
+        Mark(m_pos, ColorComment);
+        m_pos = m_n;
+    }
+    int SkipSpaces(int p) const
+    {
+        while (p < m_n && IsSpace(m_s[p]))
+            ++p;
+        return p;
+    }
+
+    const unsigned char* m_s;
+    int m_n;
+    int m_pos = 0;
+    TextBlock* m_pRuns;
+    int& m_nCount;
+    int m_nBase = 0;
+    int m_nColor = -1;
+
+    CInlineState m_st;
+    unsigned char m_close = 0;
+    // What the token before was, for the few words whose meaning depends on it.
+    unsigned char m_last = 0; // last significant character: ')', '{', '-' of "->", 'w' word...
+    bool m_bArrow = false;    // just after "->": a method name, never a keyword
+    bool m_bNameNext = false; // just after sub, package, use, no, require
+
+    struct CHeredocMark
+    {
+        int from;
+        int length;
+        bool indented;
+    };
+    CHeredocMark m_aHeredocs[kMaxHeredocsPerLine];
+    int m_nHeredocs = 0;
+};
 
 } // namespace perllex
