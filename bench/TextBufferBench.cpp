@@ -189,6 +189,46 @@ BENCHMARK(BM_SaveFile)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
+// Turning 100 MB of lines into bytes, without the disk: saved to a file in memory
+// (/dev/shm, where the flush costs nothing), as loaded (unchanged lines go out from the
+// loaded bytes), with one line typed in the middle, and in another style (every line on its
+// own).
+void BM_SaveToMemory(benchmark::State& state)
+{
+    const int how = static_cast<int>(state.range(0));
+    static const char* const kLabels[] = {"100 MB as loaded", "100 MB one line typed",
+                                          "100 MB as CR LF"};
+    state.SetLabel(kLabels[how]);
+    CTextBuffer b;
+    if (!b.LoadFile(Files().m_paths[2].c_str()))
+        state.SkipWithError("load failed");
+    if (how == 1)
+    {
+        int endLine = 0, endChar = 0;
+        b.InsertText(nullptr, b.GetLineCount() / 2, 0, "# typed\n", endLine, endChar);
+    }
+    const std::string path = "/dev/shm/tarnel-bench-" + std::to_string(getpid()) + "-saved.pl";
+    std::vector<double> saves;
+    for (auto _ : state)
+    {
+        auto start = std::chrono::steady_clock::now();
+        bool ok = b.SaveFile(path.c_str(), how == 2 ? CrlfDos : CrlfDetect, false);
+        double t = Seconds(start);
+        state.SetIterationTime(t);
+        saves.push_back(t);
+        if (!ok)
+            state.SkipWithError("save failed");
+    }
+    std::remove(path.c_str());
+    state.counters["median_ms"] = Median(saves) * 1e3;
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * Files().m_nBytes[2]));
+}
+BENCHMARK(BM_SaveToMemory)
+    ->DenseRange(0, 2)
+    ->MinTime(2)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
 // A loaded text with one (idle) view attached, kept until exit: loading 100 MB once.
 struct CEditFixture
 {

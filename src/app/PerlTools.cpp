@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 #include <vector>
 
 #include <fcntl.h>
@@ -19,6 +20,7 @@
 #include "perl/PerlView.h"
 #include "platform/Profile.h"
 #include "resources/StringTable.h"
+#include "textbuffer/TextSerializer.h"
 
 namespace
 {
@@ -67,6 +69,19 @@ void ReplaceAll(std::string& text, const std::string& from, const std::string& t
     for (std::size_t at = text.find(from); at != std::string::npos;
          at = text.find(from, at + to.size()))
         text.replace(at, from.size(), to);
+}
+
+// Whether the bytes still to come from text are exactly `expected`.
+bool HoldsExactly(CTextSerializer&& text, std::string_view expected)
+{
+    std::string_view piece;
+    while (text.NextPiece(piece))
+    {
+        if (expected.substr(0, piece.size()) != piece)
+            return false;
+        expected.remove_prefix(piece.size());
+    }
+    return expected.empty();
 }
 
 int ProfileValue(const char* entry, int nDefault, int low, int high)
@@ -178,19 +193,21 @@ bool CPerlTools::Run(PerlTool tool, CPerlView* view)
         else if (last > 0 && buffer->GetLineLength(last) == 0)
             --last; // the empty line after the final line break is no line of code
     }
-    std::string text;
-    buffer->GetText(first, 0, last, buffer->GetLineLength(last), text, "\n");
-    if (tool == PerlTool::Tidy)
+    // Tidy's lines end with a line break each: they are compared with its output.
+    const bool bTidy = tool == PerlTool::Tidy;
+    const auto copy = [&]() { return CTextSerializer(*buffer, CrlfUnix, first, last, bTidy); };
+    if (bTidy)
     {
-        text += "\n";
         m_nFirstLine = first;
         m_nLastLine = last;
-        m_strTidyInput = text;
+        copy().Next(m_strTidyInput, SIZE_MAX);
     }
 
     const std::string folder = path.empty() ? std::string() : FolderOfPath(path);
     int error = 0;
-    m_strTempPath = WritePrivateCopy(folder, text, error);
+    m_strTempPath = bTidy ? WritePrivateCopy(folder, m_strTidyInput, error)
+                          : WritePrivateCopy(
+                                folder, [&](CFile& file) { return copy().WriteTo(file); }, error);
     m_strCopyName = m_strTempPath;
     if (m_strTempPath.empty())
     {
@@ -309,11 +326,9 @@ void CPerlTools::FinishTidy(const ChildProcessResult& result)
         return;
     CPerlDoc* doc = m_pView->GetDocument();
     CTextBuffer* buffer = doc->GetBuffer();
-    std::string now;
-    if (m_nLastLine < buffer->GetLineCount())
-        buffer->GetText(m_nFirstLine, 0, m_nLastLine, buffer->GetLineLength(m_nLastLine), now,
-                        "\n");
-    if (m_nLastLine >= buffer->GetLineCount() || now + "\n" != m_strTidyInput)
+    if (m_nLastLine >= buffer->GetLineCount() ||
+        !HoldsExactly(CTextSerializer(*buffer, CrlfUnix, m_nFirstLine, m_nLastLine, true),
+                      m_strTidyInput))
     {
         Report(IDS_TIDY_TEXT_CHANGED);
         return;

@@ -122,7 +122,7 @@ void CRecoveryManager::OnTimer()
             m_store.Cancel();
             m_pWriting = nullptr;
         }
-        else if (!m_store.Step(doc->m_buffer, m_nPieceBytes))
+        else if (!m_store.Step(m_nPieceBytes))
         {
             m_pWriting = nullptr;
             if (m_store.IsWriting() && m_store.Finish())
