@@ -10,6 +10,7 @@ namespace
 {
 constexpr std::size_t kWriteBuffer = 1 << 20;
 constexpr std::size_t kDirectWrite = 65536; // pieces this long skip the write buffer
+constexpr int kRunSearch = 65536;           // lines looked at for one run of loaded lines
 
 CrlfStyle StyleFor(const CTextBuffer& buffer, CrlfStyle style)
 {
@@ -54,21 +55,27 @@ void CTextSerializer::Advance(std::size_t bytes)
     }
 }
 
+bool CTextSerializer::InRun()
+{
+    if (m_bRuns && m_nLine >= m_nRunEnd && m_nLine != m_nRunFrom)
+    {
+        // The last line's ending (when wanted) is left to the single lines: a loaded last
+        // line of the text has none in the loaded bytes. A run is sought so far at a time
+        // that no piece holds up the program for long.
+        m_nRunFrom = m_nLine;
+        m_nRunEnd = m_lines.LoadedRunEnd(m_nLine, m_eol.data(), static_cast<int>(m_eol.size()),
+                                         m_nLine + std::min(m_nLast - m_nLine, kRunSearch));
+    }
+    return m_nLine < m_nRunEnd;
+}
+
 bool CTextSerializer::NextPiece(std::string_view& piece, std::size_t maxBytes)
 {
     Advance(0); // past an empty last line
     if (m_nLine > m_nLast)
         return false;
     maxBytes = std::max<std::size_t>(maxBytes, 1);
-    if (m_bRuns && m_nLine >= m_nRunEnd && m_nLine != m_nRunFrom)
-    {
-        // The last line's ending (when wanted) is left to the single lines: a loaded last
-        // line of the text has none in the loaded bytes.
-        m_nRunFrom = m_nLine;
-        m_nRunEnd = std::min(
-            m_lines.LoadedRunEnd(m_nLine, m_eol.data(), static_cast<int>(m_eol.size())), m_nLast);
-    }
-    if (m_nLine < m_nRunEnd)
+    if (InRun())
     {
         const char* begin = m_lines.Chars(m_nLine) + m_nOffset;
         const auto size = static_cast<std::size_t>(m_lines.Chars(m_nRunEnd) - begin);
@@ -113,8 +120,30 @@ bool CTextSerializer::WriteTo(CFile& file)
         return ok;
     };
     std::string_view piece;
-    while (NextPiece(piece))
+    for (;;)
     {
+        // A line of its own and its ending go straight into the buffer: after many edits,
+        // or in another style than loaded, that is every line.
+        if (m_nOffset == 0 && m_nLine <= m_nLast && !InRun())
+        {
+            const auto length = static_cast<std::size_t>(m_lines.Length(m_nLine));
+            if (length < kDirectWrite)
+            {
+                if (!buffer)
+                    buffer.reset(new char[kWriteBuffer]);
+                if (length + m_eol.size() > kWriteBuffer - used && !flush())
+                    return false;
+                std::memcpy(buffer.get() + used, m_lines.Chars(m_nLine), length);
+                used += length;
+                if (HasEnding(m_nLine))
+                    for (char c : m_eol)
+                        buffer[used++] = c;
+                ++m_nLine;
+                continue;
+            }
+        }
+        if (!NextPiece(piece))
+            break;
         // Long pieces (mostly runs of loaded lines) go out as they lie; short ones gather.
         if (piece.size() >= kDirectWrite)
         {

@@ -41,6 +41,8 @@ private:
     bool HasEnding(int line) const { return line < m_nLast || m_bFinalBreak; }
     std::size_t UnitLength(int line) const;
     void Advance(std::size_t bytes);
+    // Whether the current line lies in a run of loaded lines (found when needed).
+    bool InRun();
 
     const CLineStore& m_lines;
     CrlfStyle m_nStyle;
