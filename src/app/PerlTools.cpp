@@ -12,7 +12,6 @@
 #include <unistd.h>
 
 #include "app/OutputPane.h"
-#include "framework/DocTemplate.h"
 #include "framework/WinApp.h"
 #include "os/File.h"
 #include "os/PrivateFiles.h"
@@ -154,7 +153,7 @@ bool CPerlTools::Run(PerlTool tool, CPerlView* view)
     m_output.Clear(doc);
     m_tool = tool;
     m_pView = view;
-    m_pDoc = doc;
+    m_nDocSerial = doc->GetSerial();
     const ToolInfo info = InfoOf(tool);
     m_strProgramName = info.program;
     const std::string path = doc->GetPathName();
@@ -258,19 +257,19 @@ void CPerlTools::Stop()
         m_process->Kill();
 }
 
-bool CPerlTools::TargetStillOpen() const
+CPerlView* CPerlTools::TargetView() const
 {
-    CWinApp* app = AfxGetApp();
-    if (!app || !m_pDoc)
-        return false;
-    for (const auto& t : app->GetDocTemplates())
-        for (CDocument* doc : t->GetDocuments())
-            if (doc == m_pDoc)
-            {
-                const auto& views = doc->GetViews();
-                return std::find(views.begin(), views.end(), m_pView) != views.end();
-            }
-    return false;
+    CPerlView* target = nullptr;
+    ForEachPerlDoc(
+        [&](CPerlDoc& doc)
+        {
+            if (doc.GetSerial() != m_nDocSerial)
+                return;
+            for (CView* view : doc.GetViews())
+                if (view == m_pView)
+                    target = dynamic_cast<CPerlView*>(view);
+        });
+    return target;
 }
 
 std::string CPerlTools::ForDisplay(const std::string& text) const
@@ -322,10 +321,10 @@ void CPerlTools::FinishTidy(const ChildProcessResult& result)
         Report(IDS_TIDY_FAILED);
         return;
     }
-    if (!TargetStillOpen())
+    CPerlView* view = TargetView();
+    if (!view)
         return;
-    CPerlDoc* doc = m_pView->GetDocument();
-    CTextBuffer* buffer = doc->GetBuffer();
+    CTextBuffer* buffer = view->GetDocument()->GetBuffer();
     if (m_nLastLine >= buffer->GetLineCount() ||
         !HoldsExactly(CTextSerializer(*buffer, CrlfUnix, m_nFirstLine, m_nLastLine, true),
                       m_strTidyInput))
@@ -351,16 +350,16 @@ void CPerlTools::FinishTidy(const ChildProcessResult& result)
 
     int endLine = 0, endChar = 0;
     buffer->OpenUndoGroup();
-    bool ok = buffer->DeleteText(m_pView, m_nFirstLine, 0, m_nLastLine,
+    bool ok = buffer->DeleteText(view, m_nFirstLine, 0, m_nLastLine,
                                  buffer->GetLineLength(m_nLastLine), EditReplace);
-    ok = ok && buffer->InsertText(m_pView, m_nFirstLine, 0, tidied.c_str(), endLine, endChar,
-                                  EditReplace);
-    buffer->CloseUndoGroup(m_pView);
+    ok = ok &&
+         buffer->InsertText(view, m_nFirstLine, 0, tidied.c_str(), endLine, endChar, EditReplace);
+    buffer->CloseUndoGroup(view);
     const TextPos caret(0, m_nFirstLine);
-    m_pView->SetSelectionRange(caret, caret);
-    m_pView->SetAnchorPos(caret);
-    m_pView->MoveCaretTo(caret);
-    m_pView->ScrollIntoView(caret);
+    view->SetSelectionRange(caret, caret);
+    view->SetAnchorPos(caret);
+    view->MoveCaretTo(caret);
+    view->ScrollIntoView(caret);
     Report(ok ? IDS_TIDY_DONE : IDS_TIDY_FAILED);
 }
 

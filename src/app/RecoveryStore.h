@@ -52,7 +52,6 @@ public:
     // The end of the run; bClean removes the run's folder with everything in it.
     void Close(bool bClean);
     const std::string& Folder() const { return m_strFolder; }
-    int NewSerial() { return ++m_nLastSerial; }
 
     // Writing a document's copy a piece at a time, so that a large text never holds up
     // the program for long. Begin takes the buffer and what the info says; the buffer must
@@ -97,7 +96,6 @@ private:
     std::string m_strRoot;
     std::string m_strFolder;
     int m_nLock = -1;
-    int m_nLastSerial = 0;
     std::unique_ptr<CJob> m_pJob;
     int m_nLastText = 0;
     std::map<int, std::string> m_texts; // serial -> the text its info names
