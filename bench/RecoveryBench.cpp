@@ -84,7 +84,7 @@ void BM_RecoveryCopyOf100MB(benchmark::State& state)
         while (more)
         {
             t0 = Clock::now();
-            more = store.Step(buffer, kRecoveryPieceBytes);
+            more = store.Step(kRecoveryPieceBytes);
             longest = std::max(longest, Ms(Clock::now() - t0));
         }
         t0 = Clock::now();

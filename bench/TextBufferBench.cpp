@@ -1,6 +1,7 @@
 // Speed and memory of the text buffer on Perl files of 100 KB, 10 MB and 100 MB: loading
-// (beside `wc -l`), saving (beside `cp` and `sync`), memory after loading, and the cost of
-// single edits and their undo, at one place and at random places.
+// (beside `wc -l`), saving (beside `cp` and `sync`, and to memory), the tools' private copy,
+// memory after loading, and the cost of single edits and their undo, at one place and at
+// random places.
 
 #include <benchmark/benchmark.h>
 
@@ -15,7 +16,10 @@
 #include <vector>
 
 #include "PerlCorpus.h"
+#include "os/File.h"
+#include "os/PrivateFiles.h"
 #include "textbuffer/TextBuffer.h"
+#include "textbuffer/TextSerializer.h"
 #include "textview/TextView.h"
 
 namespace
@@ -186,6 +190,90 @@ void BM_SaveFile(benchmark::State& state)
 BENCHMARK(BM_SaveFile)
     ->ArgsProduct({{0, 1, 2}, {0, 1}})
     ->MinTime(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// Turning 100 MB of lines into bytes, without the disk: saved to a file in memory
+// (/dev/shm, where the flush costs nothing), as loaded (unchanged lines go out from the
+// loaded bytes), with one line typed in the middle, and in another style (every line on its
+// own).
+void BM_SaveToMemory(benchmark::State& state)
+{
+    const int how = static_cast<int>(state.range(0));
+    static const char* const kLabels[] = {"100 MB as loaded", "100 MB one line typed",
+                                          "100 MB as CR LF"};
+    state.SetLabel(kLabels[how]);
+    CTextBuffer b;
+    if (!b.LoadFile(Files().m_paths[2].c_str()))
+        state.SkipWithError("load failed");
+    if (how == 1)
+    {
+        int endLine = 0, endChar = 0;
+        b.InsertText(nullptr, b.GetLineCount() / 2, 0, "# typed\n", endLine, endChar);
+    }
+    const std::string path = "/dev/shm/tarnel-bench-" + std::to_string(getpid()) + "-saved.pl";
+    std::vector<double> saves;
+    for (auto _ : state)
+    {
+        auto start = std::chrono::steady_clock::now();
+        bool ok = b.SaveFile(path.c_str(), how == 2 ? CrlfDos : CrlfDetect, false);
+        double t = Seconds(start);
+        state.SetIterationTime(t);
+        saves.push_back(t);
+        if (!ok)
+            state.SkipWithError("save failed");
+    }
+    std::remove(path.c_str());
+    state.counters["median_ms"] = Median(saves) * 1e3;
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * Files().m_nBytes[2]));
+}
+BENCHMARK(BM_SaveToMemory)
+    ->DenseRange(0, 2)
+    ->MinTime(2)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// The tools' private copy of 100 MB with one line typed (lines joined by LF, in /dev/shm):
+// the whole text gathered into one string first and then written, as it once was, beside
+// the serializer writing it as it goes.
+void BM_ToolsCopy(benchmark::State& state)
+{
+    const bool streamed = state.range(0) != 0;
+    state.SetLabel(streamed ? "100 MB streamed" : "100 MB gathered first");
+    CTextBuffer b;
+    if (!b.LoadFile(Files().m_paths[2].c_str()))
+        state.SkipWithError("load failed");
+    int endLine = 0, endChar = 0;
+    b.InsertText(nullptr, b.GetLineCount() / 2, 0, "# typed\n", endLine, endChar);
+    const int last = b.GetLineCount() - 1;
+    std::vector<double> times;
+    for (auto _ : state)
+    {
+        auto start = std::chrono::steady_clock::now();
+        int error = 0;
+        std::string path;
+        if (streamed)
+            path = WritePrivateCopy(
+                "/dev/shm", [&](CFile& file) { return CTextSerializer(b, CrlfUnix).WriteTo(file); },
+                error);
+        else
+        {
+            std::string text;
+            b.GetText(0, 0, last, b.GetLineLength(last), text, "\n");
+            path = WritePrivateCopy("/dev/shm", text, error);
+        }
+        double t = Seconds(start);
+        state.SetIterationTime(t);
+        times.push_back(t);
+        if (path.empty())
+            state.SkipWithError("no copy");
+        std::remove(path.c_str());
+    }
+    state.counters["median_ms"] = Median(times) * 1e3;
+}
+BENCHMARK(BM_ToolsCopy)
+    ->DenseRange(0, 1)
+    ->MinTime(2)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 

@@ -6,7 +6,6 @@
 #include "app/EditorApp.h"
 #include "app/SplashWindow.h"
 #include "app/ToolSettingsDialog.h"
-#include "framework/DocTemplate.h"
 #include "framework/Document.h"
 #include "framework/MessageBoxBatch.h"
 #include "framework/Resources.h"
@@ -246,23 +245,22 @@ void CMainFrame::OnIdleUpdateCmdUI()
 
 void CMainFrame::JumpToDocumentLine(CDocument* doc, int line)
 {
-    CWinApp* app = AfxGetApp();
-    if (!app || !doc || line < 1)
+    if (!doc || line < 1)
         return;
-    for (const auto& t : app->GetDocTemplates())
-        for (CDocument* open : t->GetDocuments())
+    // The document may have been closed since its line was listed.
+    CPerlView* view = nullptr;
+    ForEachPerlDoc(
+        [&](CPerlDoc& open)
         {
-            if (open != doc || doc->GetViews().empty())
-                continue;
-            auto* view = dynamic_cast<CPerlView*>(doc->GetViews().front());
-            if (!view)
-                return;
-            if (auto* child = dynamic_cast<CMDIChildWnd*>(view->GetParentFrame()))
-                MDIActivate(child);
-            view->JumpToLine(line - 1);
-            view->SetFocus();
-            return;
-        }
+            if (&open == doc && !open.GetViews().empty())
+                view = dynamic_cast<CPerlView*>(open.GetViews().front());
+        });
+    if (!view)
+        return;
+    if (auto* child = dynamic_cast<CMDIChildWnd*>(view->GetParentFrame()))
+        MDIActivate(child);
+    view->JumpToLine(line - 1);
+    view->SetFocus();
 }
 
 void CMainFrame::RunTool(PerlTool tool)
@@ -336,11 +334,13 @@ void CMainFrame::OnViewLineNumbers()
     const bool bShow = !ShowLineNumbers();
     app->WriteProfileInt(kSettingsSection, kLineNumbersEntry, bShow ? 1 : 0);
     // Every open view follows; new ones read the setting when they are made.
-    for (const auto& t : app->GetDocTemplates())
-        for (CDocument* doc : t->GetDocuments())
-            for (CView* view : doc->GetViews())
+    ForEachPerlDoc(
+        [bShow](CPerlDoc& doc)
+        {
+            for (CView* view : doc.GetViews())
                 if (auto* textView = dynamic_cast<CPerlView*>(view))
                     textView->SetShowLineNumbers(bShow);
+        });
 }
 
 void CMainFrame::OnUpdateViewLineNumbers(CCmdUI* pCmdUI)

@@ -5,13 +5,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 #include <vector>
 
 #include <fcntl.h>
 #include <unistd.h>
 
 #include "app/OutputPane.h"
-#include "framework/DocTemplate.h"
 #include "framework/WinApp.h"
 #include "os/File.h"
 #include "os/PrivateFiles.h"
@@ -19,6 +19,7 @@
 #include "perl/PerlView.h"
 #include "platform/Profile.h"
 #include "resources/StringTable.h"
+#include "textbuffer/TextSerializer.h"
 
 namespace
 {
@@ -67,6 +68,19 @@ void ReplaceAll(std::string& text, const std::string& from, const std::string& t
     for (std::size_t at = text.find(from); at != std::string::npos;
          at = text.find(from, at + to.size()))
         text.replace(at, from.size(), to);
+}
+
+// Whether the bytes still to come from text are exactly `expected`.
+bool HoldsExactly(CTextSerializer&& text, std::string_view expected)
+{
+    std::string_view piece;
+    while (text.NextPiece(piece))
+    {
+        if (expected.substr(0, piece.size()) != piece)
+            return false;
+        expected.remove_prefix(piece.size());
+    }
+    return expected.empty();
 }
 
 int ProfileValue(const char* entry, int nDefault, int low, int high)
@@ -139,7 +153,7 @@ bool CPerlTools::Run(PerlTool tool, CPerlView* view)
     m_output.Clear(doc);
     m_tool = tool;
     m_pView = view;
-    m_pDoc = doc;
+    m_nDocSerial = doc->GetSerial();
     const ToolInfo info = InfoOf(tool);
     m_strProgramName = info.program;
     const std::string path = doc->GetPathName();
@@ -178,19 +192,21 @@ bool CPerlTools::Run(PerlTool tool, CPerlView* view)
         else if (last > 0 && buffer->GetLineLength(last) == 0)
             --last; // the empty line after the final line break is no line of code
     }
-    std::string text;
-    buffer->GetText(first, 0, last, buffer->GetLineLength(last), text, "\n");
-    if (tool == PerlTool::Tidy)
+    // Tidy's lines end with a line break each: they are compared with its output.
+    const bool bTidy = tool == PerlTool::Tidy;
+    const auto copy = [&]() { return CTextSerializer(*buffer, CrlfUnix, first, last, bTidy); };
+    if (bTidy)
     {
-        text += "\n";
         m_nFirstLine = first;
         m_nLastLine = last;
-        m_strTidyInput = text;
+        copy().Next(m_strTidyInput, SIZE_MAX);
     }
 
     const std::string folder = path.empty() ? std::string() : FolderOfPath(path);
     int error = 0;
-    m_strTempPath = WritePrivateCopy(folder, text, error);
+    m_strTempPath = bTidy ? WritePrivateCopy(folder, m_strTidyInput, error)
+                          : WritePrivateCopy(
+                                folder, [&](CFile& file) { return copy().WriteTo(file); }, error);
     m_strCopyName = m_strTempPath;
     if (m_strTempPath.empty())
     {
@@ -241,19 +257,19 @@ void CPerlTools::Stop()
         m_process->Kill();
 }
 
-bool CPerlTools::TargetStillOpen() const
+CPerlView* CPerlTools::TargetView() const
 {
-    CWinApp* app = AfxGetApp();
-    if (!app || !m_pDoc)
-        return false;
-    for (const auto& t : app->GetDocTemplates())
-        for (CDocument* doc : t->GetDocuments())
-            if (doc == m_pDoc)
-            {
-                const auto& views = doc->GetViews();
-                return std::find(views.begin(), views.end(), m_pView) != views.end();
-            }
-    return false;
+    CPerlView* target = nullptr;
+    ForEachPerlDoc(
+        [&](CPerlDoc& doc)
+        {
+            if (doc.GetSerial() != m_nDocSerial)
+                return;
+            for (CView* view : doc.GetViews())
+                if (view == m_pView)
+                    target = dynamic_cast<CPerlView*>(view);
+        });
+    return target;
 }
 
 std::string CPerlTools::ForDisplay(const std::string& text) const
@@ -305,15 +321,13 @@ void CPerlTools::FinishTidy(const ChildProcessResult& result)
         Report(IDS_TIDY_FAILED);
         return;
     }
-    if (!TargetStillOpen())
+    CPerlView* view = TargetView();
+    if (!view)
         return;
-    CPerlDoc* doc = m_pView->GetDocument();
-    CTextBuffer* buffer = doc->GetBuffer();
-    std::string now;
-    if (m_nLastLine < buffer->GetLineCount())
-        buffer->GetText(m_nFirstLine, 0, m_nLastLine, buffer->GetLineLength(m_nLastLine), now,
-                        "\n");
-    if (m_nLastLine >= buffer->GetLineCount() || now + "\n" != m_strTidyInput)
+    CTextBuffer* buffer = view->GetDocument()->GetBuffer();
+    if (m_nLastLine >= buffer->GetLineCount() ||
+        !HoldsExactly(CTextSerializer(*buffer, CrlfUnix, m_nFirstLine, m_nLastLine, true),
+                      m_strTidyInput))
     {
         Report(IDS_TIDY_TEXT_CHANGED);
         return;
@@ -336,16 +350,16 @@ void CPerlTools::FinishTidy(const ChildProcessResult& result)
 
     int endLine = 0, endChar = 0;
     buffer->OpenUndoGroup();
-    bool ok = buffer->DeleteText(m_pView, m_nFirstLine, 0, m_nLastLine,
+    bool ok = buffer->DeleteText(view, m_nFirstLine, 0, m_nLastLine,
                                  buffer->GetLineLength(m_nLastLine), EditReplace);
-    ok = ok && buffer->InsertText(m_pView, m_nFirstLine, 0, tidied.c_str(), endLine, endChar,
-                                  EditReplace);
-    buffer->CloseUndoGroup(m_pView);
+    ok = ok &&
+         buffer->InsertText(view, m_nFirstLine, 0, tidied.c_str(), endLine, endChar, EditReplace);
+    buffer->CloseUndoGroup(view);
     const TextPos caret(0, m_nFirstLine);
-    m_pView->SetSelectionRange(caret, caret);
-    m_pView->SetAnchorPos(caret);
-    m_pView->MoveCaretTo(caret);
-    m_pView->ScrollIntoView(caret);
+    view->SetSelectionRange(caret, caret);
+    view->SetAnchorPos(caret);
+    view->MoveCaretTo(caret);
+    view->ScrollIntoView(caret);
     Report(ok ? IDS_TIDY_DONE : IDS_TIDY_FAILED);
 }
 

@@ -13,7 +13,7 @@
 
 class COutputPane;
 class CPerlView;
-class CDocument;
+class CView;
 
 enum class PerlTool
 {
@@ -49,8 +49,8 @@ public:
 
 private:
     void OnFinished(const ChildProcessResult& result);
-    // Whether the document and view the tool started on are still open.
-    bool TargetStillOpen() const;
+    // The view the tool started on, while it and its document are still open; else null.
+    CPerlView* TargetView() const;
     void FinishTidy(const ChildProcessResult& result);
     void RemoveTempFile();
     // The tool's output with the temporary file's name replaced by the document's.
@@ -60,8 +60,11 @@ private:
     COutputPane& m_output;
     std::unique_ptr<IChildProcess> m_process;
     PerlTool m_tool = PerlTool::CheckSyntax;
-    CPerlView* m_pView = nullptr;
-    CDocument* m_pDoc = nullptr;
+    // The document is found again by its serial, then the view among that document's own:
+    // m_pView is only compared, never followed. So a tool never writes into a document it
+    // did not start on, even one made where the closed one was, nor through a closed window.
+    int m_nDocSerial = 0;
+    const CView* m_pView = nullptr;
     std::string m_strTempPath; // while the copy exists
     std::string m_strCopyName; // its name, as the tool's messages give it
     std::string m_strDisplayName;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
-#include <vector>
 
 #include "framework/DocTemplate.h"
 #include "framework/MessageBoxBatch.h"
@@ -13,17 +12,17 @@
 
 namespace
 {
-std::vector<CPerlDoc*> OpenPerlDocuments()
+CPerlDoc* FindDocument(int serial)
 {
-    std::vector<CPerlDoc*> docs;
-    if (CWinApp* app = AfxGetApp())
-        for (const auto& t : app->GetDocTemplates())
-            for (CDocument* doc : t->GetDocuments())
-                if (auto* perl = dynamic_cast<CPerlDoc*>(doc))
-                    docs.push_back(perl);
-    return docs;
+    CPerlDoc* found = nullptr;
+    ForEachPerlDoc(
+        [&](CPerlDoc& doc)
+        {
+            if (doc.GetSerial() == serial)
+                found = &doc;
+        });
+    return found;
 }
-
 } // namespace
 
 CRecoveryManager::~CRecoveryManager()
@@ -46,26 +45,45 @@ void CRecoveryManager::Stop(bool bClean)
     if (m_pTimerWnd && m_bArmed)
         m_pTimerWnd->KillTimer(kRecoveryTimerId);
     m_bArmed = false;
-    m_pWriting = nullptr;
+    m_nWriting = 0;
     m_store.Close(bClean);
+}
+
+CRecoveryManager::CDocCopy CRecoveryManager::CopyOf(const CPerlDoc& doc) const
+{
+    const auto it = m_copies.find(doc.GetSerial());
+    return it == m_copies.end() ? CDocCopy() : it->second;
+}
+
+bool CRecoveryManager::IsDue(CPerlDoc& doc) const
+{
+    const CDocCopy copy = CopyOf(doc);
+    return doc.IsModified() && !(copy.m_bWritten && copy.m_nWrittenVersion == copy.m_nVersion);
 }
 
 void CRecoveryManager::Unwrite(CPerlDoc* doc)
 {
-    if (m_pWriting == doc)
+    const int serial = doc->GetSerial();
+    if (m_nWriting == serial)
     {
         m_store.Cancel();
-        m_pWriting = nullptr;
+        m_nWriting = 0;
     }
-    if (doc->m_bRecoveryWritten)
-        m_store.Remove(doc->m_nRecoverySerial);
-    doc->m_bRecoveryWritten = false;
+    const auto it = m_copies.find(serial);
+    if (it != m_copies.end() && it->second.m_bWritten)
+    {
+        m_store.Remove(serial);
+        it->second.m_bWritten = false;
+    }
 }
 
 void CRecoveryManager::OnDocumentChanged(CPerlDoc* doc)
 {
+    CDocCopy& copy = m_copies[doc->GetSerial()];
+    ++copy.m_nVersion;
+    copy.m_tLastChange = std::chrono::steady_clock::now();
     // Back at the saved text (a save, an undo): no copy is needed.
-    if (!doc->IsModified() && (doc->m_bRecoveryWritten || m_pWriting == doc))
+    if (!doc->IsModified() && (copy.m_bWritten || m_nWriting == doc->GetSerial()))
         Unwrite(doc);
     if (!m_bArmed && doc->IsModified())
         Schedule();
@@ -74,6 +92,7 @@ void CRecoveryManager::OnDocumentChanged(CPerlDoc* doc)
 void CRecoveryManager::OnDocumentClosed(CPerlDoc* doc)
 {
     Unwrite(doc);
+    m_copies.erase(doc->GetSerial());
 }
 
 void CRecoveryManager::Schedule()
@@ -81,22 +100,22 @@ void CRecoveryManager::Schedule()
     if (!m_pTimerWnd)
         return;
     int wait = -1;
-    if (m_pWriting)
+    if (m_nWriting != 0)
         wait = 0; // the next piece at the next turn of the loop
     else
     {
         const auto now = std::chrono::steady_clock::now();
-        for (CPerlDoc* doc : OpenPerlDocuments())
-        {
-            if (!doc->IsModified() ||
-                (doc->m_bRecoveryWritten && doc->m_nRecoveredVersion == doc->m_nVersion))
-                continue;
-            const auto rested =
-                std::chrono::duration_cast<std::chrono::milliseconds>(now - doc->m_tLastChange)
-                    .count();
-            const int left = static_cast<int>(std::max<long long>(0, m_nDelayMs - rested));
-            wait = wait < 0 ? left : std::min(wait, left);
-        }
+        ForEachPerlDoc(
+            [&](CPerlDoc& doc)
+            {
+                if (!IsDue(doc))
+                    return;
+                const auto rested = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                        now - CopyOf(doc).m_tLastChange)
+                                        .count();
+                const int left = static_cast<int>(std::max<long long>(0, m_nDelayMs - rested));
+                wait = wait < 0 ? left : std::min(wait, left);
+            });
     }
     if (wait < 0)
     {
@@ -113,52 +132,50 @@ void CRecoveryManager::OnTimer()
 {
     if (!m_store.IsOpen())
         return;
-    if (m_pWriting)
+    if (m_nWriting != 0)
     {
-        CPerlDoc* doc = m_pWriting;
-        if (doc->m_nVersion != m_nWritingVersion || !doc->IsModified())
+        CPerlDoc* doc = FindDocument(m_nWriting);
+        CDocCopy* copy = doc ? &m_copies[m_nWriting] : nullptr;
+        if (!copy || copy->m_nVersion != m_nWritingVersion || !doc->IsModified())
         {
             // Changed while being written: the next rest writes it again.
             m_store.Cancel();
-            m_pWriting = nullptr;
+            m_nWriting = 0;
         }
-        else if (!m_store.Step(doc->m_buffer, m_nPieceBytes))
+        else if (!m_store.Step(m_nPieceBytes))
         {
-            m_pWriting = nullptr;
+            m_nWriting = 0;
             if (m_store.IsWriting() && m_store.Finish())
             {
-                doc->m_bRecoveryWritten = true;
-                doc->m_nRecoveredVersion = m_nWritingVersion;
+                copy->m_bWritten = true;
+                copy->m_nWrittenVersion = m_nWritingVersion;
             }
             else
             {
                 // A failure (a full disk): tried again after the next change.
                 std::fputs("Tarnel: a copy of unsaved work could not be written.\n", stderr);
-                doc->m_nRecoveredVersion = m_nWritingVersion;
+                copy->m_nWrittenVersion = m_nWritingVersion;
             }
         }
         Schedule();
         return;
     }
     const auto now = std::chrono::steady_clock::now();
-    for (CPerlDoc* doc : OpenPerlDocuments())
-    {
-        if (!doc->IsModified() ||
-            (doc->m_bRecoveryWritten && doc->m_nRecoveredVersion == doc->m_nVersion) ||
-            now - doc->m_tLastChange < std::chrono::milliseconds(m_nDelayMs))
-            continue;
-        if (doc->m_nRecoverySerial == 0)
-            doc->m_nRecoverySerial = m_store.NewSerial();
-        if (!m_store.Begin(doc->m_nRecoverySerial, doc->m_buffer, doc->GetPathName(),
-                           doc->GetTitle()))
+    ForEachPerlDoc(
+        [&](CPerlDoc& doc)
         {
-            doc->m_nRecoveredVersion = doc->m_nVersion;
-            continue;
-        }
-        m_pWriting = doc;
-        m_nWritingVersion = doc->m_nVersion;
-        break;
-    }
+            if (m_nWriting != 0 || !IsDue(doc) ||
+                now - CopyOf(doc).m_tLastChange < std::chrono::milliseconds(m_nDelayMs))
+                return;
+            CDocCopy& copy = m_copies[doc.GetSerial()];
+            if (!m_store.Begin(doc.GetSerial(), doc.m_buffer, doc.GetPathName(), doc.GetTitle()))
+            {
+                copy.m_nWrittenVersion = copy.m_nVersion;
+                return;
+            }
+            m_nWriting = doc.GetSerial();
+            m_nWritingVersion = copy.m_nVersion;
+        });
     Schedule();
 }
 
@@ -211,12 +228,11 @@ bool CRecoveryManager::Recover(CWinApp* app, const RecoveryEntry& entry)
         return false;
     }
     // The copy stays, as this run's copy of the document, until it is saved.
-    const int serial = m_store.NewSerial();
-    if (m_store.Adopt(entry, serial))
+    if (m_store.Adopt(entry, doc->GetSerial()))
     {
-        doc->m_nRecoverySerial = serial;
-        doc->m_bRecoveryWritten = true;
-        doc->m_nRecoveredVersion = doc->m_nVersion;
+        CDocCopy& copy = m_copies[doc->GetSerial()];
+        copy.m_bWritten = true;
+        copy.m_nWrittenVersion = copy.m_nVersion;
     }
     return true;
 }

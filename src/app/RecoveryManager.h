@@ -5,6 +5,9 @@
 // typing; a save, an undo back to the saved text or a close that discards the changes
 // removes it. At start-up it offers the copies that a crashed or killed run left.
 
+#include <chrono>
+#include <cstdint>
+#include <map>
 #include <string>
 
 #include "app/RecoveryStore.h"
@@ -50,6 +53,18 @@ public:
     std::size_t m_nPieceBytes = kRecoveryPieceBytes;
 
 private:
+    // What is known of one document's copy; a document is its serial (and its copy's).
+    struct CDocCopy
+    {
+        std::uint64_t m_nVersion = 0; // counts the changes
+        std::chrono::steady_clock::time_point m_tLastChange;
+        bool m_bWritten = false;             // a copy is in the recovery folder
+        std::uint64_t m_nWrittenVersion = 0; // the version that copy holds
+    };
+    // Nothing heard of a document yet: as unchanged since long ago.
+    CDocCopy CopyOf(const CPerlDoc& doc) const;
+    // Whether the document's copy is missing or older than its text.
+    bool IsDue(CPerlDoc& doc) const;
     void Schedule();
     void Unwrite(CPerlDoc* doc);
     bool Recover(CWinApp* app, const RecoveryEntry& entry);
@@ -57,6 +72,7 @@ private:
     CRecoveryStore m_store;
     CWnd* m_pTimerWnd = nullptr;
     bool m_bArmed = false;
-    CPerlDoc* m_pWriting = nullptr; // the document whose copy is being written
+    std::map<int, CDocCopy> m_copies;
+    int m_nWriting = 0; // the serial of the document whose copy is being written
     std::uint64_t m_nWritingVersion = 0;
 };

@@ -21,12 +21,12 @@
 
 #include "os/File.h"
 #include "os/PrivateFiles.h"
+#include "textbuffer/TextSerializer.h"
 
 namespace
 {
 constexpr const char* kInfoMagic = "TARNEL-RECOVERY 1\n";
 constexpr const char* kLockName = "lock";
-const char* const kLineEndings[] = {"\r\n", "\n", "\r"};
 
 void AppendField(std::string& out, const char* key, const std::string& value)
 {
@@ -143,14 +143,13 @@ std::string DefaultRecoveryFolder()
 // A copy being written: the temporary text file and where in the text writing has got to.
 struct CRecoveryStore::CJob
 {
+    explicit CJob(const CTextBuffer& buffer) : text(buffer, CrlfDetect) {}
+
     int serial = 0;
     std::string info;
     std::string name; // of the text, in the run's folder
     int fd = -1;
-    const char* eol = "\r\n";
-    std::size_t eolLength = 2;
-    int line = 0;
-    int offset = 0; // in the line; its length means the line ending is next
+    CTextSerializer text; // where in the text writing has got to
     std::string piece;
 };
 
@@ -287,16 +286,11 @@ bool CRecoveryStore::Begin(int serial, const CTextBuffer& buffer, const std::str
     Cancel();
     if (m_nLock < 0)
         return false;
-    auto job = std::make_unique<CJob>();
+    auto job = std::make_unique<CJob>(buffer);
     job->serial = serial;
-    CrlfStyle style = buffer.GetLineEndingStyle();
-    if (style < CrlfDos || style > CrlfMac)
-        style = CrlfDos;
-    job->eol = kLineEndings[style];
-    job->eolLength = std::strlen(job->eol);
     job->name = NewTextName(serial);
-    job->info =
-        MakeInfo(path, title, style, static_cast<std::int64_t>(std::time(nullptr)), job->name);
+    job->info = MakeInfo(path, title, job->text.Style(),
+                         static_cast<std::int64_t>(std::time(nullptr)), job->name);
     job->fd = ::open((m_strFolder + "/" + job->name).c_str(),
                      O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (job->fd < 0)
@@ -305,37 +299,18 @@ bool CRecoveryStore::Begin(int serial, const CTextBuffer& buffer, const std::str
     return true;
 }
 
-bool CRecoveryStore::Step(const CTextBuffer& buffer, std::size_t maxBytes)
+bool CRecoveryStore::Step(std::size_t maxBytes)
 {
     CJob* job = m_pJob.get();
     if (!job)
         return false;
-    const int count = buffer.GetLineCount();
-    job->piece.clear();
-    // Whole lines while they fit; a longer line goes in parts of maxBytes.
-    while (job->line < count && job->piece.size() < maxBytes)
-    {
-        const int length = buffer.GetLineLength(job->line);
-        if (job->offset < length)
-        {
-            const std::size_t take =
-                std::min<std::size_t>(static_cast<std::size_t>(length - job->offset),
-                                      std::max<std::size_t>(maxBytes - job->piece.size(), 1));
-            job->piece.append(buffer.GetLineChars(job->line) + job->offset, take);
-            job->offset += static_cast<int>(take);
-            continue;
-        }
-        if (job->line + 1 < count)
-            job->piece.append(job->eol, job->eolLength);
-        ++job->line;
-        job->offset = 0;
-    }
+    job->text.Next(job->piece, maxBytes);
     if (!WriteAll(job->fd, job->piece.data(), job->piece.size()))
     {
         Cancel();
         return false;
     }
-    return job->line < count;
+    return !job->text.AtEnd();
 }
 
 bool CRecoveryStore::Finish()
@@ -390,7 +365,7 @@ bool CRecoveryStore::Write(int serial, const CTextBuffer& buffer, const std::str
 {
     if (!Begin(serial, buffer, path, title))
         return false;
-    while (Step(buffer, 1 << 20))
+    while (Step(1 << 20))
     {
     }
     return m_pJob && Finish();

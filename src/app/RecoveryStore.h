@@ -52,15 +52,15 @@ public:
     // The end of the run; bClean removes the run's folder with everything in it.
     void Close(bool bClean);
     const std::string& Folder() const { return m_strFolder; }
-    int NewSerial() { return ++m_nLastSerial; }
 
     // Writing a document's copy a piece at a time, so that a large text never holds up
-    // the program for long. Begin takes what the info says; Step writes at least one more
-    // piece of about maxBytes, answering true while more is to come; Finish puts both
-    // files in place. Any failure (or Cancel) removes what was begun.
+    // the program for long. Begin takes the buffer and what the info says; the buffer must
+    // stay unchanged until Finish or Cancel. Step writes the next piece of at most maxBytes,
+    // answering true while more is to come; Finish puts both files in place. Any failure
+    // (or Cancel) removes what was begun.
     bool Begin(int serial, const CTextBuffer& buffer, const std::string& path,
                const std::string& title);
-    bool Step(const CTextBuffer& buffer, std::size_t maxBytes);
+    bool Step(std::size_t maxBytes);
     // Putting the files in place can take long on some file systems (replacing a large file
     // flushes it first), and so can removing a large file: both happen on a thread of the
     // store's own, in the order asked for. True once handed over.
@@ -96,7 +96,6 @@ private:
     std::string m_strRoot;
     std::string m_strFolder;
     int m_nLock = -1;
-    int m_nLastSerial = 0;
     std::unique_ptr<CJob> m_pJob;
     int m_nLastText = 0;
     std::map<int, std::string> m_texts; // serial -> the text its info names

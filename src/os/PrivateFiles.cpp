@@ -78,6 +78,13 @@ bool ReadSmallFile(const std::string& path, std::string& out, std::size_t maxByt
 
 std::string WritePrivateCopy(const std::string& folder, const std::string& text, int& error)
 {
+    return WritePrivateCopy(
+        folder, [&text](CFile& file) { return file.WriteAll(text.data(), text.size()); }, error);
+}
+
+std::string WritePrivateCopy(const std::string& folder, const std::function<bool(CFile&)>& write,
+                             int& error)
+{
     std::vector<std::string> places;
     if (!folder.empty())
         places.push_back(folder);
@@ -95,7 +102,7 @@ std::string WritePrivateCopy(const std::string& folder, const std::string& text,
         }
         CFile file;
         file.Attach(fd);
-        if (file.WriteAll(text.data(), text.size()) && file.Close())
+        if (write(file) && file.Close())
             return name;
         error = errno != 0 ? errno : EIO;
         ::unlink(name.c_str());

@@ -3,7 +3,10 @@
 // read with a limit, private copies for other programs to read, and programs on the PATH.
 
 #include <cstddef>
+#include <functional>
 #include <string>
+
+class CFile;
 
 // Makes folder (0700) when missing; true when it is a folder of this user's that nobody
 // else may enter.
@@ -22,6 +25,9 @@ bool ReadSmallFile(const std::string& path, std::string& out, std::size_t maxByt
 // A new file only this user may read, holding `text`: in folder when it takes one, else in
 // the temporary folder. Empty, with the reason in error, when neither does.
 std::string WritePrivateCopy(const std::string& folder, const std::string& text, int& error);
+// The same with the text written by `write`, which is called anew for each place tried.
+std::string WritePrivateCopy(const std::string& folder, const std::function<bool(CFile&)>& write,
+                             int& error);
 
 // The executable file `name` along PATH (or `name` itself when it holds a "/"); empty when
 // there is none.

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "framework/DocTemplate.h"
 #include "framework/MessageBoxBatch.h"
@@ -19,12 +20,28 @@ ON_COMMAND(ID_READ_ONLY, OnReadOnly)
 ON_UPDATE_COMMAND_UI(ID_READ_ONLY, OnUpdateReadOnly)
 END_MESSAGE_MAP()
 
-CPerlDoc::CPerlDoc() : m_buffer(this)
+int CPerlDoc::s_nLastSerial = 0;
+
+CPerlDoc::CPerlDoc() : m_buffer(this), m_nSerial(++s_nLastSerial)
 {
     m_buffer.AttachView(this);
     m_lf.lfHeight = 10;
     m_lf.lfWeight = FW_NORMAL;
     m_lf.SetFaceName("Courier");
+}
+
+void ForEachPerlDoc(const std::function<void(CPerlDoc&)>& each)
+{
+    CWinApp* app = AfxGetApp();
+    if (!app)
+        return;
+    std::vector<CPerlDoc*> docs;
+    for (const auto& t : app->GetDocTemplates())
+        for (CDocument* doc : t->GetDocuments())
+            if (auto* perl = dynamic_cast<CPerlDoc*>(doc))
+                docs.push_back(perl);
+    for (CPerlDoc* doc : docs)
+        each(*doc);
 }
 
 CPerlDoc::~CPerlDoc()

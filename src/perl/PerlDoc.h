@@ -2,8 +2,8 @@
 // CPerlDoc holds one Perl file: its text in an embedded buffer and the font all its views
 // show it in. Files are read and written by the buffer, never through an archive.
 
-#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -71,12 +71,9 @@ public:
     // and modified. False (nothing changed) when the copy cannot be read.
     bool RecoverText(const std::string& textPath, CrlfStyle style, const std::string& path);
 
-    // Kept by the recovery: which copy is this document's and how new it is.
-    std::uint64_t m_nVersion = 0; // counts the changes
-    std::chrono::steady_clock::time_point m_tLastChange;
-    int m_nRecoverySerial = 0;             // 0: none made yet
-    bool m_bRecoveryWritten = false;       // a copy is in the recovery folder
-    std::uint64_t m_nRecoveredVersion = 0; // the version that copy holds
+    // Names this document for the run, never again another one: who must find the document
+    // later (a tool that finishes, the copy of unsaved work) keeps this, not its address.
+    int GetSerial() const { return m_nSerial; }
 
     // What the views use.
     CPerlTextBuffer* GetBuffer() { return &m_buffer; }
@@ -111,8 +108,14 @@ protected:
     std::unique_ptr<IFileWatch> m_pFileWatch;
     std::string m_strWatchedPath;
     bool m_bCheckPending = false;
+    const int m_nSerial;
+    static int s_nLastSerial;
     static bool s_bAsking;
     static IDocumentRecovery* s_pRecovery;
 
     DECLARE_MESSAGE_MAP()
 };
+
+// Calls each for every open Perl document, template by template. The documents are listed
+// first, so each may open documents or close its own.
+void ForEachPerlDoc(const std::function<void(CPerlDoc&)>& each);

@@ -47,35 +47,25 @@ int CPerlDoc::AskAboutFile(const std::string& text, UINT type)
 
 void CPerlDoc::RunPendingChecks()
 {
-    CWinApp* app = AfxGetApp();
-    if (!app)
-        return;
     // A check may open a box of its own, during which more checks may be wanted.
     for (bool bAgain = true; bAgain && !s_bAsking;)
     {
         bAgain = false;
-        for (const auto& t : app->GetDocTemplates())
-        {
-            const std::vector<CDocument*> docs = t->GetDocuments();
-            for (CDocument* doc : docs)
-                if (auto* perl = dynamic_cast<CPerlDoc*>(doc); perl && perl->m_bCheckPending)
+        ForEachPerlDoc(
+            [&](CPerlDoc& doc)
+            {
+                if (doc.m_bCheckPending)
                 {
-                    perl->CheckFileOnDisk();
+                    doc.CheckFileOnDisk();
                     bAgain = true;
                 }
-        }
+            });
     }
 }
 
 void CPerlDoc::CheckAllFilesOnDisk()
 {
-    CWinApp* app = AfxGetApp();
-    if (!app)
-        return;
-    for (const auto& t : app->GetDocTemplates())
-        for (CDocument* doc : t->GetDocuments())
-            if (auto* perl = dynamic_cast<CPerlDoc*>(doc))
-                perl->m_bCheckPending = true;
+    ForEachPerlDoc([](CPerlDoc& doc) { doc.m_bCheckPending = true; });
     RunPendingChecks();
 }
 

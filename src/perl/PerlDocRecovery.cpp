@@ -33,8 +33,6 @@ void CPerlDoc::OnEditGroupClosed(EditAction action, const char* text)
 
 void CPerlDoc::NoteChange()
 {
-    ++m_nVersion;
-    m_tLastChange = std::chrono::steady_clock::now();
     if (s_pRecovery)
         s_pRecovery->OnDocumentChanged(this);
 }

@@ -627,7 +627,7 @@ void CLineStore::FinishLoad(const char* separator, int separatorLength)
     InvalidateHint();
 }
 
-int CLineStore::LoadedRunEnd(int line, const char* separator, int separatorLength) const
+int CLineStore::LoadedRunEnd(int line, const char* separator, int separatorLength, int limit) const
 {
     // Loaded lines only shrink in place, and the bytes between two lines that were read one
     // after the other are the separator they were cut at. So a loaded line whose next line
@@ -639,6 +639,8 @@ int CLineStore::LoadedRunEnd(int line, const char* separator, int separatorLengt
     Record r = m_leaves[k].m_pRecords[place];
     for (int i = line;; ++i)
     {
+        if (i >= limit)
+            return i;
         if (++place == m_leaves[k].m_nCount)
         {
             if (++k == m_leaves.size())

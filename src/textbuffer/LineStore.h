@@ -83,7 +83,9 @@ public:
     // The first line from `line` on that is not followed in the load block by `separator`
     // and directly by the next line's text: the lines [line, result) lie there as they were
     // read, each with that separator after it, and saving may write them in one piece.
-    int LoadedRunEnd(int line, const char* separator, int separatorLength) const;
+    // The search stops at limit, so that its cost can be bounded.
+    int LoadedRunEnd(int line, const char* separator, int separatorLength,
+                     int limit = INT32_MAX) const;
     // The loaded lines were cut at this separator; false when nothing was loaded.
     bool WasLoadedWith(const char* separator, int separatorLength) const
     {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <deque>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "framework/CmdTarget.h"
@@ -13,8 +14,6 @@
 #include "textbuffer/LineStore.h"
 #include "textbuffer/TextChange.h"
 #include "textbuffer/TextEncoding.h"
-
-class CFile;
 
 enum LineFlags : std::uint32_t
 {
@@ -47,6 +46,13 @@ enum CrlfStyle : std::int32_t
     CrlfMac = 2,
 };
 
+// The bytes that end a line in each style; CrlfDetect and anything else read as CR LF.
+constexpr std::string_view LineEndingOf(CrlfStyle style)
+{
+    constexpr std::string_view kEndings[] = {"\r\n", "\n", "\r"};
+    return style >= CrlfDos && style <= CrlfMac ? kEndings[style] : kEndings[CrlfDos];
+}
+
 constexpr std::uint32_t UndoInsertRecord = 0x0001;
 constexpr std::uint32_t UndoGroupStart = 0x0100;
 
@@ -65,6 +71,8 @@ struct UndoRecord
 
 class CTextBuffer : public CCmdTarget
 {
+    friend class CTextSerializer; // reads the loaded runs of lines
+
 public:
     CTextBuffer();
     ~CTextBuffer() override;
@@ -192,7 +200,6 @@ private:
     void DropOldestRecords();
     void ResetHistory();
     void UpdateModifiedFromHistory();
-    bool WriteLines(CFile& file, const char* eol, std::size_t eolLength) const;
     // Reads a whole file aside; the buffer is untouched. `style` in: the one asked for
     // (CrlfDetect to detect it); out: the one the lines were cut at.
     static bool ReadFileLines(const char* path, CrlfStyle& style, CLineStore& lines, bool& readOnly,

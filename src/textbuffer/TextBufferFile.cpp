@@ -6,7 +6,6 @@
 #include <bit>
 #include <cerrno>
 #include <cstring>
-#include <memory>
 #include <system_error>
 #include <thread>
 
@@ -17,6 +16,7 @@
 #include "os/File.h"
 #include "os/SafeSave.h"
 #include "platform/Utf8.h"
+#include "textbuffer/TextSerializer.h"
 
 namespace
 {
@@ -28,10 +28,6 @@ constexpr std::size_t kRecordSlack = kReadPiece + 4096;
 constexpr std::int64_t kReserveFrom = 4 << 20; // smaller files cut in a step or two anyway
 constexpr std::int64_t kPrefaultFrom = 16 << 20;
 constexpr std::size_t kGrowStep = 1 << 20; // least growth of a file that grows meanwhile
-constexpr std::size_t kWriteBuffer = 1 << 20;
-constexpr std::size_t kDirectWrite = 65536; // loaded runs this long skip the write buffer
-
-const char* const kLineEndings[] = {"\r\n", "\n", "\r"};
 
 // The first CR or LF in [from, size), or size.
 std::size_t FirstBreak(const char* data, std::size_t from, std::size_t size)
@@ -246,8 +242,8 @@ public:
             return false;
         *out = CLineStore::LoadedRecord(m_nLineStart, m_nUsed - m_nLineStart);
         m_lines.CommitAppend(1);
-        const char* eol = kLineEndings[m_nStyle];
-        m_lines.FinishLoad(eol, static_cast<int>(std::strlen(eol)));
+        const std::string_view eol = LineEndingOf(m_nStyle);
+        m_lines.FinishLoad(eol.data(), static_cast<int>(eol.size()));
         return true;
     }
 
@@ -457,61 +453,6 @@ bool CTextBuffer::ReloadFile(const char* path, CrlfStyle style)
     return true;
 }
 
-bool CTextBuffer::WriteLines(CFile& file, const char* eol, std::size_t eolLength) const
-{
-    std::unique_ptr<char[]> buffer(new char[kWriteBuffer]);
-    std::size_t used = 0;
-    auto flush = [&]()
-    {
-        bool ok = used == 0 || file.WriteAll(buffer.get(), used);
-        used = 0;
-        return ok;
-    };
-    auto put = [&](const char* data, std::size_t size)
-    {
-        if (size > kWriteBuffer - used)
-        {
-            if (!flush())
-                return false;
-            if (size >= kDirectWrite)
-                return file.WriteAll(data, size);
-        }
-        std::memcpy(buffer.get() + used, data, size);
-        used += size;
-        return true;
-    };
-    const int count = m_lines.Count();
-    const int eolInt = static_cast<int>(eolLength);
-    // Saved with another line ending than it was loaded with, every line goes out on its own.
-    const bool runs = m_lines.WasLoadedWith(eol, eolInt);
-    for (int i = 0; i < count;)
-    {
-        // Unchanged loaded lines still lie in the file's bytes with their line endings:
-        // write them in one piece.
-        const int j = runs ? m_lines.LoadedRunEnd(i, eol, eolInt) : i;
-        if (j > i)
-        {
-            const char* begin = m_lines.Chars(i);
-            std::size_t size = static_cast<std::size_t>(m_lines.Chars(j) - begin);
-            if (size >= kDirectWrite ? !(flush() && file.WriteAll(begin, size)) : !put(begin, size))
-                return false;
-            i = j;
-            continue;
-        }
-        if (!put(m_lines.Chars(i), static_cast<std::size_t>(m_lines.Length(i))))
-            return false;
-        if (i + 1 < count)
-        {
-            if (eolLength > kWriteBuffer - used && !flush())
-                return false;
-            for (std::size_t k = 0; k < eolLength; ++k)
-                buffer[used++] = eol[k];
-        }
-        ++i;
-    }
-    return flush();
-}
-
 bool CTextBuffer::SaveFile(const char* path, CrlfStyle style, bool clearModified)
 {
     // Keeps the system's reason for the user; a failure without one reads as an I/O error.
@@ -523,15 +464,11 @@ bool CTextBuffer::SaveFile(const char* path, CrlfStyle style, bool clearModified
     m_nLastSaveError = 0;
     if (!path || style < CrlfDetect || style > CrlfMac)
         return fail(EINVAL);
-    if (style == CrlfDetect)
-        style = m_nLineEndingStyle >= CrlfDos && m_nLineEndingStyle <= CrlfMac ? m_nLineEndingStyle
-                                                                               : CrlfDos;
-    const char* eol = kLineEndings[style];
-
+    CTextSerializer text(*this, style);
     CSafeSave save;
     if (!save.Begin(path))
         return fail(errno);
-    if (!WriteLines(save.Output(), eol, std::strlen(eol)) || !save.Commit())
+    if (!text.WriteTo(save.Output()) || !save.Commit())
         return fail(errno);
     if (clearModified)
     {

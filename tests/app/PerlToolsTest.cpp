@@ -222,3 +222,21 @@ TEST_F(PerlToolsTest, TidyLeavesTheTextAloneOnAnError)
     EXPECT_FALSE(Doc()->GetBuffer()->CanUndo());
     EXPECT_NE(RowNaming("perltidy reported an error; the text is unchanged."), -1) << AllMessages();
 }
+
+TEST_F(PerlToolsTest, TidyFinishingAfterItsDocumentClosedLeavesTheReopenedOneAlone)
+{
+    // The file is opened again while perltidy runs: the same text, the same path, and a
+    // document and view that may lie where the closed ones were. Only the document the tool
+    // started on is its target.
+    const std::string path = WriteFile("again.pl", "if(1){print 1;}\n");
+    ASSERT_TRUE(Start({"--nologo", path}));
+    ASSERT_TRUE(Host()->Click(ID_TIDY));
+    ASSERT_TRUE(Frame()->GetPerlTools().IsRunning());
+    ASSERT_TRUE(Host()->Click(ID_FILE_CLOSE));
+    ASSERT_EQ(Doc(), nullptr);
+    ASSERT_NE(m_pApp->OpenDocumentFile(path.c_str()), nullptr);
+    EXPECT_TRUE(m_children.m_processes.WaitAll(20000));
+    RunIdle();
+    EXPECT_EQ(Text(), "if(1){print 1;}\n") << AllMessages();
+    EXPECT_FALSE(Doc()->IsModified());
+}

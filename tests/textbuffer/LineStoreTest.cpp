@@ -277,7 +277,8 @@ TEST(LineStore, LoadedRunsEndWhereALineChanges)
 {
     CLineStore store;
     LoadLines(store, {{"ab"}, {"cd"}, {""}, {"ef"}, {"gh"}});
-    EXPECT_EQ(store.LoadedRunEnd(0, "\n", 1), 4); // the last line has no line ending
+    EXPECT_EQ(store.LoadedRunEnd(0, "\n", 1), 4);    // the last line has no line ending
+    EXPECT_EQ(store.LoadedRunEnd(1, "\n", 1, 3), 3); // sought no further than asked
     EXPECT_EQ(store.LoadedRunEnd(4, "\n", 1), 4);
     EXPECT_EQ(store.LoadedRunEnd(0, "\r\n", 2), 0); // saved with another line ending
     EXPECT_EQ(store.LoadedRunEnd(0, "\r", 1), 0);
