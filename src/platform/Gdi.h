@@ -75,9 +75,15 @@ int MulDiv(int number, int numerator, int denominator);
 
 // A drawing context: a window, a memory bitmap or a printer page. Texts are bytes, shown
 // through the backend's single-byte code page; counts rule, NUL bytes are characters.
+// The context keeps its colours, font and clip box itself; a backend reads them when it draws.
 class CDC
 {
     bool m_bTextUtf8 = false;
+    COLORREF m_crBk = RGB(255, 255, 255);
+    COLORREF m_crText = RGB(0, 0, 0);
+    CFont* m_pFont = nullptr;
+    bool m_bHasClipBox = false;
+    CRect m_rcClipBox;
 
 public:
     CDC() = default;
@@ -101,12 +107,43 @@ public:
     // byte shown as InvalidByteStandIn) rather than through the code page.
     void SetTextUtf8(bool utf8) { m_bTextUtf8 = utf8; }
     bool IsTextUtf8() const { return m_bTextUtf8; }
-    virtual COLORREF SetBkColor(COLORREF color) = 0;   // returns the previous colour
-    virtual COLORREF SetTextColor(COLORREF color) = 0; // returns the previous colour
-    virtual COLORREF GetBkColor() const = 0;
-    virtual COLORREF GetTextColor() const = 0;
-    // Selects a font (null restores the context's default); returns the previous one.
-    virtual CFont* SelectFont(CFont* font) = 0;
+    COLORREF SetBkColor(COLORREF color) // returns the previous colour
+    {
+        const COLORREF old = m_crBk;
+        m_crBk = color;
+        return old;
+    }
+    COLORREF SetTextColor(COLORREF color) // returns the previous colour
+    {
+        const COLORREF old = m_crText;
+        m_crText = color;
+        return old;
+    }
+    COLORREF GetBkColor() const { return m_crBk; }
+    COLORREF GetTextColor() const { return m_crText; }
+    // Selects a font (null restores the context's default); returns the previous one. A font
+    // of another backend draws as the default.
+    CFont* SelectFont(CFont* font)
+    {
+        CFont* old = m_pFont;
+        m_pFont = font;
+        return old;
+    }
+    CFont* GetSelectedFont() const { return m_pFont; }
+    // The part of the device the window system asks to have painted, set by the host before
+    // a paint: what lies outside it need not be drawn. False when nothing was set (the whole
+    // device), and box is left as it is.
+    void SetClipBox(const CRect& box)
+    {
+        m_rcClipBox = box;
+        m_bHasClipBox = true;
+    }
+    bool GetClipBox(CRect& box) const
+    {
+        if (m_bHasClipBox)
+            box = m_rcClipBox;
+        return m_bHasClipBox;
+    }
     // Selects a bitmap into a memory context; returns the previous one.
     virtual CBitmap* SelectBitmap(CBitmap* bitmap) = 0;
     virtual CSize GetTextExtent(const char* text, int count) = 0;

@@ -25,6 +25,9 @@ public:
     void Resize(int width, int height);
     // Paints the whole window into the log (WM_PAINT).
     void Paint();
+    // Paints only `area`, as the window system does after part of the window was invalidated:
+    // it is the context's clip box.
+    void Paint(const CRect& area);
     // Gives or takes the keyboard focus, with WM_SETFOCUS / WM_KILLFOCUS.
     void Focus(bool focused);
     void FireTimer(UINT id);

@@ -471,6 +471,8 @@ void CQtViewHost::paintEvent(QPaintEvent* event)
         return;
     QPainter painter(viewport());
     CQtDC dc(&painter, viewport()->devicePixelRatioF());
+    const QRect area = event->rect();
+    dc.SetClipBox(CRect(area.left(), area.top(), area.right() + 1, area.bottom() + 1));
     m_bPainting = true;
     m_rgnDirty -= event->region();
     if (!m_pWnd->OnEraseBkgnd(&dc))
