@@ -49,24 +49,27 @@ public:
     // `cell` is the character cell used when no font is selected.
     CHeadlessDC(std::shared_ptr<CHeadlessDrawLog> log, CSize cell);
 
+    // Recorded in the log.
     void FillSolidRect(const CRect& rect, COLORREF color) override;
     bool ExtTextOut(int x, int y, UINT options, const CRect* clip, const char* text,
                     int count) override;
     // Recorded as a Text call with the code points as UTF-8 and their cells.
     bool ExtTextOutCells(int x, int y, UINT options, const CRect* clip, const char32_t* chars,
                          const int* cells, int count, int cellCount) override;
-    CBitmap* SelectBitmap(CBitmap* bitmap) override;
-    // One cell of the selected headless font (else the context's cell) per byte, or per
-    // character in UTF-8.
-    CSize GetTextExtent(const char* text, int count) override;
     // Recorded as a Blit call naming the context copied from.
     bool BitBlt(int x, int y, int w, int h, CDC* src, int xSrc, int ySrc, DWORD rop) override;
     // Recorded as an Image call; nothing for an index outside the list.
     bool DrawImage(CImageList* images, int index, CPoint pt) override;
+
+    // Not recorded.
+    CBitmap* SelectBitmap(CBitmap* bitmap) override;
+    // One cell of the selected headless font (else the context's cell) per byte, or per
+    // character in UTF-8.
+    CSize GetTextExtent(const char* text, int count) override;
+    int GetDeviceCaps(int index) const override;
     // A context on the same log, with the same cell and pixels per inch.
     std::unique_ptr<CDC> CreateCompatibleDC() override;
     std::unique_ptr<CBitmap> CreateCompatibleBitmap(int width, int height) override;
-    int GetDeviceCaps(int index) const override;
 
     // Pixels per inch and drawable size (a screen: 96 per inch, no fixed size).
     void SetDeviceCaps(CSize pixelsPerInch, CSize size)
