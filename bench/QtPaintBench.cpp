@@ -162,22 +162,33 @@ void BM_QtTypeCharacterPaint(benchmark::State& state)
 BENCHMARK(BM_QtTypeCharacterPaint)->Unit(benchmark::kMicrosecond);
 
 // The mouse selecting below and then above the window: two ticks of the selection's timer,
-// each scrolling a line and growing or shrinking the selection by it, with their paints.
+// each scrolling a line and growing or shrinking the selection by it, with their paints. The
+// pointer stays left of the window, off the scroll bars, which a real drag does not hover.
+// (Offscreen, Qt cannot grab the mouse.)
 void BM_QtAutoScrollTick(benchmark::State& state)
 {
     static CQtBenchSetup* s_pSetup = new CQtBenchSetup;
     CQtBenchSetup& s = *s_pSetup;
     const CRect client = s.view.GetClientRect();
-    s.view.OnSetFocus();
+    // Each run starts alike: from line 200, with the press making a fresh selection. What
+    // the window system still has to say (a focus lost, a pointer moved) comes first.
+    s.view.ScrollVertTo(200, true);
+    s.view.SetSelectionRange(TextPos(0, 200), TextPos(0, 200));
     s.host->MoveCursor(CPoint(100, 100));
-    s.view.OnLButtonDown(0, CPoint(100, 100));
     s.host->ProcessEvents();
+    s.view.OnSetFocus();
+    s.view.OnLButtonDown(0, CPoint(100, 100));
     for (auto _ : state)
     {
-        s.host->MoveCursor(CPoint(100, client.bottom + 2));
+        s.host->MoveCursor(CPoint(client.left - 10, client.bottom + 2));
         s.view.OnTimer(IDT_SELECT_SCROLL);
+        if (s.view.GetFirstVisibleLine() != 201)
+        {
+            state.SkipWithError("the tick did not scroll");
+            break;
+        }
         s.host->ProcessEvents();
-        s.host->MoveCursor(CPoint(100, client.top - 2));
+        s.host->MoveCursor(CPoint(client.left - 10, client.top - 2));
         s.view.OnTimer(IDT_SELECT_SCROLL);
         s.host->ProcessEvents();
     }

@@ -3,6 +3,7 @@
 // the backend makes the objects (see Graphics.h) and draws them.
 
 #include <memory>
+#include <vector>
 
 #include "platform/Types.h"
 
@@ -82,8 +83,9 @@ class CDC
     COLORREF m_crBk = RGB(255, 255, 255);
     COLORREF m_crText = RGB(0, 0, 0);
     CFont* m_pFont = nullptr;
-    bool m_bHasClipBox = false;
+    bool m_bClipped = false;
     CRect m_rcClipBox;
+    std::vector<CRect> m_vClipRects;
 
 public:
     CDC() = default;
@@ -130,20 +132,20 @@ public:
         return old;
     }
     CFont* GetSelectedFont() const { return m_pFont; }
-    // The part of the device the window system asks to have painted, set by the host before
-    // a paint: what lies outside it need not be drawn. False when nothing was set (the whole
-    // device), and box is left as it is.
-    void SetClipBox(const CRect& box)
-    {
-        m_rcClipBox = box;
-        m_bHasClipBox = true;
-    }
+    // The part of the device the window system asks to have painted, as rectangles, set by
+    // the host before a paint: what lies outside them need not be drawn.
+    void SetClipRects(const std::vector<CRect>& rects);
+    void SetClipBox(const CRect& box) { SetClipRects({box}); }
+    // The smallest rectangle around that part; false when none was set (the whole device),
+    // and box is left as it is.
     bool GetClipBox(CRect& box) const
     {
-        if (m_bHasClipBox)
+        if (m_bClipped)
             box = m_rcClipBox;
-        return m_bHasClipBox;
+        return m_bClipped;
     }
+    // Whether any of rect lies in that part (always, when none was set).
+    bool RectVisible(const CRect& rect) const;
     // Selects a bitmap into a memory context; returns the previous one.
     virtual CBitmap* SelectBitmap(CBitmap* bitmap) = 0;
     virtual CSize GetTextExtent(const char* text, int count) = 0;

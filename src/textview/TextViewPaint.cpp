@@ -49,6 +49,9 @@ void CTextView::OnDraw(CDC* dc)
     for (int row = firstRow, y = client.top + firstRow * rowHeight; y < bottom;
          ++row, y += rowHeight)
     {
+        // Rows between two invalid areas are left as they are.
+        if (!dc->RectVisible(CRect(client.left, y, client.right, y + rowHeight)))
+            continue;
         const int line = m_nFirstVisibleLine + row;
         const int shown = line < lineCount ? line : -1;
         DrawMarginCell(mem.get(), marginCell, shown);

@@ -48,29 +48,34 @@ TEST(TextViewRepaint, APaintComposesOnlyTheRowsInsideItsArea)
     CViewHarness<CPerlProbeView> h(NumberedLines(20), 640, 88);
     struct Case
     {
-        CRect area;
+        std::vector<CRect> areas;
         std::vector<int> tops;
     } cases[] = {
-        {CRect(0, 0, 640, 88), {0, 16, 32, 48, 64, 80}},
-        {CRect(0, 16, 640, 32), {16}},         // exactly one row
-        {CRect(100, 36, 120, 46), {32}},       // inside one row, a few columns wide
-        {CRect(0, 31, 640, 49), {16, 32, 48}}, // touching three rows
-        {CRect(0, 70, 640, 500), {64, 80}},    // past the bottom: held to the window
-        {CRect(0, -50, 640, 1), {0}},          // above the top
-        {CRect(0, 40, 640, 40), {}},           // empty
-        {CRect(0, 100, 640, 200), {}},         // below the window
+        {{CRect(0, 0, 640, 88)}, {0, 16, 32, 48, 64, 80}},
+        // A row scrolled in at the top and the caret's cell near the bottom: the rows between
+        // stay as they are.
+        {{CRect(0, 0, 640, 16), CRect(300, 66, 302, 78)}, {0, 64}},
+        {{}, {}},
+        {{CRect(0, 16, 640, 32)}, {16}},         // exactly one row
+        {{CRect(100, 36, 120, 46)}, {32}},       // inside one row, a few columns wide
+        {{CRect(0, 31, 640, 49)}, {16, 32, 48}}, // touching three rows
+        {{CRect(0, 70, 640, 500)}, {64, 80}},    // past the bottom: held to the window
+        {{CRect(0, -50, 640, 1)}, {0}},          // above the top
+        {{CRect(0, 40, 640, 40)}, {}},           // empty
+        {{CRect(0, 100, 640, 200)}, {}},         // below the window
     };
     for (const Case& c : cases)
     {
         h.host.Clear();
         h.host.m_log->Clear();
-        h.host.Paint(c.area);
-        EXPECT_EQ(BlitTops(*h.host.m_log), c.tops) << c.area.left << "," << c.area.top;
+        h.host.Paint(c.areas);
+        EXPECT_EQ(BlitTops(*h.host.m_log), c.tops)
+            << (c.areas.empty() ? -1 : c.areas[0].top) << " in " << c.areas.size() << " areas";
     }
     // A row composed alone shows its own line.
     h.view.ScrollVertTo(4, true);
     h.host.m_log->Clear();
-    h.host.Paint(CRect(0, 32, 640, 48));
+    h.host.Paint({CRect(0, 32, 640, 48)});
     std::vector<CHeadlessDrawCall> row;
     for (const CHeadlessDrawCall& c : h.host.m_log->calls)
         if (c.kind != CHeadlessDrawCall::Blit)
@@ -117,7 +122,7 @@ TEST(TextViewRepaint, AnEditInvalidatesDownToWhereTheStatesMeetAgain)
         // The paint of that area colours just its rows, from states already known.
         h.view.m_parsedLines.clear();
         h.view.m_nStateOnlyCalls = 0;
-        h.host.Paint(h.host.m_invalidations[0].rect);
+        h.host.Paint({h.host.m_invalidations[0].rect});
         std::vector<int> rows;
         for (int i = c.line; i <= (c.lastRow < 0 ? 29 : c.lastRow); ++i)
             rows.push_back(i);
@@ -170,7 +175,7 @@ TEST(TextViewRepaint, PaintingNeverInvalidatesNorTouchesTheScrollBars)
         SCOPED_TRACE(what);
         h.host.Clear();
         h.host.Paint();
-        h.host.Paint(CRect(0, 16, 200, 32));
+        h.host.Paint({CRect(0, 16, 200, 32)});
         EXPECT_TRUE(h.host.m_invalidations.empty());
         EXPECT_TRUE(h.host.m_scrolls.empty());
         EXPECT_EQ(h.host.m_nUpdateWindowCalls, 0);
@@ -190,7 +195,7 @@ TEST(TextViewRepaint, PaintingNeverInvalidatesNorTouchesTheScrollBars)
     paints("after a scroll");
     // And the paint draws the strip as wide as the geometry says.
     h.host.m_log->Clear();
-    h.host.Paint(CRect(0, 0, 300, 16));
+    h.host.Paint({CRect(0, 0, 300, 16)});
     bool numberSeen = false;
     for (const CHeadlessDrawCall& c : h.host.m_log->calls)
         if (c.kind == CHeadlessDrawCall::Text && c.text == "9991")

@@ -25,9 +25,9 @@ public:
     void Resize(int width, int height);
     // Paints the whole window into the log (WM_PAINT).
     void Paint();
-    // Paints only `area`, as the window system does after part of the window was invalidated:
-    // it is the context's clip box.
-    void Paint(const CRect& area);
+    // Paints only `areas`, as the window system does after parts of the window were
+    // invalidated: they are the context's clip rectangles.
+    void Paint(const std::vector<CRect>& areas);
     // Gives or takes the keyboard focus, with WM_SETFOCUS / WM_KILLFOCUS.
     void Focus(bool focused);
     void FireTimer(UINT id);
