@@ -43,7 +43,16 @@ std::string PerlCorpus()
     }
     while (text.size() < kBytes)
         text += "sub f { my ($x, $y) = @_; # add\n\treturn $x + 0x1F + \"str\"; }\n";
-    return text;
+    // The buffer breaks lines at CR: each LF becomes CR LF, or the text would be one line.
+    std::string lines;
+    lines.reserve(text.size() + text.size() / 16);
+    for (char c : text)
+    {
+        if (c == '\n')
+            lines += '\r';
+        lines += c;
+    }
+    return lines;
 }
 
 struct CQtBenchSetup
@@ -118,7 +127,7 @@ void BM_QtPaintNonAsciiScreen(benchmark::State& state)
 BENCHMARK(BM_QtPaintNonAsciiScreen)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // Scrolling one line down and back: two small moves with only a row painted afresh each, as
-// the mouse wheel and the arrow keys do it (the view itself still paints every row).
+// the mouse wheel and the arrow keys do it.
 void BM_QtScrollOneLine(benchmark::State& state)
 {
     CQtBenchSetup& s = Setup();
@@ -130,4 +139,61 @@ void BM_QtScrollOneLine(benchmark::State& state)
     Label(state, s, "two scrolls");
 }
 BENCHMARK(BM_QtScrollOneLine)->Unit(benchmark::kMicrosecond);
+
+// A character typed at the end of a line in the middle of the screen and taken out again, each with
+// the paint of what it invalidated: the line keeps its end state, so the rows below keep
+// their colours.
+void BM_QtTypeCharacterPaint(benchmark::State& state)
+{
+    CQtBenchSetup& s = Setup();
+    const int line = 230;
+    int endLine = 0;
+    int endChar = 0;
+    for (auto _ : state)
+    {
+        const int end = s.buffer.GetLineLength(line);
+        s.buffer.InsertTextNoUndo(nullptr, line, end, " ", endLine, endChar);
+        s.host->ProcessEvents();
+        s.buffer.DeleteTextNoUndo(nullptr, line, end, line, end + 1);
+        s.host->ProcessEvents();
+    }
+    Label(state, s, "insert and delete");
+}
+BENCHMARK(BM_QtTypeCharacterPaint)->Unit(benchmark::kMicrosecond);
+
+// The mouse selecting below and then above the window: two ticks of the selection's timer,
+// each scrolling a line and growing or shrinking the selection by it, with their paints. The
+// pointer stays left of the window, off the scroll bars, which a real drag does not hover.
+// (Offscreen, Qt cannot grab the mouse.)
+void BM_QtAutoScrollTick(benchmark::State& state)
+{
+    static CQtBenchSetup* s_pSetup = new CQtBenchSetup;
+    CQtBenchSetup& s = *s_pSetup;
+    const CRect client = s.view.GetClientRect();
+    // Each run starts alike: from line 200, with the press making a fresh selection. What
+    // the window system still has to say (a focus lost, a pointer moved) comes first.
+    s.view.ScrollVertTo(200, true);
+    s.view.SetSelectionRange(TextPos(0, 200), TextPos(0, 200));
+    s.host->MoveCursor(CPoint(100, 100));
+    s.host->ProcessEvents();
+    s.view.OnSetFocus();
+    s.view.OnLButtonDown(0, CPoint(100, 100));
+    for (auto _ : state)
+    {
+        s.host->MoveCursor(CPoint(client.left - 10, client.bottom + 2));
+        s.view.OnTimer(IDT_SELECT_SCROLL);
+        if (s.view.GetFirstVisibleLine() != 201)
+        {
+            state.SkipWithError("the tick did not scroll");
+            break;
+        }
+        s.host->ProcessEvents();
+        s.host->MoveCursor(CPoint(client.left - 10, client.top - 2));
+        s.view.OnTimer(IDT_SELECT_SCROLL);
+        s.host->ProcessEvents();
+    }
+    s.view.OnLButtonUp(0, CPoint(100, 100));
+    Label(state, s, "two ticks");
+}
+BENCHMARK(BM_QtAutoScrollTick)->Unit(benchmark::kMicrosecond);
 } // namespace

@@ -182,3 +182,32 @@ void CDC::HIMETRICtoLP(CSize* size) const
     size->cx = MulDiv(size->cx, GetDeviceCaps(LOGPIXELSX), kHimetricPerInch);
     size->cy = MulDiv(size->cy, GetDeviceCaps(LOGPIXELSY), kHimetricPerInch);
 }
+
+void CDC::SetClipRects(const std::vector<CRect>& rects)
+{
+    m_bClipped = true;
+    m_vClipRects.clear();
+    m_rcClipBox = CRect();
+    for (const CRect& r : rects)
+    {
+        if (r.IsRectEmpty())
+            continue;
+        if (m_vClipRects.empty())
+            m_rcClipBox = r;
+        m_rcClipBox =
+            CRect(std::min(m_rcClipBox.left, r.left), std::min(m_rcClipBox.top, r.top),
+                  std::max(m_rcClipBox.right, r.right), std::max(m_rcClipBox.bottom, r.bottom));
+        m_vClipRects.push_back(r);
+    }
+}
+
+bool CDC::RectVisible(const CRect& rect) const
+{
+    if (!m_bClipped)
+        return true;
+    for (const CRect& r : m_vClipRects)
+        if (rect.left < r.right && r.left < rect.right && rect.top < r.bottom &&
+            r.top < rect.bottom)
+            return true;
+    return false;
+}

@@ -3,6 +3,7 @@
 // the backend makes the objects (see Graphics.h) and draws them.
 
 #include <memory>
+#include <vector>
 
 #include "platform/Types.h"
 
@@ -75,9 +76,16 @@ int MulDiv(int number, int numerator, int denominator);
 
 // A drawing context: a window, a memory bitmap or a printer page. Texts are bytes, shown
 // through the backend's single-byte code page; counts rule, NUL bytes are characters.
+// The context keeps its colours, font and clip box itself; a backend reads them when it draws.
 class CDC
 {
     bool m_bTextUtf8 = false;
+    COLORREF m_crBk = RGB(255, 255, 255);
+    COLORREF m_crText = RGB(0, 0, 0);
+    CFont* m_pFont = nullptr;
+    bool m_bClipped = false;
+    CRect m_rcClipBox;
+    std::vector<CRect> m_vClipRects;
 
 public:
     CDC() = default;
@@ -101,12 +109,43 @@ public:
     // byte shown as InvalidByteStandIn) rather than through the code page.
     void SetTextUtf8(bool utf8) { m_bTextUtf8 = utf8; }
     bool IsTextUtf8() const { return m_bTextUtf8; }
-    virtual COLORREF SetBkColor(COLORREF color) = 0;   // returns the previous colour
-    virtual COLORREF SetTextColor(COLORREF color) = 0; // returns the previous colour
-    virtual COLORREF GetBkColor() const = 0;
-    virtual COLORREF GetTextColor() const = 0;
-    // Selects a font (null restores the context's default); returns the previous one.
-    virtual CFont* SelectFont(CFont* font) = 0;
+    COLORREF SetBkColor(COLORREF color) // returns the previous colour
+    {
+        const COLORREF old = m_crBk;
+        m_crBk = color;
+        return old;
+    }
+    COLORREF SetTextColor(COLORREF color) // returns the previous colour
+    {
+        const COLORREF old = m_crText;
+        m_crText = color;
+        return old;
+    }
+    COLORREF GetBkColor() const { return m_crBk; }
+    COLORREF GetTextColor() const { return m_crText; }
+    // Selects a font (null restores the context's default); returns the previous one. A font
+    // of another backend draws as the default.
+    CFont* SelectFont(CFont* font)
+    {
+        CFont* old = m_pFont;
+        m_pFont = font;
+        return old;
+    }
+    CFont* GetSelectedFont() const { return m_pFont; }
+    // The part of the device the window system asks to have painted, as rectangles, set by
+    // the host before a paint: what lies outside them need not be drawn.
+    void SetClipRects(const std::vector<CRect>& rects);
+    void SetClipBox(const CRect& box) { SetClipRects({box}); }
+    // The smallest rectangle around that part; false when none was set (the whole device),
+    // and box is left as it is.
+    bool GetClipBox(CRect& box) const
+    {
+        if (m_bClipped)
+            box = m_rcClipBox;
+        return m_bClipped;
+    }
+    // Whether any of rect lies in that part (always, when none was set).
+    bool RectVisible(const CRect& rect) const;
     // Selects a bitmap into a memory context; returns the previous one.
     virtual CBitmap* SelectBitmap(CBitmap* bitmap) = 0;
     virtual CSize GetTextExtent(const char* text, int count) = 0;

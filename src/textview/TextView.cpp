@@ -90,6 +90,7 @@ void CTextView::ResetViewState()
     m_bFindTextSaved = false;
     m_bShowSelectionUnfocused = false;
     m_bAnyBookmark = false;
+    m_nNumberWidth = m_bShowLineNumbers ? -1 : 0;
     m_brackets = BracketMarks();
     m_bBracketsStale = true;
     if (IsWindow())
@@ -193,10 +194,8 @@ void CTextView::OnTextChange(ITextBufferListener* source, ChangeContext* change,
     const int lineCount = GetLineCount();
     if (flags & UpdateOneLine)
     {
-        if (m_pCookies)
-            m_pCookies->InvalidateFrom(line);
         RecomputeExpandedLength(line);
-        InvalidateLineRange(line, -1);
+        InvalidateChangedLine(line, (flags & UpdateLineFlagsOnly) != 0);
     }
     else
     {
@@ -210,6 +209,7 @@ void CTextView::OnTextChange(ITextBufferListener* source, ChangeContext* change,
         }
         ShiftExpandedLengths(line, lineCount);
         InvalidateLineRange(line, -1);
+        FollowLineNumberWidth();
     }
     if (change)
     {

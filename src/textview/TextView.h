@@ -160,8 +160,11 @@ public:
     void ScrollVertTo(int topLine, BOOL updateScrollBar);
     void ScrollHorzTo(int leftColumn, BOOL updateScrollBar);
     void ScrollIntoView(TextPos pos);
-    void UpdateVertScrollBar(BOOL positionOnly);
-    void UpdateHorzScrollBar(BOOL positionOnly);
+    // Sets the bar's range, page and position (SB_VERT: lines, SB_HORZ: columns); when the
+    // whole extent fits, scrolls back to its start first.
+    void UpdateScrollBar(int bar, BOOL positionOnly);
+    void UpdateVertScrollBar(BOOL positionOnly) { UpdateScrollBar(SB_VERT, positionOnly); }
+    void UpdateHorzScrollBar(BOOL positionOnly) { UpdateScrollBar(SB_HORZ, positionOnly); }
     void InvalidateLineRange(int first, int last);
     // While a long run of changes goes on (Replace All), the view neither repaints, scrolls
     // nor moves the caret on screen; the outermost EndBatchUpdate shows the outcome at once,
@@ -349,6 +352,14 @@ protected:
     // Brings the width cache in line after lines were inserted or removed at `line`.
     void ShiftExpandedLengths(int line, int newCount);
     void RecomputeExpandedLength(int line);
+    // After the text of `line` changed in place (or only its flags): invalidates its row and
+    // the rows below whose parser states changed with it.
+    void InvalidateChangedLine(int line, bool flagsOnly);
+    // The last line with a row in the window, a partly shown one included.
+    int LastShownLine();
+    // After the line count changed: a line-number strip that gained or lost a digit moves
+    // the text, so the columns are measured again and the whole window is drawn again.
+    void FollowLineNumberWidth();
     void DestroyFontVariants();
     // The same bytes now form other characters: widths are measured again and every kept
     // position moves to the start of its character.
@@ -436,6 +447,8 @@ protected:
     // Parser state per line and expanded width per line; absent until first needed. Each
     // holds its own entry count.
     std::unique_ptr<CCookieCache> m_pCookies;
+    // The states of the shown lines before an edit, kept between edits so as not to allocate.
+    std::vector<ParseCookie> m_vOldCookies;
     std::unique_ptr<CLineWidthCache> m_pExpandedLengths;
 
     // Mouse selection and dragging.
@@ -453,7 +466,9 @@ protected:
     TextPos m_posSelEnd;
     BOOL m_bAnyBookmark = false;
     bool m_bShowLineNumbers = false;
-    int m_nPaintedNumberWidth = -1; // the strip's width in the last paint
+    // The strip's width the window shows; -1 while unknown (the next line-count change
+    // draws everything again).
+    int m_nNumberWidth = 0;
     std::unique_ptr<CImageList> m_pMarginImages;
     CTextBuffer* m_pBuffer = nullptr; // not owned
     HACCEL m_hEditorKeys = nullptr;

@@ -105,3 +105,48 @@ ParseCookie CTextView::GetLineEndCookie(int line)
     }
     return state;
 }
+
+void CTextView::InvalidateChangedLine(int line, bool flagsOnly)
+{
+    // A flag changes no text, and so no state.
+    if (flagsOnly)
+    {
+        InvalidateLineRange(line, line);
+        return;
+    }
+    if (!m_pCookies)
+    {
+        InvalidateLineRange(line, -1);
+        return;
+    }
+    CCookieCache& cookies = *m_pCookies;
+    const ParseCookie old = cookies.Get(line);
+    const int last = IsWindow() ? LastShownLine() : -1;
+    // Nothing to compare with, nothing shown, or a batch that repaints everything at its end:
+    // the states are left to the next paint.
+    if (old == ParseCookieUnknown || line > last || m_nBatchDepth > 0)
+    {
+        cookies.InvalidateFrom(line);
+        InvalidateLineRange(line, -1);
+        return;
+    }
+    // Above the window only the edited line is compared: its state either stays, and nothing
+    // shown changes, or it does not, and everything shown may.
+    const int until = line < m_nFirstVisibleLine ? line : last;
+    m_vOldCookies.clear();
+    for (int i = line; i <= until; ++i)
+        m_vOldCookies.push_back(cookies.Get(i));
+    cookies.InvalidateFrom(line);
+    int same = line;
+    while (same <= until && GetLineEndCookie(same) != m_vOldCookies[std::size_t(same - line)])
+        ++same;
+    if (same > until)
+    {
+        InvalidateLineRange(line, -1);
+        return;
+    }
+    // Below the line whose state came back, the text and the states are as before.
+    for (int i = same + 1; i <= until; ++i)
+        cookies.Set(i, m_vOldCookies[std::size_t(i - line)]);
+    InvalidateLineRange(line, same);
+}

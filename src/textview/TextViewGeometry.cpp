@@ -61,7 +61,7 @@ int CTextView::GetColumnWidth()
 void CTextView::SetBaseFont(const LOGFONT& lf)
 {
     m_lfBase = lf;
-    m_nPaintedNumberWidth = -1;
+    m_nNumberWidth = m_bShowLineNumbers ? -1 : 0;
     m_nVisibleRows = -1;
     m_nVisibleColumns = -1;
     m_nColumnWidth = -1;
@@ -240,10 +240,26 @@ void CTextView::SetShowLineNumbers(bool bShow)
         return;
     m_bShowLineNumbers = bShow;
     m_nVisibleColumns = -1;
+    m_nNumberWidth = bShow ? -1 : 0;
     if (IsWindow())
     {
+        m_nNumberWidth = LineNumberWidth();
         UpdateHorzScrollBar(false);
         RefreshCaret();
         Invalidate(true);
     }
+}
+
+void CTextView::FollowLineNumberWidth()
+{
+    const int width = LineNumberWidth();
+    if (width == m_nNumberWidth)
+        return;
+    m_nNumberWidth = width;
+    m_nVisibleColumns = -1;
+    if (!IsWindow())
+        return;
+    UpdateHorzScrollBar(false);
+    RefreshCaret();
+    Invalidate(false);
 }

@@ -20,7 +20,16 @@ bool CTextView::OnEraseBkgnd(CDC* dc)
 
 void CTextView::OnDraw(CDC* dc)
 {
+    // Only the rows the window system asks for are composed: after a typed character or a
+    // one-line scroll that is a row or two, not the whole window. Painting changes nothing
+    // else: scroll bars and invalid areas are settled where the geometry changes.
     const CRect client = GetClientRect();
+    CRect clip = client;
+    dc->GetClipBox(clip);
+    const int top = std::max(client.top, clip.top);
+    const int bottom = std::min(client.bottom, clip.bottom);
+    if (top >= bottom || clip.left >= clip.right)
+        return;
     const int lineCount = GetLineCount();
     const int rowHeight = GetRowHeight();
     OrderSelection();
@@ -32,21 +41,17 @@ void CTextView::OnDraw(CDC* dc)
         m_pRowBitmap = dc->CreateCompatibleBitmap(client.Width(), rowHeight);
     CBitmap* oldBitmap = mem->SelectBitmap(m_pRowBitmap.get());
 
-    // A strip grown by another digit moves the whole text: everything is painted again.
     const int numberWidth = LineNumberWidth();
-    if (m_nPaintedNumberWidth != -1 && numberWidth != m_nPaintedNumberWidth)
-    {
-        m_nVisibleColumns = -1;
-        UpdateHorzScrollBar(false);
-        RefreshCaret();
-        Invalidate(false);
-    }
-    m_nPaintedNumberWidth = numberWidth;
     const CRect marginCell(0, 0, MarginWidth(), rowHeight);
     const CRect numberCell(MarginWidth(), 0, MarginWidth() + numberWidth, rowHeight);
     const CRect textCell(MarginWidth() + numberWidth, 0, client.Width(), rowHeight);
-    for (int row = 0, y = client.top; y < client.bottom; ++row, y += rowHeight)
+    const int firstRow = (top - client.top) / rowHeight;
+    for (int row = firstRow, y = client.top + firstRow * rowHeight; y < bottom;
+         ++row, y += rowHeight)
     {
+        // Rows between two invalid areas are left as they are.
+        if (!dc->RectVisible(CRect(client.left, y, client.right, y + rowHeight)))
+            continue;
         const int line = m_nFirstVisibleLine + row;
         const int shown = line < lineCount ? line : -1;
         DrawMarginCell(mem.get(), marginCell, shown);

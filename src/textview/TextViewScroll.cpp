@@ -34,62 +34,37 @@ void CTextView::ScrollHorzTo(int leftColumn, BOOL updateScrollBar)
         UpdateHorzScrollBar(true);
 }
 
-void CTextView::UpdateVertScrollBar(BOOL positionOnly)
+void CTextView::UpdateScrollBar(int bar, BOOL positionOnly)
 {
     if (m_nBatchDepth > 0)
     {
         m_bBatchScrollBars = true;
         return;
     }
+    const bool vertical = bar == SB_VERT;
+    int& pos = vertical ? m_nFirstVisibleLine : m_nLeftColumn;
     SCROLLINFO si;
     if (positionOnly)
     {
         si.fMask = SIF_POS;
-        si.nPos = m_nFirstVisibleLine;
-        SetScrollInfo(SB_VERT, si, true);
+        si.nPos = pos;
+        SetScrollInfo(bar, si, true);
         return;
     }
-    if (GetVisibleRows() >= GetLineCount() && m_nFirstVisibleLine > 0)
+    const int page = vertical ? GetVisibleRows() : GetVisibleColumns();
+    const int extent = vertical ? GetLineCount() : GetLongestLineColumns();
+    if (page >= extent && pos > 0)
     {
-        m_nFirstVisibleLine = 0;
+        pos = 0;
         Invalidate(true);
         RefreshCaret();
     }
     si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL;
     si.nMin = 0;
-    si.nMax = GetLineCount() - 1;
-    si.nPage = static_cast<UINT>(std::max(GetVisibleRows(), 0));
-    si.nPos = m_nFirstVisibleLine;
-    SetScrollInfo(SB_VERT, si, true);
-}
-
-void CTextView::UpdateHorzScrollBar(BOOL positionOnly)
-{
-    if (m_nBatchDepth > 0)
-    {
-        m_bBatchScrollBars = true;
-        return;
-    }
-    SCROLLINFO si;
-    if (positionOnly)
-    {
-        si.fMask = SIF_POS;
-        si.nPos = m_nLeftColumn;
-        SetScrollInfo(SB_HORZ, si, true);
-        return;
-    }
-    if (GetVisibleColumns() >= GetLongestLineColumns() && m_nLeftColumn > 0)
-    {
-        m_nLeftColumn = 0;
-        Invalidate(true);
-        RefreshCaret();
-    }
-    si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL;
-    si.nMin = 0;
-    si.nMax = GetLongestLineColumns() - 1;
-    si.nPage = static_cast<UINT>(std::max(GetVisibleColumns(), 0));
-    si.nPos = m_nLeftColumn;
-    SetScrollInfo(SB_HORZ, si, true);
+    si.nMax = extent - 1;
+    si.nPage = static_cast<UINT>(std::max(page, 0));
+    si.nPos = pos;
+    SetScrollInfo(bar, si, true);
 }
 
 void CTextView::OnVScroll(UINT code, UINT pos)
@@ -206,6 +181,13 @@ void CTextView::InvalidateLineRange(int first, int last)
         return;
     const CRect rc(client.left, static_cast<int>(top), client.right, static_cast<int>(bottom));
     InvalidateRect(&rc, false);
+}
+
+int CTextView::LastShownLine()
+{
+    const int rowHeight = GetRowHeight();
+    const int rows = (GetClientRect().Height() + rowHeight - 1) / rowHeight;
+    return m_nFirstVisibleLine + std::max(rows, 1) - 1;
 }
 
 // Splitter panes --------------------------------------------------------------------------------

@@ -166,9 +166,9 @@ TEST_F(PerlViewAccurateTest, AnEditReparsesOnlyAsFarAsTheStatesChange)
         view->GetLineEndCookie(99);
         int endLine = 0;
         int endChar = 0;
+        // The edit parses its own line at once; its state comes back, and the kept old
+        // states hold again.
         doc->m_buffer.InsertText(nullptr, 10, 0, "x", endLine, endChar);
-        EXPECT_EQ(view->GetCookieEntry(90), ParseCookieUnknown);
-        view->GetLineEndCookie(10);
         EXPECT_EQ(view->GetCookieEntry(90) != ParseCookieUnknown, accurate);
         // A change that does carry on (an opened string) is followed to where it ends.
         doc->m_buffer.InsertText(nullptr, 20, 0, "q{", endLine, endChar);

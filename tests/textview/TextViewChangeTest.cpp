@@ -20,7 +20,7 @@ void ExpectCookies(CTextView& view, int count, int validUpTo)
 }
 } // namespace
 
-TEST(TextViewChange, TypingOnALineMarksLaterStatesStaleAndMovesPositions)
+TEST(TextViewChange, TypingOnALineRepaintsItsRowAndMovesPositions)
 {
     CPerlHarness h(NumberedLines(100));
     h.view.GetLineEndCookie(99);
@@ -37,7 +37,8 @@ TEST(TextViewChange, TypingOnALineMarksLaterStatesStaleAndMovesPositions)
     int endChar = 0;
     ASSERT_TRUE(h.buffer.InsertTextNoUndo(nullptr, 10, 2, "xy", endLine, endChar));
 
-    ExpectCookies(h.view, 100, 10);
+    // The line's state came back: the states stay known as far as the window shows.
+    ExpectCookies(h.view, 100, 30);
     for (int i = 0; i < 10; ++i)
         EXPECT_EQ(h.view.GetCookieEntry(i), before[static_cast<std::size_t>(i)]);
     EXPECT_EQ(h.view.GetExpandedLengthEntry(10), 9);
@@ -46,7 +47,7 @@ TEST(TextViewChange, TypingOnALineMarksLaterStatesStaleAndMovesPositions)
     EXPECT_EQ(h.view.m_posSelEnd, TextPos(3, 11));
     EXPECT_EQ(h.view.m_posAnchor, TextPos(2, 10));
     ASSERT_EQ(h.host.m_invalidations.size(), 1u);
-    EXPECT_EQ(h.host.m_invalidations[0].rect, CRect(0, 160, 640, 480));
+    EXPECT_EQ(h.host.m_invalidations[0].rect, CRect(0, 160, 640, 176));
     EXPECT_EQ(h.host.m_nSetScrollInfoCalls[SB_VERT], 0);
     EXPECT_EQ(h.host.m_nSetScrollInfoCalls[SB_HORZ], 1);
     std::string why;
@@ -185,18 +186,21 @@ TEST(TextViewChange, AReloadKeepsTheViewAndClampsItsPlacesIntoTheNewText)
     EXPECT_TRUE(h.view.CheckInvariants(&why)) << why;
 }
 
-TEST(TextViewChange, AFlagChangeRecolorsFromItsLineAndMovesNothing)
+TEST(TextViewChange, AFlagChangeRepaintsItsRowOnlyAndMovesNothing)
 {
     CPerlHarness h(NumberedLines(50));
     h.view.GetLineEndCookie(49);
     h.view.m_posCaret = TextPos(2, 20);
     h.host.Clear();
+    h.view.m_nColorizeCalls = 0;
     h.buffer.ChangeLineFlag(5, LinePlainBookmark, true);
-    ExpectCookies(h.view, 50, 5);
+    // No text changed, so no parser state did.
+    ExpectCookies(h.view, 50, 50);
+    EXPECT_EQ(h.view.m_nColorizeCalls, 0);
     EXPECT_EQ(h.view.m_posCaret, TextPos(2, 20));
     EXPECT_EQ(h.host.m_nSetScrollInfoCalls[SB_VERT] + h.host.m_nSetScrollInfoCalls[SB_HORZ], 0);
     ASSERT_EQ(h.host.m_invalidations.size(), 1u);
-    EXPECT_EQ(h.host.m_invalidations[0].rect, CRect(0, 80, 640, 480));
+    EXPECT_EQ(h.host.m_invalidations[0].rect, CRect(0, 80, 640, 96));
 }
 
 TEST(TextViewChange, TheWidestLineFollowsEditsWithoutARescan)
@@ -268,9 +272,13 @@ TEST(TextViewCookies, OnlyStaleLinesAreParsedFromTheLastCurrentOne)
     EXPECT_EQ(h.view.GetLineEndCookie(3), 0u);
     EXPECT_TRUE(h.view.m_parsedLines.empty());
 
+    // In a batch the edit leaves the states to whoever asks next.
     int endLine = 0;
     int endChar = 0;
+    h.view.BeginBatchUpdate();
     ASSERT_TRUE(h.buffer.InsertTextNoUndo(nullptr, 2, 0, "x", endLine, endChar));
+    h.view.EndBatchUpdate();
+    EXPECT_TRUE(h.view.m_parsedLines.empty());
     h.view.GetLineEndCookie(4);
     EXPECT_EQ(h.view.m_parsedLines, (std::vector<int>{2, 3, 4}));
     EXPECT_EQ(h.view.m_nStateOnlyCalls, h.view.m_nColorizeCalls);

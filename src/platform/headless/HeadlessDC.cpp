@@ -34,12 +34,12 @@ bool CHeadlessDC::ExtTextOut(int x, int y, UINT options, const CRect* clip, cons
         call.rect = *clip;
     if (text && count > 0)
         call.text.assign(text, static_cast<std::size_t>(count));
-    call.color = m_text;
-    call.back = m_back;
-    if (m_pFont)
+    call.color = GetTextColor();
+    call.back = GetBkColor();
+    if (CFont* font = GetSelectedFont())
     {
         call.hasFont = true;
-        call.font = m_pFont->GetLogFont();
+        call.font = font->GetLogFont();
     }
     return true;
 }
@@ -60,27 +60,6 @@ bool CHeadlessDC::ExtTextOutCells(int x, int y, UINT options, const CRect* clip,
     return true;
 }
 
-COLORREF CHeadlessDC::SetBkColor(COLORREF color)
-{
-    const COLORREF old = m_back;
-    m_back = color;
-    return old;
-}
-
-COLORREF CHeadlessDC::SetTextColor(COLORREF color)
-{
-    const COLORREF old = m_text;
-    m_text = color;
-    return old;
-}
-
-CFont* CHeadlessDC::SelectFont(CFont* font)
-{
-    CFont* old = m_pFont;
-    m_pFont = font;
-    return old;
-}
-
 CBitmap* CHeadlessDC::SelectBitmap(CBitmap* bitmap)
 {
     CBitmap* old = m_pBitmap;
@@ -91,7 +70,7 @@ CBitmap* CHeadlessDC::SelectBitmap(CBitmap* bitmap)
 CSize CHeadlessDC::GetTextExtent(const char* text, int count)
 {
     CSize cell = m_cell;
-    if (auto* font = dynamic_cast<CHeadlessFont*>(m_pFont))
+    if (auto* font = dynamic_cast<CHeadlessFont*>(GetSelectedFont()))
         cell = font->GetCellSize();
     int chars = count > 0 ? count : 0;
     // In UTF-8 a character is a cell: continuation bytes take none.

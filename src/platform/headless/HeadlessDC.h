@@ -30,7 +30,7 @@ struct CHeadlessDrawCall
     LOGFONT font;
     int image = -1;
     int imageCount = 0;
-    int source = -1; // context copied from
+    int source = -1;        // context copied from
     std::vector<int> cells; // ExtTextOutCells: the cell of each code point
 };
 
@@ -49,24 +49,27 @@ public:
     // `cell` is the character cell used when no font is selected.
     CHeadlessDC(std::shared_ptr<CHeadlessDrawLog> log, CSize cell);
 
+    // Recorded in the log.
     void FillSolidRect(const CRect& rect, COLORREF color) override;
     bool ExtTextOut(int x, int y, UINT options, const CRect* clip, const char* text,
                     int count) override;
     // Recorded as a Text call with the code points as UTF-8 and their cells.
     bool ExtTextOutCells(int x, int y, UINT options, const CRect* clip, const char32_t* chars,
                          const int* cells, int count, int cellCount) override;
-    COLORREF SetBkColor(COLORREF color) override;
-    COLORREF SetTextColor(COLORREF color) override;
-    COLORREF GetBkColor() const override { return m_back; }
-    COLORREF GetTextColor() const override { return m_text; }
-    CFont* SelectFont(CFont* font) override;
-    CBitmap* SelectBitmap(CBitmap* bitmap) override;
-    CSize GetTextExtent(const char* text, int count) override;
+    // Recorded as a Blit call naming the context copied from.
     bool BitBlt(int x, int y, int w, int h, CDC* src, int xSrc, int ySrc, DWORD rop) override;
+    // Recorded as an Image call; nothing for an index outside the list.
     bool DrawImage(CImageList* images, int index, CPoint pt) override;
+
+    // Not recorded.
+    CBitmap* SelectBitmap(CBitmap* bitmap) override;
+    // One cell of the selected headless font (else the context's cell) per byte, or per
+    // character in UTF-8.
+    CSize GetTextExtent(const char* text, int count) override;
+    int GetDeviceCaps(int index) const override;
+    // A context on the same log, with the same cell and pixels per inch.
     std::unique_ptr<CDC> CreateCompatibleDC() override;
     std::unique_ptr<CBitmap> CreateCompatibleBitmap(int width, int height) override;
-    int GetDeviceCaps(int index) const override;
 
     // Pixels per inch and drawable size (a screen: 96 per inch, no fixed size).
     void SetDeviceCaps(CSize pixelsPerInch, CSize size)
@@ -76,7 +79,6 @@ public:
     }
 
     int GetId() const { return m_nId; }
-    CFont* GetSelectedFont() const { return m_pFont; }
     CBitmap* GetSelectedBitmap() const { return m_pBitmap; }
     const std::shared_ptr<CHeadlessDrawLog>& GetLog() const { return m_log; }
 
@@ -88,8 +90,5 @@ private:
     CSize m_cell;
     CSize m_dpi{96, 96};
     CSize m_size;
-    COLORREF m_back = RGB(255, 255, 255);
-    COLORREF m_text = RGB(0, 0, 0);
-    CFont* m_pFont = nullptr;
     CBitmap* m_pBitmap = nullptr;
 };

@@ -125,9 +125,15 @@ void CHeadlessWindowHost::Resize(int width, int height)
 
 void CHeadlessWindowHost::Paint()
 {
+    Paint({m_rcClient});
+}
+
+void CHeadlessWindowHost::Paint(const std::vector<CRect>& areas)
+{
     if (!m_pWnd)
         return;
     CHeadlessDC dc(m_log, m_cell);
+    dc.SetClipRects(areas);
     m_pWnd->OnPaint(&dc);
 }
 

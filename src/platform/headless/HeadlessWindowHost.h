@@ -25,6 +25,9 @@ public:
     void Resize(int width, int height);
     // Paints the whole window into the log (WM_PAINT).
     void Paint();
+    // Paints only `areas`, as the window system does after parts of the window were
+    // invalidated: they are the context's clip rectangles.
+    void Paint(const std::vector<CRect>& areas);
     // Gives or takes the keyboard focus, with WM_SETFOCUS / WM_KILLFOCUS.
     void Focus(bool focused);
     void FireTimer(UINT id);

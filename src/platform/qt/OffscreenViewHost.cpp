@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include <QApplication>
+#include <QCursor>
 #include <QKeyEvent>
 
 #include "platform/qt/QtGraphics.h"
@@ -73,4 +74,9 @@ void COffscreenViewHost::PressKey(char typed)
     QCoreApplication::sendEvent(&host, &press);
     QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
     QCoreApplication::sendEvent(&host, &release);
+}
+
+void COffscreenViewHost::MoveCursor(CPoint client)
+{
+    QCursor::setPos(m_pImpl->host->viewport()->mapToGlobal(QPoint(client.x, client.y)));
 }

@@ -24,6 +24,8 @@ public:
     // A key press as the keyboard sends it, through the window's key handling: a printable
     // ASCII character, or Enter for '\r'.
     void PressKey(char typed);
+    // Puts the mouse pointer at this point of the client area (which may lie outside it).
+    void MoveCursor(CPoint client);
 
 private:
     struct Impl;

@@ -50,7 +50,8 @@ CQtDC::~CQtDC()
 
 const CQtFont& CQtDC::CurrentFont() const
 {
-    return m_pFont ? *m_pFont : DefaultQtFont();
+    const auto* font = dynamic_cast<const CQtFont*>(GetSelectedFont());
+    return font ? *font : DefaultQtFont();
 }
 
 bool CQtDC::Activate()
@@ -95,14 +96,15 @@ bool CQtDC::ExtTextOut(int x, int y, UINT options, const CRect* clip, const char
         return false;
     const int clipState = BeginClip(options, clip);
     if ((options & ETO_OPAQUE) && clip)
-        m_pPainter->fillRect(ToQRect(*clip), ToQColor(m_crBk));
+        m_pPainter->fillRect(ToQRect(*clip), ToQColor(GetBkColor()));
     if (text && count > 0)
     {
         const CQtFont& font = CurrentFont();
         const QString s = BytesToQString(text, count, IsTextUtf8());
         // Opaque background: every character cell in the background colour.
-        m_pPainter->fillRect(QRect(x, y, font.TextWidth(s), font.GetHeight()), ToQColor(m_crBk));
-        m_pPainter->setPen(ToQColor(m_crText));
+        m_pPainter->fillRect(QRect(x, y, font.TextWidth(s), font.GetHeight()),
+                             ToQColor(GetBkColor()));
+        m_pPainter->setPen(ToQColor(GetTextColor()));
         if (font.IsFixedPitch())
             DrawFixedPitch(font, x, y + font.GetAscent(), s);
         else
@@ -124,8 +126,8 @@ bool CQtDC::ExtTextOutCells(int x, int y, UINT options, const CRect* clip, const
     const CQtFont& font = CurrentFont();
     const int cell = font.GetCellWidth();
     const int baseline = y + font.GetAscent();
-    m_pPainter->fillRect(QRect(x, y, cellCount * cell, font.GetHeight()), ToQColor(m_crBk));
-    m_pPainter->setPen(ToQColor(m_crText));
+    m_pPainter->fillRect(QRect(x, y, cellCount * cell, font.GetHeight()), ToQColor(GetBkColor()));
+    m_pPainter->setPen(ToQColor(GetTextColor()));
     // Characters of the basic plane the face has go out as one glyph run, each in its cell;
     // the rest (marks, other planes, missing glyphs) one by one, letting Qt find a face.
     QString plain;
@@ -230,27 +232,6 @@ void CQtDC::DrawFixedPitch(const CQtFont& font, int x, int baseline, const QStri
             if (all[i] == 0 && text[i].isPrint())
                 m_pPainter->drawText(QPointF(x + i * cell, baseline), QString(text[i]));
     }
-}
-
-COLORREF CQtDC::SetBkColor(COLORREF color)
-{
-    const COLORREF old = m_crBk;
-    m_crBk = color;
-    return old;
-}
-
-COLORREF CQtDC::SetTextColor(COLORREF color)
-{
-    const COLORREF old = m_crText;
-    m_crText = color;
-    return old;
-}
-
-CFont* CQtDC::SelectFont(CFont* font)
-{
-    CFont* old = m_pFont;
-    m_pFont = dynamic_cast<CQtFont*>(font);
-    return old;
 }
 
 CBitmap* CQtDC::SelectBitmap(CBitmap* bitmap)

@@ -23,13 +23,8 @@ public:
     void FillSolidRect(const CRect& rect, COLORREF color) override;
     bool ExtTextOut(int x, int y, UINT options, const CRect* clip, const char* text,
                     int count) override;
-    COLORREF SetBkColor(COLORREF color) override;
-    COLORREF SetTextColor(COLORREF color) override;
     bool ExtTextOutCells(int x, int y, UINT options, const CRect* clip, const char32_t* chars,
                          const int* cells, int count, int cellCount) override;
-    COLORREF GetBkColor() const override { return m_crBk; }
-    COLORREF GetTextColor() const override { return m_crText; }
-    CFont* SelectFont(CFont* font) override;
     CBitmap* SelectBitmap(CBitmap* bitmap) override;
     CSize GetTextExtent(const char* text, int count) override;
     bool BitBlt(int x, int y, int w, int h, CDC* src, int xSrc, int ySrc, DWORD rop) override;
@@ -60,9 +55,6 @@ private:
     QPainter* m_pPainter = nullptr;
     std::unique_ptr<QPainter> m_pOwnPainter; // a memory context's, on its bitmap
     CQtBitmap* m_pBitmap = nullptr;
-    CQtFont* m_pFont = nullptr; // null: the default font
-    COLORREF m_crBk = RGB(255, 255, 255);
-    COLORREF m_crText = RGB(0, 0, 0);
     int m_nDpiX = 0; // 0: the device's
     int m_nDpiY = 0;
     CSize m_size;

@@ -1,6 +1,7 @@
 #include "platform/qt/QtViewHost.h"
 
 #include <algorithm>
+#include <vector>
 
 #include <QContextMenuEvent>
 #include <QCoreApplication>
@@ -201,9 +202,9 @@ void CQtViewHost::ApplyScrollInfo(int bar)
     sb->setEnabled(state.CanScroll());
     const Qt::ScrollBarPolicy policy =
         state.IsShown() ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff;
-    if (bar == SB_VERT)
+    if (bar == SB_VERT && verticalScrollBarPolicy() != policy)
         setVerticalScrollBarPolicy(policy);
-    else
+    else if (bar == SB_HORZ && horizontalScrollBarPolicy() != policy)
         setHorizontalScrollBarPolicy(policy);
 }
 
@@ -462,6 +463,10 @@ void CQtViewHost::paintEvent(QPaintEvent* event)
         return;
     QPainter painter(viewport());
     CQtDC dc(&painter, viewport()->devicePixelRatioF());
+    std::vector<CRect> areas;
+    for (const QRect& r : event->region())
+        areas.emplace_back(r.left(), r.top(), r.right() + 1, r.bottom() + 1);
+    dc.SetClipRects(areas);
     m_bPainting = true;
     m_rgnDirty -= event->region();
     if (!m_pWnd->OnEraseBkgnd(&dc))
