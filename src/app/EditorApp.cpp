@@ -12,6 +12,8 @@
 #include "perl/PerlDoc.h"
 #include "perl/PerlDocTemplate.h"
 #include "perl/PerlView.h"
+#include "platform/EndSignal.h"
+#include "platform/WindowSystem.h"
 
 BEGIN_MESSAGE_MAP(CEditorApp, CSingleInstanceApp)
 ON_COMMAND(ID_APP_ABOUT, OnAppAbout)
@@ -56,6 +58,10 @@ bool CEditorApp::InitInstance()
     if (!m_recovery.Start(DefaultRecoveryFolder(), pMainFrame))
         std::fputs("Tarnel: no folder for copies of unsaved work; none are kept.\n", stderr);
 
+    // Logout or shutdown ends the program a moment after this signal: no edit may be lost.
+    if (IEndSignalWatch* watch = EndSignalWatch())
+        watch->Watch([this](int signal) { OnEndSignal(signal); });
+
     pMainFrame->DragAcceptFiles();
     EnableShellOpen();
 
@@ -76,8 +82,23 @@ bool CEditorApp::InitInstance()
 
 int CEditorApp::ExitInstance()
 {
-    m_recovery.Stop(true);
+    if (!m_bEndedBySignal)
+        m_recovery.Stop(true);
     return CSingleInstanceApp::ExitInstance();
+}
+
+void CEditorApp::OnEndSignal(int signal)
+{
+    if (m_bEndedBySignal)
+        return;
+    m_bEndedBySignal = true;
+    if (!m_recovery.WriteAllNow())
+        std::fputs("Tarnel: a copy of unsaved work could not be written.\n", stderr);
+    // Kept for the next start: closing the documents on the way out must not remove them.
+    m_recovery.Stop(false);
+    m_nExitCode = 128 + signal;
+    if (IWindowSystem* system = WindowSystem())
+        system->Quit(m_nExitCode);
 }
 
 bool CEditorApp::PreTranslateMessage(MSG& msg)

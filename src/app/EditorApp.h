@@ -23,8 +23,11 @@ public:
     ~CEditorApp() override;
 
     bool InitInstance() override;
-    // A clean end: this run's copies of unsaved work go.
+    // A clean end: this run's copies of unsaved work go (not after an end signal).
     int ExitInstance() override;
+    // SIGTERM, SIGHUP or SIGINT: every modified document's copy is written at once and kept
+    // for the next start to offer, and the program ends without asking about unsaved work.
+    void OnEndSignal(int signal);
     // A key press or click that only takes the splash away goes no further.
     bool PreTranslateMessage(MSG& msg) override;
 
@@ -39,6 +42,7 @@ protected:
     void OnHelpPerl();
 
     CRecoveryManager m_recovery;
+    bool m_bEndedBySignal = false;
 
     DECLARE_MESSAGE_MAP()
 };

@@ -179,6 +179,39 @@ void CRecoveryManager::OnTimer()
     Schedule();
 }
 
+bool CRecoveryManager::WriteAllNow()
+{
+    if (!m_store.IsOpen())
+        return false;
+    if (m_nWriting != 0)
+    {
+        m_store.Cancel();
+        m_nWriting = 0;
+    }
+    bool ok = true;
+    ForEachPerlDoc(
+        [&](CPerlDoc& doc)
+        {
+            if (!IsDue(doc))
+                return;
+            CDocCopy& copy = m_copies[doc.GetSerial()];
+            bool written =
+                m_store.Begin(doc.GetSerial(), doc.m_buffer, doc.GetPathName(), doc.GetTitle());
+            while (written && m_store.Step(m_nPieceBytes))
+            {
+            }
+            written = written && m_store.IsWriting() && m_store.Finish();
+            if (written)
+            {
+                copy.m_bWritten = true;
+                copy.m_nWrittenVersion = copy.m_nVersion;
+            }
+            ok = ok && written;
+        });
+    Schedule();
+    return ok;
+}
+
 void CRecoveryManager::OfferRecovery(CWinApp* app)
 {
     if (!m_store.IsOpen() || !app)

@@ -38,6 +38,10 @@ public:
     // keep it for the next start (Cancel).
     void OfferRecovery(CWinApp* app);
 
+    // Writes the copy of every modified document now, whole, without waiting for it to rest:
+    // the run is about to end. False when one could not be written.
+    bool WriteAllNow();
+
     void OnTimer();
     // The timer's window goes (before the run ends): no more timers.
     void DetachTimerWindow()

@@ -1,6 +1,7 @@
 #include "app/SingleInstanceApp.h"
 
 #include <cstdio>
+#include <set>
 
 #include "framework/Document.h"
 #include "framework/Frame.h"
@@ -43,22 +44,25 @@ bool CSingleInstanceApp::RegisterInstance(UINT icon)
     if (result == InstanceLockResult::AlreadyExists)
     {
         // The running instance opens the files and comes to the front itself.
-        bool delivered = true;
-        for (const InstanceMessage& message : MakeHandOverMessages())
-            if (!(delivered = backend->SendToInstance(lockName, message)))
-                break;
-        if (delivered)
+        const std::vector<InstanceMessage> messages = MakeHandOverMessages();
+        std::size_t delivered = 0;
+        while (delivered < messages.size() &&
+               backend->SendToInstance(lockName, messages[delivered]))
+            ++delivered;
+        if (delivered == messages.size())
             return false;
         // Better a second window than files that open nowhere.
-        std::fprintf(stderr, "%s is already running but does not answer; opening the files here.\n",
+        DropHandedOverFiles({messages.begin(), messages.begin() + static_cast<long>(delivered)});
+        std::fprintf(stderr,
+                     "%s is already running but did not take the files; opening them here.\n",
                      m_strAppName.c_str());
     }
     // A lock that cannot be made at all does not keep the user from working.
     if (lock)
     {
         m_hInstanceMutex = std::move(lock);
-        m_hInstanceMutex->Listen([this](const InstanceMessage& message)
-                                 { ReceiveInstanceMessage(message); });
+        m_hInstanceMutex->Listen([this](const InstanceMessage& message, const InstanceReply& reply)
+                                 { ReceiveInstanceMessage(message, reply); });
     }
 
     if (!RegisterInstanceClass(m_strInstanceClass, hIcon, hCursor))
@@ -103,14 +107,53 @@ std::vector<InstanceMessage> CSingleInstanceApp::MakeHandOverMessages()
     return messages;
 }
 
-void CSingleInstanceApp::ReceiveInstanceMessage(const InstanceMessage& message)
+void CSingleInstanceApp::DropHandedOverFiles(const std::vector<InstanceMessage>& delivered)
 {
-    if (!IsAcceptableInstanceMessage(message) || m_waitingMessages.size() >= kMaxWaitingMessages)
+    std::set<std::string> handedOver;
+    for (const InstanceMessage& message : delivered)
+        handedOver.insert(message.m_aFiles.begin(), message.m_aFiles.end());
+    if (handedOver.empty())
         return;
+    // The files as ParseCommandLine tells them from options.
+    std::vector<std::string> args;
+    bool bOptionsEnded = false;
+    for (const std::string& arg : GetCommandLine())
+    {
+        const bool bOption = !bOptionsEnded && (arg == "--" || (arg.size() > 1 && arg[0] == '-'));
+        bOptionsEnded = bOptionsEnded || arg == "--";
+        if (bOption || arg.empty() || !handedOver.count(AfxFullPath(arg)))
+            args.push_back(arg);
+    }
+    SetCommandLine(std::move(args));
+}
+
+void CSingleInstanceApp::ReceiveInstanceMessage(const InstanceMessage& message,
+                                                const InstanceReply& reply)
+{
+    if (!IsAcceptableInstanceMessage(message))
+    {
+        reply(false);
+        return;
+    }
+    if (m_waitingMessages.size() >= kMaxWaitingMessages)
+    {
+        // Files are never lost: their sender opens them. A bare "come forward" or a text
+        // can go.
+        if (!message.m_aFiles.empty())
+        {
+            reply(false);
+            return;
+        }
+        ++m_nDroppedMessages;
+        reply(true);
+        return;
+    }
     m_waitingMessages.push_back(message);
+    reply(true);
     if (m_bHandlingMessages)
         return; // the loop below, further up the stack, comes to it
     m_bHandlingMessages = true;
+    const std::size_t droppedBefore = m_nDroppedMessages;
     while (!m_waitingMessages.empty())
     {
         // What arrived while the previous box was shown is handled together, in one box.
@@ -123,6 +166,9 @@ void CSingleInstanceApp::ReceiveInstanceMessage(const InstanceMessage& message)
         }
     }
     m_bHandlingMessages = false;
+    if (m_nDroppedMessages != droppedBefore)
+        std::fprintf(stderr, "%s: %zu messages without files from later starts were dropped.\n",
+                     m_strAppName.c_str(), m_nDroppedMessages - droppedBefore);
 }
 
 void CSingleInstanceApp::OnInstanceMessage(const InstanceMessage& message)

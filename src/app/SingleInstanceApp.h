@@ -35,11 +35,15 @@ public:
     // The lock's and the channel's name: the instance class and the display.
     std::string GetInstanceLockName() const;
 
-    // What the channel delivers. Messages are handled one at a time, in order: one that
-    // arrives while another is handled (in a box's event loop) waits its turn. What the
-    // waiting messages cannot do (files that do not open) is said in one box. A message
-    // beyond what a later start may send is dropped without a word.
-    void ReceiveInstanceMessage(const InstanceMessage& message);
+    // What the channel delivers, answered through reply before it is handled. Messages are
+    // handled one at a time, in order: one that arrives while another is handled (in a box's
+    // event loop) waits its turn. What the waiting messages cannot do (files that do not
+    // open) is said in one box. When too many wait, a message naming files is refused (its
+    // sender opens them itself) and one without files is dropped and counted. A message
+    // beyond what a later start may send is refused without a word.
+    void ReceiveInstanceMessage(const InstanceMessage& message, const InstanceReply& reply);
+    // Messages without files dropped so far because too many waited.
+    std::size_t DroppedInstanceMessages() const { return m_nDroppedMessages; }
     // A later start's message: the main window comes to the front, the files open and the
     // text is shown as the main frame shows received data.
     virtual void OnInstanceMessage(const InstanceMessage& message);
@@ -57,8 +61,13 @@ protected:
     std::string m_strInstanceClass;
 
 private:
-    // Messages received and not handled yet; more than this many waiting are dropped.
+    // A later start whose messages were not all taken opens the rest itself: its command
+    // line loses the files handed over.
+    void DropHandedOverFiles(const std::vector<InstanceMessage>& delivered);
+
+    // Messages received and not handled yet; no more than this many wait.
     static constexpr std::size_t kMaxWaitingMessages = 256;
+    std::size_t m_nDroppedMessages = 0;
     std::deque<InstanceMessage> m_waitingMessages;
     bool m_bHandlingMessages = false;
 };

@@ -9,7 +9,7 @@ namespace
 IInstanceBackend* s_pBackend = nullptr;
 
 constexpr char kMagic[] = {'T', 'R', 'N', 'L'};
-constexpr char kFormat = 1;
+constexpr char kFormat = 2;            // 1 had no answer
 constexpr std::size_t kHeaderSize = 9; // magic, format, payload size
 
 void Put32(std::string& out, std::size_t n)

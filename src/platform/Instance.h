@@ -17,7 +17,13 @@ struct InstanceMessage
     friend bool operator==(const InstanceMessage&, const InstanceMessage&) = default;
 };
 
-using InstanceMessageHandler = std::function<void(const InstanceMessage&)>;
+// The running instance's answer to a message: true when it took it (it will be handled),
+// false when it could not; the later start then opens the files itself.
+using InstanceReply = std::function<void(bool taken)>;
+// Answers through reply at once, before handling anything that may wait (a box); a message
+// still unanswered when the handler returns counts as taken.
+using InstanceMessageHandler =
+    std::function<void(const InstanceMessage&, const InstanceReply& reply)>;
 
 // The lock while this process holds it; dropping the object releases it.
 class IInstanceLock
@@ -50,7 +56,8 @@ public:
     // count. On Acquired, `lock` holds it.
     virtual InstanceLockResult CreateInstanceLock(const std::string& name,
                                                   std::unique_ptr<IInstanceLock>& lock) = 0;
-    // Hands message to the process holding the lock of `name`; true once it was delivered.
+    // Hands message to the process holding the lock of `name`; true once that one answered
+    // that it took it.
     virtual bool SendToInstance(const std::string& name, const InstanceMessage& message) = 0;
 };
 
@@ -65,7 +72,10 @@ std::string InstanceFileName(const std::string& name);
 
 // The channel's bytes: a header ("TRNL", a format byte, the payload size as 32 bits) and the
 // payload (the file count, each file and the text, every one with its 32-bit size). All
-// numbers little-endian.
+// numbers little-endian. The receiver answers with one byte, kInstanceTaken or
+// kInstanceRefused.
+constexpr char kInstanceTaken = 'Y';
+constexpr char kInstanceRefused = 'N';
 std::string EncodeInstanceMessage(const InstanceMessage& message);
 // The whole length of the message whose first bytes are data: 0 while the header is not
 // complete yet, -1 when the bytes are no such message or it would be too long.

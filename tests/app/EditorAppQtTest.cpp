@@ -27,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include "../platform/qt/InstanceQtTestUtil.h"
 #include "../platform/qt/ModalQtTestUtil.h"
 #include "../platform/qt/QtTestApp.h"
 #include "app/EditorApp.h"
@@ -255,8 +256,8 @@ TEST_F(EditorAppQtTest, LaterStartsMessageOpensItsFilesAndShowsItsText)
     QCoreApplication::processEvents();
     // What a later start of the program sends over the channel.
     CQtInstanceBackend later(m_runtime.path().toStdString());
-    ASSERT_TRUE(later.SendToInstance(m_pApp->GetInstanceLockName(),
-                                     InstanceMessage{{SamplePath()}, "hello"}));
+    ASSERT_TRUE(SendAsLaterStart(later, m_pApp->GetInstanceLockName(),
+                                 InstanceMessage{{SamplePath()}, "hello"}));
     ASSERT_TRUE(WaitFor([&] { return SubWindows().size() == 1 && !m_boxes.Shown().empty(); }));
     EXPECT_EQ(OpenPaths(), std::vector<std::string>{SamplePath()});
     EXPECT_FALSE(Window()->isMinimized()); // brought forward
@@ -278,14 +279,21 @@ TEST_F(EditorAppQtTest, AFloodOfStartsNamingAFolderLeavesTheInstanceAnswering)
     };
     CQtInstanceBackend later(m_runtime.path().toStdString());
     const std::string folder = m_runtime.path().toStdString();
-    for (int i = 0; i < 400; ++i)
-    {
-        ASSERT_TRUE(later.SendToInstance(m_pApp->GetInstanceLockName(), {{folder}, ""})) << i;
-        if (i % 8 == 0)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
+    // Sixteen starts at a time, each waiting for its answer as a real one does.
+    std::vector<std::function<bool()>> starts;
+    for (int i = 0; i < 16; ++i)
+        starts.push_back(
+            [&]
+            {
+                bool all = true;
+                for (int n = 0; n < 25; ++n)
+                    all =
+                        later.SendToInstance(m_pApp->GetInstanceLockName(), {{folder}, ""}) && all;
+                return all;
+            });
+    ASSERT_EQ(RunAsLaterStarts(starts), 16);
     // Still answering: a real file handed over now opens.
-    ASSERT_TRUE(later.SendToInstance(m_pApp->GetInstanceLockName(), {{SamplePath()}, ""}));
+    ASSERT_TRUE(SendAsLaterStart(later, m_pApp->GetInstanceLockName(), {{SamplePath()}, ""}));
     ASSERT_TRUE(WaitFor([&] { return SubWindows().size() == 1; }, 20000));
     EXPECT_EQ(deepest, 1);
     // Far fewer boxes than starts, each naming the folder once.

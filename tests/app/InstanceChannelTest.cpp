@@ -43,7 +43,7 @@ TEST(InstanceChannel, ForeignBytesAreRefusedEarly)
     EXPECT_EQ(InstanceMessageLength("GET / HTTP/1.1\r\n"), -1);
     EXPECT_EQ(InstanceMessageLength("TRX"), -1);
     std::string wrongFormat = EncodeInstanceMessage(Sample());
-    wrongFormat[4] = 2;
+    wrongFormat[4] = 1; // the format that had no answer
     EXPECT_EQ(InstanceMessageLength(wrongFormat.substr(0, 5)), -1);
     std::string huge = EncodeInstanceMessage(InstanceMessage());
     huge.replace(5, 4, "\xff\xff\xff\x7f");

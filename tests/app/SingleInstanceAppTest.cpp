@@ -346,3 +346,65 @@ TEST_F(SingleInstanceTest, MessagesBeyondWhatALaterStartSendsAreDroppedSilently)
     EXPECT_EQ(app.m_opened[0], longest);
     EXPECT_EQ(m_boxes.Shown().size(), 1u); // the text, without a main window
 }
+
+TEST_F(SingleInstanceTest, AFullQueueRefusesFilesAndTheirSenderOpensThemItself)
+{
+    CFailingOpenApp app;
+    ASSERT_TRUE(app.RegisterInstance(111));
+    bool bFilled = false;
+    std::vector<std::string> laterLines;
+    bool bLaterRan = false;
+    bool bBareRan = true;
+    m_boxes.m_whileShown = [&](const std::string&)
+    {
+        if (bFilled)
+            return;
+        bFilled = true;
+        for (int i = 0; i < 256; ++i)
+            ASSERT_TRUE(
+                m_instances.Get().SendToInstance(kLockName, {{"/q" + std::to_string(i)}, ""}));
+        // Nothing more fits: a start naming files runs itself, without the files it handed over.
+        std::vector<std::string> args{"--nologo"};
+        for (int i = 0; i < 300; ++i)
+            args.push_back("/late/" + std::to_string(i));
+        CSingleInstanceApp later;
+        later.SetCommandLine(args);
+        bLaterRan = later.RegisterInstance(111);
+        laterLines = later.GetCommandLine();
+        // A bare start is dropped and counted: it has nothing to open.
+        CSingleInstanceApp bare;
+        bBareRan = bare.RegisterInstance(111);
+    };
+    ASSERT_TRUE(m_instances.Get().SendToInstance(kLockName, {{"/missing"}, ""}));
+    m_boxes.m_whileShown = nullptr;
+    EXPECT_TRUE(bLaterRan);
+    EXPECT_FALSE(bBareRan);
+    EXPECT_EQ(app.DroppedInstanceMessages(), 1u);
+    ASSERT_EQ(laterLines.size(), 301u);
+    EXPECT_EQ(laterLines[0], "--nologo");
+    EXPECT_EQ(laterLines[1], "/late/0");
+    // Every queued file opens in the running instance, and none of the later start's.
+    ASSERT_EQ(app.m_opened.size(), 257u);
+    EXPECT_EQ(app.m_opened.back(), "/q255");
+}
+
+TEST_F(SingleInstanceTest, ALaterStartPartlyTakenOpensOnlyTheRest)
+{
+    // A running instance with room for one more message.
+    std::unique_ptr<IInstanceLock> held;
+    ASSERT_EQ(m_instances.Get().CreateInstanceLock(kLockName, held), InstanceLockResult::Acquired);
+    int answered = 0;
+    held->Listen([&](const InstanceMessage&, const InstanceReply& reply)
+                 { reply(answered++ == 0); });
+    std::vector<std::string> args;
+    for (int i = 0; i < 300; ++i)
+        args.push_back("/p/" + std::to_string(i));
+    args.insert(args.begin() + 1, "--");
+    CSingleInstanceApp later;
+    later.SetCommandLine(args);
+    EXPECT_TRUE(later.RegisterInstance(111));
+    std::vector<std::string> rest{"--"};
+    for (int i = 256; i < 300; ++i)
+        rest.push_back("/p/" + std::to_string(i));
+    EXPECT_EQ(later.GetCommandLine(), rest);
+}

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # A flood of later starts naming a folder, each on a real X display: the first instance keeps
 # running, shows one box at a time however many starts come, and afterwards still opens a
-# file a later start hands over. Usage: instance-flood.sh PROGRAM SAMPLE_FILE [STARTS]
+# file a later start hands over. While the box is open the waiting messages fill the queue:
+# a start naming a file is then refused and opens its own window (saying so on stderr), a start
+# naming nothing is taken and ends. Usage: instance-flood.sh PROGRAM SAMPLE_FILE [STARTS]
 set -euo pipefail
 program=$1
 sample=$2
-starts=${3:-300}
+starts=${3:-257} # one shows the box, 256 fill the queue
 
 script_name=flood
 source "$(dirname "$0")/display-home.sh"
@@ -40,6 +42,46 @@ kill -0 "$first" 2>/dev/null || fail "the first instance ended: $(tail -5 "$home
 [ "$refused" -eq 0 ] || fail "$refused of $starts later starts did not hand over"
 shown=$(boxes | wc -l)
 [ "$shown" -le 1 ] || fail "$shown boxes at once"
+
+# One more may have fitted: fill up with starts naming the folder until one is refused.
+full=""
+for _ in 1 2 3; do
+    "$program" "$folder" >/dev/null 2>"$home/extra.err" &
+    extra=$!
+    run="$first $extra"
+    for _ in $(seq 100); do
+        kill -0 "$extra" 2>/dev/null || break
+        grep -q "did not take" "$home/extra.err" && break
+        sleep 0.1
+    done
+    if grep -q "did not take" "$home/extra.err"; then
+        kill -9 "$extra" 2>/dev/null || true
+        full=1
+    fi
+    wait "$extra" 2>/dev/null || true
+    run=$first
+    [ -n "$full" ] && break
+done
+[ -n "$full" ] || fail "the queue never filled"
+
+# Full: a file handed over now opens in a window of the start's own, not nowhere.
+"$program" "$sample" >/dev/null 2>"$home/full.err" &
+own=$!
+run="$first $own"
+for _ in $(seq 100); do
+    xdotool search --onlyvisible --pid "$own" --name "$(basename "$sample")" >/dev/null 2>&1 && break
+    kill -0 "$own" 2>/dev/null || break
+    sleep 0.1
+done
+xdotool search --onlyvisible --pid "$own" --name "$(basename "$sample")" >/dev/null 2>&1 ||
+    fail "a file handed over to a full queue opened nowhere"
+grep -q "did not take the files; opening them here" "$home/full.err" ||
+    fail "the refused start did not say so: $(cat "$home/full.err")"
+kill -9 "$own"
+wait "$own" 2>/dev/null || true
+run=$first
+# A start naming nothing has nothing to lose: it is taken and ends.
+timeout 30 "$program" || fail "a start naming nothing did not end while the queue was full"
 
 # Closing each box lets the messages that waited meanwhile in, with one box for them all.
 closed=0

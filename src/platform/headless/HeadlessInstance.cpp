@@ -51,8 +51,9 @@ bool CHeadlessInstanceBackend::SendToInstance(const std::string& name,
         return false;
     // A copy: the handler may release the lock.
     const InstanceMessageHandler handler = found->second.handler;
-    handler(message);
-    return true;
+    bool taken = true;
+    handler(message, [&taken](bool answer) { taken = answer; });
+    return taken;
 }
 
 bool CHeadlessInstanceBackend::IsHeld(const std::string& name) const

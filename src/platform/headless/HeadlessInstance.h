@@ -1,7 +1,7 @@
 #pragma once
 // The single-instance service for tests: locks live in this backend object, so two
 // application objects in one test see each other; a message is delivered at once to the
-// listener of the lock, inside the sender's call.
+// listener of the lock, inside the sender's call, and its answer is the result.
 
 #include <map>
 #include <memory>

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <memory>
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -14,6 +15,7 @@
 #include <QLocalSocket>
 #include <QLockFile>
 #include <QObject>
+#include <QPointer>
 #include <QSocketNotifier>
 #include <QStandardPaths>
 #include <QThread>
@@ -189,7 +191,7 @@ private:
     void Adopt(int fd)
     {
         auto* socket = new QLocalSocket(this);
-        if (!socket->setSocketDescriptor(fd, QLocalSocket::ConnectedState, QIODevice::ReadOnly))
+        if (!socket->setSocketDescriptor(fd, QLocalSocket::ConnectedState, QIODevice::ReadWrite))
         {
             ::close(fd);
             delete socket;
@@ -241,19 +243,45 @@ private:
         InstanceMessage message;
         const bool ok = DecodeInstanceMessage(buffer.left(length).toStdString(), message);
         buffer.clear();
-        Drop(socket);
         if (!ok)
+        {
+            Drop(socket);
             return;
+        }
+        // The sender waits for the answer; the place it holds is given up once it is sent.
+        for (QTimer* idle : socket->findChildren<QTimer*>(Qt::FindDirectChildrenOnly))
+            idle->stop();
+        QObject::disconnect(socket, &QLocalSocket::readyRead, this, nullptr);
         // Handled from the event loop, not inside this socket's notification.
+        QPointer<QLocalSocket> peer(socket);
         QTimer::singleShot(0, this,
-                           [this, message]
+                           [this, message, peer]
                            {
-                               if (m_handler)
+                               auto answered = std::make_shared<bool>(false);
+                               const InstanceReply reply = [peer, answered](bool taken)
+                               { Answer(peer, *answered, taken); };
+                               if (!m_handler)
                                {
-                                   const InstanceMessageHandler handler = m_handler;
-                                   handler(message); // it may drop this lock
+                                   reply(false);
+                                   return;
                                }
+                               const InstanceMessageHandler handler = m_handler;
+                               handler(message, reply); // it may drop this lock
+                               reply(true);
                            });
+    }
+
+    // Only the first answer counts; a socket gone with its lock hears nothing.
+    static void Answer(const QPointer<QLocalSocket>& socket, bool& answered, bool taken)
+    {
+        if (answered)
+            return;
+        answered = true;
+        if (!socket)
+            return;
+        const char byte = taken ? kInstanceTaken : kInstanceRefused;
+        socket->write(&byte, 1);
+        socket->disconnectFromServer(); // after the byte is out; then the socket goes
     }
 
     static constexpr int kBacklog = 128;
@@ -351,7 +379,13 @@ bool CQtInstanceBackend::SendToInstance(const std::string& name, const InstanceM
         if (!socket.waitForBytesWritten(
                 static_cast<int>(std::max<qint64>(1, deadline.remainingTime()))))
             return false;
-    // The receiver reads at its own pace; the data is in the socket and stays there.
+    // The answer comes once the receiver's event loop got to the message.
+    QDeadlineTimer answer(m_nAnswerTimeoutMs);
+    char byte = 0;
+    while (socket.bytesAvailable() < 1)
+        if (!socket.waitForReadyRead(static_cast<int>(std::max<qint64>(1, answer.remainingTime()))))
+            return false;
+    socket.read(&byte, 1);
     socket.disconnectFromServer();
-    return true;
+    return byte == kInstanceTaken;
 }

@@ -30,6 +30,8 @@ public:
 
     // How long a later start keeps trying to reach a running one that is still starting.
     int m_nConnectTimeoutMs = 3000;
+    // How long it waits for the running one's answer; without one it opens its files itself.
+    int m_nAnswerTimeoutMs = 5000;
 
 private:
     std::string m_strFolder;

@@ -18,6 +18,7 @@
 #include "platform/qt/QtCommonDialogs.h"
 #include "platform/qt/QtDialog.h"
 #include "platform/qt/QtDragDrop.h"
+#include "platform/qt/QtEndSignal.h"
 #include "platform/qt/QtGraphics.h"
 #include "platform/qt/QtIdle.h"
 #include "platform/qt/QtKeys.h"
@@ -53,6 +54,8 @@ int AfxWinMain(int& argc, char** argv)
     CQtClipboard clipboard;
     CQtDragDrop dragDrop;
     CQtIdleHook idle;
+    CQtEndSignalWatch endSignals;
+    SetEndSignalWatch(&endSignals);
 
     int result = 1;
     if (CWinApp* app = AfxGetApp())
@@ -77,6 +80,7 @@ int AfxWinMain(int& argc, char** argv)
             app->m_pMainWnd->DestroyWindow();
         RunDeferred();
     }
+    SetEndSignalWatch(nullptr);
     SetPrintSystem(nullptr);
     SetPopupMenus(nullptr);
     SetDialogBackend(nullptr);

@@ -32,6 +32,7 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
+#include "InstanceQtTestUtil.h"
 #include "ModalQtTestUtil.h"
 #include "QtTestApp.h"
 #include "app/AboutDialog.h"
@@ -107,14 +108,15 @@ TEST_F(QtInstanceTest, SecondLockIsRefusedAndItsMessageReachesTheFirst)
     std::unique_ptr<IInstanceLock> held;
     ASSERT_EQ(first.CreateInstanceLock(kName, held), InstanceLockResult::Acquired);
     std::vector<InstanceMessage> received;
-    ASSERT_TRUE(held->Listen([&](const InstanceMessage& m) { received.push_back(m); }));
+    ASSERT_TRUE(held->Listen([&](const InstanceMessage& m, const InstanceReply&)
+                             { received.push_back(m); }));
 
     std::unique_ptr<IInstanceLock> refused;
     EXPECT_EQ(second.CreateInstanceLock(kName, refused), InstanceLockResult::AlreadyExists);
     EXPECT_EQ(refused, nullptr);
 
     const InstanceMessage message{{"/home/u/a.pl", "/home/u/with space.pm"}, "some text"};
-    ASSERT_TRUE(second.SendToInstance(kName, message));
+    ASSERT_TRUE(SendAsLaterStart(second, kName, message));
     ASSERT_TRUE(WaitFor([&] { return !received.empty(); }));
     EXPECT_EQ(received, std::vector<InstanceMessage>{message});
 
@@ -126,6 +128,29 @@ TEST_F(QtInstanceTest, SecondLockIsRefusedAndItsMessageReachesTheFirst)
 
     held.reset();
     EXPECT_EQ(second.CreateInstanceLock(kName, refused), InstanceLockResult::Acquired);
+}
+
+TEST_F(QtInstanceTest, TheSenderLearnsWhetherItsMessageWasTaken)
+{
+    CQtInstanceBackend backend(Folder());
+    std::unique_ptr<IInstanceLock> held;
+    ASSERT_EQ(backend.CreateInstanceLock(kName, held), InstanceLockResult::Acquired);
+    std::vector<InstanceMessage> received;
+    bool take = false;
+    ASSERT_TRUE(held->Listen(
+        [&](const InstanceMessage& m, const InstanceReply& reply)
+        {
+            received.push_back(m);
+            reply(take);
+            reply(!take); // only the first answer counts
+        }));
+    EXPECT_FALSE(SendAsLaterStart(backend, kName, InstanceMessage{{"/refused.pl"}, ""}));
+    take = true;
+    EXPECT_TRUE(SendAsLaterStart(backend, kName, InstanceMessage{{"/taken.pl"}, ""}));
+    EXPECT_EQ(received.size(), 2u);
+    // A running instance that never gets to answer does not keep the sender waiting.
+    backend.m_nAnswerTimeoutMs = 300;
+    EXPECT_FALSE(backend.SendToInstance(kName, InstanceMessage{{"/stuck.pl"}, ""}));
 }
 
 TEST_F(QtInstanceTest, LockAndSocketLeftByACrashedRunDoNotBlock)
@@ -148,8 +173,9 @@ TEST_F(QtInstanceTest, LockAndSocketLeftByACrashedRunDoNotBlock)
     std::unique_ptr<IInstanceLock> held;
     ASSERT_EQ(backend.CreateInstanceLock(kName, held), InstanceLockResult::Acquired);
     std::vector<InstanceMessage> received;
-    ASSERT_TRUE(held->Listen([&](const InstanceMessage& m) { received.push_back(m); }));
-    ASSERT_TRUE(backend.SendToInstance(kName, InstanceMessage{{"/x.pl"}, ""}));
+    ASSERT_TRUE(held->Listen([&](const InstanceMessage& m, const InstanceReply&)
+                             { received.push_back(m); }));
+    ASSERT_TRUE(SendAsLaterStart(backend, kName, InstanceMessage{{"/x.pl"}, ""}));
     EXPECT_TRUE(WaitFor([&] { return received.size() == 1; }));
 }
 
@@ -163,7 +189,8 @@ TEST_F(QtInstanceTest, ForeignBytesAreDroppedAndTheChannelStaysOpen)
     EXPECT_FALSE(backend.SendToInstance(kName, InstanceMessage{{"/early.pl"}, ""}));
 
     std::vector<InstanceMessage> received;
-    ASSERT_TRUE(held->Listen([&](const InstanceMessage& m) { received.push_back(m); }));
+    ASSERT_TRUE(held->Listen([&](const InstanceMessage& m, const InstanceReply&)
+                             { received.push_back(m); }));
     QLocalSocket intruder;
     intruder.connectToServer(backend.SocketPath(kName));
     ASSERT_TRUE(intruder.waitForConnected(1000));
@@ -171,7 +198,7 @@ TEST_F(QtInstanceTest, ForeignBytesAreDroppedAndTheChannelStaysOpen)
     intruder.flush();
     EXPECT_TRUE(WaitFor([&] { return intruder.state() == QLocalSocket::UnconnectedState; }));
 
-    ASSERT_TRUE(backend.SendToInstance(kName, InstanceMessage{{"/later.pl"}, ""}));
+    ASSERT_TRUE(SendAsLaterStart(backend, kName, InstanceMessage{{"/later.pl"}, ""}));
     ASSERT_TRUE(WaitFor([&] { return !received.empty(); }));
     EXPECT_EQ(received.size(), 1u);
     EXPECT_EQ(received[0].m_aFiles, std::vector<std::string>{"/later.pl"});
@@ -208,7 +235,8 @@ TEST_F(QtInstanceTest, RunningOutOfDescriptorsLeavesTheChannelListening)
     std::unique_ptr<IInstanceLock> held;
     ASSERT_EQ(backend.CreateInstanceLock(kName, held), InstanceLockResult::Acquired);
     std::vector<InstanceMessage> received;
-    ASSERT_TRUE(held->Listen([&](const InstanceMessage& m) { received.push_back(m); }));
+    ASSERT_TRUE(held->Listen([&](const InstanceMessage& m, const InstanceReply&)
+                             { received.push_back(m); }));
     // A later start is waiting to be taken while the process has no descriptor left.
     const int waiting = ConnectRaw(backend.SocketPath(kName));
     ASSERT_GE(waiting, 0);
@@ -234,7 +262,7 @@ TEST_F(QtInstanceTest, RunningOutOfDescriptorsLeavesTheChannelListening)
     // Nothing was lost: the waiting start is taken, and later ones still reach the instance.
     EXPECT_TRUE(WaitFor([&] { return received.size() == 1; }));
     ::close(waiting);
-    ASSERT_TRUE(backend.SendToInstance(kName, InstanceMessage{{"/later.pl"}, ""}));
+    ASSERT_TRUE(SendAsLaterStart(backend, kName, InstanceMessage{{"/later.pl"}, ""}));
     ASSERT_TRUE(WaitFor([&] { return received.size() == 2; }));
     EXPECT_EQ(received[0].m_aFiles, std::vector<std::string>{"/waiting.pl"});
     EXPECT_EQ(received[1].m_aFiles, std::vector<std::string>{"/later.pl"});
@@ -246,7 +274,8 @@ TEST_F(QtInstanceTest, ConnectionsThatSendNothingAreDroppedAndOthersWaitTheirTur
     std::unique_ptr<IInstanceLock> held;
     ASSERT_EQ(backend.CreateInstanceLock(kName, held), InstanceLockResult::Acquired);
     std::vector<InstanceMessage> received;
-    ASSERT_TRUE(held->Listen([&](const InstanceMessage& m) { received.push_back(m); }));
+    ASSERT_TRUE(held->Listen([&](const InstanceMessage& m, const InstanceReply&)
+                             { received.push_back(m); }));
     // More silent connections than the instance holds at once. They go after a couple of
     // seconds each, well before the 8 s given here.
     std::vector<int> silent;
@@ -256,7 +285,7 @@ TEST_F(QtInstanceTest, ConnectionsThatSendNothingAreDroppedAndOthersWaitTheirTur
         ASSERT_GE(fd, 0) << i;
         silent.push_back(fd);
     }
-    ASSERT_TRUE(backend.SendToInstance(kName, InstanceMessage{{"/patient.pl"}, ""}));
+    ASSERT_TRUE(SendAsLaterStart(backend, kName, InstanceMessage{{"/patient.pl"}, ""}));
     const auto allClosed = [&]
     { return std::all_of(silent.begin(), silent.end(), [](int fd) { return ClosedByPeer(fd); }); };
     EXPECT_TRUE(WaitFor([&] { return !received.empty() && allClosed(); }, 8000));
@@ -287,11 +316,13 @@ TEST_F(QtInstanceTest, SecondApplicationHandsItsFilesToTheFirst)
         CRecordingApp first;
         ASSERT_TRUE(first.RegisterInstance(111));
         EXPECT_EQ(first.GetInstanceClassName(), kName); // icon 111 is there, no arrow cursor
-        {
-            CRecordingApp second;
-            second.SetCommandLine({"relative/s.pl", "/abs/t.pm"});
-            EXPECT_FALSE(second.RegisterInstance(111));
-        }
+        EXPECT_EQ(RunAsLaterStarts({[]
+                                    {
+                                        CRecordingApp second;
+                                        second.SetCommandLine({"relative/s.pl", "/abs/t.pm"});
+                                        return !second.RegisterInstance(111);
+                                    }}),
+                  1);
         ASSERT_TRUE(WaitFor([&] { return !first.m_received.empty(); }));
         const std::string cwd = std::filesystem::current_path().string();
         EXPECT_EQ(first.m_received[0].m_aFiles,
