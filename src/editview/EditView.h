@@ -29,8 +29,9 @@ public:
     // Deletes the selection, collapsing it to its start; false when nothing is selected.
     bool DeleteCurrentSelection();
     // Replaces the selected text with text and selects the new text, the caret at its end;
-    // false when nothing is selected. Records two undo groups, the deletion and the insertion.
-    bool ReplaceSelection(const char* text);
+    // false when nothing is selected. Alone it records two undo groups, the deletion and the
+    // insertion; in a group the caller opened, the deletion recorded as `deletion` names it.
+    bool ReplaceSelection(const char* text, EditAction deletion = EditDeleteSelection);
     bool IsOverwriteMode() const { return m_bOverwrite; }
 
     // Typing (EditViewTyping.cpp): one character; Enter arrives as "\r".

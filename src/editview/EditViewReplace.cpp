@@ -11,7 +11,7 @@ namespace
 constexpr const char* kReplaceSection = "Editor\\Replace";
 } // namespace
 
-bool CEditView::ReplaceSelection(const char* text)
+bool CEditView::ReplaceSelection(const char* text, EditAction deletion)
 {
     if (!HasSelection() || !CanEditText())
         return false;
@@ -22,7 +22,8 @@ bool CEditView::ReplaceSelection(const char* text)
     const bool savedEndFollows = m_bReplaceSelectionSaved && start.y == m_posSavedSelEnd.y &&
                                  start.y == end.y && start.x < m_posSavedSelEnd.x &&
                                  m_posSavedSelEnd.x <= end.x;
-    DeleteCurrentSelection();
+    CollapseSelection(start);
+    m_pBuffer->DeleteText(this, start.y, start.x, end.y, end.x, deletion);
     const TextPos p = GetCaretTextPos();
     int endLine = p.y;
     int endChar = p.x;

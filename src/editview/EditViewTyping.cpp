@@ -57,6 +57,16 @@ void CEditView::OnChar(const std::string& ch, UINT repeat, UINT flags)
     // A character typed while a button is held would land where the mouse is working.
     if (GetKeyState(VK_LBUTTON) < 0 || GetKeyState(VK_RBUTTON) < 0)
         return;
+    // A character the code page has no byte for goes in as "?", as a paste does, and the
+    // status bar says why: no keystroke is lost silently.
+    if (ch.size() > 1 && !GetCharStep().IsUtf8())
+    {
+        if (!CanEditText())
+            return;
+        OnChar("?", repeat, flags);
+        ReportNotInCodePage(ch);
+        return;
+    }
     if (ch == "\r")
     {
         const TextPos caret = GetCaretTextPos();

@@ -2,6 +2,7 @@
 
 #include "editview/EditView.h"
 #include "platform/WindowSystem.h"
+#include "textbuffer/TextBuffer.h"
 #include "textview/FindDialog.h"
 
 BEGIN_MESSAGE_MAP(CReplaceDialog, CDialog)
@@ -82,11 +83,11 @@ bool CReplaceDialog::FindAndSelectNext(bool report)
     return false;
 }
 
-bool CReplaceDialog::ReplaceFound()
+bool CReplaceDialog::ReplaceFound(EditAction deletion)
 {
     const TextPos matchStart = m_posFound;
     const int n = static_cast<int>(m_strFindWhat.size());
-    if (!m_pOwnerView->ReplaceSelection(m_strReplaceWith.c_str()))
+    if (!m_pOwnerView->ReplaceSelection(m_strReplaceWith.c_str(), deletion))
         return false;
     const TextPos end = m_pOwnerView->GetCaretTextPos();
     if (m_bEnableSelectionScope)
@@ -148,11 +149,15 @@ void CReplaceDialog::OnReplaceAll()
     {
         // The whole run happens before any event is handled, so nothing can close the dialog
         // half way; the view shows the outcome once, at the end.
+        // One undo group, kept whole however long, so one Undo restores the text exactly.
         CWaitCursor wait;
         CBatchUpdate batch(m_pOwnerView);
-        while (ReplaceFound() && FindAndSelectNext(false))
+        CTextBuffer* buffer = m_pOwnerView->GetBuffer();
+        buffer->OpenUndoGroup(false);
+        while (ReplaceFound(EditReplace) && FindAndSelectNext(false))
         {
         }
+        buffer->CloseUndoGroup(m_pOwnerView);
     }
     m_bFound = false;
     ShowSearchNotFound(m_strFindWhat);

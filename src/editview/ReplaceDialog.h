@@ -55,7 +55,7 @@ protected:
     bool FindAndSelectNext(bool report = true);
     // Replaces the selected match and moves the scope's ends and m_posFound behind the new
     // text. False when the view replaced nothing.
-    bool ReplaceFound();
+    bool ReplaceFound(EditAction deletion = EditDeleteSelection);
 
     DECLARE_MESSAGE_MAP()
 };

@@ -1,6 +1,7 @@
 #include "framework/InputDispatch.h"
 
 #include "framework/WinApp.h"
+#include "platform/CodePage.h"
 #include "platform/Utf8.h"
 
 namespace
@@ -127,18 +128,27 @@ void DispatchChars(CWnd& wnd, const std::string& bytes, bool bAutoRepeat)
         if (!wnd.IsWindow())
             return;
         // One character: a UTF-8 sequence carries its code point, as a key table reads a
-        // character; a byte through the code page, or one that is no valid sequence, goes alone.
+        // character, and goes to a code-page window as its byte when the code page has one (the
+        // window decides about one it has not); a byte of no valid sequence goes alone.
         std::size_t length = 1;
         char32_t code = s[i];
-        if (utf8 && s[i] >= 0x80)
+        std::string ch;
+        if (s[i] >= 0x80)
         {
             const int n = DecodeUtf8Sequence(s + i, bytes.size() - i, code);
+            unsigned char byte = 0;
             if (n > 0)
                 length = static_cast<std::size_t>(n);
-            else
+            else if (utf8)
                 code = InvalidByteStandIn;
+            if (!utf8 && n > 0 && CodePointToWindows1252(code, byte))
+            {
+                ch.assign(1, static_cast<char>(byte));
+                code = byte;
+            }
         }
-        const std::string ch = bytes.substr(i, length);
+        if (ch.empty())
+            ch = bytes.substr(i, length);
         i += length;
         MSG msg;
         msg.message = WM_CHAR;

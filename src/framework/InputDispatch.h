@@ -46,7 +46,7 @@ struct KeyPress
     int vk = 0; // virtual key code
     InputState state;
     bool bAutoRepeat = false;
-    // What the keyboard types for this key, often nothing, in the window's encoding.
+    // What the keyboard types for this key, often nothing, as UTF-8.
     std::string chars;
 };
 
@@ -60,11 +60,13 @@ enum class KeyRoute
 KeyRoute DispatchKeyPress(CWnd& wnd, const KeyPress& key);
 // WM_KEYUP (WM_SYSKEYUP with Alt), offered to PreTranslateMessage only.
 void DispatchKeyRelease(CWnd& wnd, int vk, const InputState& state);
-// Text typed without a key press of its own (an input method, a dead key), in the window's
-// encoding: each character as one WM_CHAR, then OnChar. The message's wParam is the code
-// point in a UTF-8 window (U+FFFD for a byte of no valid sequence, which goes alone) and the
-// byte in a code-page one, so a key table's ASCII entries match either. Stops when the window
-// goes away.
+// Text typed, as UTF-8, with a key press or without one of its own (an input method, a dead
+// key): each character as one WM_CHAR, then OnChar in the window's encoding. The message's
+// wParam is the code point in a UTF-8 window (U+FFFD for a byte of no valid sequence, which
+// goes alone) and the byte in a code-page one, so a key table's ASCII entries match either. A
+// character the code page has no byte for reaches OnChar as its UTF-8 bytes, its code point in
+// wParam, for the window to decide; a byte of no valid sequence goes alone as that byte. Stops
+// when the window goes away.
 void DispatchChars(CWnd& wnd, const std::string& bytes, bool bAutoRepeat);
 
 enum class MouseAction

@@ -101,7 +101,8 @@ public:
         (void)vk, (void)repeat, (void)flags;
     }
     // One typed character, as its bytes in this window's encoding: a whole UTF-8 sequence, or
-    // one byte through the code page (a byte of no valid UTF-8 sequence comes alone too).
+    // one byte through the code page (a byte of no valid UTF-8 sequence comes alone too). A
+    // character the code page has no byte for comes as its UTF-8 sequence.
     virtual void OnChar(const std::string& ch, UINT repeat, UINT flags)
     {
         (void)ch, (void)repeat, (void)flags;

@@ -40,6 +40,7 @@ constexpr StringEntry kStrings[] = {
     {9009, "Windows-1252"},
     {9010, "&Reopen as UTF-8"},
     {9011, "&Reopen as Windows-1252"},
+    {9012, "%s cannot be written in Windows-1252; inserted ?"},
     {9201, "%s was changed by another program and has been reloaded."},
     {9202, "%s was changed by another program.\n\nReload it and lose the changes made in Tarnel?"},
     {9203, "%s was deleted or moved by another program.\n\nIts text stays open here; save it to "

@@ -22,6 +22,8 @@ constexpr unsigned IDS_ENCODING_UTF8 = 9008; // encoding names in the status bar
 constexpr unsigned IDS_ENCODING_1252 = 9009;
 constexpr unsigned IDS_REOPEN_AS_UTF8 = 9010; // the menu item, by the encoding it leads to
 constexpr unsigned IDS_REOPEN_AS_1252 = 9011;
+// %s: a character typed, pasted or dropped into a Windows-1252 document that it cannot hold.
+constexpr unsigned IDS_NOT_IN_1252 = 9012;
 
 constexpr unsigned IDS_READ_ONLY_MARK = 9300;    // "[Read Only]" after a frame's title
 constexpr unsigned IDS_TOOL_RUNNING = 9301;      // %s: what runs, e.g. "perl -c script.pl"

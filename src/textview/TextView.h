@@ -294,6 +294,9 @@ public:
     virtual bool PutTextToClipboard(std::string text);
     // False, with out untouched, when the clipboard holds no text.
     virtual bool GetTextFromClipboard(std::string& out);
+    // Says in the status bar that `character` (UTF-8), which this Windows-1252 text cannot
+    // hold, went in as "?".
+    void ReportNotInCodePage(const std::string& character);
     // The selected text as a drag offers it, and the dragged range remembered; null when
     // nothing is selected.
     virtual std::unique_ptr<CMemoryDataObject> MakeDragData();

@@ -5,7 +5,10 @@
 
 #include <utility>
 
+#include "framework/Frame.h"
+#include "framework/WinApp.h"
 #include "platform/WindowSystem.h"
+#include "resources/StringTable.h"
 
 void CTextView::CopySelection()
 {
@@ -35,6 +38,12 @@ bool CTextView::GetTextFromClipboard(std::string& out)
 {
     return Clipboard() &&
            Clipboard()->GetText(ClipboardTarget::Clipboard, out, GetCharStep().IsUtf8());
+}
+
+void CTextView::ReportNotInCodePage(const std::string& character)
+{
+    if (CFrameWnd* main = AfxGetMainWnd())
+        main->SetMessageText(FormatResourceString(IDS_NOT_IN_1252, character));
 }
 
 bool CTextView::GetPrimarySelectionText(std::string& out)

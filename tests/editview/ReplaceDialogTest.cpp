@@ -1,6 +1,6 @@
 // The Replace dialog in the Perl program on the headless backend: its first values and what it
-// stores, the three buttons in both scopes, the selection it restores, Undo afterwards, and a
-// Replace All over many screens repainting once.
+// stores, the three buttons in both scopes, the selection it restores, Replace All as one Undo, and
+// a Replace All over many screens repainting once.
 
 #include "editview/ReplaceDialog.h"
 #include "MarkedEditHarness.h"
@@ -206,17 +206,50 @@ TEST_F(ReplaceTest, SelectionScope)
     ExpectReplaceRows(rows);
 }
 
-TEST_F(ReplaceTest, UndoAfterReplaceAllTakesBackOneStepAtATime)
+// One Undo takes a whole Replace All back and one Redo does it again, however many matches
+// it replaced: far more than the history's limit of records here.
+TEST_F(ReplaceTest, ReplaceAllIsOneUndoGroup)
 {
     EXPECT_EQ(Replace("|a b a", Script("a", "xy").Click(IDC_REPLACE_ALL)),
               NormalizeMarkedText("xy b [xy|^]"));
+    EXPECT_EQ(UndoDescription(), "Replace");
     Apply(Keys("Ctrl+Z"));
-    EXPECT_EQ(Marked(), NormalizeMarkedText("xy b |"));
-    Apply(Keys("Ctrl+Z"));
-    EXPECT_EQ(Marked(), NormalizeMarkedText("xy b a|"));
-    Apply(Keys("Ctrl+Z Ctrl+Z"));
     EXPECT_EQ(Marked(), NormalizeMarkedText("a| b a"));
+    EXPECT_FALSE(ActiveDoc()->GetBuffer()->CanUndo());
     EXPECT_FALSE(ActiveDoc()->IsModified());
+    Apply(Keys("Ctrl+Y"));
+    EXPECT_EQ(Marked(), NormalizeMarkedText("xy b xy|"));
+    EXPECT_FALSE(ActiveDoc()->GetBuffer()->CanRedo());
+    CloseAll();
+
+    // The typed change before it makes room for it, as the oldest group does; the saved
+    // text can then no longer be reached.
+    std::string text = "|";
+    for (int i = 0; i < 100000; ++i)
+        text += (i % 3 ? "my $a = \"\t" : "  $a++;") + std::to_string(i) + "\n";
+    ASSERT_TRUE(OpenMarked(text));
+    CTextBuffer* buffer = ActiveDoc()->GetBuffer();
+    Apply({Type("#")});
+    auto whole = [&]
+    {
+        std::string out;
+        const int last = buffer->GetLineCount() - 1;
+        buffer->GetText(0, 0, last, buffer->GetLineLength(last), out, "\n");
+        return out;
+    };
+    const std::string before = whole();
+    m_dialogs.Queue(Script("$a", "$long_name").Click(IDC_REPLACE_ALL).Click(IDCANCEL));
+    Apply(Keys("Ctrl+H"));
+    const std::string after = whole();
+    ASSERT_EQ(after.size(), before.size() + 100000 * 8);
+    Apply(Keys("Ctrl+Z"));
+    EXPECT_TRUE(whole() == before);
+    EXPECT_FALSE(buffer->CanUndo());
+    EXPECT_TRUE(ActiveDoc()->IsModified());
+    Apply(Keys("Ctrl+Y"));
+    EXPECT_TRUE(whole() == after);
+    EXPECT_FALSE(buffer->CanRedo());
+    EXPECT_TRUE(buffer->CheckInvariants());
 }
 
 // Every match off the screen would scroll and repaint; the view holds it all back until the

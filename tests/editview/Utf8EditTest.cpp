@@ -100,6 +100,39 @@ TEST_F(Utf8EditTest, InvalidBytesAreCharactersOfTheirOwn)
     });
 }
 
+// Typed text arrives as UTF-8. In a Windows-1252 document a character the code page holds goes
+// in as its byte; one it lacks goes in as "?", and the status bar says why.
+#define SNOWMAN "\xE2\x98\x83"
+TEST_F(Utf8EditTest, TypingInWindows1252TakesTheCodePageOrAQuestionMark)
+{
+    const std::string said = SNOWMAN " cannot be written in Windows-1252; inserted ?";
+    struct Row
+    {
+        const char* typed;
+        const char* after;
+        bool told;
+    } rows[] = {
+        {E2 EURO, "\xE9\xE9\x80|", false},
+        {SNOWMAN, "\xE9?|", true},
+        {"a" EMOJI SNOWMAN "b",
+         "\xE9"
+         "a??b|",
+         true},
+        {"?", "\xE9?|", false},
+        // A stray byte is a byte of the code page, as before.
+        {"\xFC", "\xE9\xFC|", false},
+    };
+    for (const Row& row : rows)
+    {
+        ASSERT_NE(OpenMarked("\xE9|"), nullptr);
+        m_pFrame->SetMessageText("Ready");
+        Apply({Type(row.typed)});
+        EXPECT_EQ(Marked(), row.after) << row.typed;
+        EXPECT_EQ(m_pHost->PaneText(0), row.told ? said : "Ready") << row.typed;
+        CloseAll();
+    }
+}
+
 TEST_F(Utf8EditTest, EncodingDecidedAtLoadAndSwitchedWithoutChangingBytes)
 {
     CPerlView* view = OpenMarked("caf" E2 "|");

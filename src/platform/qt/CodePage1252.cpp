@@ -2,28 +2,20 @@
 
 #include <array>
 
+#include "platform/CodePage.h"
 #include "platform/Utf8.h"
 
 namespace
 {
-// 0x80 ... 0x9F; the rest of the table is the identity.
-constexpr char16_t kHigh[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
-};
-
-constexpr std::array<char16_t, 256> MakeTable()
+std::array<char16_t, 256> MakeTable()
 {
     std::array<char16_t, 256> table{};
     for (int i = 0; i < 256; ++i)
-        table[i] = static_cast<char16_t>(i);
-    for (int i = 0; i < 32; ++i)
-        table[0x80 + i] = kHigh[i];
+        table[i] = static_cast<char16_t>(Windows1252ToCodePoint(static_cast<unsigned char>(i)));
     return table;
 }
 
-constexpr std::array<char16_t, 256> kTable = MakeTable();
+const std::array<char16_t, 256> kTable = MakeTable();
 } // namespace
 
 char16_t CodePage1252ToUnicode(unsigned char byte)
@@ -33,18 +25,7 @@ char16_t CodePage1252ToUnicode(unsigned char byte)
 
 bool UnicodeToCodePage1252(char16_t unit, unsigned char& byte)
 {
-    if (unit < 0x80 || (unit >= 0xA0 && unit <= 0xFF))
-    {
-        byte = static_cast<unsigned char>(unit);
-        return true;
-    }
-    for (int i = 0; i < 32; ++i)
-        if (kHigh[i] == unit)
-        {
-            byte = static_cast<unsigned char>(0x80 + i);
-            return true;
-        }
-    return false;
+    return CodePointToWindows1252(unit, byte);
 }
 
 QString BytesToQString(const char* bytes, int count)

@@ -580,7 +580,7 @@ void CQtViewHost::keyPressEvent(QKeyEvent* event)
     key.bAutoRepeat = event->isAutoRepeat();
     // The window system types nothing for Delete.
     if (event->key() != Qt::Key_Delete)
-        key.chars = QStringToBytes(event->text(), m_pWnd->IsTextUtf8());
+        key.chars = QStringToUtf8Bytes(event->text());
     if (DispatchKeyPress(*m_pWnd, key) == KeyRoute::Unhandled)
         event->ignore(); // Alt combinations the window did not take belong to the menus
 }
@@ -596,7 +596,7 @@ void CQtViewHost::inputMethodEvent(QInputMethodEvent* event)
 {
     // Composed characters (dead keys, input methods) arrive here instead of as key presses.
     if (m_bCreated)
-        DispatchChars(*m_pWnd, QStringToBytes(event->commitString(), m_pWnd->IsTextUtf8()), false);
+        DispatchChars(*m_pWnd, QStringToUtf8Bytes(event->commitString()), false);
     event->accept();
 }
 

@@ -497,12 +497,14 @@ TEST_F(QtBackendTest, KeysGoThroughPreTranslateThenKeyDownThenChars)
         {Qt::Key_unknown,
          Qt::NoModifier,
          QString::fromUtf8("\u20AC\u4E2D"),
-         {"WM_CHAR 128", "OnChar 128"}},
-        // What the code page lacks types nothing; each other character is one message.
+         {"WM_CHAR 128", "OnChar 128", "WM_CHAR 20013", "OnChar 228.184.173"}},
+        // What the code page lacks reaches the window as its UTF-8 bytes, for the window to
+        // decide; each character is one message.
         {Qt::Key_unknown,
          Qt::NoModifier,
          QString::fromUtf8("\U0001F600\u00E9\u4E2D\u20AC"),
-         {"WM_CHAR 233", "OnChar 233", "WM_CHAR 128", "OnChar 128"}},
+         {"WM_CHAR 128512", "OnChar 240.159.152.128", "WM_CHAR 233", "OnChar 233", "WM_CHAR 20013",
+          "OnChar 228.184.173", "WM_CHAR 128", "OnChar 128"}},
         {Qt::Key_Delete, Qt::NoModifier, "\x7f", {"WM_KEYDOWN 46", "OnKeyDown 46"}},
         {Qt::Key_PageDown, Qt::NoModifier, "", {"WM_KEYDOWN 34", "OnKeyDown 34"}},
         {Qt::Key_F3, Qt::NoModifier, "", {"WM_KEYDOWN 114", "OnKeyDown 114"}},
