@@ -188,6 +188,12 @@ void CMainFrame::OnActivateApp(bool bActive)
 
 void CMainFrame::OnTimer(UINT id)
 {
+    if (id == kFilePollTimerId)
+    {
+        if (!CPerlDoc::PollUnwatchedFiles())
+            KillTimer(kFilePollTimerId);
+        return;
+    }
     if (id != kRecoveryTimerId)
         return CMDIFrameWndEx::OnTimer(id);
     if (auto* app = dynamic_cast<CEditorApp*>(AfxGetApp()))
