@@ -13,18 +13,7 @@
 #include "framework/WinApp.h"
 #include "perl/PerlDoc.h"
 #include "perl/PerlView.h"
-#include "platform/WindowSystem.h"
 #include "resources/CommandIds.h"
-
-namespace
-{
-void PostToFocus(UINT message)
-{
-    // With no focused control the command does nothing.
-    if (IWindowSystem* system = WindowSystem())
-        system->PostToFocusWindow(message);
-}
-} // namespace
 
 BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWndEx)
 // The Output and Workspace panes.
@@ -32,10 +21,10 @@ ON_COMMAND_EX(ID_VIEW_OUTPUT, OnBarCheck)
 ON_UPDATE_COMMAND_UI(ID_VIEW_OUTPUT, OnUpdateControlBarMenu)
 ON_COMMAND_EX(ID_VIEW_WORKSPACE, OnBarCheck)
 ON_UPDATE_COMMAND_UI(ID_VIEW_WORKSPACE, OnUpdateControlBarMenu)
-ON_COMMAND(ID_EDIT_COPY, OnEditCopy)
-ON_COMMAND(ID_EDIT_CUT, OnEditCut)
-ON_COMMAND(ID_EDIT_PASTE, OnEditPaste)
-ON_COMMAND(ID_EDIT_UNDO, OnEditUndo)
+ON_UPDATE_COMMAND_UI(ID_EDIT_COPY, OnUpdateEditWithoutView)
+ON_UPDATE_COMMAND_UI(ID_EDIT_CUT, OnUpdateEditWithoutView)
+ON_UPDATE_COMMAND_UI(ID_EDIT_PASTE, OnUpdateEditWithoutView)
+ON_UPDATE_COMMAND_UI(ID_EDIT_UNDO, OnUpdateEditWithoutView)
 ON_COMMAND(ID_CHECK_SYNTAX, OnCheckSyntax)
 ON_COMMAND(ID_PERL_CRITIC, OnPerlCritic)
 ON_COMMAND(ID_TIDY, OnTidy)
@@ -188,6 +177,12 @@ void CMainFrame::OnActivateApp(bool bActive)
 
 void CMainFrame::OnTimer(UINT id)
 {
+    if (id == kFilePollTimerId)
+    {
+        if (!CPerlDoc::PollUnwatchedFiles())
+            KillTimer(kFilePollTimerId);
+        return;
+    }
     if (id != kRecoveryTimerId)
         return CMDIFrameWndEx::OnTimer(id);
     if (auto* app = dynamic_cast<CEditorApp*>(AfxGetApp()))
@@ -215,24 +210,9 @@ bool CMainFrame::OnCopyData(CWnd* pWnd, const COPYDATASTRUCT* pCopyDataStruct)
     return false;
 }
 
-void CMainFrame::OnEditCopy()
+void CMainFrame::OnUpdateEditWithoutView(CCmdUI* pCmdUI)
 {
-    PostToFocus(WM_COPY);
-}
-
-void CMainFrame::OnEditCut()
-{
-    PostToFocus(WM_CUT);
-}
-
-void CMainFrame::OnEditPaste()
-{
-    PostToFocus(WM_PASTE);
-}
-
-void CMainFrame::OnEditUndo()
-{
-    PostToFocus(WM_UNDO);
+    pCmdUI->Enable(false);
 }
 
 void CMainFrame::OnIdleUpdateCmdUI()

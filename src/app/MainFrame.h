@@ -66,11 +66,8 @@ public:
     void JumpToDocumentLine(CDocument* doc, int line);
 
 protected:
-    // The four edit commands when no view answers them: to whatever control has the focus.
-    void OnEditCopy();
-    void OnEditCut();
-    void OnEditPaste();
-    void OnEditUndo();
+    // The four edit commands when no view answers them (no document is open): disabled.
+    void OnUpdateEditWithoutView(CCmdUI* pCmdUI);
     // The Perl tools, on the active document.
     void OnCheckSyntax();
     void OnPerlCritic();

@@ -42,6 +42,7 @@ struct PrintDialogRequest
     UINT nFromPage = 1;
     UINT nToPage = kUnknownPageCount;
     std::string docName; // the document to print: a file printer's proposed name
+    std::string docPath; // its file, empty for one never saved: where that file is proposed
 };
 
 struct PRINTDLG
@@ -74,6 +75,7 @@ public:
     PRINTDLG m_pd;
     bool m_bPrintSetupOnly;
     std::string m_strDocName;
+    std::string m_strDocPath;
 };
 
 // One print job or preview, from the view's preparation to its end.

@@ -49,6 +49,7 @@ int CPrintDialog::DoModal()
     request.nFromPage = m_pd.nFromPage;
     request.nToPage = m_pd.nToPage;
     request.docName = m_strDocName;
+    request.docPath = m_strDocPath;
     if (!s_pPrintSystem->RunPrintDialog(request))
         return IDCANCEL;
     m_pd.Flags &= ~(PD_PAGENUMS | PD_SELECTION);
@@ -139,6 +140,7 @@ bool CView::DoPreparePrinting(CPrintInfo* pInfo)
     dlg.m_pd.nFromPage = dlg.m_pd.nMinPage;
     dlg.m_pd.nToPage = dlg.m_pd.nMaxPage;
     dlg.m_strDocName = DocumentTitle(this);
+    dlg.m_strDocPath = GetDocument() ? GetDocument()->GetPathName() : std::string();
     return dlg.DoModal() == IDOK;
 }
 

@@ -17,6 +17,10 @@
 
 class CPerlDoc;
 
+// The main frame's timer for the files that could not be watched, and how often it checks.
+constexpr UINT kFilePollTimerId = 0x5046;
+constexpr UINT kFilePollMs = 3000;
+
 // Who keeps copies of unsaved work hears of every change of a document's text or of its
 // modified state, and of its close.
 class IDocumentRecovery
@@ -52,6 +56,9 @@ public:
     void CheckFileOnDisk();
     // Every open Perl document checks its file (the main window was activated).
     static void CheckAllFilesOnDisk();
+    // Every few seconds (the main frame's kFilePollTimerId): each document whose file could
+    // not be watched tries again and checks its file. False when none is left unwatched.
+    static bool PollUnwatchedFiles();
     // Reads the file again, keeping each view's caret line and scroll position as far as the
     // new text has them; the undo history is cleared. False (text unchanged) on failure.
     bool ReloadFromDisk();
@@ -107,10 +114,12 @@ protected:
     bool m_bKeptOverDisk = false;
     std::unique_ptr<IFileWatch> m_pFileWatch;
     std::string m_strWatchedPath;
+    bool m_bUnwatched = false; // the watch was refused: the file is polled instead
     bool m_bCheckPending = false;
     const int m_nSerial;
     static int s_nLastSerial;
     static bool s_bAsking;
+    static bool s_bToldUnwatched;
     static IDocumentRecovery* s_pRecovery;
 
     DECLARE_MESSAGE_MAP()

@@ -14,6 +14,7 @@
 #include "resources/StringTable.h"
 
 bool CPerlDoc::s_bAsking = false;
+bool CPerlDoc::s_bToldUnwatched = false;
 
 void CPerlDoc::SetPathName(const std::string& path, bool bAddToMRU)
 {
@@ -33,8 +34,44 @@ void CPerlDoc::WatchFile()
         return;
     m_pFileWatch.reset();
     m_strWatchedPath = m_strPathName;
-    if (IFileWatchService* service = FileWatchService(); service && !m_strPathName.empty())
-        m_pFileWatch = service->Watch(m_strPathName, [this] { CheckFileOnDisk(); });
+    m_bUnwatched = false;
+    IFileWatchService* service = FileWatchService();
+    if (!service || m_strPathName.empty())
+        return;
+    m_pFileWatch = service->Watch(m_strPathName, [this] { CheckFileOnDisk(); });
+    if (m_pFileWatch)
+        return;
+    // Refused (most often the system's limit of watches is reached): looked at every few
+    // seconds instead, and on every activation as every file is.
+    m_bUnwatched = true;
+    CFrameWnd* main = AfxGetMainWnd();
+    if (!main)
+        return;
+    main->SetTimer(kFilePollTimerId, kFilePollMs);
+    if (!s_bToldUnwatched)
+    {
+        s_bToldUnwatched = true;
+        main->SetMessageText(IDS_FILE_WATCH_LIMITED);
+    }
+}
+
+bool CPerlDoc::PollUnwatchedFiles()
+{
+    bool bLeft = false;
+    ForEachPerlDoc(
+        [&](CPerlDoc& doc)
+        {
+            if (!doc.m_bUnwatched)
+                return;
+            doc.m_pFileWatch.reset(); // tried again: watches may have been freed meanwhile
+            doc.WatchFile();
+            bLeft = bLeft || doc.m_bUnwatched;
+            doc.m_bCheckPending = true;
+        });
+    RunPendingChecks();
+    if (!bLeft)
+        s_bToldUnwatched = false; // all watched again: a later refusal is told again
+    return bLeft;
 }
 
 int CPerlDoc::AskAboutFile(const std::string& text, UINT type)

@@ -49,6 +49,7 @@ constexpr StringEntry kStrings[] = {
            "and replace those changes?"},
     {9205, "%s was changed by another program but could not be read again.\n\n%s\n\nThe text here "
            "stays as it was."},
+    {9206, "Too many files are watched: changes on disk are checked less often."},
     {9211, "Tarnel did not end properly last time. Unsaved changes to %s were kept (%s).\n\nYes "
            "opens them to be saved, No discards them, Cancel asks again next time."},
     {9212, "The unsaved changes to %s could not be read. They are kept for the next start."},

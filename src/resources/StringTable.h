@@ -47,6 +47,7 @@ constexpr unsigned IDS_FILE_CHANGED_ASK = 9202;
 constexpr unsigned IDS_FILE_REMOVED = 9203;
 constexpr unsigned IDS_FILE_OVERWRITE_ASK = 9204;
 constexpr unsigned IDS_FILE_RELOAD_FAILED = 9205;
+constexpr unsigned IDS_FILE_WATCH_LIMITED = 9206; // a file could not be watched
 
 // Unsaved work found at start-up. %s: the path (the title of a document never saved),
 // %s: when the copy was written.

@@ -396,8 +396,8 @@ TEST_F(EditorAppQtTest, PlacementOffEveryScreenComesBackOnScreen)
 
 TEST_F(EditorAppQtTest, IdleUpdateOffersTheCommandsOfWhatIsOpen)
 {
-    const UINT always[] = {ID_FILE_NEW, ID_FILE_OPEN,  ID_APP_ABOUT, ID_EDIT_COPY,
-                           ID_EDIT_CUT, ID_EDIT_PASTE, ID_EDIT_UNDO};
+    const UINT always[] = {ID_FILE_NEW, ID_FILE_OPEN, ID_APP_ABOUT};
+    const UINT viewsOwn[] = {ID_EDIT_COPY, ID_EDIT_CUT, ID_EDIT_PASTE, ID_EDIT_UNDO};
     const UINT withDocument[] = {ID_FILE_SAVE, ID_GOTO_LINE, ID_FIND_PREVIOUS_STRING,
                                  ID_FIND_NEXT_STRING};
     const UINT never[] = {ID_BLANK_BUTTON};
@@ -407,7 +407,9 @@ TEST_F(EditorAppQtTest, IdleUpdateOffersTheCommandsOfWhatIsOpen)
                                    : std::vector<std::string>{"--nologo"}));
         RunIdle();
         for (UINT id : always)
-            EXPECT_TRUE(ActionEnabled(id) || bWithDoc) << id;
+            EXPECT_TRUE(ActionEnabled(id)) << id;
+        for (UINT id : viewsOwn)
+            EXPECT_TRUE(!ActionEnabled(id) || bWithDoc) << id;
         for (UINT id : withDocument)
             EXPECT_EQ(ActionEnabled(id), bWithDoc) << id;
         for (UINT id : never)
@@ -517,20 +519,6 @@ TEST_F(EditorAppQtTest, CtrlTabInAViewGoesThroughTheFrameAndAMinimisedDocumentLe
     QCoreApplication::processEvents();
     EXPECT_EQ(Frame()->MDIGetActive(), children[1]);
     EXPECT_FALSE(Window()->GetMdiArea()->activeSubWindow()->isMinimized());
-}
-
-TEST_F(EditorAppQtTest, FramesCopyGoesToTheFocusedControlWhenNoViewTakesIt)
-{
-    ASSERT_TRUE(Start({"--nologo"}));
-    QLineEdit edit;
-    edit.show();
-    edit.activateWindow();
-    edit.setFocus();
-    ASSERT_TRUE(WaitFor([&] { return QApplication::focusWidget() == &edit; }));
-    edit.insert("typed");
-    ASSERT_TRUE(Frame()->OnCommand(ID_EDIT_UNDO)); // Undo, with no document open
-    EXPECT_EQ(edit.text(), "typed");               // posted: it acts after the command
-    ASSERT_TRUE(WaitFor([&] { return edit.text().isEmpty(); }));
 }
 
 TEST_F(EditorAppQtTest, BackgroundIsTheTiledPicture)

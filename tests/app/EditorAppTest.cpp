@@ -227,8 +227,10 @@ TEST_F(EditorAppTest, CommandsOfferedWithAndWithoutADocument)
         {ID_APP_ABOUT, true, true},             // About
         {ID_HELP_FINDER, true, true},           // Help
         {ID_HELP_PERL, true, true},             // Perl help
-        {ID_EDIT_COPY, true, kAny},             // Copy: the frame hands it to the focused control
-        {ID_EDIT_UNDO, true, kAny},             // Undo: likewise
+        {ID_EDIT_COPY, false, kAny},            // Copy: the view's, after its selection
+        {ID_EDIT_CUT, false, kAny},             // Cut: likewise
+        {ID_EDIT_PASTE, false, kAny},           // Paste: the view's, after the clipboard
+        {ID_EDIT_UNDO, false, kAny},            // Undo: the view's, after its history
         {ID_FILE_SAVE, false, true},            // Save
         {ID_FILE_SAVE_AS, false, true},         // Save As
         {ID_FILE_CLOSE, false, true},           // Close

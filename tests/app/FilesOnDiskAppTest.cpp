@@ -55,3 +55,35 @@ TEST_F(FilesOnDiskAppTest, ActivatingTheMainWindowLooksAtEveryFile)
     Host()->ActivateByUser();
     EXPECT_EQ(m_boxes.Shown().size(), 1u);
 }
+
+TEST_F(FilesOnDiskAppTest, FilesThatCannotBeWatchedAreCheckedEveryFewSeconds)
+{
+    m_watch.Get().SetRefusing(true);
+    const std::string a = WriteFile("a.pl", "a\n");
+    const std::string b = WriteFile("b.pl", "b\n");
+    ASSERT_TRUE(Start({a}));
+    CPerlDoc* docA = PerlDocAt(a);
+    ASSERT_TRUE(docA);
+    const std::string lessOften = "checked less often";
+    EXPECT_NE(Host()->PaneText(0).find(lessOften), std::string::npos) << Host()->PaneText(0);
+    ASSERT_EQ(Host()->m_timers.count(kFilePollTimerId), 1u);
+    EXPECT_LE(Host()->m_timers[kFilePollTimerId], 5000u);
+
+    // Said once: a second file that cannot be watched either says nothing more.
+    Frame()->SetMessageText("Ready");
+    ASSERT_TRUE(AfxGetApp()->OpenDocumentFile(b.c_str()));
+    EXPECT_EQ(Host()->PaneText(0), "Ready");
+
+    WriteFile("a.pl", "a changed\n");
+    Host()->FireTimer(kFilePollTimerId);
+    EXPECT_EQ(Text(docA), "a changed\n");
+
+    // Once watches can be made again, they are, and the checking stops.
+    m_watch.Get().SetRefusing(false);
+    Host()->FireTimer(kFilePollTimerId);
+    EXPECT_EQ(m_watch.Get().Watched().size(), 2u);
+    EXPECT_EQ(Host()->m_timers.count(kFilePollTimerId), 0u);
+    WriteFile("b.pl", "b changed\n");
+    EXPECT_EQ(m_watch.Get().Trigger(b), 1);
+    EXPECT_EQ(Text(PerlDocAt(b)), "b changed\n");
+}

@@ -353,3 +353,32 @@ TEST_F(PrintQtTest, PreviewPagesThroughTheDocument)
     EXPECT_EQ(view.GetPrintPageCount(), 0) << "closing the preview ends the job";
 }
 } // namespace
+
+TEST_F(PrintQtTest, APdfFileIsProposedBesideTheDocument)
+{
+    const QString folder = QDir(dir.path()).filePath("scripts");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const std::string docPath = QDir(folder).filePath("tool.pl").toStdString();
+    // Whether the last printout went to another folder or to a printer.
+    for (const bool bPdfBefore : {true, false})
+    {
+        SCOPED_TRACE(bPdfBefore ? "after a PDF file elsewhere" : "a fresh printer");
+        printSystem = std::make_unique<CQtPrintSystem>();
+        SetPrintSystem(printSystem.get());
+        if (bPdfBefore)
+            printSystem->SelectPdfFile(QDir(dir.path()).filePath("other.pdf"));
+        QString proposed;
+        WhenModal<QDialog>(
+            [&](QDialog* dlg)
+            {
+                if (auto* file = dlg->findChild<QLineEdit*>(QStringLiteral("filename")))
+                    proposed = file->text();
+                dlg->reject();
+            });
+        PrintDialogRequest request;
+        request.docName = "tool.pl";
+        request.docPath = docPath;
+        EXPECT_FALSE(printSystem->RunPrintDialog(request));
+        EXPECT_EQ(proposed.toStdString(), QDir(folder).filePath("tool.pdf").toStdString());
+    }
+}

@@ -29,6 +29,8 @@ CRecordingFileWatchService::~CRecordingFileWatchService()
 std::unique_ptr<IFileWatch> CRecordingFileWatchService::Watch(const std::string& path,
                                                               std::function<void()> onChange)
 {
+    if (m_bRefusing)
+        return nullptr;
     const int id = m_nNext++;
     m_entries[id] = Entry{path, std::move(onChange)};
     return std::make_unique<CWatch>(this, id);

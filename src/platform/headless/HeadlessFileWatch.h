@@ -26,6 +26,8 @@ public:
     int Trigger(const std::string& path);
     // Reports a change to every watch, as after the main window was away a while.
     int TriggerAll();
+    // While set, every new watch is refused (null), as when the system's limit is reached.
+    void SetRefusing(bool bRefuse) { m_bRefusing = bRefuse; }
 
 private:
     class CWatch;
@@ -38,6 +40,7 @@ private:
 
     std::map<int, Entry> m_entries; // by watch number, in creation order
     int m_nNext = 1;
+    bool m_bRefusing = false;
     std::shared_ptr<bool> m_pAlive = std::make_shared<bool>(true);
 };
 

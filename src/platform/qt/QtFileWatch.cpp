@@ -1,5 +1,6 @@
 #include "platform/qt/QtFileWatch.h"
 
+#include <cerrno>
 #include <climits>
 #include <cstring>
 #include <sys/inotify.h>
@@ -85,8 +86,16 @@ std::unique_ptr<IFileWatch> CQtFileWatchService::Watch(const std::string& path,
 int CQtFileWatchService::Acquire(const std::string& path, bool bFolder)
 {
     const int wd = ::inotify_add_watch(m_nFd, path.c_str(), bFolder ? kFolderEvents : kFileEvents);
-    if (wd >= 0)
-        ++m_wdUses[wd];
+    if (wd < 0)
+        return -1; // ENOSPC past the system's limit; the path is then watched in part or not
+    if (m_nWatchLimit >= 0 && !m_wdUses.count(wd) &&
+        static_cast<int>(m_wdUses.size()) >= m_nWatchLimit)
+    {
+        ::inotify_rm_watch(m_nFd, wd);
+        errno = ENOSPC;
+        return -1;
+    }
+    ++m_wdUses[wd];
     return wd;
 }
 

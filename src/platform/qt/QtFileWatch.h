@@ -28,6 +28,9 @@ public:
 
     std::unique_ptr<IFileWatch> Watch(const std::string& path,
                                       std::function<void()> onChange) override;
+    // At most n inotify watches from here on, refused as the system refuses them past its
+    // limit (fs.inotify.max_user_watches), so that tests can meet a watch that fails.
+    void SetWatchLimit(int n) { m_nWatchLimit = n; }
 
 private:
     class CWatch;
@@ -57,5 +60,6 @@ private:
     std::map<int, int> m_wdUses; // inotify watch -> entries using it
     std::set<int> m_dirty;       // entries to report
     int m_nNext = 1;
+    int m_nWatchLimit = -1; // none
     std::shared_ptr<bool> m_pAlive = std::make_shared<bool>(true);
 };

@@ -9,6 +9,7 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinterInfo>
@@ -16,9 +17,9 @@
 #include <QVBoxLayout>
 
 #include "platform/qt/CodePage1252.h"
-#include "platform/qt/QtModal.h"
 #include "platform/qt/OffscreenPrinting.h"
 #include "platform/qt/QtDC.h"
+#include "platform/qt/QtModal.h"
 #include "platform/qt/QtPrintPreview.h"
 
 namespace
@@ -211,18 +212,21 @@ void CQtPrintSystem::SelectPdfFile(const QString& path)
 bool CQtPrintSystem::RunPrintDialog(PrintDialogRequest& request)
 {
     QPrinter& printer = *m_pPrinter;
-    // A PDF file is named after the document: in the folder of the last one, or the home
-    // folder; another document's printout is not proposed for overwriting.
+    // A PDF file is named after the document and proposed beside its file; one never saved
+    // gets the folder of the last PDF file, or the home folder. Another document's printout is
+    // not proposed for overwriting.
     const QString docName = FromBytes(request.docName);
-    if (printer.outputFormat() == QPrinter::PdfFormat &&
-        (printer.outputFileName().isEmpty() || docName != printer.docName()))
-    {
-        const QString name = QFileInfo(docName).completeBaseName();
-        const QString last = printer.outputFileName();
-        const QDir folder = last.isEmpty() ? QDir::home() : QFileInfo(last).absoluteDir();
-        printer.setOutputFileName(folder.filePath(
-            (name.isEmpty() ? QStringLiteral("print") : name) + QStringLiteral(".pdf")));
-    }
+    const QString last = printer.outputFileName();
+    const QString name = QFileInfo(docName).completeBaseName();
+    const QDir folder = !request.docPath.empty()
+                            ? QFileInfo(FromBytes(request.docPath)).absoluteDir()
+                        : last.isEmpty() ? QDir::home()
+                                         : QFileInfo(last).absoluteDir();
+    const QString proposal =
+        folder.filePath((name.isEmpty() ? QStringLiteral("print") : name) + QStringLiteral(".pdf"));
+    const bool bPdf = printer.outputFormat() == QPrinter::PdfFormat;
+    if (bPdf && (last.isEmpty() || docName != printer.docName()))
+        printer.setOutputFileName(proposal);
     printer.setDocName(docName);
     QPrintDialog dlg(&printer, QApplication::activeWindow());
     QAbstractPrintDialog::PrintDialogOptions options = QAbstractPrintDialog::PrintToFile |
@@ -238,6 +242,11 @@ bool CQtPrintSystem::RunPrintDialog(PrintDialogRequest& request)
         dlg.setWindowTitle(QStringLiteral("Print"));
     }
     dlg.setOptions(options);
+    // With a printer chosen the dialog would propose its own file (in the home folder); naming
+    // one here would choose the PDF file instead, so the proposal goes into its field.
+    if (!bPdf)
+        if (auto* file = dlg.findChild<QLineEdit*>(QStringLiteral("filename")))
+            file->setText(proposal);
     if (ExecModal(dlg) != QDialog::Accepted)
         return false;
     m_bChosen = true;

@@ -147,3 +147,34 @@ TEST_F(QtFileWatch, AWatchMayDropItselfWhileReported)
     EXPECT_EQ(service.Watch("relative/path", [] {}), nullptr);
 }
 } // namespace
+
+namespace
+{
+TEST_F(QtFileWatch, AtTheLimitAPathIsWatchedThroughItsFolderOrRefused)
+{
+    CQtFileWatchService service(20);
+    service.SetWatchLimit(2);
+    int reports = 0;
+    int otherReports = 0;
+    const fs::path other = m_dir / "other.pl";
+    Write(other, "1;\n");
+    auto watch = service.Watch(m_file.string(), [&] { ++reports; });
+    ASSERT_NE(watch, nullptr);
+    // No watch of its own is left for the neighbour, but the folder's watch is shared.
+    auto otherWatch = service.Watch(other.string(), [&] { ++otherReports; });
+    ASSERT_NE(otherWatch, nullptr);
+    Write(other, "2;\n");
+    ASSERT_TRUE(WaitForCount(otherReports, 1));
+
+    // A file elsewhere needs watches of its own: refused, so the caller knows.
+    const fs::path elsewhere = m_dir / "sub";
+    fs::create_directories(elsewhere);
+    Write(elsewhere / "far.pl", "1;\n");
+    EXPECT_EQ(service.Watch((elsewhere / "far.pl").string(), [] {}), nullptr);
+
+    // Freed watches can be had again.
+    watch.reset();
+    otherWatch.reset();
+    EXPECT_NE(service.Watch((elsewhere / "far.pl").string(), [] {}), nullptr);
+}
+} // namespace
