@@ -259,10 +259,10 @@ bool CSafeSave::Begin(const char* path)
         return false;
 
     // Another name of the file would keep the old text if it were replaced.
+    RemoveLeftovers(FolderOfPath(m_strTarget));
     m_bInPlace = m_target.st_nlink > 1;
     if (!m_bInPlace)
     {
-        RemoveLeftovers(FolderOfPath(m_strTarget));
         if (!OpenTemp(FolderOfPath(m_strTarget), 0600))
         {
             if (!ReplacingIsImpossible(errno))

@@ -33,7 +33,7 @@ start=$(date +%s%N)
 "$driver" "$home/source-a.pl" "$target"
 took=$((($(date +%s%N) - start) / 1000))
 
-hits=0 killed=0
+hits=0 hits_new=0 killed=0
 for i in $(seq "$count"); do
     v=$([ $((i % 4)) -lt 2 ] && echo a || echo b)
     [ $((i % 2)) -eq 0 ] && rm -f "$target"
@@ -44,7 +44,10 @@ for i in $(seq "$count"); do
     kill -9 "$run" 2>/dev/null && killed=$((killed + 1))
     wait "$run" 2>/dev/null || true
     run=""
-    [ "$(strays)" -gt 0 ] && hits=$((hits + 1))
+    if [ "$(strays)" -gt 0 ]; then
+        hits=$((hits + 1))
+        [ "$had" = no ] && hits_new=$((hits_new + 1))
+    fi
     if [ $((i % 3)) -eq 0 ]; then
         "$driver" "$home/source-a.pl" "$work/other.pl" # the next save into that folder
     else
@@ -59,7 +62,8 @@ for i in $(seq "$count"); do
         [ "$had" = no ] || fail "kill $i: the file is gone"
     fi
 done
-echo "kills: $count, during the save: $killed, leaving a temporary file until the next start: $hits"
+echo "kills: $count (half of new files), during the save: $killed," \
+    "leaving a temporary file until the next start: $hits ($hits_new of new files)"
 
 # The real program's start. This shell holds the lock of the last file: a save running.
 "$driver" --start
