@@ -9,6 +9,7 @@
 #include "app/MdiClient.h"
 #include "app/SplashWindow.h"
 #include "framework/Frame.h"
+#include "os/SafeSave.h"
 #include "perl/PerlDoc.h"
 #include "perl/PerlDocTemplate.h"
 #include "perl/PerlView.h"
@@ -32,6 +33,8 @@ bool CEditorApp::InitInstance()
 {
     if (!RegisterInstance(IDR_APP_ICON))
         return false;
+    // What saves of a killed run left beside their files goes now.
+    CSafeSave::RemoveLeftoversOfEndedSaves();
 
     CCommandLineInfo cmdInfo;
     ParseCommandLine(cmdInfo);

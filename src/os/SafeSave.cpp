@@ -5,8 +5,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <memory>
+#include <sys/file.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 #include <vector>
@@ -14,6 +16,8 @@
 namespace
 {
 constexpr std::size_t kCopyBlock = 1 << 20;
+constexpr char kTempPrefix[] = ".tarnel-save-";
+constexpr const char* kNotesFolder = "saving"; // in the state folder
 
 std::string DescriptorPath(int fd)
 {
@@ -91,6 +95,74 @@ bool CopyFrom(int fd, CFile& to)
     }
 }
 
+// Exactly the names UniqueFileName gives with kTempPrefix, so that nothing made by another
+// program that merely looks alike is taken for a leftover.
+bool IsTempName(const char* name)
+{
+    constexpr std::size_t prefix = sizeof(kTempPrefix) - 1;
+    if (std::strncmp(name, kTempPrefix, prefix) != 0 || std::strlen(name) != prefix + 12)
+        return false;
+    for (std::size_t i = prefix; i < prefix + 8; ++i)
+        if (!(name[i] >= '0' && name[i] <= '9') && !(name[i] >= 'a' && name[i] <= 'z'))
+            return false;
+    return std::strcmp(name + prefix + 8, ".tmp") == 0;
+}
+
+// Locks a file just made under name for as long as fd stays open. False when a cleanup that
+// found it unlocked took it first, or the name leads elsewhere by now: a new name is needed.
+// Where the file system has no locks it goes on unlocked (a cleanup cannot lock it either).
+bool LockNamed(int fd, const std::string& name)
+{
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK)
+        return false;
+    struct stat own;
+    struct stat named;
+    return ::fstat(fd, &own) == 0 && ::lstat(name.c_str(), &named) == 0 && SameFile(own, named);
+}
+
+// A new file with a temporary name in folder, locked.
+bool CreateLockedFile(const std::string& folder, unsigned mode, CFile& file, std::string& path)
+{
+    for (int attempt = 0; attempt < 100; ++attempt)
+    {
+        if (!CreateUniqueFile(folder, kTempPrefix, mode, file, path))
+            return false;
+        if (LockNamed(file.Descriptor(), path))
+            return true;
+        file.Close(); // whoever took it removes it
+        path.clear();
+    }
+    errno = EEXIST;
+    return false;
+}
+
+// Opens a leftover-looking file in dir and locks it; -1 when it is not one (another user's,
+// not a plain file) or its lock is held (a save still running) or cannot be taken.
+int LockIfAbandoned(int dir, const char* name)
+{
+    struct stat before;
+    if (!IsTempName(name) || ::fstatat(dir, name, &before, AT_SYMLINK_NOFOLLOW) != 0 ||
+        !S_ISREG(before.st_mode) || (before.st_uid != ::geteuid() && ::geteuid() != 0))
+        return -1;
+    constexpr int kFlags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    int fd = -1;
+    for (const int access : {O_RDWR, O_RDONLY, O_WRONLY}) // its mode may be the target's
+        if ((fd = ::openat(dir, name, access | kFlags)) >= 0)
+            break;
+    if (fd < 0)
+        return -1;
+    struct stat opened;
+    struct stat now;
+    if (::fstat(fd, &opened) != 0 || !SameFile(opened, before) ||
+        ::flock(fd, LOCK_EX | LOCK_NB) != 0 ||
+        ::fstatat(dir, name, &now, AT_SYMLINK_NOFOLLOW) != 0 || !SameFile(now, opened))
+    {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
 // Whether a save may go on in place where replacing the file went wrong with err.
 bool ReplacingIsImpossible(int err)
 {
@@ -102,7 +174,14 @@ CSafeSave::~CSafeSave()
 {
     if (!m_strTempName.empty())
         RemoveFile(m_strTempName.c_str());
+    if (m_nTempLock >= 0)
+        ::close(m_nTempLock);
     m_temp.Close();
+    if (!m_strNote.empty())
+    {
+        ::unlink(m_strNote.c_str());              // its lock goes last, with m_note
+        ::rmdir(FolderOfPath(m_strNote).c_str()); // unless other saves are noted there
+    }
     if (m_bCreatedTarget && !m_bDone)
     {
         // Made only to learn where the link leads: gone again unless something was written.
@@ -158,6 +237,7 @@ bool CSafeSave::Begin(const char* path)
                 errno = name.empty() || name == "." || name == ".." ? EISDIR : ENOTDIR;
                 return false;
             }
+            RemoveLeftovers(FolderOfPath(m_strTarget));
             return OpenTemp(FolderOfPath(m_strTarget), 0666);
         }
     }
@@ -179,6 +259,7 @@ bool CSafeSave::Begin(const char* path)
         return false;
 
     // Another name of the file would keep the old text if it were replaced.
+    RemoveLeftovers(FolderOfPath(m_strTarget));
     m_bInPlace = m_target.st_nlink > 1;
     if (!m_bInPlace)
     {
@@ -225,7 +306,11 @@ bool CSafeSave::OpenTemp(const std::string& folder, unsigned mode)
     else if (errno != EOPNOTSUPP)
         return false;
     m_bUnnamed = false;
-    return CreateUniqueFile(folder, "CRE", mode, m_temp, m_strTempName);
+    NoteFolder(folder);
+    if (!CreateLockedFile(folder, mode, m_temp, m_strTempName))
+        return false;
+    m_nTempLock = ::dup(m_temp.Descriptor());
+    return true;
 }
 
 void CSafeSave::DropTemp()
@@ -234,6 +319,93 @@ void CSafeSave::DropTemp()
     if (!m_strTempName.empty())
         RemoveFile(m_strTempName.c_str());
     m_strTempName.clear();
+    if (m_nTempLock >= 0)
+        ::close(m_nTempLock);
+    m_nTempLock = -1;
+}
+
+// Notes, before a temporary file is named in folder, that a cleanup after this process must
+// look there. Without a state folder there is no note: the next save into that folder still
+// finds what a kill left.
+void CSafeSave::NoteFolder(const std::string& folder)
+{
+    const int err = errno;
+    if (!m_note.IsOpen())
+    {
+        const std::string state = UserStateFolder();
+        const std::string notes = state + "/" + kNotesFolder;
+        bool bMade = false;
+        // Once more where another save removed the folder just then.
+        for (int attempt = 0; attempt < 2 && !bMade && !state.empty(); ++attempt)
+            bMade = (::mkdir(notes.c_str(), 0700) == 0 || errno == EEXIST) &&
+                    CreateLockedFile(notes, 0600, m_note, m_strNote);
+        if (!bMade)
+        {
+            m_strNote.clear();
+            errno = err;
+            return;
+        }
+    }
+    m_note.WriteAll(folder.c_str(), folder.size() + 1); // each ends in its NUL
+    errno = err;
+}
+
+void CSafeSave::RemoveLeftovers(const std::string& folder)
+{
+    const int err = errno;
+    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR* list = dir >= 0 ? ::fdopendir(::dup(dir)) : nullptr;
+    if (list)
+    {
+        while (const dirent* e = ::readdir(list))
+        {
+            const int fd = LockIfAbandoned(dir, e->d_name);
+            if (fd < 0)
+                continue;
+            ::unlinkat(dir, e->d_name, 0);
+            ::close(fd);
+        }
+        ::closedir(list);
+    }
+    if (dir >= 0)
+        ::close(dir);
+    errno = err;
+}
+
+void CSafeSave::RemoveLeftoversOfEndedSaves()
+{
+    const int err = errno;
+    const std::string state = UserStateFolder();
+    const int dir = state.empty() ? -1
+                                  : ::open((state + "/" + kNotesFolder).c_str(),
+                                           O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    DIR* list = dir >= 0 ? ::fdopendir(::dup(dir)) : nullptr;
+    if (list)
+    {
+        while (const dirent* e = ::readdir(list))
+        {
+            const int fd = LockIfAbandoned(dir, e->d_name);
+            if (fd < 0)
+                continue;
+            // Its folders, each ending in a NUL; a kill may have cut the last one short.
+            std::string folders;
+            char block[4096];
+            for (ssize_t n;
+                 (n = ::read(fd, block, sizeof block)) > 0 && folders.size() < (1u << 20);)
+                folders.append(block, static_cast<std::size_t>(n));
+            for (std::size_t at = 0, end; (end = folders.find('\0', at)) != std::string::npos;
+                 at = end + 1)
+                if (folders[at] == '/')
+                    RemoveLeftovers(folders.substr(at, end - at));
+            ::unlinkat(dir, e->d_name, 0);
+            ::close(fd);
+        }
+        ::closedir(list);
+        ::rmdir((state + "/" + kNotesFolder).c_str()); // unless running saves are noted there
+    }
+    if (dir >= 0)
+        ::close(dir);
+    errno = err;
 }
 
 // Gives the temporary file the target's owner and extended attributes (its ACL among them);
@@ -313,9 +485,13 @@ bool CSafeSave::Commit()
 bool CSafeSave::NameTemp(std::string& name)
 {
     const std::string folder = FolderOfPath(m_strTarget);
+    // Locked before it has a name, and for as long as it has one (m_nTempLock).
+    if (::flock(m_temp.Descriptor(), LOCK_EX | LOCK_NB) == 0)
+        m_nTempLock = ::dup(m_temp.Descriptor());
+    NoteFolder(folder);
     for (int attempt = 0; attempt < 100; ++attempt)
     {
-        name = UniqueFileName(folder, "CRE");
+        name = UniqueFileName(folder, kTempPrefix);
         if (::linkat(AT_FDCWD, DescriptorPath(m_temp.Descriptor()).c_str(), AT_FDCWD, name.c_str(),
                      AT_SYMLINK_FOLLOW) == 0)
             return true;
@@ -355,6 +531,9 @@ bool CSafeSave::ReplaceTarget()
         return false;
     }
     m_strTempName.clear();
+    if (m_nTempLock >= 0)
+        ::close(m_nTempLock);
+    m_nTempLock = -1;
     SyncFolder(FolderOfPath(m_strTarget));
     return true;
 }

@@ -9,6 +9,14 @@
 // text is copied in and flushed, then the copy is removed; on any failure the old content
 // is put back, and if even that fails the copy stays in the state folder.
 //
+// A temporary file that has a name (the finished unnamed one just before it replaces the
+// target, or one made where unnamed files are not offered) is called .tarnel-save-*.tmp and is
+// locked (flock) by the saving process for as long as it is named; before naming it, the
+// save notes its folder in the state folder's "saving" folder, in a note locked the same way.
+// A process killed meanwhile lets go of both locks, so its leftovers are known: they go at
+// the next start (RemoveLeftoversOfEndedSaves) and before the next save into that folder. A
+// locked name is another running save's and stays.
+//
 // The target is found by the kernel: a link is followed by opening through it, so the
 // system's checks on links apply, and the real path is learnt from the open descriptor.
 
@@ -36,6 +44,12 @@ public:
     // Puts the written text in place. False with errno set; the target is then as before.
     bool Commit();
 
+    // Removes the temporary files in folder whose save has ended without removing them.
+    static void RemoveLeftovers(const std::string& folder);
+    // The same in every folder where a save noted in the state folder ended that way (a
+    // killed run), and those notes: for the program's start.
+    static void RemoveLeftoversOfEndedSaves();
+
     const std::string& TargetPath() const { return m_strTarget; }
     // Whether the save rewrites the target in place (known for certain after Commit).
     bool WritesInPlace() const { return m_bInPlace; }
@@ -45,6 +59,7 @@ private:
     void DropTemp();
     bool CarriesOver();
     bool NameTemp(std::string& name);
+    void NoteFolder(const std::string& folder);
     bool ReplaceTarget();
     bool WriteInPlace();
     int OpenTargetForWriting();
@@ -62,4 +77,7 @@ private:
     CFile m_temp;
     bool m_bUnnamed = false;
     std::string m_strTempName; // a named temporary file, removed unless it became the target
+    int m_nTempLock = -1;      // holds the temporary file's lock while it has a name
+    CFile m_note;              // where the named temporary file is, locked while it may exist
+    std::string m_strNote;
 };

@@ -161,7 +161,8 @@ inline std::vector<std::string> CreFiles(const std::string& folder)
 {
     std::vector<std::string> out;
     for (const auto& e : std::filesystem::directory_iterator(folder))
-        if (e.path().filename().string().rfind("CRE", 0) == 0)
+        if (e.path().filename().string().rfind(".tarnel-save-", 0) == 0 ||
+            e.path().filename().string().rfind("CRE", 0) == 0)
             out.push_back(e.path().string());
     return out;
 }

@@ -4,9 +4,11 @@
 
 #include "textbuffer/TextBuffer.h"
 
+#include <algorithm>
 #include <fcntl.h>
 #include <fstream>
 #include <sched.h>
+#include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -16,6 +18,7 @@
 #include "../ScopedEnvironment.h"
 #include "BufferTestSupport.h"
 #include "os/File.h"
+#include "os/SafeSave.h"
 
 namespace fs = std::filesystem;
 
@@ -59,11 +62,13 @@ protected:
 
     // Saves in a child process that is killed where the fault is planned; true when it died
     // there.
-    bool SaveKilledAt(const std::string& path, FileOp op, int nth)
+    bool SaveKilledAt(const std::string& path, FileOp op, int nth, bool bNoUnnamedFiles = false)
     {
         const pid_t child = ::fork();
         if (child == 0)
         {
+            if (bNoUnnamedFiles)
+                SetFileFault(FileOp::Unnamed, 1, EOPNOTSUPP);
             SetFileFault(op, nth, kFaultKill);
             m_buffer.SaveFile(path.c_str());
             ::_exit(0);
@@ -229,6 +234,79 @@ TEST_F(TextBufferSave, AKilledSaveLeavesNoStrayFileAndTheOldTextSomewhere)
     EXPECT_EQ(ReadBytes(kept[0]), "old");
     EXPECT_EQ(StatOf(kept[0]).st_mode & 0777, 0600u);
     EXPECT_EQ(StatOf(m_dir.Path("state/tarnel")).st_mode & 0777, 0700u);
+}
+
+// Killed once the new text has a name beside the target, before it replaces the target: the
+// name goes at the next save into that folder.
+TEST_F(TextBufferSave, ANameLeftByAKilledSaveGoesAtTheNextSaveIntoItsFolder)
+{
+    const std::string t = m_dir.Path("t.pl");
+    for (const bool bExists : {true, false})
+        for (const bool bNamedFromTheStart : {false, true})
+        {
+            SCOPED_TRACE(std::string(bExists ? "an existing file" : "a new file") +
+                         (bNamedFromTheStart ? ", no unnamed files" : ""));
+            fs::remove(t);
+            if (bExists)
+                WriteBytes(t, "old");
+            ASSERT_TRUE(SaveKilledAt(t, FileOp::Rename, 1, bNamedFromTheStart));
+            EXPECT_EQ(CreFiles(m_dir.Root()).size(), 1u);
+            EXPECT_EQ(fs::exists(t), bExists);
+            ASSERT_TRUE(m_buffer.SaveFile(m_dir.Path("another.pl").c_str()));
+            EXPECT_TRUE(CreFiles(m_dir.Root()).empty());
+            if (bExists)
+            {
+                EXPECT_EQ(ReadBytes(t), "old");
+            }
+        }
+}
+
+// At the next start too, found through the note each save left in the state folder; a running
+// save's file (it holds the lock) and files that merely look alike stay.
+TEST_F(TextBufferSave, TheStartRemovesWhatKilledSavesLeftAndNothingElse)
+{
+    // Two folders, one killed save each (the second one's was named from the start).
+    const std::string folder = m_dir.Path("far"), other = m_dir.Path("other");
+    fs::create_directory(folder);
+    fs::create_directory(other);
+    const std::string t = folder + "/t.pl";
+    WriteBytes(t, "old");
+    ASSERT_TRUE(SaveKilledAt(t, FileOp::Rename, 1));
+    ASSERT_TRUE(SaveKilledAt(other + "/new.pl", FileOp::Rename, 1, true));
+    ASSERT_EQ(CreFiles(folder).size(), 1u);
+    ASSERT_EQ(CreFiles(other).size(), 1u);
+    const std::string running = folder + "/.tarnel-save-running0.tmp";
+    WriteBytes(running, "another Tarnel's save");
+    const int held = ::open(running.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+    std::vector<std::string> stay = {running};
+    for (const char* name :
+         {".tarnel-save-abc.tmp", ".tarnel-save-ABCDEFGH.tmp", ".tarnel-save-abcdefgh.txt",
+          "tarnel-save-abcdefgh.tmp", ".tarnel-save-abcdefghi.tmp"})
+    {
+        stay.push_back(folder + "/" + name);
+        WriteBytes(stay.back(), "someone else's");
+    }
+    stay.push_back(folder + "/.tarnel-save-folder00.tmp");
+    fs::create_directory(stay.back());
+    stay.push_back(folder + "/.tarnel-save-link0000.tmp");
+    fs::create_symlink(t, stay.back());
+
+    CSafeSave::RemoveLeftoversOfEndedSaves();
+    ::close(held);
+    std::vector<std::string> left;
+    for (const auto& e : fs::directory_iterator(folder))
+        if (e.path() != t)
+            left.push_back(e.path().string());
+    std::sort(left.begin(), left.end());
+    std::sort(stay.begin(), stay.end());
+    EXPECT_EQ(left, stay);
+    EXPECT_TRUE(fs::is_empty(other));
+    EXPECT_EQ(ReadBytes(t), "old");
+    EXPECT_TRUE(StateFiles().empty()); // the notes went too
+    // The running save's file goes once that save is gone, at the next save into the folder.
+    ASSERT_TRUE(m_buffer.SaveFile(t.c_str()));
+    EXPECT_FALSE(fs::exists(running));
 }
 
 TEST_F(TextBufferSave, WithoutUnnamedFilesANamedTemporaryFileIsUsed)
