@@ -161,39 +161,57 @@ void BM_QtTypeCharacterPaint(benchmark::State& state)
 }
 BENCHMARK(BM_QtTypeCharacterPaint)->Unit(benchmark::kMicrosecond);
 
-// The mouse selecting below and then above the window: two ticks of the selection's timer,
-// each scrolling a line and growing or shrinking the selection by it, with their paints. The
-// pointer stays left of the window, off the scroll bars, which a real drag does not hover.
-// (Offscreen, Qt cannot grab the mouse.)
+// The mouse selecting below the window: one tick of the selection's timer scrolls a line and
+// grows the selection by it, with its paint. The pointer stays left of the window, off the
+// scroll bars, which a real drag does not hover. (Offscreen, Qt cannot grab the mouse.) The
+// ticks are the loop's alone: the timer the press started is stopped, or a real tick that fell
+// due during a paint would scroll a line more.
 void BM_QtAutoScrollTick(benchmark::State& state)
 {
     static CQtBenchSetup* s_pSetup = new CQtBenchSetup;
     CQtBenchSetup& s = *s_pSetup;
     const CRect client = s.view.GetClientRect();
-    // Each run starts alike: from line 200, with the press making a fresh selection. What
+    const CPoint inside(100, 100);
+    const int rows = s.view.GetVisibleRows();
+    const int firstTop = 200;
+    const int lastTop = std::max(firstTop, s.view.GetLineCount() - rows - 1);
+    // Each drag starts alike: from line 200, with the press making a fresh selection. What
     // the window system still has to say (a focus lost, a pointer moved) comes first.
-    s.view.ScrollVertTo(200, true);
-    s.view.SetSelectionRange(TextPos(0, 200), TextPos(0, 200));
-    s.host->MoveCursor(CPoint(100, 100));
-    s.host->ProcessEvents();
-    s.view.OnSetFocus();
-    s.view.OnLButtonDown(0, CPoint(100, 100));
+    auto press = [&]
+    {
+        s.view.ScrollVertTo(firstTop, true);
+        s.view.SetSelectionRange(TextPos(0, firstTop), TextPos(0, firstTop));
+        s.host->MoveCursor(inside);
+        s.host->ProcessEvents();
+        s.view.OnSetFocus();
+        s.view.OnLButtonDown(0, inside);
+        s.view.KillTimer(IDT_SELECT_SCROLL);
+        s.host->MoveCursor(CPoint(client.left - 10, client.bottom + 2));
+        s.host->ProcessEvents();
+    };
+    press();
     for (auto _ : state)
     {
-        s.host->MoveCursor(CPoint(client.left - 10, client.bottom + 2));
-        s.view.OnTimer(IDT_SELECT_SCROLL);
-        if (s.view.GetFirstVisibleLine() != 201)
+        if (s.view.GetFirstVisibleLine() >= lastTop)
         {
-            state.SkipWithError("the tick did not scroll");
+            // At the end of the text the drag starts again, outside the measurement.
+            state.PauseTiming();
+            s.view.OnLButtonUp(0, inside);
+            press();
+            state.ResumeTiming();
+        }
+        const int top = s.view.GetFirstVisibleLine();
+        s.view.OnTimer(IDT_SELECT_SCROLL);
+        s.host->ProcessEvents();
+        // The caret follows the pointer to the row below the window.
+        if (s.view.GetFirstVisibleLine() != top + 1 || s.view.GetCaretTextPos().y != top + 1 + rows)
+        {
+            state.SkipWithError("the tick did not scroll a line and extend the selection");
             break;
         }
-        s.host->ProcessEvents();
-        s.host->MoveCursor(CPoint(client.left - 10, client.top - 2));
-        s.view.OnTimer(IDT_SELECT_SCROLL);
-        s.host->ProcessEvents();
     }
-    s.view.OnLButtonUp(0, CPoint(100, 100));
-    Label(state, s, "two ticks");
+    s.view.OnLButtonUp(0, inside);
+    Label(state, s, "one tick");
 }
 BENCHMARK(BM_QtAutoScrollTick)->Unit(benchmark::kMicrosecond);
 } // namespace

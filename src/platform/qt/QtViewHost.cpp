@@ -15,7 +15,9 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QScrollBar>
+#include <QStyle>
 #include <QStyleHints>
+#include <QStyleOptionSlider>
 #include <QWheelEvent>
 
 #include "platform/qt/CodePage1252.h"
@@ -78,6 +80,47 @@ QCursor ResourceCursor(int id)
     s_pCursors->emplace(id, cursor);
     return cursor;
 }
+
+// A bar that is not painted again when its value moves the thumb by less than a pixel, as one
+// line of a long text does: the picture would be the same, and painting a whole bar costs more
+// than the row a one-line scroll paints. At either end the arrows may look different.
+class CQtScrollBar final : public QScrollBar
+{
+public:
+    explicit CQtScrollBar(Qt::Orientation orientation) : QScrollBar(orientation) {}
+
+protected:
+    void sliderChange(SliderChange change) override
+    {
+        if (change == SliderValueChange && m_bPainted && Inside(value()) &&
+            Inside(m_nPaintedValue) && ThumbRect() == m_rcPaintedThumb)
+            return;
+        QScrollBar::sliderChange(change);
+    }
+
+    void paintEvent(QPaintEvent* event) override
+    {
+        QScrollBar::paintEvent(event);
+        m_bPainted = true;
+        m_nPaintedValue = value();
+        m_rcPaintedThumb = ThumbRect();
+    }
+
+private:
+    bool Inside(int v) const { return v > minimum() && v < maximum(); }
+
+    QRect ThumbRect() const
+    {
+        QStyleOptionSlider option;
+        initStyleOption(&option);
+        return style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider,
+                                       this);
+    }
+
+    bool m_bPainted = false;
+    int m_nPaintedValue = 0;
+    QRect m_rcPaintedThumb;
+};
 } // namespace
 
 CQtViewHost::CQtViewHost(CWnd* wnd, QWidget* parent) : QAbstractScrollArea(parent), m_pWnd(wnd)
@@ -90,6 +133,8 @@ CQtViewHost::CQtViewHost(CWnd* wnd, QWidget* parent) : QAbstractScrollArea(paren
     viewport()->setMouseTracking(true);
     viewport()->setCursor(Qt::ArrowCursor);
 
+    setHorizontalScrollBar(new CQtScrollBar(Qt::Horizontal));
+    setVerticalScrollBar(new CQtScrollBar(Qt::Vertical));
     // Both bars are there from the start, disabled until the window sets a range.
     for (int bar : {SB_HORZ, SB_VERT})
     {

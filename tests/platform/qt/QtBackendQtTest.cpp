@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStyleHints>
 #include <QWheelEvent>
@@ -389,6 +390,44 @@ TEST_F(QtBackendTest, ScrollInfoMapsOntoTheBar)
     EXPECT_EQ(host.verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     host.SetScrollInfo(SB_VERT, Info(0, 9, 30, 0), true);
     EXPECT_EQ(host.verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+}
+
+// A bar moved a line at a time shows what a fresh paint of it shows: in a long range most
+// steps move the thumb by less than a pixel, some by one; the ends too.
+TEST_F(QtBackendTest, ABarMovedALineAtATimeShowsItsPosition)
+{
+    CRecordingWnd wnd;
+    CQtViewHost host(&wnd);
+    host.resize(300, 400);
+    host.show();
+    QScrollBar* bar = host.verticalScrollBar();
+    auto onScreen = [&]
+    {
+        QCoreApplication::processEvents();
+        const QPoint origin = bar->mapTo(&host, QPoint(0, 0));
+        return host.screen()
+            ->grabWindow(host.winId(), origin.x(), origin.y(), bar->width(), bar->height())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
+    };
+    constexpr int kLines = 3000;
+    constexpr int kPage = 30;
+    std::vector<int> positions;
+    for (int pos = 0; pos <= 40; ++pos)
+        positions.push_back(pos);
+    for (int pos = kLines - kPage - 10; pos <= kLines - kPage; ++pos)
+        positions.push_back(pos);
+    for (int pos = kLines - kPage - 1; pos >= kLines - kPage - 5; --pos)
+        positions.push_back(pos);
+    positions.push_back(1);
+    positions.push_back(0);
+    for (int pos : positions)
+    {
+        host.SetScrollInfo(SB_VERT, Info(0, kLines - 1, kPage, pos, SIF_DISABLENOSCROLL), true);
+        const QImage shown = onScreen();
+        ASSERT_FALSE(shown.isNull());
+        EXPECT_EQ(shown, bar->grab().toImage().convertToFormat(QImage::Format_RGB32)) << pos;
+    }
 }
 
 TEST_F(QtBackendTest, BarActionsBecomeScrollRequestsAndTheWindowDecides)
