@@ -192,7 +192,6 @@ public:
 
 // The installed backend, or null: every dialog is then cancelled and nothing prints.
 IPrintSystem* PrintSystem();
-void SetPrintSystem(IPrintSystem* system);
 
 // A preview of one view's printout: the framework's side of the preview window. The window
 // binds its drawing context once (Begin), asks which pages exist and draws them one at a

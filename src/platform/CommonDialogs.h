@@ -76,7 +76,6 @@ public:
 
 // The installed backend, or null (every dialog is then cancelled at once).
 ICommonDialogs* CommonDialogs();
-void SetCommonDialogs(ICommonDialogs* dialogs);
 
 class CFileDialog
 {

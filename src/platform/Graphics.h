@@ -24,4 +24,3 @@ public:
 
 // The installed backend. Set once at start-up; tests install the headless one.
 IGraphics& Graphics();
-void SetGraphics(IGraphics* graphics);

@@ -273,7 +273,6 @@ public:
 };
 
 IWindowSystem* WindowSystem();
-void SetWindowSystem(IWindowSystem* system);
 
 // Work that must wait until no handler of the object is on the stack: deleting a closed
 // frame (with its view and widgets) or a closed document. Runs in the order queued, from the

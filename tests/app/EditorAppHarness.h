@@ -20,19 +20,7 @@
 #include "framework/Document.h"
 #include "framework/Idle.h"
 #include "perl/PerlDoc.h"
-#include "platform/headless/HeadlessClipboard.h"
-#include "platform/headless/HeadlessCommonDialogs.h"
-#include "platform/headless/HeadlessDialog.h"
-#include "platform/headless/HeadlessDragDrop.h"
-#include "platform/headless/HeadlessFrames.h"
-#include "platform/headless/HeadlessGraphics.h"
-#include "platform/headless/HeadlessHyperLink.h"
-#include "platform/headless/HeadlessInstance.h"
-#include "platform/headless/HeadlessMsgBox.h"
-#include "platform/headless/HeadlessPopupMenu.h"
-#include "platform/headless/HeadlessPopupWindow.h"
-#include "platform/headless/HeadlessProcess.h"
-#include "platform/headless/HeadlessProfile.h"
+#include "platform/headless/HeadlessServices.h"
 
 namespace
 {
@@ -43,13 +31,6 @@ class CEditorAppFixture : public ::testing::Test
 protected:
     void SetUp() override
     {
-        SetProfile(&m_profile);
-        SetMessageBoxes(&m_boxes);
-        SetCommonDialogs(&m_common);
-        SetDialogBackend(&m_dialogs);
-        SetPopupMenus(&m_menus);
-        SetClipboard(&m_clipboard);
-        SetDragDrop(&m_dragDrop);
         m_dir = fs::temp_directory_path() /
                 ("tarnel-app-" + std::to_string(getpid()) + "-" +
                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -65,13 +46,6 @@ protected:
         Stop();
         m_pStateHome.reset();
         fs::remove_all(m_dir);
-        SetPopupMenus(nullptr);
-        SetDragDrop(nullptr);
-        SetClipboard(nullptr);
-        SetDialogBackend(nullptr);
-        SetCommonDialogs(nullptr);
-        SetMessageBoxes(nullptr);
-        SetProfile(nullptr);
     }
 
     // Runs the start-up with these arguments; the answer of InitInstance.
@@ -133,19 +107,15 @@ protected:
         return paths;
     }
 
-    CHeadlessGraphicsScope m_graphics;
-    CHeadlessProcessScope m_process;
-    CHeadlessInstanceScope m_instance;
-    CHeadlessPopupScope m_popups;
-    CRecordedHyperLinkScope m_links;
-    CMemoryProfile m_profile;
-    CScriptedMessageBoxes m_boxes;
-    CScriptedCommonDialogs m_common;
-    CScriptedDialogs m_dialogs;
-    CScriptedPopupMenus m_menus;
-    CHeadlessClipboard m_clipboard;
-    CHeadlessDragDrop m_dragDrop;
-    CHeadlessWindowSystem m_system;
+    CHeadlessServicesScope m_services;
+    CMemoryProfile& m_profile = m_services.Profile();
+    CScriptedMessageBoxes& m_boxes = m_services.Boxes();
+    CScriptedCommonDialogs& m_common = m_services.CommonDialogs();
+    CScriptedDialogs& m_dialogs = m_services.Dialogs();
+    CScriptedPopupMenus& m_menus = m_services.Menus();
+    CHeadlessClipboard& m_clipboard = m_services.Clipboard();
+    CHeadlessDragDrop& m_dragDrop = m_services.DragDrop();
+    CHeadlessWindowSystem& m_system = m_services.Windows();
     std::unique_ptr<CEditorApp> m_pApp;
     fs::path m_dir;
     std::unique_ptr<CScopedEnvironment> m_pStateHome;

@@ -5,7 +5,6 @@
 
 #include "EditorAppHarness.h"
 #include "perl/PerlDoc.h"
-#include "platform/headless/HeadlessFileWatch.h"
 
 namespace
 {
@@ -19,8 +18,6 @@ protected:
         doc->m_buffer.GetText(0, 0, last, doc->m_buffer.GetLineLength(last), out, "\n");
         return out;
     }
-
-    CRecordingFileWatchScope m_watch;
 };
 } // namespace
 

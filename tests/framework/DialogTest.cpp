@@ -5,8 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/headless/HeadlessDialog.h"
-#include "platform/headless/HeadlessMsgBox.h"
+#include "platform/headless/HeadlessServices.h"
 
 namespace
 {
@@ -110,18 +109,9 @@ END_MESSAGE_MAP()
 
 struct DialogFixture : ::testing::Test
 {
-    CScriptedDialogs dialogs;
-    CScriptedMessageBoxes boxes;
-    void SetUp() override
-    {
-        SetDialogBackend(&dialogs);
-        SetMessageBoxes(&boxes);
-    }
-    void TearDown() override
-    {
-        SetDialogBackend(nullptr);
-        SetMessageBoxes(nullptr);
-    }
+    CHeadlessServicesScope services;
+    CScriptedDialogs& dialogs = services.Dialogs();
+    CScriptedMessageBoxes& boxes = services.Boxes();
 };
 
 TEST_F(DialogFixture, NumberIsShownAndTakenOnOk)
@@ -340,7 +330,9 @@ TEST_F(DialogFixture, UnscriptedMismatchedAndImpossibleDialogs)
 
     CDialog missing(4242);
     EXPECT_EQ(missing.DoModal(), -1);
-    SetDialogBackend(nullptr);
+    PlatformServices without = Services();
+    without.pDialogs = nullptr;
+    const CServicesScope scope(without);
     EXPECT_EQ(dlg.DoModal(), -1);
     EXPECT_FALSE(dlg.UpdateData(true)); // not open
 }

@@ -23,15 +23,7 @@
 #include "perl/PerlDoc.h"
 #include "perl/PerlDocTemplate.h"
 #include "perl/PerlView.h"
-#include "platform/headless/HeadlessClipboard.h"
-#include "platform/headless/HeadlessCommonDialogs.h"
-#include "platform/headless/HeadlessDialog.h"
-#include "platform/headless/HeadlessDragDrop.h"
-#include "platform/headless/HeadlessFrames.h"
-#include "platform/headless/HeadlessGraphics.h"
-#include "platform/headless/HeadlessMsgBox.h"
-#include "platform/headless/HeadlessPopupMenu.h"
-#include "platform/headless/HeadlessProfile.h"
+#include "platform/headless/HeadlessServices.h"
 
 namespace
 {
@@ -71,13 +63,6 @@ class CPerlFixture : public ::testing::Test
 protected:
     void SetUp() override
     {
-        SetProfile(&m_profile);
-        SetMessageBoxes(&m_boxes);
-        SetCommonDialogs(&m_common);
-        SetDialogBackend(&m_dialogs);
-        SetPopupMenus(&m_menus);
-        SetClipboard(&m_clipboard);
-        SetDragDrop(&m_dragDrop);
         m_dir = fs::temp_directory_path() / ("tarnel-perl-" + std::to_string(getpid()));
         fs::remove_all(m_dir);
         fs::create_directories(m_dir);
@@ -105,13 +90,6 @@ protected:
         RunDeferred();
         m_pApp.reset();
         fs::remove_all(m_dir);
-        SetPopupMenus(nullptr);
-        SetDragDrop(nullptr);
-        SetClipboard(nullptr);
-        SetDialogBackend(nullptr);
-        SetCommonDialogs(nullptr);
-        SetMessageBoxes(nullptr);
-        SetProfile(nullptr);
     }
 
     CPerlDocTemplate& Template()
@@ -167,15 +145,16 @@ protected:
         return m_pHost->PaneText(index);
     }
 
-    CHeadlessGraphicsScope m_graphics;
-    CMemoryProfile m_profile;
-    CScriptedMessageBoxes m_boxes;
-    CScriptedCommonDialogs m_common;
-    CScriptedDialogs m_dialogs;
-    CScriptedPopupMenus m_menus;
-    CHeadlessClipboard m_clipboard;
-    CHeadlessDragDrop m_dragDrop;
-    CHeadlessWindowSystem m_system;
+    CHeadlessServicesScope m_services;
+    CHeadlessGraphics& m_graphics = m_services.Graphics();
+    CMemoryProfile& m_profile = m_services.Profile();
+    CScriptedMessageBoxes& m_boxes = m_services.Boxes();
+    CScriptedCommonDialogs& m_common = m_services.CommonDialogs();
+    CScriptedDialogs& m_dialogs = m_services.Dialogs();
+    CScriptedPopupMenus& m_menus = m_services.Menus();
+    CHeadlessClipboard& m_clipboard = m_services.Clipboard();
+    CHeadlessDragDrop& m_dragDrop = m_services.DragDrop();
+    CHeadlessWindowSystem& m_system = m_services.Windows();
     std::unique_ptr<CPerlTestApp> m_pApp;
     CPerlTestMainFrame* m_pFrame = nullptr;
     CHeadlessFrameHost* m_pHost = nullptr;

@@ -31,8 +31,7 @@
 #include "perl/PerlDoc.h"
 #include "perl/PerlDocTemplate.h"
 #include "perl/PerlView.h"
-#include "platform/headless/HeadlessMsgBox.h"
-#include "platform/headless/HeadlessProfile.h"
+#include "platform/headless/HeadlessServices.h"
 #include "platform/qt/QtCommonDialogs.h"
 #include "platform/qt/QtDialog.h"
 #include "platform/qt/QtMainFrame.h"
@@ -109,16 +108,9 @@ class PerlDocViewQtTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        EnsureQtApp();
-        SetProfile(&m_profile);
-        SetMessageBoxes(&m_boxes);
-        SetCommonDialogs(&m_commonDialogs);
-        SetDialogBackend(&m_dialogs);
-        SetPopupMenus(&m_menus);
         m_dir = fs::temp_directory_path() / ("tarnel-perl-qt-" + std::to_string(getpid()));
         fs::remove_all(m_dir);
         fs::create_directories(m_dir);
-        m_pSystem = std::make_unique<CQtWindowSystem>();
         m_app.SetRegistryKey("Kestrin");
         m_app.AddDocTemplate(new CPerlDocTemplate(IDR_PERLTYPE, RUNTIME_CLASS(CPerlDoc),
                                                   RUNTIME_CLASS(CMDIChildWnd),
@@ -142,13 +134,7 @@ protected:
         m_app.m_pMainWnd = nullptr;
         m_pFrame->DestroyWindow();
         RunDeferred();
-        m_pSystem.reset();
         fs::remove_all(m_dir);
-        SetPopupMenus(nullptr);
-        SetDialogBackend(nullptr);
-        SetCommonDialogs(nullptr);
-        SetMessageBoxes(nullptr);
-        SetProfile(nullptr);
     }
 
     CPerlDoc* NewDoc()
@@ -176,12 +162,17 @@ protected:
         return pane ? pane->text() : QStringLiteral("(no pane)");
     }
 
-    CMemoryProfile m_profile;
-    CScriptedMessageBoxes m_boxes;
+    CQtAppReady m_qt;
     CQtCommonDialogs m_commonDialogs;
     CQtDialogs m_dialogs;
     CQtPopupMenus m_menus;
-    std::unique_ptr<CQtWindowSystem> m_pSystem;
+    CQtWindowSystem m_system;
+    CHeadlessServicesScope m_services{WithQtGraphics({.pWindowSystem = &m_system,
+                                                      .pCommonDialogs = &m_commonDialogs,
+                                                      .pDialogs = &m_dialogs,
+                                                      .pPopupMenus = &m_menus})};
+    CMemoryProfile& m_profile = m_services.Profile();
+    CScriptedMessageBoxes& m_boxes = m_services.Boxes();
     CPerlQtApp m_app;
     CPerlQtMainFrame* m_pFrame = nullptr;
     CQtMainWindow* m_pWindow = nullptr;
@@ -304,7 +295,9 @@ TEST_F(PerlDocViewQtTest, GotoAcceptsTheLinesOfTheDocument)
 TEST_F(PerlDocViewQtTest, FailedSaveShowsWhyAndTheDocumentStaysModified)
 {
     CQtMessageBoxes boxes;
-    SetMessageBoxes(&boxes);
+    PlatformServices withBoxes = Services();
+    withBoxes.pMessageBoxes = &boxes;
+    const CServicesScope scope(withBoxes);
     const std::string path = (m_dir / "keep.pl").string();
     std::ofstream(path) << "old\n";
     auto* doc = dynamic_cast<CPerlDoc*>(m_app.OpenDocumentFile(path.c_str()));
@@ -329,7 +322,6 @@ TEST_F(PerlDocViewQtTest, FailedSaveShowsWhyAndTheDocumentStaysModified)
     std::ifstream in(path);
     std::string kept((std::istreambuf_iterator<char>(in)), {});
     EXPECT_EQ(kept, "old\n");
-    SetMessageBoxes(&m_boxes);
 }
 
 TEST_F(PerlDocViewQtTest, ContextMenuOpensAtTheMouseAndRunsTheChosenCommand)

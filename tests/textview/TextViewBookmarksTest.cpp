@@ -219,7 +219,7 @@ TEST_F(BookmarkKeyRows, KeysToggleAndVisit)
 
 TEST(TextViewBookmarks, WithoutABufferEveryCommandDoesNothing)
 {
-    CHeadlessGraphicsScope graphics;
+    CHeadlessServicesScope services;
     CProbeView view;
     CHeadlessWindowHost host;
     host.Create(view);

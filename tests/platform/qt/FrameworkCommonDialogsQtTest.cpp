@@ -12,6 +12,7 @@
 
 #include "ModalQtTestUtil.h"
 #include "QtTestApp.h"
+#include "platform/PlatformServices.h"
 #include "platform/qt/QtCommonDialogs.h"
 #include "platform/qt/QtGraphics.h"
 
@@ -29,14 +30,10 @@ TEST(QtFileDialog, NameFilters)
 
 struct QtFileDialogFixture : ::testing::Test
 {
+    CQtAppReady qt;
     CQtCommonDialogs dialogs;
+    CServicesScope installed{WithQtGraphics({.pCommonDialogs = &dialogs})};
     QTemporaryDir dir;
-    void SetUp() override
-    {
-        EnsureQtApp();
-        SetCommonDialogs(&dialogs);
-    }
-    void TearDown() override { SetCommonDialogs(nullptr); }
     std::string Path(const char* name) const
     {
         return QFile::encodeName(QDir(dir.path()).filePath(name)).toStdString();
@@ -135,7 +132,9 @@ TEST(QtFontDialog, OpensOnTheFontAndAnswersALogFont)
 {
     EnsureQtApp();
     CQtCommonDialogs dialogs;
-    SetCommonDialogs(&dialogs);
+    PlatformServices mine = Services();
+    mine.pCommonDialogs = &dialogs;
+    const CServicesScope installed(mine);
     LOGFONT docFont;
     docFont.lfHeight = 10;
     docFont.lfWeight = FW_NORMAL;
@@ -190,7 +189,6 @@ TEST(QtFontDialog, OpensOnTheFontAndAnswersALogFont)
 
     WhenModal<QFontDialog>([&](QFontDialog* d) { d->reject(); });
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);
-    SetCommonDialogs(nullptr);
 }
 
 TEST(QtFontDialog, AnObliqueChoiceIsItalicAndTheDialogReopensOnIt)
@@ -200,7 +198,9 @@ TEST(QtFontDialog, AnObliqueChoiceIsItalicAndTheDialogReopensOnIt)
     if (!QFontDatabase::styles(family).contains("Oblique"))
         GTEST_SKIP() << "no DejaVu Sans Mono Oblique";
     CQtCommonDialogs dialogs;
-    SetCommonDialogs(&dialogs);
+    PlatformServices mine = Services();
+    mine.pCommonDialogs = &dialogs;
+    const CServicesScope installed(mine);
     LOGFONT lf;
     lf.lfHeight = 10;
     lf.SetFaceName("DejaVu Sans Mono");
@@ -237,6 +237,5 @@ TEST(QtFontDialog, AnObliqueChoiceIsItalicAndTheDialogReopensOnIt)
     EXPECT_EQ(again.DoModal(), IDCANCEL);
     EXPECT_TRUE(bItalic);
     EXPECT_TRUE(shownStyles.contains("Oblique")) << shownStyles.join(",").toStdString();
-    SetCommonDialogs(nullptr);
 }
 } // namespace

@@ -10,7 +10,7 @@
 
 #include "ModalQtTestUtil.h"
 #include "QtTestApp.h"
-#include "platform/headless/HeadlessMsgBox.h"
+#include "platform/headless/HeadlessServices.h"
 #include "platform/qt/QtDialog.h"
 
 namespace
@@ -79,19 +79,10 @@ template <class T> T* Control(QWidget* dlg, int id)
 
 struct QtDialogFixture : ::testing::Test
 {
+    CQtAppReady qt;
     CQtDialogs dialogs;
-    CScriptedMessageBoxes boxes;
-    void SetUp() override
-    {
-        EnsureQtApp();
-        SetDialogBackend(&dialogs);
-        SetMessageBoxes(&boxes);
-    }
-    void TearDown() override
-    {
-        SetDialogBackend(nullptr);
-        SetMessageBoxes(nullptr);
-    }
+    CHeadlessServicesScope services{WithQtGraphics({.pDialogs = &dialogs})};
+    CScriptedMessageBoxes& boxes = services.Boxes();
 };
 
 TEST_F(QtDialogFixture, ControlsArePlacedInDialogUnitsOfTheTemplateFont)
