@@ -192,8 +192,7 @@ TEST_F(PerlDocViewQtTest, SaveAsProposesTheTitleWithDotPl)
         {
             proposed = d->selectedFiles();
             filters = d->nameFilters();
-            d->selectFile(target);
-            static_cast<QDialog*>(d)->accept();
+            ChooseFile(d, target);
         });
     EXPECT_TRUE(Command(ID_FILE_SAVE_AS));
     ASSERT_EQ(proposed.size(), 1);

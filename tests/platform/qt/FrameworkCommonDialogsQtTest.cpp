@@ -1,8 +1,10 @@
 // File and font dialogs on Qt.
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QFontDatabase>
 #include <QFontDialog>
 #include <QFontInfo>
@@ -56,8 +58,7 @@ TEST_F(QtFileDialogFixture, OpenChoosesAnExistingFile)
             selectedFilter = d->selectedNameFilter();
             directory = d->directory().absolutePath();
             title = d->windowTitle();
-            d->selectFile(QString::fromStdString(Path("script.pl")));
-            static_cast<QDialog*>(d)->accept(); // QFileDialog hides it
+            ChooseFile(d, QString::fromStdString(Path("script.pl")));
         });
     ASSERT_EQ(dlg.DoModal(), IDOK);
     EXPECT_EQ(dlg.GetPathName(), Path("script.pl"));
@@ -126,6 +127,42 @@ TEST_F(QtFileDialogFixture, CancelChoosesNothing)
     WhenModal<QFileDialog>([&](QFileDialog* d) { d->reject(); });
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);
     EXPECT_EQ(dlg.GetPathName(), "");
+}
+
+// Qt's own type lookup reads the first bytes of each file listed: on a file such as
+// /proc/kmsg that read never ends, and the dialog hangs. The dialog here tells a type by the
+// name alone, so a script without an extension is just a file.
+TEST_F(QtFileDialogFixture, TellsTypesByTheNameAlone)
+{
+    {
+        QFile script(QString::fromStdString(Path("script")));
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write("#!/usr/bin/perl\nprint 1;\n");
+    }
+    CFileDialog dlg(true, nullptr, nullptr, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST, kPerlFilter);
+    dlg.m_strInitialDir = dir.path().toStdString();
+    QString type;
+    bool nameOnly = false;
+    WhenModal<QFileDialog>(
+        [&](QFileDialog* d)
+        {
+            nameOnly = dynamic_cast<CQtNameOnlyIconProvider*>(d->iconProvider()) != nullptr;
+            d->selectNameFilter(d->nameFilters().value(1)); // All Files: the script is listed
+            auto* model = d->findChild<QFileSystemModel*>();
+            ASSERT_NE(model, nullptr);
+            QElapsedTimer clock;
+            clock.start();
+            while (type.isEmpty() && clock.elapsed() < 5000)
+            {
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+                const QModelIndex at = model->index(QString::fromStdString(Path("script")));
+                type = model->data(at.siblingAtColumn(2)).toString();
+            }
+            d->reject();
+        });
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    EXPECT_TRUE(nameOnly);
+    EXPECT_EQ(type, "File"); // "Perl script" would need its first line
 }
 
 TEST(QtFontDialog, OpensOnTheFontAndAnswersALogFont)
