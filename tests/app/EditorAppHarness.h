@@ -14,19 +14,19 @@
 #include <gtest/gtest.h>
 
 #include "../ScopedEnvironment.h"
+#include "../TestHarness.h"
 #include "app/EditorApp.h"
 #include "app/MainFrame.h"
 #include "app/SplashWindow.h"
 #include "framework/Document.h"
 #include "framework/Idle.h"
 #include "perl/PerlDoc.h"
-#include "platform/headless/HeadlessServices.h"
 
 namespace
 {
 namespace fs = std::filesystem;
 
-class CEditorAppFixture : public ::testing::Test
+class CEditorAppFixture : public CTwinsFixture
 {
 protected:
     void SetUp() override
@@ -62,14 +62,7 @@ protected:
     {
         if (!m_pApp)
             return;
-        for (const auto& t : m_pApp->GetDocTemplates())
-            for (CDocument* doc : t->GetDocuments())
-                doc->SetModifiedFlag(false);
-        m_pApp->CloseAllDocuments(true);
-        if (m_pApp->m_pMainWnd)
-            m_pApp->m_pMainWnd->DestroyWindow();
-        RunDeferred();
-        m_pApp->ExitInstance();
+        EndRun(*m_pApp);
         m_pApp.reset();
     }
 
@@ -99,23 +92,9 @@ protected:
     }
     std::vector<std::string> OpenPaths() const
     {
-        std::vector<std::string> paths;
-        if (m_pApp)
-            for (const auto& t : m_pApp->GetDocTemplates())
-                for (CDocument* doc : t->GetDocuments())
-                    paths.push_back(doc->GetPathName());
-        return paths;
+        return m_pApp ? OpenPathsOf(*m_pApp) : std::vector<std::string>();
     }
 
-    CHeadlessServicesScope m_services;
-    CMemoryProfile& m_profile = m_services.Profile();
-    CScriptedMessageBoxes& m_boxes = m_services.Boxes();
-    CScriptedCommonDialogs& m_common = m_services.CommonDialogs();
-    CScriptedDialogs& m_dialogs = m_services.Dialogs();
-    CScriptedPopupMenus& m_menus = m_services.Menus();
-    CHeadlessClipboard& m_clipboard = m_services.Clipboard();
-    CHeadlessDragDrop& m_dragDrop = m_services.DragDrop();
-    CHeadlessWindowSystem& m_system = m_services.Windows();
     std::unique_ptr<CEditorApp> m_pApp;
     fs::path m_dir;
     std::unique_ptr<CScopedEnvironment> m_pStateHome;

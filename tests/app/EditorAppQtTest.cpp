@@ -28,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include "../TestHarness.h"
 #include "../platform/qt/ModalQtTestUtil.h"
 #include "../platform/qt/QtTestApp.h"
 #include "app/EditorApp.h"
@@ -141,14 +142,7 @@ protected:
     {
         if (m_pApp)
         {
-            for (const auto& t : m_pApp->GetDocTemplates())
-                for (CDocument* doc : t->GetDocuments())
-                    doc->SetModifiedFlag(false);
-            m_pApp->CloseAllDocuments(true);
-            if (m_pApp->m_pMainWnd)
-                m_pApp->m_pMainWnd->DestroyWindow();
-            RunDeferred();
-            m_pApp->ExitInstance();
+            EndRun(*m_pApp);
             m_pApp.reset();
         }
         m_run.reset();
@@ -179,12 +173,7 @@ protected:
     }
     std::vector<std::string> OpenPaths() const
     {
-        std::vector<std::string> paths;
-        if (m_pApp)
-            for (const auto& t : m_pApp->GetDocTemplates())
-                for (CDocument* doc : t->GetDocuments())
-                    paths.push_back(doc->GetPathName());
-        return paths;
+        return m_pApp ? OpenPathsOf(*m_pApp) : std::vector<std::string>();
     }
     bool ActionEnabled(UINT id) const
     {

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include "../TestHarness.h"
 #include "framework/Frame.h"
 #include "framework/Idle.h"
 #include "framework/Resources.h"
@@ -23,42 +24,12 @@
 #include "perl/PerlDoc.h"
 #include "perl/PerlDocTemplate.h"
 #include "perl/PerlView.h"
-#include "platform/headless/HeadlessServices.h"
 
 namespace
 {
 namespace fs = std::filesystem;
 
-constexpr int kCrlfPane = 1;
-constexpr int kCaretPane = 2;
-
-class CPerlTestMainFrame : public CMDIFrameWndEx
-{
-public:
-    int OnCreate() override
-    {
-        if (CMDIFrameWndEx::OnCreate() == -1)
-            return -1;
-        const StatusBarResource& panes = MainStatusBarResource();
-        if (!m_wndStatusBar.Create(this) ||
-            !m_wndStatusBar.SetIndicators(panes.indicators, panes.count))
-            return -1;
-        return 0;
-    }
-    CStatusBar m_wndStatusBar;
-};
-
-class CPerlTestApp : public CWinApp
-{
-    DECLARE_MESSAGE_MAP()
-};
-
-BEGIN_MESSAGE_MAP(CPerlTestApp, CWinApp)
-ON_COMMAND(ID_FILE_NEW, OnFileNew)
-ON_COMMAND(ID_FILE_OPEN, OnFileOpen)
-END_MESSAGE_MAP()
-
-class CPerlFixture : public ::testing::Test
+class CPerlFixture : public CTwinsFixture
 {
 protected:
     void SetUp() override
@@ -82,10 +53,7 @@ protected:
     void TearDown() override
     {
         ClearFileFaults();
-        // Nothing may ask about changes on the way out.
-        for (CDocument* doc : Template().GetDocuments())
-            doc->SetModifiedFlag(false);
-        m_pApp->CloseAllDocuments(true);
+        CloseAllUnasked(*m_pApp); // nothing may ask about changes on the way out
         m_pFrame->DestroyWindow();
         RunDeferred();
         m_pApp.reset();
@@ -145,16 +113,6 @@ protected:
         return m_pHost->PaneText(index);
     }
 
-    CHeadlessServicesScope m_services;
-    CHeadlessGraphics& m_graphics = m_services.Graphics();
-    CMemoryProfile& m_profile = m_services.Profile();
-    CScriptedMessageBoxes& m_boxes = m_services.Boxes();
-    CScriptedCommonDialogs& m_common = m_services.CommonDialogs();
-    CScriptedDialogs& m_dialogs = m_services.Dialogs();
-    CScriptedPopupMenus& m_menus = m_services.Menus();
-    CHeadlessClipboard& m_clipboard = m_services.Clipboard();
-    CHeadlessDragDrop& m_dragDrop = m_services.DragDrop();
-    CHeadlessWindowSystem& m_system = m_services.Windows();
     std::unique_ptr<CPerlTestApp> m_pApp;
     CPerlTestMainFrame* m_pFrame = nullptr;
     CHeadlessFrameHost* m_pHost = nullptr;

@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include "../TestHarness.h"
 #include "../platform/qt/ModalQtTestUtil.h"
 #include "../platform/qt/QtTestApp.h"
 #include "framework/Frame.h"
@@ -43,33 +44,6 @@
 namespace
 {
 namespace fs = std::filesystem;
-
-constexpr int kCrlfPane = 1;
-
-class CPerlQtMainFrame : public CMDIFrameWndEx
-{
-public:
-    int OnCreate() override
-    {
-        if (CMDIFrameWndEx::OnCreate() == -1)
-            return -1;
-        const StatusBarResource& panes = MainStatusBarResource();
-        if (!m_wndStatusBar.Create(this) ||
-            !m_wndStatusBar.SetIndicators(panes.indicators, panes.count))
-            return -1;
-        return 0;
-    }
-    CStatusBar m_wndStatusBar;
-};
-
-class CPerlQtApp : public CWinApp
-{
-    DECLARE_MESSAGE_MAP()
-};
-
-BEGIN_MESSAGE_MAP(CPerlQtApp, CWinApp)
-ON_COMMAND(ID_FILE_NEW, OnFileNew)
-END_MESSAGE_MAP()
 
 template <class T> T* Control(QWidget* dlg, int id)
 {
@@ -115,7 +89,7 @@ protected:
         m_app.AddDocTemplate(new CPerlDocTemplate(IDR_PERLTYPE, RUNTIME_CLASS(CPerlDoc),
                                                   RUNTIME_CLASS(CMDIChildWnd),
                                                   RUNTIME_CLASS(CPerlView)));
-        m_pFrame = new CPerlQtMainFrame;
+        m_pFrame = new CPerlTestMainFrame;
         ASSERT_TRUE(m_pFrame->LoadFrame(111));
         m_app.m_pMainWnd = m_pFrame;
         m_pFrame->ShowWindow(SW_SHOW);
@@ -126,9 +100,7 @@ protected:
     void TearDown() override
     {
         ClearFileFaults();
-        for (CDocument* doc : m_app.GetDocTemplates().front()->GetDocuments())
-            doc->SetModifiedFlag(false);
-        m_app.CloseAllDocuments(true);
+        CloseAllUnasked(m_app);
         // Destroying the main frame would end the event loop (QCoreApplication::exit), and
         // with it every later modal loop of this test program.
         m_app.m_pMainWnd = nullptr;
@@ -173,8 +145,8 @@ protected:
                                                       .pPopupMenus = &m_menus})};
     CMemoryProfile& m_profile = m_services.Profile();
     CScriptedMessageBoxes& m_boxes = m_services.Boxes();
-    CPerlQtApp m_app;
-    CPerlQtMainFrame* m_pFrame = nullptr;
+    CPerlTestApp m_app;
+    CPerlTestMainFrame* m_pFrame = nullptr;
     CQtMainWindow* m_pWindow = nullptr;
     fs::path m_dir;
 };
