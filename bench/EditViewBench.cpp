@@ -14,7 +14,7 @@
 #include "editview/EditView.h"
 #include "perl/PerlParser.h"
 #include "platform/headless/HeadlessClipboard.h"
-#include "platform/headless/HeadlessGraphics.h"
+#include "platform/headless/HeadlessServices.h"
 #include "platform/headless/HeadlessWindowHost.h"
 #include "platform/qt/OffscreenViewHost.h"
 #include "textbuffer/TextBuffer.h"
@@ -122,22 +122,20 @@ BENCHMARK(BM_QtEnterWithAutoIndent)->Arg(0)->Arg(1)->UseManualTime()->Unit(bench
 
 struct CEditSetup
 {
-    CHeadlessGraphicsScope graphics;
-    CHeadlessClipboard clipboard;
+    CHeadlessServicesScope services;
+    CHeadlessClipboard& clipboard = services.Clipboard();
     CTextBuffer buffer;
     CBenchEditView view{&buffer};
     CHeadlessWindowHost host{20 + 120 * 8, 60 * 16};
 
     explicit CEditSetup(const std::string& text)
     {
-        SetClipboard(&clipboard);
         Fill(buffer, text);
         host.m_log->recording = false;
         host.Create(view);
         view.AttachBuffer(&buffer);
         host.Focus(true);
     }
-    ~CEditSetup() { SetClipboard(nullptr); }
 
     void Select(TextPos start, TextPos end)
     {

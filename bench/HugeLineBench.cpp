@@ -8,7 +8,7 @@
 
 #include "framework/Wnd.h"
 #include "perl/PerlParser.h"
-#include "platform/headless/HeadlessGraphics.h"
+#include "platform/headless/HeadlessServices.h"
 #include "platform/headless/HeadlessWindowHost.h"
 #include "textbuffer/TextBuffer.h"
 #include "textview/TextView.h"
@@ -40,7 +40,7 @@ std::string HugeLineText()
 
 struct CHugeSetup
 {
-    CHeadlessGraphicsScope graphics;
+    CHeadlessServicesScope services;
     CTextBuffer buffer;
     CHugePerlView view;
     CHeadlessWindowHost host{20 + 120 * 8, 60 * 16};

@@ -17,7 +17,7 @@
 #include "PerlCorpus.h"
 #include "perl/PerlLexer.h"
 #include "perl/PerlParser.h"
-#include "platform/headless/HeadlessGraphics.h"
+#include "platform/headless/HeadlessServices.h"
 #include "platform/headless/HeadlessWindowHost.h"
 #include "textbuffer/TextBuffer.h"
 #include "textview/TextView.h"
@@ -170,7 +170,7 @@ void BM_PaintScreen(benchmark::State& state)
 {
     struct CSetup
     {
-        CHeadlessGraphicsScope graphics;
+        CHeadlessServicesScope services;
         CTextBuffer buffer;
         CPaintView view;
         CHeadlessWindowHost host{20 + 120 * 8, 60 * 16}; // 60 rows of 120 columns

@@ -15,8 +15,8 @@
 #include "PerlCorpus.h"
 #include "framework/Print.h"
 #include "platform/headless/HeadlessDC.h"
-#include "platform/headless/HeadlessGraphics.h"
 #include "platform/headless/HeadlessProfile.h"
+#include "platform/headless/HeadlessServices.h"
 #include "textbuffer/TextBuffer.h"
 #include "textview/TextView.h"
 #ifdef TARNEL_HAVE_QT
@@ -87,9 +87,11 @@ void RunFirstPage(benchmark::State& state, CTextView& view, CDC& dc, const CRect
 
 void BM_PaginateTenMegabytesHeadless(benchmark::State& state)
 {
-    CHeadlessGraphicsScope graphics;
+    CHeadlessServicesScope services;
     CMemoryProfile profile;
-    SetProfile(&profile);
+    PlatformServices mine = Services();
+    mine.pProfile = &profile;
+    const CServicesScope installed(mine);
     CTextBuffer buffer;
     Load(buffer);
     CTextView view;
@@ -100,7 +102,6 @@ void BM_PaginateTenMegabytesHeadless(benchmark::State& state)
     dc.SetDeviceCaps(CSize(600, 600), CSize(4800, 6600));
     RunFirstPage(state, view, dc, CRect(0, 0, 4800, 6600), state.range(0) != 0);
     view.DetachBuffer();
-    SetProfile(nullptr);
 }
 BENCHMARK(BM_PaginateTenMegabytesHeadless)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
@@ -108,7 +109,9 @@ BENCHMARK(BM_PaginateTenMegabytesHeadless)->Arg(0)->Arg(1)->Unit(benchmark::kMil
 void BM_PaginateTenMegabytesQtPdf(benchmark::State& state)
 {
     CMemoryProfile profile;
-    SetProfile(&profile);
+    PlatformServices mine = Services();
+    mine.pProfile = &profile;
+    const CServicesScope installed(mine);
     CTextBuffer buffer;
     Load(buffer);
     CTextView view;
@@ -132,7 +135,6 @@ void BM_PaginateTenMegabytesQtPdf(benchmark::State& state)
     RunFirstPage(state, view, *job->GetDC(), job->GetPageRect(), state.range(0) != 0);
     job->AbortDoc();
     view.DetachBuffer();
-    SetProfile(nullptr);
     std::filesystem::remove(pdf);
 }
 BENCHMARK(BM_PaginateTenMegabytesQtPdf)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

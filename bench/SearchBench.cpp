@@ -11,8 +11,8 @@
 #include "editview/EditView.h"
 #include "editview/ReplaceDialog.h"
 #include "platform/headless/HeadlessDialog.h"
-#include "platform/headless/HeadlessGraphics.h"
 #include "platform/headless/HeadlessMsgBox.h"
+#include "platform/headless/HeadlessServices.h"
 #include "platform/headless/HeadlessWindowHost.h"
 #include "textbuffer/TextBuffer.h"
 #include "textview/TextView.h"
@@ -34,7 +34,7 @@ public:
 
 template <class View> struct CViewSetup
 {
-    CHeadlessGraphicsScope graphics;
+    CHeadlessServicesScope services;
     CTextBuffer buffer;
     View view;
     CHeadlessWindowHost host{980, 960};
@@ -143,8 +143,10 @@ void BM_ReplaceAll(benchmark::State& state)
 
     CScriptedDialogs dialogs;
     CScriptedMessageBoxes boxes;
-    SetDialogBackend(&dialogs);
-    SetMessageBoxes(&boxes);
+    PlatformServices mine = Services();
+    mine.pDialogs = &dialogs;
+    mine.pMessageBoxes = &boxes;
+    const CServicesScope installed(mine);
     long long invalidations = 0, repaints = 0, groups = 0;
     for (auto _ : state)
     {
@@ -169,8 +171,6 @@ void BM_ReplaceAll(benchmark::State& state)
         s.reset();
         state.ResumeTiming();
     }
-    SetDialogBackend(nullptr);
-    SetMessageBoxes(nullptr);
     const double n = static_cast<double>(state.iterations());
     state.counters["invalidations"] = static_cast<double>(invalidations) / n;
     state.counters["repaints"] = static_cast<double>(repaints) / n;

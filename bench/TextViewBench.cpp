@@ -18,7 +18,7 @@
 
 #include "BenchCorpus.h"
 #include "perl/PerlParser.h"
-#include "platform/headless/HeadlessGraphics.h"
+#include "platform/headless/HeadlessServices.h"
 #include "platform/headless/HeadlessWindowHost.h"
 #include "resources/CommandIds.h"
 #include "textbuffer/TextBuffer.h"
@@ -51,7 +51,7 @@ constexpr int ClientHeight = 60 * 16;
 
 struct CBenchSetup
 {
-    CHeadlessGraphicsScope graphics;
+    CHeadlessServicesScope services;
     CTextBuffer buffer;
     CBenchPerlView view;
     CHeadlessWindowHost host{ClientWidth, ClientHeight};

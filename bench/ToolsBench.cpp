@@ -10,7 +10,7 @@
 
 #include "BenchCorpus.h"
 #include "perl/PerlView.h"
-#include "platform/headless/HeadlessGraphics.h"
+#include "platform/headless/HeadlessServices.h"
 #include "platform/headless/HeadlessWindowHost.h"
 #include "textbuffer/TextBuffer.h"
 
@@ -18,7 +18,7 @@ namespace
 {
 struct CToolsSetup
 {
-    CHeadlessGraphicsScope graphics;
+    CHeadlessServicesScope services;
     CTextBuffer buffer;
     CPerlView view;
     CHeadlessWindowHost host{980, 960};

@@ -12,7 +12,7 @@
 #include "Utf8BenchText.h"
 #include "perl/PerlParser.h"
 #include "platform/Utf8.h"
-#include "platform/headless/HeadlessGraphics.h"
+#include "platform/headless/HeadlessServices.h"
 #include "platform/headless/HeadlessWindowHost.h"
 #include "textbuffer/TextBuffer.h"
 #include "textview/TextView.h"
@@ -33,7 +33,7 @@ constexpr int ClientHeight = 60 * 16;
 
 struct CSetup
 {
-    CHeadlessGraphicsScope graphics;
+    CHeadlessServicesScope services;
     CTextBuffer buffer;
     CBenchPerlView view;
     CHeadlessWindowHost host{ClientWidth, ClientHeight};

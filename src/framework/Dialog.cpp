@@ -4,10 +4,10 @@
 #include <cstdio>
 #include <limits>
 
+#include "platform/PlatformServices.h"
+
 namespace
 {
-IDialogBackend* s_pBackend = nullptr;
-
 bool StartsGroup(const DialogControlTemplate& c)
 {
     return (c.style & DCS_GROUP) != 0;
@@ -77,12 +77,7 @@ void FailWith(CDataExchange* pDX, const std::string& text)
 
 IDialogBackend* DialogBackend()
 {
-    return s_pBackend;
-}
-
-void SetDialogBackend(IDialogBackend* backend)
-{
-    s_pBackend = backend;
+    return Services().pDialogs;
 }
 
 std::vector<int> DialogRadioGroup(const DialogTemplate& tmpl, int firstId)
@@ -253,11 +248,11 @@ CDialog::CDialog(const DialogTemplate* pTemplate) : m_pTemplate(pTemplate) {}
 
 int CDialog::DoModal()
 {
-    if (!m_pTemplate || !s_pBackend || m_pDialogHost)
+    if (!m_pTemplate || !DialogBackend() || m_pDialogHost)
         return -1;
     m_bEnded = false;
     m_nModalResult = IDCANCEL;
-    const bool shown = s_pBackend->RunModal(*m_pTemplate, *this);
+    const bool shown = DialogBackend()->RunModal(*m_pTemplate, *this);
     m_pDialogHost = nullptr;
     if (!shown)
         return -1;

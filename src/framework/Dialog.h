@@ -54,7 +54,6 @@ public:
 
 // The installed backend, or null.
 IDialogBackend* DialogBackend();
-void SetDialogBackend(IDialogBackend* backend);
 
 // The ids of the radio buttons in the group that starts at control firstId: the radio
 // buttons from it up to the next control that starts a group (DCS_GROUP). Index 0 is

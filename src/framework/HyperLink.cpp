@@ -1,20 +1,11 @@
 #include "framework/HyperLink.h"
 
+#include "platform/PlatformServices.h"
 #include "platform/Process.h"
-
-namespace
-{
-IHyperLinks* s_pLinks = nullptr;
-} // namespace
 
 IHyperLinks* HyperLinks()
 {
-    return s_pLinks;
-}
-
-void SetHyperLinks(IHyperLinks* links)
-{
-    s_pLinks = links;
+    return Services().pHyperLinks;
 }
 
 void CStatic::Attach(CDialog* dlg, int id)
@@ -63,8 +54,8 @@ void CHyperLink::OnAttached()
 
 void CHyperLink::ShowAsLink()
 {
-    if (!s_pLinks || !IsWindow() || m_strURL.empty())
+    if (!HyperLinks() || !IsWindow() || m_strURL.empty())
         return;
-    s_pLinks->ShowAsLink(*GetDialog()->GetDialogHost(), GetDlgCtrlID(), m_strURL,
-                         [this] { FollowLink(); });
+    HyperLinks()->ShowAsLink(*GetDialog()->GetDialogHost(), GetDlgCtrlID(), m_strURL,
+                             [this] { FollowLink(); });
 }

@@ -72,4 +72,3 @@ public:
 
 // The installed backend, or null (links then stay plain text).
 IHyperLinks* HyperLinks();
-void SetHyperLinks(IHyperLinks* links);

@@ -1,6 +1,6 @@
 #pragma once
 // Printing under the document/view framework: what one job knows (CPrintInfo), the print
-// and page setup dialogs, and the backend's print services (installed with SetPrintSystem):
+// and page setup dialogs, and the backend's print services (installed in the services set):
 // the current printer, jobs on it, the preview window and the window a job shows while it
 // prints. The page loop and the preview's paging live in the framework (ViewPrint.cpp); the
 // backend only shows, measures and draws.
@@ -194,7 +194,6 @@ public:
 
 // The installed backend, or null: every dialog is then cancelled and nothing prints.
 IPrintSystem* PrintSystem();
-void SetPrintSystem(IPrintSystem* system);
 
 // A preview of one view's printout: the framework's side of the preview window. The window
 // binds its drawing context once (Begin), asks which pages exist and draws them one at a

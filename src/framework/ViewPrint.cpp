@@ -6,11 +6,10 @@
 #include "framework/MessageBoxBatch.h"
 #include "framework/Print.h"
 #include "framework/View.h"
+#include "platform/PlatformServices.h"
 
 namespace
 {
-IPrintSystem* s_pPrintSystem = nullptr;
-
 constexpr const char* kFailedToStart = "Failed to start the print job.";
 constexpr const char* kFailedToFinish = "The print job could not be finished.";
 
@@ -23,12 +22,7 @@ std::string DocumentTitle(const CView* view)
 
 IPrintSystem* PrintSystem()
 {
-    return s_pPrintSystem;
-}
-
-void SetPrintSystem(IPrintSystem* system)
-{
-    s_pPrintSystem = system;
+    return Services().pPrintSystem;
 }
 
 // Dialogs ------------------------------------------------------------------------------------
@@ -40,7 +34,7 @@ CPrintDialog::CPrintDialog(bool bPrintSetupOnly, DWORD flags) : m_bPrintSetupOnl
 
 int CPrintDialog::DoModal()
 {
-    if (!s_pPrintSystem)
+    if (!PrintSystem())
         return IDCANCEL;
     PrintDialogRequest request;
     request.bSetupOnly = m_bPrintSetupOnly;
@@ -50,7 +44,7 @@ int CPrintDialog::DoModal()
     request.nToPage = m_pd.nToPage;
     request.docName = m_strDocName;
     request.docPath = m_strDocPath;
-    if (!s_pPrintSystem->RunPrintDialog(request))
+    if (!PrintSystem()->RunPrintDialog(request))
         return IDCANCEL;
     m_pd.Flags &= ~(PD_PAGENUMS | PD_SELECTION);
     if (request.bPageRange && !m_bPrintSetupOnly)
@@ -64,12 +58,12 @@ int CPrintDialog::DoModal()
 
 bool CPrintDialog::GetDefaults()
 {
-    return s_pPrintSystem && s_pPrintSystem->HasCurrentPrinter();
+    return PrintSystem() && PrintSystem()->HasCurrentPrinter();
 }
 
 std::string CPrintDialog::GetDeviceName() const
 {
-    return s_pPrintSystem ? s_pPrintSystem->GetCurrentPrinterName() : std::string();
+    return PrintSystem() ? PrintSystem()->GetCurrentPrinterName() : std::string();
 }
 
 CPrintInfo::CPrintInfo() : m_pPD(std::make_unique<CPrintDialog>(false)) {}
@@ -81,7 +75,7 @@ CPageSetupDialog::CPageSetupDialog(DWORD flags)
 
 int CPageSetupDialog::DoModal()
 {
-    if (!s_pPrintSystem)
+    if (!PrintSystem())
         return IDCANCEL;
     // The backend works in hundredths of a millimetre; 1000 thousandths of an inch = 2540.
     const bool inches = (m_psd.Flags & PSD_INTHOUSANDTHSOFINCHES) != 0 &&
@@ -94,7 +88,7 @@ int CPageSetupDialog::DoModal()
         CRect(toHimetric(m.left), toHimetric(m.top), toHimetric(m.right), toHimetric(m.bottom));
     request.bOrientationFixed = (m_psd.Flags & PSD_DISABLEORIENTATION) != 0;
     request.bPaperFixed = (m_psd.Flags & PSD_DISABLEPAPER) != 0;
-    if (!s_pPrintSystem->RunPageSetupDialog(request))
+    if (!PrintSystem()->RunPageSetupDialog(request))
         return IDCANCEL;
     const CRect& r = request.margins;
     m_psd.rtMargin = CRect(fromHimetric(r.left), fromHimetric(r.top), fromHimetric(r.right),
@@ -128,7 +122,7 @@ void CView::OnPrint(CDC* pDC, CPrintInfo* pInfo)
 
 bool CView::DoPreparePrinting(CPrintInfo* pInfo)
 {
-    if (!s_pPrintSystem)
+    if (!PrintSystem())
         return false;
     CPrintDialog& dlg = *pInfo->m_pPD;
     // A preview needs no printer: the backend then shows the default paper.
@@ -153,7 +147,7 @@ void CView::OnFilePrint(UINT nID)
 
     const std::string title = DocumentTitle(this);
     std::string error;
-    std::unique_ptr<IPrintJob> job = s_pPrintSystem->StartJob(title, error);
+    std::unique_ptr<IPrintJob> job = PrintSystem()->StartJob(title, error);
     if (!job)
     {
         AfxMessageBox(error.empty() ? kFailedToStart : std::string(kFailedToStart) + "\n" + error,
@@ -163,7 +157,7 @@ void CView::OnFilePrint(UINT nID)
     CDC* dc = job->GetDC();
     OnBeginPrinting(dc, &info);
     std::unique_ptr<IPrintProgress> progress =
-        s_pPrintSystem->ShowProgress(title, job->GetPrinterName());
+        PrintSystem()->ShowProgress(title, job->GetPrinterName());
 
     bool failed = false;
     bool cancelled = false;
@@ -218,7 +212,7 @@ void CView::OnFilePrintPreview()
         if (!OnPreparePrinting(&info))
             return;
         CPrintPreview preview(this, &info);
-        s_pPrintSystem->RunPreview(preview);
+        PrintSystem()->RunPreview(preview);
         preview.End();
         print = preview.IsPrintRequested();
     }

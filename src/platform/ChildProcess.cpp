@@ -1,16 +1,8 @@
 #include "platform/ChildProcess.h"
 
-namespace
-{
-IChildProcesses* s_pProcesses = nullptr;
-}
+#include "platform/PlatformServices.h"
 
 IChildProcesses* ChildProcesses()
 {
-    return s_pProcesses;
-}
-
-void SetChildProcesses(IChildProcesses* processes)
-{
-    s_pProcesses = processes;
+    return Services().pChildProcesses;
 }

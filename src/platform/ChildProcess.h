@@ -66,4 +66,3 @@ public:
 
 // The installed backend, or null.
 IChildProcesses* ChildProcesses();
-void SetChildProcesses(IChildProcesses* processes);

@@ -1,18 +1,10 @@
 #include "platform/Clipboard.h"
 
-namespace
-{
-IClipboard* s_pClipboard = nullptr;
-}
+#include "platform/PlatformServices.h"
 
 IClipboard* Clipboard()
 {
-    return s_pClipboard;
-}
-
-void SetClipboard(IClipboard* clipboard)
-{
-    s_pClipboard = clipboard;
+    return Services().pClipboard;
 }
 
 std::string ExactTextToPlain(const std::string& bytes)

@@ -56,7 +56,6 @@ public:
 
 // The installed backend, or null (no clipboard: every operation fails).
 IClipboard* Clipboard();
-void SetClipboard(IClipboard* clipboard);
 
 // The bytes as other programs get them: every CR LF becomes LF (other bytes stay).
 std::string ExactTextToPlain(const std::string& bytes);

@@ -1,11 +1,10 @@
 #include "platform/CommonDialogs.h"
 
 #include "platform/MsgBox.h"
+#include "platform/PlatformServices.h"
 
 namespace
 {
-ICommonDialogs* s_pDialogs = nullptr;
-
 std::vector<std::string> Split(const std::string& text, char sep)
 {
     std::vector<std::string> parts;
@@ -37,12 +36,7 @@ std::string NameOf(const std::string& path)
 
 ICommonDialogs* CommonDialogs()
 {
-    return s_pDialogs;
-}
-
-void SetCommonDialogs(ICommonDialogs* dialogs)
-{
-    s_pDialogs = dialogs;
+    return Services().pCommonDialogs;
 }
 
 std::vector<FileFilter> ParseFileFilter(const std::string& filter)
@@ -96,7 +90,7 @@ CFileDialog::CFileDialog(bool bOpenFileDialog, const char* defExt, const char* f
 
 int CFileDialog::DoModal()
 {
-    if (!s_pDialogs)
+    if (!CommonDialogs())
         return IDCANCEL;
     FileDialogRequest request;
     request.bOpen = m_bOpenFileDialog;
@@ -113,7 +107,8 @@ int CFileDialog::DoModal()
 
     std::string path;
     int nFilter = request.nFilterIndex;
-    if (!s_pDialogs->RunFileDialog(request, path, nFilter) || path.empty() || path.back() == '/')
+    if (!CommonDialogs()->RunFileDialog(request, path, nFilter) || path.empty() ||
+        path.back() == '/')
         return IDCANCEL;
     const bool bEveryFile = nFilter >= 0 && nFilter < static_cast<int>(request.filters.size()) &&
                             IsEveryFileFilter(request.filters[static_cast<std::size_t>(nFilter)]);
@@ -153,13 +148,13 @@ CFontDialog::CFontDialog(const LOGFONT* lplfInitial, DWORD flags)
 
 int CFontDialog::DoModal()
 {
-    if (!s_pDialogs)
+    if (!CommonDialogs())
         return IDCANCEL;
     LOGFONT font;
     if ((m_cf.Flags & CF_INITTOLOGFONTSTRUCT) && m_cf.lpLogFont)
         font = *m_cf.lpLogFont;
     // The text views draw on a grid of equal cells: only fixed-pitch fonts are offered.
-    if (!s_pDialogs->RunFontDialog(font, true))
+    if (!CommonDialogs()->RunFontDialog(font, true))
         return IDCANCEL;
     font.lfWidth = 0; // the chosen size sets the height; the width follows from it
     m_lf = font;

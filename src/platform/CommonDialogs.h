@@ -1,7 +1,7 @@
 #pragma once
 // The common dialogs: choosing a file to open or a name to save under, and choosing a font.
 // CFileDialog and CFontDialog hold what the program asks and gets; the backend (installed
-// with SetCommonDialogs) only shows the dialog and reports the choice.
+// in the services set) only shows the dialog and reports the choice.
 
 #include <string>
 #include <vector>
@@ -76,7 +76,6 @@ public:
 
 // The installed backend, or null (every dialog is then cancelled at once).
 ICommonDialogs* CommonDialogs();
-void SetCommonDialogs(ICommonDialogs* dialogs);
 
 class CFileDialog
 {

@@ -1,9 +1,9 @@
 #include "platform/DragDrop.h"
 
+#include "platform/PlatformServices.h"
+
 namespace
 {
-IDragDrop* s_pDragDrop = nullptr;
-
 DROPEFFECT Limit(DROPEFFECT answer, DROPEFFECT allowed)
 {
     if ((answer & allowed) != 0)
@@ -16,12 +16,7 @@ DROPEFFECT Limit(DROPEFFECT answer, DROPEFFECT allowed)
 
 IDragDrop* DragDrop()
 {
-    return s_pDragDrop;
-}
-
-void SetDragDrop(IDragDrop* dragDrop)
-{
-    s_pDragDrop = dragDrop;
+    return Services().pDragDrop;
 }
 
 bool CMemoryDataObject::GetText(std::string& out, bool utf8) const

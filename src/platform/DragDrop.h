@@ -109,7 +109,6 @@ public:
 
 // The installed backend, or null (no drags start, no window accepts drops).
 IDragDrop* DragDrop();
-void SetDragDrop(IDragDrop* dragDrop);
 
 // The rules every backend follows when it calls a target, so that a drag means the same in a
 // headless test as on the desktop. Each answer is limited to what the source allows: a

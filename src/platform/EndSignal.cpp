@@ -1,16 +1,8 @@
 #include "platform/EndSignal.h"
 
-namespace
-{
-IEndSignalWatch* s_pWatch = nullptr;
-} // namespace
+#include "platform/PlatformServices.h"
 
 IEndSignalWatch* EndSignalWatch()
 {
-    return s_pWatch;
-}
-
-void SetEndSignalWatch(IEndSignalWatch* watch)
-{
-    s_pWatch = watch;
+    return Services().pEndSignalWatch;
 }

@@ -20,6 +20,5 @@ public:
     virtual bool Watch(EndSignalHandler handler) = 0;
 };
 
-// The installed watch, or null.
+// The installed watch (PlatformServices), or null.
 IEndSignalWatch* EndSignalWatch();
-void SetEndSignalWatch(IEndSignalWatch* watch);

@@ -1,16 +1,8 @@
 #include "platform/FileWatch.h"
 
-namespace
-{
-IFileWatchService* s_pService = nullptr;
-} // namespace
+#include "platform/PlatformServices.h"
 
 IFileWatchService* FileWatchService()
 {
-    return s_pService;
-}
-
-void SetFileWatchService(IFileWatchService* service)
-{
-    s_pService = service;
+    return Services().pFileWatch;
 }

@@ -36,4 +36,3 @@ public:
 
 // The installed backend, or null (then nothing is watched).
 IFileWatchService* FileWatchService();
-void SetFileWatchService(IFileWatchService* service);

@@ -2,15 +2,10 @@
 
 #include <cassert>
 
-namespace
-{
-IGraphics* s_pGraphics = nullptr;
-}
+#include "platform/PlatformServices.h"
 
 IGraphics& Graphics()
 {
-    assert(s_pGraphics && "no graphics backend installed");
-    return *s_pGraphics;
+    assert(Services().pGraphics && "no graphics backend installed");
+    return *Services().pGraphics;
 }
-
-void SetGraphics(IGraphics* graphics) { s_pGraphics = graphics; }

@@ -22,6 +22,5 @@ public:
     virtual std::unique_ptr<CImageList> LoadImageList(int bitmapId, int cx, COLORREF maskColor) = 0;
 };
 
-// The installed backend. Set once at start-up; tests install the headless one.
+// The installed backend. Installed once at start-up; tests install the headless one.
 IGraphics& Graphics();
-void SetGraphics(IGraphics* graphics);

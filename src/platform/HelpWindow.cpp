@@ -1,16 +1,8 @@
 #include "platform/HelpWindow.h"
 
-namespace
-{
-IHelpWindows* s_pHelpWindows = nullptr;
-} // namespace
+#include "platform/PlatformServices.h"
 
 IHelpWindows* HelpWindows()
 {
-    return s_pHelpWindows;
-}
-
-void SetHelpWindows(IHelpWindows* windows)
-{
-    s_pHelpWindows = windows;
+    return Services().pHelpWindows;
 }

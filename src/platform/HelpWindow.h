@@ -20,4 +20,3 @@ public:
 
 // The installed backend, or null (no help window can then be shown).
 IHelpWindows* HelpWindows();
-void SetHelpWindows(IHelpWindows* windows);

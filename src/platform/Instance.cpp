@@ -4,10 +4,10 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/PlatformServices.h"
+
 namespace
 {
-IInstanceBackend* s_pBackend = nullptr;
-
 constexpr char kMagic[] = {'T', 'R', 'N', 'L'};
 constexpr char kFormat = 2;            // 1 had no answer
 constexpr std::size_t kHeaderSize = 9; // magic, format, payload size
@@ -43,12 +43,7 @@ bool GetPiece(const std::string& data, std::size_t& pos, std::string& piece)
 
 IInstanceBackend* InstanceBackend()
 {
-    return s_pBackend;
-}
-
-void SetInstanceBackend(IInstanceBackend* backend)
-{
-    s_pBackend = backend;
+    return Services().pInstance;
 }
 
 std::string InstanceFileName(const std::string& name)

@@ -63,7 +63,6 @@ public:
 
 // The installed backend, or null.
 IInstanceBackend* InstanceBackend();
-void SetInstanceBackend(IInstanceBackend* backend);
 
 // The instance name as a file name: letters, digits, '.', '-' and '_' kept, every other
 // byte '_', never empty, never "." or "..". A long name is cut and ends in a hash of the

@@ -1,9 +1,9 @@
 #include "platform/MsgBox.h"
 
+#include "platform/PlatformServices.h"
+
 namespace
 {
-IMessageBoxes* s_pBoxes = nullptr;
-
 UINT CheckedTypeOf(UINT type)
 {
     const UINT buttons = type & MB_TYPEMASK;
@@ -16,12 +16,7 @@ UINT CheckedTypeOf(UINT type)
 
 IMessageBoxes* MessageBoxes()
 {
-    return s_pBoxes;
-}
-
-void SetMessageBoxes(IMessageBoxes* boxes)
-{
-    s_pBoxes = boxes;
+    return Services().pMessageBoxes;
 }
 
 int MessageBoxCloseAnswer(UINT type)

@@ -48,7 +48,6 @@ public:
 
 // The installed backend, or null.
 IMessageBoxes* MessageBoxes();
-void SetMessageBoxes(IMessageBoxes* boxes);
 
 // What closing a box (Escape, the close box) answers: OK for MB_OK, No for MB_YESNO,
 // Cancel otherwise.

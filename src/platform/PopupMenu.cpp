@@ -1,16 +1,8 @@
 #include "platform/PopupMenu.h"
 
-namespace
-{
-IPopupMenus* s_pPopupMenus = nullptr;
-} // namespace
+#include "platform/PlatformServices.h"
 
 IPopupMenus* PopupMenus()
 {
-    return s_pPopupMenus;
-}
-
-void SetPopupMenus(IPopupMenus* menus)
-{
-    s_pPopupMenus = menus;
+    return Services().pPopupMenus;
 }

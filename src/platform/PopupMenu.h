@@ -29,4 +29,3 @@ public:
 
 // The installed backend, or null (no menu shows).
 IPopupMenus* PopupMenus();
-void SetPopupMenus(IPopupMenus* menus);

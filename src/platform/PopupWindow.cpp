@@ -1,16 +1,8 @@
 #include "platform/PopupWindow.h"
 
-namespace
-{
-IPopupWindows* s_pPopups = nullptr;
-} // namespace
+#include "platform/PlatformServices.h"
 
 IPopupWindows* PopupWindows()
 {
-    return s_pPopups;
-}
-
-void SetPopupWindows(IPopupWindows* popups)
-{
-    s_pPopups = popups;
+    return Services().pPopupWindows;
 }

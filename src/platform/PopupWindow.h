@@ -35,4 +35,3 @@ public:
 
 // The installed backend, or null (no pop-up can then be made).
 IPopupWindows* PopupWindows();
-void SetPopupWindows(IPopupWindows* popups);

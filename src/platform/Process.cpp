@@ -2,10 +2,10 @@
 
 #include <cstring>
 
+#include "platform/PlatformServices.h"
+
 namespace
 {
-IProcessServices* s_pServices = nullptr;
-
 bool IsProgramModule(HINSTANCE module)
 {
     return module == 0 || module == kProgramInstance;
@@ -19,7 +19,7 @@ std::uintptr_t ResourceHandle(ResourceKind kind, int id)
 
 std::uintptr_t LoadResource(HINSTANCE module, ResourceKind kind, int id)
 {
-    if (!s_pServices || !IsProgramModule(module) || !s_pServices->HasResource(kind, id))
+    if (!ProcessServices() || !IsProgramModule(module) || !ProcessServices()->HasResource(kind, id))
         return 0;
     return ResourceHandle(kind, id);
 }
@@ -27,12 +27,7 @@ std::uintptr_t LoadResource(HINSTANCE module, ResourceKind kind, int id)
 
 IProcessServices* ProcessServices()
 {
-    return s_pServices;
-}
-
-void SetProcessServices(IProcessServices* services)
-{
-    s_pServices = services;
+    return Services().pProcess;
 }
 
 HINSTANCE AfxGetInstanceHandle()
@@ -42,9 +37,9 @@ HINSTANCE AfxGetInstanceHandle()
 
 std::string GetModuleFileName(HINSTANCE module)
 {
-    if (!s_pServices || !IsProgramModule(module))
+    if (!ProcessServices() || !IsProgramModule(module))
         return std::string();
-    return s_pServices->GetModuleFileName();
+    return ProcessServices()->GetModuleFileName();
 }
 
 HICON LoadIcon(HINSTANCE module, int id)
@@ -60,14 +55,14 @@ HCURSOR LoadCursor(HINSTANCE module, int id)
 int ShellExecute(CWnd* owner, const std::string& file)
 {
     (void)owner; // the desktop places its own windows
-    if (!s_pServices)
+    if (!ProcessServices())
         return SE_ERR_NOASSOC;
-    return s_pServices->OpenWithDesktop(file);
+    return ProcessServices()->OpenWithDesktop(file);
 }
 
 bool HasDesktopProgramFor(const std::string& file)
 {
-    return s_pServices && s_pServices->HasDesktopProgramFor(file);
+    return ProcessServices() && ProcessServices()->HasDesktopProgramFor(file);
 }
 
 DWORD GetFileVersionInfoSize(const char* path)

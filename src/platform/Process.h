@@ -65,7 +65,6 @@ public:
 
 // The installed backend, or null.
 IProcessServices* ProcessServices();
-void SetProcessServices(IProcessServices* services);
 
 // The program's module handle (kProgramInstance).
 HINSTANCE AfxGetInstanceHandle();

@@ -2,10 +2,10 @@
 
 #include <charconv>
 
+#include "platform/PlatformServices.h"
+
 namespace
 {
-IProfile* s_pProfile = nullptr;
-
 // An entry names one value: it may not be empty nor look like a path.
 bool IsEntryName(const std::string& entry)
 {
@@ -15,12 +15,7 @@ bool IsEntryName(const std::string& entry)
 
 IProfile* Profile()
 {
-    return s_pProfile;
-}
-
-void SetProfile(IProfile* profile)
-{
-    s_pProfile = profile;
+    return Services().pProfile;
 }
 
 std::string NormalizeProfileSection(const std::string& section)
@@ -57,10 +52,10 @@ int GetProfileInt(const std::string& section, const std::string& entry, int nDef
 std::string GetProfileString(const std::string& section, const std::string& entry,
                              const std::string& strDefault)
 {
-    if (!s_pProfile || !IsEntryName(entry))
+    if (!Profile() || !IsEntryName(entry))
         return strDefault;
     std::optional<std::string> value =
-        s_pProfile->ReadValue(NormalizeProfileSection(section), entry);
+        Profile()->ReadValue(NormalizeProfileSection(section), entry);
     return value ? *value : strDefault;
 }
 
@@ -72,7 +67,7 @@ bool WriteProfileInt(const std::string& section, const std::string& entry, int n
 bool WriteProfileString(const std::string& section, const std::string& entry,
                         const std::string& value)
 {
-    if (!s_pProfile || !IsEntryName(entry))
+    if (!Profile() || !IsEntryName(entry))
         return false;
-    return s_pProfile->WriteValue(NormalizeProfileSection(section), entry, value);
+    return Profile()->WriteValue(NormalizeProfileSection(section), entry, value);
 }

@@ -27,7 +27,6 @@ public:
 
 // The installed store, or null.
 IProfile* Profile();
-void SetProfile(IProfile* profile);
 
 // The stored integer, or nDefault when the entry is missing, is not a decimal integer or
 // there is no store.

@@ -3,9 +3,10 @@
 #include <deque>
 #include <utility>
 
+#include "platform/PlatformServices.h"
+
 namespace
 {
-IWindowSystem* s_pWindowSystem = nullptr;
 // Never destroyed: the application object, often a global, runs the queue as it goes.
 std::deque<std::function<void()>>& Deferred()
 {
@@ -18,25 +19,20 @@ int s_nWaitCursors = 0;
 
 IWindowSystem* WindowSystem()
 {
-    return s_pWindowSystem;
-}
-
-void SetWindowSystem(IWindowSystem* system)
-{
-    s_pWindowSystem = system;
+    return Services().pWindowSystem;
 }
 
 void DeferAction(std::function<void()> action)
 {
     const bool bFirst = Deferred().empty();
     Deferred().push_back(std::move(action));
-    if (bFirst && s_pWindowSystem)
-        s_pWindowSystem->ScheduleDeferred();
+    if (bFirst && WindowSystem())
+        WindowSystem()->ScheduleDeferred();
 }
 
 void RunDeferred()
 {
-    if (s_bRunningDeferred || (s_pWindowSystem && s_pWindowSystem->IsInNestedLoop()))
+    if (s_bRunningDeferred || (WindowSystem() && WindowSystem()->IsInNestedLoop()))
         return;
     s_bRunningDeferred = true;
     // An action may queue more (a closing frame closes its document): those run too.
@@ -56,18 +52,18 @@ bool HasDeferred()
 
 CWaitCursor::CWaitCursor()
 {
-    if (s_nWaitCursors++ == 0 && s_pWindowSystem)
-        s_pWindowSystem->SetWaitCursor(true);
+    if (s_nWaitCursors++ == 0 && WindowSystem())
+        WindowSystem()->SetWaitCursor(true);
 }
 
 CWaitCursor::~CWaitCursor()
 {
-    if (--s_nWaitCursors == 0 && s_pWindowSystem)
-        s_pWindowSystem->SetWaitCursor(false);
+    if (--s_nWaitCursors == 0 && WindowSystem())
+        WindowSystem()->SetWaitCursor(false);
 }
 
 void CWaitCursor::Restore()
 {
-    if (s_pWindowSystem)
-        s_pWindowSystem->SetWaitCursor(true);
+    if (WindowSystem())
+        WindowSystem()->SetWaitCursor(true);
 }

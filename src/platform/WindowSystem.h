@@ -240,7 +240,7 @@ public:
 };
 
 // The backend as a whole: top-level frames, the message loop, the profile store and the
-// wait cursor. Installed with SetWindowSystem.
+// wait cursor. Installed in the services set (PlatformServices.h).
 class IWindowSystem
 {
 public:
@@ -254,7 +254,7 @@ public:
     // Runs the event loop until Quit; answers the exit code.
     virtual int RunMessageLoop() = 0;
     virtual void Quit(int exitCode) = 0;
-    // Makes sure a profile store for company and application is installed (SetProfile).
+    // Makes sure a profile store for company and application is installed in the services set.
     virtual void OpenProfile(const std::string& company, const std::string& appName) = 0;
     virtual void SetWaitCursor(bool bWait) = 0;
     // Asks for RunDeferred to be called soon from the top of the event loop.
@@ -273,7 +273,6 @@ public:
 };
 
 IWindowSystem* WindowSystem();
-void SetWindowSystem(IWindowSystem* system);
 
 // Work that must wait until no handler of the object is on the stack: deleting a closed
 // frame (with its view and widgets) or a closed document. Runs in the order queued, from the

@@ -4,21 +4,15 @@
 
 #include "app/AboutDialog.h"
 #include "app/HelpCommands.h"
-#include "platform/headless/HeadlessDialog.h"
-#include "platform/headless/HeadlessHyperLink.h"
-#include "platform/headless/HeadlessProcess.h"
+#include "platform/headless/HeadlessServices.h"
 
 namespace
 {
 class AboutTest : public ::testing::Test
 {
 protected:
-    AboutTest() { SetDialogBackend(&m_dialogs); }
-    ~AboutTest() override { SetDialogBackend(nullptr); }
-
-    CHeadlessProcessScope m_process;
-    CRecordedHyperLinkScope m_links;
-    CScriptedDialogs m_dialogs;
+    CHeadlessServicesScope m_services;
+    CScriptedDialogs& m_dialogs = m_services.Dialogs();
 };
 } // namespace
 
@@ -32,8 +26,8 @@ TEST_F(AboutTest, ShowsTheVersionAndOffersBothLinks)
     EXPECT_EQ(run.result, IDOK);
     EXPECT_EQ(run.initial.at(IDC_ABOUT_VERSION).text, "1.2.2.25  ");
     EXPECT_EQ(run.initial.at(IDC_ABOUT_MAIL).text, "email");
-    EXPECT_EQ(m_links.Get().UrlOf(IDC_ABOUT_MAIL), "mailto:tarnel-support@kestrin.example");
-    EXPECT_EQ(m_links.Get().UrlOf(IDC_ABOUT_WEB), kProductWebPage);
+    EXPECT_EQ(m_services.Links().UrlOf(IDC_ABOUT_MAIL), "mailto:tarnel-support@kestrin.example");
+    EXPECT_EQ(m_services.Links().UrlOf(IDC_ABOUT_WEB), kProductWebPage);
 }
 
 TEST_F(AboutTest, FollowingALinkHandsItsAddressToTheDesktop)
@@ -43,11 +37,11 @@ TEST_F(AboutTest, FollowingALinkHandsItsAddressToTheDesktop)
                         .Inspect(
                             [&](const CScriptedDialogHost&)
                             {
-                                EXPECT_TRUE(m_links.Get().Follow(IDC_ABOUT_WEB));
-                                EXPECT_TRUE(m_links.Get().Follow(IDC_ABOUT_MAIL));
+                                EXPECT_TRUE(m_services.Links().Follow(IDC_ABOUT_WEB));
+                                EXPECT_TRUE(m_services.Links().Follow(IDC_ABOUT_MAIL));
                             }));
     dlg.DoModal();
-    EXPECT_EQ(m_process.Get().m_opened,
+    EXPECT_EQ(m_services.Process().m_opened,
               (std::vector<std::string>{kProductWebPage, "mailto:tarnel-support@kestrin.example"}));
     EXPECT_EQ(dlg.m_linkWeb.GetDlgCtrlID(), IDC_ABOUT_WEB);
     EXPECT_EQ(dlg.m_wndVersion.GetDlgCtrlID(), IDC_ABOUT_VERSION);
@@ -55,7 +49,7 @@ TEST_F(AboutTest, FollowingALinkHandsItsAddressToTheDesktop)
 
 TEST_F(AboutTest, ProgramWithoutVersionBlockShowsAnEmptyVersion)
 {
-    m_process.Get().m_bHasVersionBlock = false;
+    m_services.Process().m_bHasVersionBlock = false;
     ShowAboutBox();
     ASSERT_EQ(m_dialogs.Runs().size(), 1u);
     EXPECT_EQ(m_dialogs.Runs()[0].initial.at(IDC_ABOUT_VERSION).text, "");

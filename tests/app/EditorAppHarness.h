@@ -14,42 +14,23 @@
 #include <gtest/gtest.h>
 
 #include "../ScopedEnvironment.h"
+#include "../TestHarness.h"
 #include "app/EditorApp.h"
 #include "app/MainFrame.h"
 #include "app/SplashWindow.h"
 #include "framework/Document.h"
 #include "framework/Idle.h"
 #include "perl/PerlDoc.h"
-#include "platform/headless/HeadlessClipboard.h"
-#include "platform/headless/HeadlessCommonDialogs.h"
-#include "platform/headless/HeadlessDialog.h"
-#include "platform/headless/HeadlessDragDrop.h"
-#include "platform/headless/HeadlessFrames.h"
-#include "platform/headless/HeadlessGraphics.h"
-#include "platform/headless/HeadlessHyperLink.h"
-#include "platform/headless/HeadlessInstance.h"
-#include "platform/headless/HeadlessMsgBox.h"
-#include "platform/headless/HeadlessPopupMenu.h"
-#include "platform/headless/HeadlessPopupWindow.h"
-#include "platform/headless/HeadlessProcess.h"
-#include "platform/headless/HeadlessProfile.h"
 
 namespace
 {
 namespace fs = std::filesystem;
 
-class CEditorAppFixture : public ::testing::Test
+class CEditorAppFixture : public CTwinsFixture
 {
 protected:
     void SetUp() override
     {
-        SetProfile(&m_profile);
-        SetMessageBoxes(&m_boxes);
-        SetCommonDialogs(&m_common);
-        SetDialogBackend(&m_dialogs);
-        SetPopupMenus(&m_menus);
-        SetClipboard(&m_clipboard);
-        SetDragDrop(&m_dragDrop);
         m_dir = fs::temp_directory_path() /
                 ("tarnel-app-" + std::to_string(getpid()) + "-" +
                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -65,13 +46,6 @@ protected:
         Stop();
         m_pStateHome.reset();
         fs::remove_all(m_dir);
-        SetPopupMenus(nullptr);
-        SetDragDrop(nullptr);
-        SetClipboard(nullptr);
-        SetDialogBackend(nullptr);
-        SetCommonDialogs(nullptr);
-        SetMessageBoxes(nullptr);
-        SetProfile(nullptr);
     }
 
     // Runs the start-up with these arguments; the answer of InitInstance.
@@ -88,14 +62,7 @@ protected:
     {
         if (!m_pApp)
             return;
-        for (const auto& t : m_pApp->GetDocTemplates())
-            for (CDocument* doc : t->GetDocuments())
-                doc->SetModifiedFlag(false);
-        m_pApp->CloseAllDocuments(true);
-        if (m_pApp->m_pMainWnd)
-            m_pApp->m_pMainWnd->DestroyWindow();
-        RunDeferred();
-        m_pApp->ExitInstance();
+        EndRun(*m_pApp);
         m_pApp.reset();
     }
 
@@ -125,27 +92,9 @@ protected:
     }
     std::vector<std::string> OpenPaths() const
     {
-        std::vector<std::string> paths;
-        if (m_pApp)
-            for (const auto& t : m_pApp->GetDocTemplates())
-                for (CDocument* doc : t->GetDocuments())
-                    paths.push_back(doc->GetPathName());
-        return paths;
+        return m_pApp ? OpenPathsOf(*m_pApp) : std::vector<std::string>();
     }
 
-    CHeadlessGraphicsScope m_graphics;
-    CHeadlessProcessScope m_process;
-    CHeadlessInstanceScope m_instance;
-    CHeadlessPopupScope m_popups;
-    CRecordedHyperLinkScope m_links;
-    CMemoryProfile m_profile;
-    CScriptedMessageBoxes m_boxes;
-    CScriptedCommonDialogs m_common;
-    CScriptedDialogs m_dialogs;
-    CScriptedPopupMenus m_menus;
-    CHeadlessClipboard m_clipboard;
-    CHeadlessDragDrop m_dragDrop;
-    CHeadlessWindowSystem m_system;
     std::unique_ptr<CEditorApp> m_pApp;
     fs::path m_dir;
     std::unique_ptr<CScopedEnvironment> m_pStateHome;

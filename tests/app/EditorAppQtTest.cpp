@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include "../TestHarness.h"
 #include "../platform/qt/InstanceQtTestUtil.h"
 #include "../platform/qt/ModalQtTestUtil.h"
 #include "../platform/qt/QtTestApp.h"
@@ -35,9 +37,7 @@
 #include "app/SplashWindow.h"
 #include "framework/Document.h"
 #include "framework/Idle.h"
-#include "platform/headless/HeadlessCommonDialogs.h"
-#include "platform/headless/HeadlessMsgBox.h"
-#include "platform/headless/HeadlessProcess.h"
+#include "platform/headless/HeadlessServices.h"
 #include "platform/qt/QtDialog.h"
 #include "platform/qt/QtHyperLink.h"
 #include "platform/qt/QtInstance.h"
@@ -108,31 +108,19 @@ class EditorAppQtTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        EnsureQtApp();
         UseTestSettings();
         ASSERT_TRUE(m_runtime.isValid());
         m_pInstance = std::make_unique<CQtInstanceBackend>(m_runtime.path().toStdString());
-        SetProcessServices(&m_process.Get());
-        SetInstanceBackend(m_pInstance.get());
-        SetPopupWindows(&m_popups);
-        SetHyperLinks(&m_links);
-        SetPopupMenus(&m_popupMenus);
-        SetMessageBoxes(&m_boxes);
-        SetCommonDialogs(&m_common);
-        SetDialogBackend(&m_dialogs);
+        PlatformServices services = Services();
+        services.pInstance = m_pInstance.get();
+        services.pProfile = nullptr; // each run's window system reads the settings file
+        m_installed.emplace(services);
     }
 
     void TearDown() override
     {
         Stop();
-        SetDialogBackend(nullptr);
-        SetCommonDialogs(nullptr);
-        SetMessageBoxes(nullptr);
-        SetPopupMenus(nullptr);
-        SetHyperLinks(nullptr);
-        SetPopupWindows(nullptr);
-        SetInstanceBackend(nullptr);
-        SetProcessServices(nullptr);
+        m_installed.reset();
     }
 
     // A new run: a new window system (and profile read from the file), a new application.
@@ -140,6 +128,9 @@ protected:
     {
         Stop();
         m_pSystem = std::make_unique<CQtWindowSystem>();
+        PlatformServices services = Services();
+        services.pWindowSystem = m_pSystem.get();
+        m_run.emplace(services);
         m_pApp = std::make_unique<CEditorApp>();
         m_pApp->m_nCmdShow = nCmdShow;
         m_pApp->SetCommandLine(std::move(args));
@@ -152,16 +143,10 @@ protected:
     {
         if (m_pApp)
         {
-            for (const auto& t : m_pApp->GetDocTemplates())
-                for (CDocument* doc : t->GetDocuments())
-                    doc->SetModifiedFlag(false);
-            m_pApp->CloseAllDocuments(true);
-            if (m_pApp->m_pMainWnd)
-                m_pApp->m_pMainWnd->DestroyWindow();
-            RunDeferred();
-            m_pApp->ExitInstance();
+            EndRun(*m_pApp);
             m_pApp.reset();
         }
+        m_run.reset();
         m_pSystem.reset();
         QCoreApplication::processEvents();
     }
@@ -189,12 +174,7 @@ protected:
     }
     std::vector<std::string> OpenPaths() const
     {
-        std::vector<std::string> paths;
-        if (m_pApp)
-            for (const auto& t : m_pApp->GetDocTemplates())
-                for (CDocument* doc : t->GetDocuments())
-                    paths.push_back(doc->GetPathName());
-        return paths;
+        return m_pApp ? OpenPathsOf(*m_pApp) : std::vector<std::string>();
     }
     bool ActionEnabled(UINT id) const
     {
@@ -203,15 +183,22 @@ protected:
     }
 
     QTemporaryDir m_runtime;
-    CHeadlessProcessScope m_process; // no help file or address ever reaches the desktop
-    std::unique_ptr<CQtInstanceBackend> m_pInstance;
+    CQtAppReady m_qt;
     CQtPopupWindows m_popups;
     CQtHyperLinks m_links;
     CQtPopupMenus m_popupMenus;
-    CScriptedMessageBoxes m_boxes;
-    CScriptedCommonDialogs m_common;
     CQtDialogs m_dialogs;
+    // No help file or address ever reaches the desktop: the process services are the twin's.
+    CHeadlessServicesScope m_services{WithQtGraphics({.pDialogs = &m_dialogs,
+                                                      .pPopupMenus = &m_popupMenus,
+                                                      .pPopupWindows = &m_popups,
+                                                      .pHyperLinks = &m_links})};
+    CScriptedMessageBoxes& m_boxes = m_services.Boxes();
+    CScriptedCommonDialogs& m_common = m_services.CommonDialogs();
+    std::unique_ptr<CQtInstanceBackend> m_pInstance;
+    std::optional<CServicesScope> m_installed;
     std::unique_ptr<CQtWindowSystem> m_pSystem;
+    std::optional<CServicesScope> m_run;
     std::unique_ptr<CEditorApp> m_pApp;
 };
 } // namespace
@@ -543,8 +530,8 @@ TEST_F(EditorAppQtTest, MissingHelpFileGivesTheMessageWithCodeTwo)
     ASSERT_EQ(m_boxes.Shown().size(), 1u);
     EXPECT_EQ(m_boxes.Shown()[0].text, "Error 2 Opening Openings File: help.html");
     EXPECT_EQ(m_boxes.Shown()[0].type, MB_OK);
-    EXPECT_TRUE(m_process.Get().m_opened.size() == 1u &&
-                m_process.Get().m_opened[0].ends_with("/help/help.html"));
+    EXPECT_TRUE(m_services.Process().m_opened.size() == 1u &&
+                m_services.Process().m_opened[0].ends_with("/help/help.html"));
 }
 
 TEST_F(EditorAppQtTest, AboutBoxShowsTheVersion)

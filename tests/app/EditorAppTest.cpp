@@ -46,7 +46,7 @@ TEST_F(EditorAppTest, StartWithoutArgumentsShowsTheFrameWithNoDocument)
     ASSERT_EQ(m_pApp->GetDocTemplates().size(), 1u);
     EXPECT_EQ(m_pApp->GetDocTemplates()[0]->GetResourceId(), 112u);
     // The lock of this instance is held for the whole run.
-    EXPECT_TRUE(m_instance.Get().IsHeld(kInstanceName));
+    EXPECT_TRUE(m_services.Instance().IsHeld(kInstanceName));
     EXPECT_EQ(m_pApp->GetInstanceClassName(), kInstanceName);
 }
 
@@ -159,7 +159,7 @@ TEST_F(EditorAppTest, SplashShowsUnlessTheCommandLineSaysNologo)
 {
     ASSERT_TRUE(Start({}));
     ASSERT_NE(CSplashWindow::GetSplash(), nullptr);
-    auto* popup = m_popups.Get().Find(CSplashWindow::GetSplash());
+    auto* popup = m_services.Popups().Find(CSplashWindow::GetSplash());
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(popup->pOwner, Frame());
     // The first key press only takes the splash away.
@@ -177,7 +177,7 @@ TEST_F(EditorAppTest, SplashGoesWithTheMainFrame)
     ASSERT_NE(CSplashWindow::GetSplash(), nullptr);
     Stop();
     EXPECT_EQ(CSplashWindow::GetSplash(), nullptr);
-    EXPECT_TRUE(m_popups.Get().Live().empty());
+    EXPECT_TRUE(m_services.Popups().Live().empty());
 }
 
 TEST_F(EditorAppTest, BarsAreTheToolbarAndTheSixPanes)
@@ -401,7 +401,7 @@ TEST_F(EditorAppTest, HelpMenuCommandsReachTheHelpFilesAndTheAboutBox)
     const std::string perlHelp = WriteFile("perlhelp.html", "<html></html>");
     m_common.QueueFile(perlHelp);
     EXPECT_TRUE(Host()->Click(ID_HELP_PERL));
-    EXPECT_EQ(m_process.Get().m_opened.back(), perlHelp);
+    EXPECT_EQ(m_services.Process().m_opened.back(), perlHelp);
     EXPECT_EQ(m_boxes.Shown().size(), 1u);
 
     m_dialogs.Queue(CDialogScript(IDD_ABOUTBOX).Click(kDialogOkId));

@@ -5,7 +5,6 @@
 
 #include "EditorAppHarness.h"
 #include "perl/PerlDoc.h"
-#include "platform/headless/HeadlessFileWatch.h"
 
 namespace
 {
@@ -19,8 +18,6 @@ protected:
         doc->m_buffer.GetText(0, 0, last, doc->m_buffer.GetLineLength(last), out, "\n");
         return out;
     }
-
-    CRecordingFileWatchScope m_watch;
 };
 } // namespace
 
@@ -58,7 +55,7 @@ TEST_F(FilesOnDiskAppTest, ActivatingTheMainWindowLooksAtEveryFile)
 
 TEST_F(FilesOnDiskAppTest, FilesThatCannotBeWatchedAreCheckedEveryFewSeconds)
 {
-    m_watch.Get().SetRefusing(true);
+    m_services.FileWatch().SetRefusing(true);
     const std::string a = WriteFile("a.pl", "a\n");
     const std::string b = WriteFile("b.pl", "b\n");
     ASSERT_TRUE(Start({a}));
@@ -79,11 +76,11 @@ TEST_F(FilesOnDiskAppTest, FilesThatCannotBeWatchedAreCheckedEveryFewSeconds)
     EXPECT_EQ(Text(docA), "a changed\n");
 
     // Once watches can be made again, they are, and the checking stops.
-    m_watch.Get().SetRefusing(false);
+    m_services.FileWatch().SetRefusing(false);
     Host()->FireTimer(kFilePollTimerId);
-    EXPECT_EQ(m_watch.Get().Watched().size(), 2u);
+    EXPECT_EQ(m_services.FileWatch().Watched().size(), 2u);
     EXPECT_EQ(Host()->m_timers.count(kFilePollTimerId), 0u);
     WriteFile("b.pl", "b changed\n");
-    EXPECT_EQ(m_watch.Get().Trigger(b), 1);
+    EXPECT_EQ(m_services.FileWatch().Trigger(b), 1);
     EXPECT_EQ(Text(PerlDocAt(b)), "b changed\n");
 }

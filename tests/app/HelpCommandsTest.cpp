@@ -9,10 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "app/HelpCommands.h"
-#include "platform/headless/HeadlessCommonDialogs.h"
-#include "platform/headless/HeadlessHelpWindow.h"
-#include "platform/headless/HeadlessMsgBox.h"
-#include "platform/headless/HeadlessProcess.h"
+#include "platform/headless/HeadlessServices.h"
 
 namespace
 {
@@ -21,8 +18,6 @@ class HelpTest : public ::testing::Test
 protected:
     HelpTest()
     {
-        SetMessageBoxes(&m_boxes);
-        SetCommonDialogs(&m_dialogs);
         m_dir =
             std::filesystem::temp_directory_path() /
             ("tarnel-help-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
@@ -32,13 +27,11 @@ protected:
     }
     ~HelpTest() override
     {
-        SetCommonDialogs(nullptr);
-        SetMessageBoxes(nullptr);
         std::error_code error;
         std::filesystem::remove_all(m_dir, error);
     }
 
-    CHeadlessProcessServices& Process() { return m_process.Get(); }
+    CHeadlessProcessServices& Process() { return m_services.Process(); }
     std::string Write(const std::string& relative)
     {
         const std::filesystem::path path = m_dir / relative;
@@ -46,10 +39,9 @@ protected:
         return path.string();
     }
 
-    CHeadlessProcessScope m_process;
-    CRecordedHelpWindowsScope m_help;
-    CScriptedMessageBoxes m_boxes;
-    CScriptedCommonDialogs m_dialogs;
+    CHeadlessServicesScope m_services;
+    CScriptedMessageBoxes& m_boxes = m_services.Boxes();
+    CScriptedCommonDialogs& m_dialogs = m_services.CommonDialogs();
     std::filesystem::path m_dir;
 };
 } // namespace
@@ -120,7 +112,7 @@ TEST_F(HelpTest, DesktopFailureIsReportedWithItsCode)
     Process().m_openResults[perl] = SE_ERR_ACCESSDENIED;
     OpenPerlLanguageHelp();
     EXPECT_TRUE(m_dialogs.FileDialogs().empty());
-    EXPECT_TRUE(m_help.Get().m_shown.empty());
+    EXPECT_TRUE(m_services.Help().m_shown.empty());
     ASSERT_EQ(m_boxes.Shown().size(), 1u);
     EXPECT_EQ(m_boxes.Shown()[0].text, "Error 5 Opening Openings File: perlhelp.html");
 }
@@ -152,12 +144,12 @@ TEST_F(HelpTest, WithoutADesktopProgramTheHelpOpensInTheProgramsOwnWindow)
         Process().m_bDesktopHasProgram = c.bDesktopHasProgram;
         Process().m_openResults[general] = c.desktopResult;
         Process().m_opened.clear();
-        m_help.Get().m_results[general] = c.windowResult;
-        m_help.Get().m_shown.clear();
+        m_services.Help().m_results[general] = c.windowResult;
+        m_services.Help().m_shown.clear();
         m_boxes.Clear();
         OpenGeneralHelp();
         EXPECT_EQ(Process().m_opened.size(), c.bDesktopAsked ? 1u : 0u) << c.message;
-        EXPECT_EQ(m_help.Get().m_shown,
+        EXPECT_EQ(m_services.Help().m_shown,
                   c.bWindowShown ? std::vector<std::string>{general} : std::vector<std::string>{});
         if (*c.message)
         {

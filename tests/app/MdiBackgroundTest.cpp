@@ -8,7 +8,7 @@
 #include "app/ChildFrame.h"
 #include "app/MdiClient.h"
 #include "platform/headless/HeadlessDC.h"
-#include "platform/headless/HeadlessPopupWindow.h"
+#include "platform/headless/HeadlessServices.h"
 #include "platform/headless/HeadlessWindowHost.h"
 
 namespace
@@ -61,7 +61,7 @@ TEST(BackgroundTiles, PositionsForTiledAndCentredPictures)
 
 TEST(MdiClient, PaintsItsPictureOverTheAreasOwnBackground)
 {
-    CHeadlessPopupScope pictures;
+    CHeadlessServicesScope services;
     CHeadlessWindowHost host;
     host.m_rcClient = CRect(0, 0, 150, 80);
     CMdiClient client;
@@ -95,7 +95,7 @@ TEST(MdiClient, PaintsItsPictureOverTheAreasOwnBackground)
 
 TEST(MdiClient, UnknownPictureLeavesOnlyTheDefaultBackground)
 {
-    CHeadlessPopupScope pictures;
+    CHeadlessServicesScope services;
     CHeadlessWindowHost host;
     CMdiClient client;
     client.AttachHost(&host);
@@ -111,7 +111,7 @@ TEST(MdiClient, UnknownPictureLeavesOnlyTheDefaultBackground)
 
 TEST(ChildFrame, TilesThePictureAndGoesWithoutIt)
 {
-    CHeadlessPopupScope pictures;
+    CHeadlessServicesScope services;
     {
         CChildFrame frame;
         ASSERT_TRUE(frame.HasBackground());
@@ -123,7 +123,7 @@ TEST(ChildFrame, TilesThePictureAndGoesWithoutIt)
         EXPECT_EQ(Blits(*host.m_log), Grid({0, 72}, {0, 72, 144}));
         frame.AttachHost(nullptr);
     }
-    pictures.Get().m_bitmaps.erase(131);
+    services.Popups().m_bitmaps.erase(131);
     CChildFrame bare;
     EXPECT_FALSE(bare.HasBackground());
     CHeadlessWindowHost host;

@@ -7,7 +7,6 @@
 #include "EditorAppHarness.h"
 #include "perl/PerlDoc.h"
 #include "perl/PerlView.h"
-#include "platform/headless/HeadlessChildProcess.h"
 #include "resources/CommandIds.h"
 
 namespace
@@ -44,7 +43,7 @@ protected:
     void RunToEnd(UINT id, int limitMs = 20000)
     {
         ASSERT_TRUE(Host()->Click(id));
-        EXPECT_TRUE(m_children.m_processes.WaitAll(limitMs));
+        EXPECT_TRUE(m_services.Children().WaitAll(limitMs));
         RunIdle();
     }
     int RowNaming(const std::string& part) const
@@ -76,8 +75,6 @@ protected:
             EXPECT_EQ(entry.path().filename().string().rfind(".tarnel-check", 0), std::string::npos)
                 << entry.path();
     }
-
-    CHeadlessChildProcessScope m_children;
 };
 } // namespace
 
@@ -88,8 +85,8 @@ TEST_F(PerlToolsTest, CleanFileIsSyntaxOk)
     RunToEnd(ID_CHECK_SYNTAX);
     EXPECT_TRUE(Host()->DockPane(ID_VIEW_OUTPUT)->bVisible);
     EXPECT_NE(RowNaming("clean.pl syntax OK"), -1) << AllMessages();
-    ASSERT_EQ(m_children.m_processes.m_requests.size(), 1u);
-    const ChildProcessRequest& run = m_children.m_processes.m_requests[0];
+    ASSERT_EQ(m_services.Children().m_requests.size(), 1u);
+    const ChildProcessRequest& run = m_services.Children().m_requests[0];
     EXPECT_EQ(run.workingDir, m_dir.string());
     ASSERT_EQ(run.args.size(), 2u);
     EXPECT_EQ(run.args[0], "-c");
@@ -139,7 +136,7 @@ TEST_F(PerlToolsTest, ARunPastTheTimeLimitIsStoppedAndTheEditorAnswersMeanwhile)
     Host()->OpenMenu("&Tools");
     EXPECT_TRUE(Host()->IsCommandEnabled(ID_STOP_TOOL));
     EXPECT_FALSE(Host()->IsCommandEnabled(ID_CHECK_SYNTAX));
-    EXPECT_TRUE(m_children.m_processes.WaitAll(10000));
+    EXPECT_TRUE(m_services.Children().WaitAll(10000));
     RunIdle();
     EXPECT_FALSE(Frame()->GetPerlTools().IsRunning());
     EXPECT_NE(RowNaming("Stopped: perl did not finish within 1 seconds."), -1) << AllMessages();
@@ -150,9 +147,9 @@ TEST_F(PerlToolsTest, StopEndsARun)
 {
     ASSERT_TRUE(Start({"--nologo", WriteFile("stop.pl", "BEGIN { sleep 1000 }\n")}));
     ASSERT_TRUE(Host()->Click(ID_CHECK_SYNTAX));
-    m_children.m_processes.Pump(50);
+    m_services.Children().Pump(50);
     ASSERT_TRUE(Host()->Click(ID_STOP_TOOL));
-    EXPECT_TRUE(m_children.m_processes.WaitAll(5000));
+    EXPECT_TRUE(m_services.Children().WaitAll(5000));
     EXPECT_EQ(Messages().back(), "Stopped.");
 }
 
@@ -172,7 +169,7 @@ TEST_F(PerlToolsTest, AMissingToolNamesItsPackage)
     EXPECT_EQ(critic,
               "perlcritic is not installed. Install the Debian package libperl-critic-perl.\n");
     EXPECT_EQ(AllMessages(), "perltidy is not installed. Install the Debian package perltidy.\n");
-    EXPECT_TRUE(m_children.m_processes.m_requests.empty());
+    EXPECT_TRUE(m_services.Children().m_requests.empty());
 }
 
 TEST_F(PerlToolsTest, CriticReportsAtTheChosenSeverityWithJumps)
@@ -185,7 +182,7 @@ TEST_F(PerlToolsTest, CriticReportsAtTheChosenSeverityWithJumps)
     EXPECT_NE(Messages()[static_cast<std::size_t>(row)].find("line 3"), std::string::npos);
     ASSERT_TRUE(Host()->ActivatePaneRow(ID_VIEW_OUTPUT, row, true));
     EXPECT_EQ(View()->GetCaretTextPos(), TextPos(0, 2));
-    const std::vector<std::string>& args = m_children.m_processes.m_requests[0].args;
+    const std::vector<std::string>& args = m_services.Children().m_requests[0].args;
     ASSERT_GE(args.size(), 2u);
     EXPECT_EQ(args[0], "--severity");
     EXPECT_EQ(args[1], "5");
@@ -235,7 +232,7 @@ TEST_F(PerlToolsTest, TidyFinishingAfterItsDocumentClosedLeavesTheReopenedOneAlo
     ASSERT_TRUE(Host()->Click(ID_FILE_CLOSE));
     ASSERT_EQ(Doc(), nullptr);
     ASSERT_NE(m_pApp->OpenDocumentFile(path.c_str()), nullptr);
-    EXPECT_TRUE(m_children.m_processes.WaitAll(20000));
+    EXPECT_TRUE(m_services.Children().WaitAll(20000));
     RunIdle();
     EXPECT_EQ(Text(), "if(1){print 1;}\n") << AllMessages();
     EXPECT_FALSE(Doc()->IsModified());

@@ -14,7 +14,6 @@
 #include "EditorAppHarness.h"
 #include "app/RecoveryStore.h"
 #include "perl/PerlDoc.h"
-#include "platform/headless/HeadlessFileWatch.h"
 #include "resources/StringTable.h"
 
 namespace
@@ -95,8 +94,6 @@ protected:
         m_pApp->GetRecovery().Stop(false);
         Stop();
     }
-
-    CRecordingFileWatchScope m_watch;
 };
 } // namespace
 

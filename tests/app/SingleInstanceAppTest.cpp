@@ -11,9 +11,7 @@
 #include "app/SingleInstanceApp.h"
 #include "framework/Frame.h"
 #include "framework/MessageBoxBatch.h"
-#include "platform/headless/HeadlessInstance.h"
-#include "platform/headless/HeadlessMsgBox.h"
-#include "platform/headless/HeadlessProcess.h"
+#include "platform/headless/HeadlessServices.h"
 
 namespace
 {
@@ -75,14 +73,10 @@ public:
 class SingleInstanceTest : public ::testing::Test
 {
 protected:
-    SingleInstanceTest() { SetMessageBoxes(&m_boxes); }
-    ~SingleInstanceTest() override { SetMessageBoxes(nullptr); }
-
     CScopedEnvironment m_wayland{"WAYLAND_DISPLAY", nullptr};
     CScopedEnvironment m_display{"DISPLAY", ":0"};
-    CHeadlessProcessScope m_process;
-    CHeadlessInstanceScope m_instances;
-    CScriptedMessageBoxes m_boxes;
+    CHeadlessServicesScope m_services;
+    CScriptedMessageBoxes& m_boxes = m_services.Boxes();
 };
 
 const char* const kLockName = "Tarnel:400000:8:0:0@x11::0";
@@ -112,14 +106,14 @@ TEST_F(SingleInstanceTest, FirstStartHoldsTheLockNamedByTheInstanceClass)
     CRecordingApp app;
     ASSERT_TRUE(app.RegisterInstance(111));
     EXPECT_EQ(app.GetInstanceClassName(), "Tarnel:400000:8:0:0");
-    EXPECT_EQ(m_instances.Get().m_lockNames, std::vector<std::string>{kLockName});
-    EXPECT_TRUE(m_instances.Get().IsHeld(kLockName));
+    EXPECT_EQ(m_services.Instance().m_lockNames, std::vector<std::string>{kLockName});
+    EXPECT_TRUE(m_services.Instance().IsHeld(kLockName));
     EXPECT_TRUE(m_boxes.Shown().empty());
 }
 
 TEST_F(SingleInstanceTest, WithoutTheIconTheNameHasThreeFields)
 {
-    m_process.Get().m_resources.clear();
+    m_services.Process().m_resources.clear();
     CRecordingApp app;
     ASSERT_TRUE(app.RegisterInstance(111));
     EXPECT_EQ(app.GetInstanceClassName(), "Tarnel:400000:8");
@@ -141,7 +135,7 @@ TEST_F(SingleInstanceTest, LaterStartHandsItsFilesOverAsAbsolutePathsAndIsRefuse
     EXPECT_EQ(first.m_received[0].m_strText, "");
     EXPECT_TRUE(second.m_received.empty());
     // The refused start holds nothing; the first keeps its lock.
-    EXPECT_TRUE(m_instances.Get().IsHeld(kLockName));
+    EXPECT_TRUE(m_services.Instance().IsHeld(kLockName));
 }
 
 TEST_F(SingleInstanceTest, LaterStartWithoutFilesStillReachesTheRunningInstance)
@@ -160,14 +154,14 @@ TEST_F(SingleInstanceTest, DestroyingTheApplicationReleasesTheLock)
         CRecordingApp first;
         ASSERT_TRUE(first.RegisterInstance(111));
     }
-    EXPECT_FALSE(m_instances.Get().IsHeld(kLockName));
+    EXPECT_FALSE(m_services.Instance().IsHeld(kLockName));
     CRecordingApp next;
     EXPECT_TRUE(next.RegisterInstance(111));
 }
 
 TEST_F(SingleInstanceTest, LockThatCannotBeMadeDoesNotStopTheStart)
 {
-    m_instances.Get().m_bFailLocks = true;
+    m_services.Instance().m_bFailLocks = true;
     CRecordingApp app;
     EXPECT_TRUE(app.RegisterInstance(111));
     EXPECT_TRUE(m_boxes.Shown().empty());
@@ -188,7 +182,7 @@ TEST_F(SingleInstanceTest, ReceivedTextIsShownWhenThereIsNoMainWindowYet)
     ASSERT_TRUE(app.RegisterInstance(111));
     InstanceMessage message;
     message.m_strText = "hello from a later start";
-    ASSERT_TRUE(m_instances.Get().SendToInstance(kLockName, message));
+    ASSERT_TRUE(m_services.Instance().SendToInstance(kLockName, message));
     ASSERT_EQ(m_boxes.Shown().size(), 1u);
     EXPECT_EQ(m_boxes.Shown()[0].text, "hello from a later start");
     EXPECT_EQ(m_boxes.Shown()[0].type & MB_TYPEMASK, MB_OK);
@@ -201,8 +195,8 @@ TEST_F(SingleInstanceTest, RunningInstanceOpensTheFilesAndGivesTheTextToItsMainF
     app.m_pMainWnd = &frame;
     ASSERT_TRUE(app.RegisterInstance(111));
     const std::string text("two\0parts", 9);
-    ASSERT_TRUE(
-        m_instances.Get().SendToInstance(kLockName, InstanceMessage{{"/a/x.pl", "/b/y.pm"}, text}));
+    ASSERT_TRUE(m_services.Instance().SendToInstance(
+        kLockName, InstanceMessage{{"/a/x.pl", "/b/y.pm"}, text}));
     EXPECT_EQ(app.m_opened, (std::vector<std::string>{"/a/x.pl", "/b/y.pm"}));
     EXPECT_EQ(frame.m_texts, std::vector<std::string>{text}); // every byte, at its length
     EXPECT_TRUE(m_boxes.Shown().empty());
@@ -241,7 +235,7 @@ TEST_F(SingleInstanceTest, EachDisplayHasItsOwnInstance)
         CScopedEnvironment other("DISPLAY", "localhost:11.0");
         CRecordingApp onOther;
         EXPECT_TRUE(onOther.RegisterInstance(111));
-        EXPECT_TRUE(m_instances.Get().IsHeld("Tarnel:400000:8:0:0@x11:localhost:11"));
+        EXPECT_TRUE(m_services.Instance().IsHeld("Tarnel:400000:8:0:0@x11:localhost:11"));
         CScopedEnvironment sameAsFirst("DISPLAY", ":0.0");
         CRecordingApp later;
         later.SetCommandLine({"/a.pl"});
@@ -255,11 +249,12 @@ TEST_F(SingleInstanceTest, LaterStartThatCannotHandOverOpensItsFilesItself)
 {
     // The lock is held, but its channel takes nothing (a running instance that lost it).
     std::unique_ptr<IInstanceLock> held;
-    ASSERT_EQ(m_instances.Get().CreateInstanceLock(kLockName, held), InstanceLockResult::Acquired);
+    ASSERT_EQ(m_services.Instance().CreateInstanceLock(kLockName, held),
+              InstanceLockResult::Acquired);
     CRecordingApp later;
     later.SetCommandLine({"/a.pl"});
     EXPECT_TRUE(later.RegisterInstance(111));
-    EXPECT_EQ(m_instances.Get().m_sent.size(), 1u);
+    EXPECT_EQ(m_services.Instance().m_sent.size(), 1u);
 }
 
 TEST_F(SingleInstanceTest, ManyFilesAreHandedOverInSeveralMessages)
@@ -283,7 +278,7 @@ TEST_F(SingleInstanceTest, FilesThatCannotBeOpenedAreReportedInOneBox)
 {
     CFailingOpenApp app;
     ASSERT_TRUE(app.RegisterInstance(111));
-    ASSERT_TRUE(m_instances.Get().SendToInstance(kLockName, {{"/d", "/e", "/d"}, ""}));
+    ASSERT_TRUE(m_services.Instance().SendToInstance(kLockName, {{"/d", "/e", "/d"}, ""}));
     EXPECT_EQ(app.m_opened, (std::vector<std::string>{"/d", "/e", "/d"}));
     ASSERT_EQ(m_boxes.Shown().size(), 1u);
     EXPECT_EQ(m_boxes.Shown()[0].text,
@@ -305,10 +300,10 @@ TEST_F(SingleInstanceTest, MessagesArrivingWhileABoxIsShownWaitTheirTurn)
         ++depth;
         deepest = std::max(deepest, depth);
         for (int n = sent == 0 ? 2 : 1; n > 0 && sent < 40; --n, ++sent)
-            m_instances.Get().SendToInstance(kLockName, {{"/f" + std::to_string(sent)}, ""});
+            m_services.Instance().SendToInstance(kLockName, {{"/f" + std::to_string(sent)}, ""});
         --depth;
     };
-    ASSERT_TRUE(m_instances.Get().SendToInstance(kLockName, {{"/first"}, ""}));
+    ASSERT_TRUE(m_services.Instance().SendToInstance(kLockName, {{"/first"}, ""}));
     EXPECT_EQ(deepest, 1); // never a box inside a box
     ASSERT_EQ(app.m_opened.size(), 41u);
     EXPECT_EQ(app.m_opened.front(), "/first");
@@ -335,13 +330,13 @@ TEST_F(SingleInstanceTest, MessagesBeyondWhatALaterStartSendsAreDroppedSilently)
         {{}, std::string(kMaxInstanceText + 1, 't')},
     };
     for (const InstanceMessage& m : refused)
-        m_instances.Get().SendToInstance(kLockName, m);
+        m_services.Instance().SendToInstance(kLockName, m);
     EXPECT_TRUE(app.m_opened.empty());
     EXPECT_TRUE(m_boxes.Shown().empty());
     // At the limits everything is taken.
     most[0] = longest;
-    ASSERT_TRUE(
-        m_instances.Get().SendToInstance(kLockName, {most, std::string(kMaxInstanceText, 't')}));
+    ASSERT_TRUE(m_services.Instance().SendToInstance(kLockName,
+                                                     {most, std::string(kMaxInstanceText, 't')}));
     EXPECT_EQ(app.m_opened.size(), kMaxInstanceFiles);
     EXPECT_EQ(app.m_opened[0], longest);
     EXPECT_EQ(m_boxes.Shown().size(), 1u); // the text, without a main window
@@ -362,7 +357,7 @@ TEST_F(SingleInstanceTest, AFullQueueRefusesFilesAndTheirSenderOpensThemItself)
         bFilled = true;
         for (int i = 0; i < 256; ++i)
             ASSERT_TRUE(
-                m_instances.Get().SendToInstance(kLockName, {{"/q" + std::to_string(i)}, ""}));
+                m_services.Instance().SendToInstance(kLockName, {{"/q" + std::to_string(i)}, ""}));
         // Nothing more fits: a start naming files runs itself, without the files it handed over.
         std::vector<std::string> args{"--nologo"};
         for (int i = 0; i < 300; ++i)
@@ -375,7 +370,7 @@ TEST_F(SingleInstanceTest, AFullQueueRefusesFilesAndTheirSenderOpensThemItself)
         CSingleInstanceApp bare;
         bBareRan = bare.RegisterInstance(111);
     };
-    ASSERT_TRUE(m_instances.Get().SendToInstance(kLockName, {{"/missing"}, ""}));
+    ASSERT_TRUE(m_services.Instance().SendToInstance(kLockName, {{"/missing"}, ""}));
     m_boxes.m_whileShown = nullptr;
     EXPECT_TRUE(bLaterRan);
     EXPECT_FALSE(bBareRan);
@@ -392,7 +387,7 @@ TEST_F(SingleInstanceTest, ALaterStartPartlyTakenOpensOnlyTheRest)
 {
     // A running instance with room for one more message.
     std::unique_ptr<IInstanceLock> held;
-    ASSERT_EQ(m_instances.Get().CreateInstanceLock(kLockName, held), InstanceLockResult::Acquired);
+    ASSERT_EQ(m_services.Instance().CreateInstanceLock(kLockName, held), InstanceLockResult::Acquired);
     int answered = 0;
     held->Listen([&](const InstanceMessage&, const InstanceReply& reply)
                  { reply(answered++ == 0); });

@@ -6,7 +6,7 @@
 #include "app/SplashWindow.h"
 #include "framework/Frame.h"
 #include "framework/WinApp.h"
-#include "platform/headless/HeadlessPopupWindow.h"
+#include "platform/headless/HeadlessServices.h"
 
 namespace
 {
@@ -21,14 +21,14 @@ protected:
         CSplashWindow::EnableSplash(false);
     }
 
-    CHeadlessPopupWindows& Popups() { return m_scope.Get(); }
+    CHeadlessPopupWindows& Popups() { return m_services.Popups(); }
     CHeadlessPopupWindows::Popup* Shown()
     {
         auto live = Popups().Live();
         return live.size() == 1 ? live[0] : nullptr;
     }
 
-    CHeadlessPopupScope m_scope;
+    CHeadlessServicesScope m_services;
     CFrameWnd m_owner; // no window: the owner only has to be named
 };
 } // namespace
@@ -152,8 +152,9 @@ TEST_F(SplashTest, MissingPictureOrFailedWindowMeansNoSplash)
 
 TEST_F(SplashTest, WithoutPopupBackendNothingIsShown)
 {
-    SetPopupWindows(nullptr);
+    PlatformServices without = Services();
+    without.pPopupWindows = nullptr;
+    const CServicesScope scope(without);
     CSplashWindow::ShowSplash(&m_owner);
     EXPECT_EQ(CSplashWindow::GetSplash(), nullptr);
-    SetPopupWindows(&Popups());
 }

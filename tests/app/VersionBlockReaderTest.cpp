@@ -9,7 +9,7 @@
 
 #include "app/VersionBlockReader.h"
 #include "os/VersionInfo.h"
-#include "platform/headless/HeadlessProcess.h"
+#include "platform/headless/HeadlessServices.h"
 
 namespace
 {
@@ -50,7 +50,7 @@ void Put16(std::vector<std::uint8_t>& b, std::size_t at, std::uint16_t v)
 
 TEST(VersionBlockReader, ProgramVersionKeepsItsTwoTrailingSpaces)
 {
-    CHeadlessProcessScope process;
+    CHeadlessServicesScope services;
     const VersionBlockReader reader;
     EXPECT_TRUE(reader.IsRead());
     EXPECT_EQ(reader.GetProductVersion(), "1.2.2.25  ");
@@ -59,8 +59,8 @@ TEST(VersionBlockReader, ProgramVersionKeepsItsTwoTrailingSpaces)
 TEST(VersionBlockReader, NoBlockOrNoBackendMeansAnEmptyVersion)
 {
     {
-        CHeadlessProcessScope process;
-        process.Get().m_bHasVersionBlock = false;
+        CHeadlessServicesScope services;
+        services.Process().m_bHasVersionBlock = false;
         const VersionBlockReader reader;
         EXPECT_FALSE(reader.IsRead());
         EXPECT_EQ(reader.GetProductVersion(), "");
@@ -71,11 +71,11 @@ TEST(VersionBlockReader, NoBlockOrNoBackendMeansAnEmptyVersion)
 
 TEST(VersionBlockReader, BlockWithoutTheTextMeansAnEmptyVersion)
 {
-    CHeadlessProcessScope process;
-    process.Get().m_versionBlock =
+    CHeadlessServicesScope services;
+    services.Process().m_versionBlock =
         BuildVersionBlock(FixedInfoFromVersion("1.2.2.25"), "040704b0", {{"ProductVersion", "x"}});
     EXPECT_EQ(VersionBlockReader().GetProductVersion(), "");
-    process.Get().m_versionBlock = {0x06, 0x00, 0x00}; // shorter than a node
+    services.Process().m_versionBlock = {0x06, 0x00, 0x00}; // shorter than a node
     EXPECT_EQ(VersionBlockReader().GetProductVersion(), "");
 }
 
@@ -172,8 +172,8 @@ TEST(VersionInfo, VersionNumbersFromText)
 
 TEST(VersionInfo, CopyNeedsRoomForTheWholeBlock)
 {
-    CHeadlessProcessScope process;
-    const std::string self = process.Get().m_strModuleFileName;
+    CHeadlessServicesScope services;
+    const std::string self = services.Process().m_strModuleFileName;
     const DWORD size = GetFileVersionInfoSize(self.c_str());
     ASSERT_EQ(size, ProgramVersionBlock().size());
     std::vector<std::uint8_t> data(size);

@@ -7,6 +7,7 @@
 #include "../textview/ViewHarness.h"
 #include "MarkedEditHarness.h"
 #include "perl/PerlView.h"
+#include "platform/PlatformServices.h"
 
 namespace
 {
@@ -238,7 +239,9 @@ TEST_F(EditDropTargetTest, AReadOnlyTextTakesNoDropAndFilesOpenAsDocuments)
 TEST(TextViewDragSource, APlainTextViewOffersCopyOnly)
 {
     CHeadlessDragDrop dragDrop;
-    SetDragDrop(&dragDrop);
+    PlatformServices mine = Services();
+    mine.pDragDrop = &dragDrop;
+    const CServicesScope installed(mine);
     {
         CViewHarness<> h("alpha beta");
         h.view.SetSelectionRange(TextPos(0, 0), TextPos(5, 0));
@@ -255,6 +258,5 @@ TEST(TextViewDragSource, APlainTextViewOffersCopyOnly)
         EXPECT_EQ(text, "alpha beta");
         EXPECT_FALSE(h.view.IsDraggingOut());
     }
-    SetDragDrop(nullptr);
 }
 } // namespace

@@ -37,18 +37,10 @@ private:
 class EditViewQtTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        EnsureQtApp();
-        m_pClipboard = std::make_unique<CQtClipboard>();
-        m_pDragDrop = std::make_unique<CQtDragDrop>();
-        m_buffer.CreateEmpty(CrlfDos);
-    }
+    void SetUp() override { m_buffer.CreateEmpty(CrlfDos); }
     void TearDown() override
     {
         m_pHost.reset();
-        m_pDragDrop.reset();
-        m_pClipboard.reset();
         QGuiApplication::clipboard()->clear();
     }
 
@@ -77,8 +69,11 @@ protected:
         return QPointF(pt.x + 1, pt.y + 1);
     }
 
-    std::unique_ptr<CQtClipboard> m_pClipboard;
-    std::unique_ptr<CQtDragDrop> m_pDragDrop;
+    CQtAppReady m_qt;
+    CQtClipboard m_clipboard;
+    CQtDragDrop m_dragDrop;
+    CServicesScope m_installed{
+        WithQtGraphics({.pClipboard = &m_clipboard, .pDragDrop = &m_dragDrop})};
     CTextBuffer m_buffer;
     CTestEditView m_view{&m_buffer};
     std::unique_ptr<CQtViewHost> m_pHost;

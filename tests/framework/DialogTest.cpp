@@ -5,73 +5,12 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/headless/HeadlessDialog.h"
-#include "platform/headless/HeadlessMsgBox.h"
+#include "../TestHarness.h"
+#include "platform/headless/HeadlessServices.h"
 
 namespace
 {
 constexpr int kLineEdit = 1000;
-
-class CLineDialog : public CDialog
-{
-public:
-    CLineDialog() : CDialog(130) {}
-    UINT m_nLine = 1;
-
-protected:
-    void DoDataExchange(CDataExchange* pDX) override
-    {
-        DDX_Text(pDX, kLineEdit, m_nLine);
-        DDV_MinMaxUInt(pDX, m_nLine, 1, 65500);
-    }
-};
-
-class CStyleDialog : public CDialog
-{
-public:
-    CStyleDialog() : CDialog(121) {}
-    int m_nStyle = -1;
-
-protected:
-    void DoDataExchange(CDataExchange* pDX) override { DDX_Radio(pDX, 1008, m_nStyle); }
-};
-
-// Find's controls: Find Next (OK) is enabled only while there is a text to find.
-class CSearchDialog : public CDialog
-{
-public:
-    CSearchDialog() : CDialog(8601) {}
-    int m_nDirection = 1;
-    int m_bMatchCase = 0;
-    std::string m_strFindWhat;
-    bool m_bWholeWord = false;
-    int m_nChanges = 0;
-
-protected:
-    bool OnInitDialog() override
-    {
-        CDialog::OnInitDialog();
-        EnableControl(IDOK, !m_strFindWhat.empty());
-        return true;
-    }
-    void DoDataExchange(CDataExchange* pDX) override
-    {
-        DDX_Radio(pDX, 8611, m_nDirection);
-        DDX_Check(pDX, 8604, m_bMatchCase);
-        DDX_Text(pDX, 8605, m_strFindWhat);
-        DDX_Check(pDX, 8603, m_bWholeWord);
-    }
-    void OnChangeFindWhat()
-    {
-        ++m_nChanges;
-        EnableControl(IDOK, !GetDlgItemText(8605).empty());
-    }
-    DECLARE_MESSAGE_MAP()
-};
-
-BEGIN_MESSAGE_MAP(CSearchDialog, CDialog)
-ON_EN_CHANGE(8605, OnChangeFindWhat)
-END_MESSAGE_MAP()
 
 // Replace's buttons: no OK; Cancel and Escape keep what was typed.
 class CSwapDialog : public CDialog
@@ -110,18 +49,9 @@ END_MESSAGE_MAP()
 
 struct DialogFixture : ::testing::Test
 {
-    CScriptedDialogs dialogs;
-    CScriptedMessageBoxes boxes;
-    void SetUp() override
-    {
-        SetDialogBackend(&dialogs);
-        SetMessageBoxes(&boxes);
-    }
-    void TearDown() override
-    {
-        SetDialogBackend(nullptr);
-        SetMessageBoxes(nullptr);
-    }
+    CHeadlessServicesScope services;
+    CScriptedDialogs& dialogs = services.Dialogs();
+    CScriptedMessageBoxes& boxes = services.Boxes();
 };
 
 TEST_F(DialogFixture, NumberIsShownAndTakenOnOk)
@@ -340,7 +270,9 @@ TEST_F(DialogFixture, UnscriptedMismatchedAndImpossibleDialogs)
 
     CDialog missing(4242);
     EXPECT_EQ(missing.DoModal(), -1);
-    SetDialogBackend(nullptr);
+    PlatformServices without = Services();
+    without.pDialogs = nullptr;
+    const CServicesScope scope(without);
     EXPECT_EQ(dlg.DoModal(), -1);
     EXPECT_FALSE(dlg.UpdateData(true)); // not open
 }

@@ -10,10 +10,7 @@
 #include "DocViewHarness.h"
 #include "framework/Idle.h"
 #include "framework/RecentFileList.h"
-#include "platform/headless/HeadlessCommonDialogs.h"
-#include "platform/headless/HeadlessFrames.h"
-#include "platform/headless/HeadlessMsgBox.h"
-#include "platform/headless/HeadlessProfile.h"
+#include "platform/headless/HeadlessServices.h"
 #include "resources/CommandIds.h"
 
 namespace
@@ -25,9 +22,6 @@ class DocViewTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        SetProfile(&m_profile);
-        SetMessageBoxes(&m_boxes);
-        SetCommonDialogs(&m_dialogs);
         g_route.clear();
         m_dir = fs::temp_directory_path() / ("tarnel-docview-" + std::to_string(getpid()));
         fs::create_directories(m_dir / "sub");
@@ -46,9 +40,6 @@ protected:
         m_pApp.reset();
         fs::current_path(m_oldCwd);
         fs::remove_all(m_dir);
-        SetCommonDialogs(nullptr);
-        SetMessageBoxes(nullptr);
-        SetProfile(nullptr);
         EXPECT_EQ(g_liveDocs, 0);
         EXPECT_EQ(g_liveViews, 0);
     }
@@ -68,10 +59,11 @@ protected:
         return child ? dynamic_cast<CTestDoc*>(child->GetActiveDocument()) : nullptr;
     }
 
-    CMemoryProfile m_profile;
-    CScriptedMessageBoxes m_boxes;
-    CScriptedCommonDialogs m_dialogs;
-    CHeadlessWindowSystem m_system;
+    CHeadlessServicesScope m_services;
+    CMemoryProfile& m_profile = m_services.Profile();
+    CScriptedMessageBoxes& m_boxes = m_services.Boxes();
+    CScriptedCommonDialogs& m_dialogs = m_services.CommonDialogs();
+    CHeadlessWindowSystem& m_system = m_services.Windows();
     std::unique_ptr<CTestApp> m_pApp;
     CTestMainFrame* m_pFrame = nullptr;
     CHeadlessFrameHost* m_pHost = nullptr;
@@ -541,7 +533,7 @@ TEST_F(DocViewTest, PlacementAndBarStateGoThroughTheHost)
 
 TEST(DocViewCommandLineTest, FilesOptionsAndTheEndOfOptions)
 {
-    CHeadlessWindowSystem system;
+    CHeadlessServicesScope services;
     CTestApp app;
     app.SetCommandLine({"-nologo", "a.pl", "--", "-b.pl", "/abs/c.pl"});
     CCommandLineInfo info;

@@ -3,15 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "framework/MessageBoxBatch.h"
-#include "platform/headless/HeadlessMsgBox.h"
+#include "platform/headless/HeadlessServices.h"
 
 namespace
 {
 struct MsgBoxFixture : ::testing::Test
 {
-    CScriptedMessageBoxes boxes;
-    void SetUp() override { SetMessageBoxes(&boxes); }
-    void TearDown() override { SetMessageBoxes(nullptr); }
+    CHeadlessServicesScope services;
+    CScriptedMessageBoxes& boxes = services.Boxes();
 };
 
 TEST_F(MsgBoxFixture, ScriptedAnswersAndRecord)
@@ -61,7 +60,7 @@ TEST_F(MsgBoxFixture, UnscriptedOrImpossibleAnswersCloseTheBox)
 
 TEST(MsgBox, WithoutBackendTheBoxCloses)
 {
-    SetMessageBoxes(nullptr);
+    const CServicesScope none{PlatformServices()};
     EXPECT_EQ(AfxMessageBox("x", MB_YESNO), IDNO);
     EXPECT_EQ(AfxMessageBox("x", MB_OK), IDOK);
 }

@@ -9,7 +9,6 @@
 #include <functional>
 
 #include "PerlDocViewHarness.h"
-#include "platform/headless/HeadlessFileWatch.h"
 #include "resources/StringTable.h"
 
 namespace
@@ -58,8 +57,6 @@ protected:
         int endChar = 0;
         ASSERT_TRUE(doc->m_buffer.InsertText(nullptr, 0, 0, text, endLine, endChar));
     }
-
-    CRecordingFileWatchScope m_watch;
 };
 
 struct DiskCase
@@ -102,7 +99,7 @@ TEST_F(PerlDocDiskTest, ChangeReplaceAndRemoveOfModifiedAndUnmodifiedDocuments)
         const std::string path = WriteFile("disk.pl", "print 1;\n");
         CPerlDoc* doc = OpenDoc(path);
         ASSERT_NE(doc, nullptr);
-        ASSERT_EQ(m_watch.Get().Watched(), std::vector<std::string>{path});
+        ASSERT_EQ(m_services.FileWatch().Watched(), std::vector<std::string>{path});
         if (c.bModified)
             Type(doc, "#");
         m_pFrame->SetMessageText("Ready");
@@ -110,7 +107,7 @@ TEST_F(PerlDocDiskTest, ChangeReplaceAndRemoveOfModifiedAndUnmodifiedDocuments)
         ChangeOnDisk(path, c.change, "new line\nsecond\n");
         if (c.answer)
             m_boxes.QueueAnswer(c.answer);
-        EXPECT_EQ(m_watch.Get().Trigger(path), 1);
+        EXPECT_EQ(m_services.FileWatch().Trigger(path), 1);
 
         ASSERT_EQ(m_boxes.Shown().size(), c.boxText ? 1u : 0u);
         if (c.boxText)
@@ -137,13 +134,13 @@ TEST_F(PerlDocDiskTest, ChangeReplaceAndRemoveOfModifiedAndUnmodifiedDocuments)
         }
 
         // Told once: the same state of the disk raises nothing again.
-        EXPECT_EQ(m_watch.Get().Trigger(path), 1);
+        EXPECT_EQ(m_services.FileWatch().Trigger(path), 1);
         EXPECT_EQ(m_boxes.Shown().size(), c.boxText ? 1u : 0u);
 
         doc->SetModifiedFlag(false);
         doc->OnCloseDocument();
         RunDeferred();
-        EXPECT_TRUE(m_watch.Get().Watched().empty());
+        EXPECT_TRUE(m_services.FileWatch().Watched().empty());
         std::remove(path.c_str());
     }
 }
@@ -157,7 +154,7 @@ TEST_F(PerlDocDiskTest, OwnSavesRaiseNothingAndFollowTheNewName)
     {
         Type(doc, "#");
         ASSERT_TRUE(doc->DoFileSave());
-        EXPECT_EQ(m_watch.Get().Trigger(path), 1);
+        EXPECT_EQ(m_services.FileWatch().Trigger(path), 1);
         m_pHost->ActivateByUser();
     }
     EXPECT_TRUE(m_boxes.Shown().empty());
@@ -169,8 +166,8 @@ TEST_F(PerlDocDiskTest, OwnSavesRaiseNothingAndFollowTheNewName)
     const std::string other = (m_dir / "other.pl").string();
     m_common.QueueFile(other);
     ASSERT_TRUE(Click(ID_FILE_SAVE_AS));
-    EXPECT_EQ(m_watch.Get().Watched(), std::vector<std::string>{other});
-    EXPECT_EQ(m_watch.Get().Trigger(other), 1);
+    EXPECT_EQ(m_services.FileWatch().Watched(), std::vector<std::string>{other});
+    EXPECT_EQ(m_services.FileWatch().Trigger(other), 1);
     ChangeOnDisk(path, DiskChange::Rewrite, "elsewhere\n");
     Type(doc, "#");
     ASSERT_TRUE(doc->DoFileSave());
@@ -217,7 +214,7 @@ TEST_F(PerlDocDiskTest, KeepingTheTextOverANewerFileStillAsksAtTheNextSave)
     Type(doc, "#");
     ChangeOnDisk(path, DiskChange::Rewrite, "print 1;\nprint 2;\n");
     m_boxes.QueueAnswer(IDNO); // keep the editor's text
-    EXPECT_EQ(m_watch.Get().Trigger(path), 1);
+    EXPECT_EQ(m_services.FileWatch().Trigger(path), 1);
     ASSERT_EQ(m_boxes.Shown().size(), 1u);
 
     m_boxes.QueueAnswer(IDNO); // and do not replace the other program's file after all
@@ -315,7 +312,7 @@ TEST_F(PerlDocDiskTest, ReloadKeepsTheViewAndBookmarksAsFarAsTheNewTextGoes)
         ActiveViewHost()->Clear();
         if (!view->IsOverwriteMode())
             view->OnEditSwitchOverwrite();
-        EXPECT_EQ(m_watch.Get().Trigger(path), 1);
+        EXPECT_EQ(m_services.FileWatch().Trigger(path), 1);
         EXPECT_EQ(Text(doc), step.text);
         EXPECT_EQ(view->GetCaretTextPos(), step.caret);
         TextPos start, end;
@@ -398,7 +395,9 @@ public:
 TEST_F(PerlDocDiskTest, AReportDuringABoxWaitsForIt)
 {
     CNestingBoxes boxes;
-    SetMessageBoxes(&boxes);
+    PlatformServices withBoxes = Services();
+    withBoxes.pMessageBoxes = &boxes;
+    const CServicesScope scope(withBoxes);
     const std::string a = WriteFile("a.pl", "a\n");
     const std::string b = WriteFile("b.pl", "b\n");
     CPerlDoc* docA = OpenDoc(a);
@@ -410,10 +409,9 @@ TEST_F(PerlDocDiskTest, AReportDuringABoxWaitsForIt)
     boxes.during = [&]
     {
         ChangeOnDisk(b, DiskChange::Rewrite, "b changed\n");
-        m_watch.Get().Trigger(b);
+        m_services.FileWatch().Trigger(b);
     };
-    m_watch.Get().Trigger(a);
-    SetMessageBoxes(&m_boxes);
+    m_services.FileWatch().Trigger(a);
     ASSERT_EQ(boxes.shown.size(), 2u);
     EXPECT_EQ(boxes.maxDepth, 1);
     EXPECT_NE(boxes.shown[0].find(a), std::string::npos);
@@ -426,15 +424,16 @@ namespace
 TEST_F(PerlDocDiskTest, AReportDuringADeclinedSaveIsAskedAfterIt)
 {
     CNestingBoxes boxes;
-    SetMessageBoxes(&boxes);
+    PlatformServices withBoxes = Services();
+    withBoxes.pMessageBoxes = &boxes;
+    const CServicesScope scope(withBoxes);
     const std::string a = WriteFile("a.pl", "a\n");
     CPerlDoc* doc = OpenDoc(a);
     ASSERT_NE(doc, nullptr);
     Type(doc, "#");
     ChangeOnDisk(a, DiskChange::Replace, "a changed\n");
-    boxes.during = [&] { m_watch.Get().Trigger(a); };
+    boxes.during = [&] { m_services.FileWatch().Trigger(a); };
     EXPECT_FALSE(doc->DoFileSave());
-    SetMessageBoxes(&m_boxes);
     ASSERT_EQ(boxes.shown.size(), 2u);
     EXPECT_EQ(boxes.maxDepth, 1);
     EXPECT_NE(boxes.shown[0].find("Save anyway"), std::string::npos);

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include "../TestHarness.h"
 #include "framework/Frame.h"
 #include "framework/Idle.h"
 #include "framework/Resources.h"
@@ -23,61 +24,16 @@
 #include "perl/PerlDoc.h"
 #include "perl/PerlDocTemplate.h"
 #include "perl/PerlView.h"
-#include "platform/headless/HeadlessClipboard.h"
-#include "platform/headless/HeadlessCommonDialogs.h"
-#include "platform/headless/HeadlessDialog.h"
-#include "platform/headless/HeadlessDragDrop.h"
-#include "platform/headless/HeadlessFrames.h"
-#include "platform/headless/HeadlessGraphics.h"
-#include "platform/headless/HeadlessMsgBox.h"
-#include "platform/headless/HeadlessPopupMenu.h"
-#include "platform/headless/HeadlessProfile.h"
 
 namespace
 {
 namespace fs = std::filesystem;
 
-constexpr int kCrlfPane = 1;
-constexpr int kCaretPane = 2;
-
-class CPerlTestMainFrame : public CMDIFrameWndEx
-{
-public:
-    int OnCreate() override
-    {
-        if (CMDIFrameWndEx::OnCreate() == -1)
-            return -1;
-        const StatusBarResource& panes = MainStatusBarResource();
-        if (!m_wndStatusBar.Create(this) ||
-            !m_wndStatusBar.SetIndicators(panes.indicators, panes.count))
-            return -1;
-        return 0;
-    }
-    CStatusBar m_wndStatusBar;
-};
-
-class CPerlTestApp : public CWinApp
-{
-    DECLARE_MESSAGE_MAP()
-};
-
-BEGIN_MESSAGE_MAP(CPerlTestApp, CWinApp)
-ON_COMMAND(ID_FILE_NEW, OnFileNew)
-ON_COMMAND(ID_FILE_OPEN, OnFileOpen)
-END_MESSAGE_MAP()
-
-class CPerlFixture : public ::testing::Test
+class CPerlFixture : public CTwinsFixture
 {
 protected:
     void SetUp() override
     {
-        SetProfile(&m_profile);
-        SetMessageBoxes(&m_boxes);
-        SetCommonDialogs(&m_common);
-        SetDialogBackend(&m_dialogs);
-        SetPopupMenus(&m_menus);
-        SetClipboard(&m_clipboard);
-        SetDragDrop(&m_dragDrop);
         m_dir = fs::temp_directory_path() / ("tarnel-perl-" + std::to_string(getpid()));
         fs::remove_all(m_dir);
         fs::create_directories(m_dir);
@@ -97,21 +53,11 @@ protected:
     void TearDown() override
     {
         ClearFileFaults();
-        // Nothing may ask about changes on the way out.
-        for (CDocument* doc : Template().GetDocuments())
-            doc->SetModifiedFlag(false);
-        m_pApp->CloseAllDocuments(true);
+        CloseAllUnasked(*m_pApp); // nothing may ask about changes on the way out
         m_pFrame->DestroyWindow();
         RunDeferred();
         m_pApp.reset();
         fs::remove_all(m_dir);
-        SetPopupMenus(nullptr);
-        SetDragDrop(nullptr);
-        SetClipboard(nullptr);
-        SetDialogBackend(nullptr);
-        SetCommonDialogs(nullptr);
-        SetMessageBoxes(nullptr);
-        SetProfile(nullptr);
     }
 
     CPerlDocTemplate& Template()
@@ -167,15 +113,6 @@ protected:
         return m_pHost->PaneText(index);
     }
 
-    CHeadlessGraphicsScope m_graphics;
-    CMemoryProfile m_profile;
-    CScriptedMessageBoxes m_boxes;
-    CScriptedCommonDialogs m_common;
-    CScriptedDialogs m_dialogs;
-    CScriptedPopupMenus m_menus;
-    CHeadlessClipboard m_clipboard;
-    CHeadlessDragDrop m_dragDrop;
-    CHeadlessWindowSystem m_system;
     std::unique_ptr<CPerlTestApp> m_pApp;
     CPerlTestMainFrame* m_pFrame = nullptr;
     CHeadlessFrameHost* m_pHost = nullptr;

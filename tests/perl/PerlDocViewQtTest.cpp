@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include "../TestHarness.h"
 #include "../platform/qt/ModalQtTestUtil.h"
 #include "../platform/qt/QtTestApp.h"
 #include "framework/Frame.h"
@@ -31,8 +32,7 @@
 #include "perl/PerlDoc.h"
 #include "perl/PerlDocTemplate.h"
 #include "perl/PerlView.h"
-#include "platform/headless/HeadlessMsgBox.h"
-#include "platform/headless/HeadlessProfile.h"
+#include "platform/headless/HeadlessServices.h"
 #include "platform/qt/QtCommonDialogs.h"
 #include "platform/qt/QtDialog.h"
 #include "platform/qt/QtMainFrame.h"
@@ -44,33 +44,6 @@
 namespace
 {
 namespace fs = std::filesystem;
-
-constexpr int kCrlfPane = 1;
-
-class CPerlQtMainFrame : public CMDIFrameWndEx
-{
-public:
-    int OnCreate() override
-    {
-        if (CMDIFrameWndEx::OnCreate() == -1)
-            return -1;
-        const StatusBarResource& panes = MainStatusBarResource();
-        if (!m_wndStatusBar.Create(this) ||
-            !m_wndStatusBar.SetIndicators(panes.indicators, panes.count))
-            return -1;
-        return 0;
-    }
-    CStatusBar m_wndStatusBar;
-};
-
-class CPerlQtApp : public CWinApp
-{
-    DECLARE_MESSAGE_MAP()
-};
-
-BEGIN_MESSAGE_MAP(CPerlQtApp, CWinApp)
-ON_COMMAND(ID_FILE_NEW, OnFileNew)
-END_MESSAGE_MAP()
 
 template <class T> T* Control(QWidget* dlg, int id)
 {
@@ -109,21 +82,14 @@ class PerlDocViewQtTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        EnsureQtApp();
-        SetProfile(&m_profile);
-        SetMessageBoxes(&m_boxes);
-        SetCommonDialogs(&m_commonDialogs);
-        SetDialogBackend(&m_dialogs);
-        SetPopupMenus(&m_menus);
         m_dir = fs::temp_directory_path() / ("tarnel-perl-qt-" + std::to_string(getpid()));
         fs::remove_all(m_dir);
         fs::create_directories(m_dir);
-        m_pSystem = std::make_unique<CQtWindowSystem>();
         m_app.SetRegistryKey("Kestrin");
         m_app.AddDocTemplate(new CPerlDocTemplate(IDR_PERLTYPE, RUNTIME_CLASS(CPerlDoc),
                                                   RUNTIME_CLASS(CMDIChildWnd),
                                                   RUNTIME_CLASS(CPerlView)));
-        m_pFrame = new CPerlQtMainFrame;
+        m_pFrame = new CPerlTestMainFrame;
         ASSERT_TRUE(m_pFrame->LoadFrame(111));
         m_app.m_pMainWnd = m_pFrame;
         m_pFrame->ShowWindow(SW_SHOW);
@@ -134,21 +100,13 @@ protected:
     void TearDown() override
     {
         ClearFileFaults();
-        for (CDocument* doc : m_app.GetDocTemplates().front()->GetDocuments())
-            doc->SetModifiedFlag(false);
-        m_app.CloseAllDocuments(true);
+        CloseAllUnasked(m_app);
         // Destroying the main frame would end the event loop (QCoreApplication::exit), and
         // with it every later modal loop of this test program.
         m_app.m_pMainWnd = nullptr;
         m_pFrame->DestroyWindow();
         RunDeferred();
-        m_pSystem.reset();
         fs::remove_all(m_dir);
-        SetPopupMenus(nullptr);
-        SetDialogBackend(nullptr);
-        SetCommonDialogs(nullptr);
-        SetMessageBoxes(nullptr);
-        SetProfile(nullptr);
     }
 
     CPerlDoc* NewDoc()
@@ -176,14 +134,19 @@ protected:
         return pane ? pane->text() : QStringLiteral("(no pane)");
     }
 
-    CMemoryProfile m_profile;
-    CScriptedMessageBoxes m_boxes;
+    CQtAppReady m_qt;
     CQtCommonDialogs m_commonDialogs;
     CQtDialogs m_dialogs;
     CQtPopupMenus m_menus;
-    std::unique_ptr<CQtWindowSystem> m_pSystem;
-    CPerlQtApp m_app;
-    CPerlQtMainFrame* m_pFrame = nullptr;
+    CQtWindowSystem m_system;
+    CHeadlessServicesScope m_services{WithQtGraphics({.pWindowSystem = &m_system,
+                                                      .pCommonDialogs = &m_commonDialogs,
+                                                      .pDialogs = &m_dialogs,
+                                                      .pPopupMenus = &m_menus})};
+    CMemoryProfile& m_profile = m_services.Profile();
+    CScriptedMessageBoxes& m_boxes = m_services.Boxes();
+    CPerlTestApp m_app;
+    CPerlTestMainFrame* m_pFrame = nullptr;
     CQtMainWindow* m_pWindow = nullptr;
     fs::path m_dir;
 };
@@ -201,8 +164,7 @@ TEST_F(PerlDocViewQtTest, SaveAsProposesTheTitleWithDotPl)
         {
             proposed = d->selectedFiles();
             filters = d->nameFilters();
-            d->selectFile(target);
-            static_cast<QDialog*>(d)->accept();
+            ChooseFile(d, target);
         });
     EXPECT_TRUE(Command(ID_FILE_SAVE_AS));
     ASSERT_EQ(proposed.size(), 1);
@@ -304,7 +266,9 @@ TEST_F(PerlDocViewQtTest, GotoAcceptsTheLinesOfTheDocument)
 TEST_F(PerlDocViewQtTest, FailedSaveShowsWhyAndTheDocumentStaysModified)
 {
     CQtMessageBoxes boxes;
-    SetMessageBoxes(&boxes);
+    PlatformServices withBoxes = Services();
+    withBoxes.pMessageBoxes = &boxes;
+    const CServicesScope scope(withBoxes);
     const std::string path = (m_dir / "keep.pl").string();
     std::ofstream(path) << "old\n";
     auto* doc = dynamic_cast<CPerlDoc*>(m_app.OpenDocumentFile(path.c_str()));
@@ -329,7 +293,6 @@ TEST_F(PerlDocViewQtTest, FailedSaveShowsWhyAndTheDocumentStaysModified)
     std::ifstream in(path);
     std::string kept((std::istreambuf_iterator<char>(in)), {});
     EXPECT_EQ(kept, "old\n");
-    SetMessageBoxes(&m_boxes);
 }
 
 TEST_F(PerlDocViewQtTest, ContextMenuOpensAtTheMouseAndRunsTheChosenCommand)

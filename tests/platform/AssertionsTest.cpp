@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/Graphics.h"
+#include "platform/PlatformServices.h"
 
 #ifdef NDEBUG
 #error "the tests need assertions: build them without NDEBUG"
@@ -13,7 +14,7 @@ TEST(Assertions, AreOnInTheProgramsOwnCode)
     // The layer's libraries are built apart from the tests: one of their assertions must stop.
     EXPECT_DEATH(
         {
-            SetGraphics(nullptr);
+            InstallServices(PlatformServices());
             Graphics();
         },
         "no graphics backend");

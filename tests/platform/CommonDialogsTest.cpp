@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/headless/HeadlessCommonDialogs.h"
+#include "platform/headless/HeadlessServices.h"
 
 namespace
 {
@@ -39,9 +39,8 @@ TEST(FileFilter, FromDocTemplate)
 
 struct CommonDialogsFixture : ::testing::Test
 {
-    CScriptedCommonDialogs dialogs;
-    void SetUp() override { SetCommonDialogs(&dialogs); }
-    void TearDown() override { SetCommonDialogs(nullptr); }
+    CHeadlessServicesScope services;
+    CScriptedCommonDialogs& dialogs = services.CommonDialogs();
 };
 
 TEST_F(CommonDialogsFixture, SaveDialogProposesAndAddsTheDefaultExtension)
@@ -107,7 +106,7 @@ TEST_F(CommonDialogsFixture, CancelAndEmptyAnswers)
     EXPECT_EQ(dlg.DoModal(), IDCANCEL); // nothing scripted
     EXPECT_EQ(dlg.GetPathName(), "");
     EXPECT_EQ(dialogs.FileDialogs().size(), 3u);
-    SetCommonDialogs(nullptr);
+    const CServicesScope none{PlatformServices()};
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);
 }
 

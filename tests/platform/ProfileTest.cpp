@@ -2,15 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/headless/HeadlessProfile.h"
+#include "platform/headless/HeadlessServices.h"
 
 namespace
 {
 struct ProfileFixture : ::testing::Test
 {
-    CMemoryProfile profile;
-    void SetUp() override { SetProfile(&profile); }
-    void TearDown() override { SetProfile(nullptr); }
+    CHeadlessServicesScope services;
+    CMemoryProfile& profile = services.Profile();
 };
 
 TEST_F(ProfileFixture, RoundTripsByteForByte)
@@ -74,7 +73,7 @@ TEST_F(ProfileFixture, FailuresAreResults)
     profile.SetReadOnly(true);
     EXPECT_FALSE(WriteProfileString("Settings", "WindowPos", "1:2"));
     EXPECT_EQ(GetProfileString("Settings", "WindowPos", "d"), "d");
-    SetProfile(nullptr);
+    const CServicesScope none{PlatformServices()};
     EXPECT_FALSE(WriteProfileInt("Settings", "TabStops", 4));
     EXPECT_EQ(GetProfileInt("Settings", "TabStops", 3), 3);
     EXPECT_EQ(GetProfileString("Settings", "WindowPos", "d"), "d");

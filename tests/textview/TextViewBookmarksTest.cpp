@@ -254,7 +254,7 @@ TEST_F(BookmarkKeyRows, KeysToggleAndVisit)
 
 TEST(TextViewBookmarks, WithoutABufferEveryCommandDoesNothing)
 {
-    CHeadlessGraphicsScope graphics;
+    CHeadlessServicesScope services;
     CProbeView view;
     CHeadlessWindowHost host;
     host.Create(view);

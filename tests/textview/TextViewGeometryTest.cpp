@@ -56,10 +56,10 @@ TEST(TextViewGeometry, TheBaseFontsOwnStyleIsTheRegularVariant)
 TEST(TextViewGeometry, AFontThatCannotBeMadeFallsBackToTheWindowsFontEachTime)
 {
     CViewHarness<> h("x");
-    h.graphics.Get().m_bFailFonts = true;
+    h.services.Graphics().m_bFailFonts = true;
     h.view.SetBaseFont(h.view.GetBaseFont());
     EXPECT_EQ(h.view.GetFontVariant(false, false), h.host.GetFont());
-    h.graphics.Get().m_bFailFonts = false;
+    h.services.Graphics().m_bFailFonts = false;
     CFont* made = h.view.GetFontVariant(false, false);
     EXPECT_NE(made, h.host.GetFont());
     EXPECT_EQ(made->GetLogFont().lfWeight, FW_NORMAL);
@@ -70,7 +70,7 @@ TEST(TextViewGeometry, SetBaseFontDropsMetricsFontsAndTheRowBitmap)
     CViewHarness<> h("x");
     h.host.Paint();
     ASSERT_NE(h.view.m_pRowBitmap, nullptr);
-    h.graphics.Get().m_cell = CSize(10, 20);
+    h.services.Graphics().m_cell = CSize(10, 20);
     LOGFONT lf;
     lf.lfHeight = -20;
     lf.SetFaceName("Courier");

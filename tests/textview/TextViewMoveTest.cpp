@@ -226,7 +226,7 @@ TEST(TextViewMove, MovesScrollTheCaretIntoViewButSelectAllDoesNot)
 
 TEST(TextViewMove, WithoutABufferEveryMoveEndsAtTheStart)
 {
-    CHeadlessGraphicsScope graphics;
+    CHeadlessServicesScope services;
     CProbeView view;
     CHeadlessWindowHost host;
     host.Create(view);

@@ -319,11 +319,11 @@ TEST(TextViewPaint, MarginCellsShowTheBookmarkImage)
     EXPECT_EQ(h.DrawMargin(2)[1].image, 12);
     EXPECT_EQ(h.DrawMargin(0).size(), 1u);
     EXPECT_EQ(h.DrawMargin(-1).size(), 1u);
-    EXPECT_EQ(h.graphics.Get().m_nImageListsLoaded, 1);
+    EXPECT_EQ(h.services.Graphics().m_nImageListsLoaded, 1);
 
     // A missing image strip leaves the margin plain.
     h.view.ResetViewState();
-    h.graphics.Get().m_imageStrips.clear();
+    h.services.Graphics().m_imageStrips.clear();
     EXPECT_EQ(h.DrawMargin(1).size(), 1u);
 }
 

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -24,6 +25,7 @@
 #include "../platform/qt/ModalQtTestUtil.h"
 #include "../platform/qt/QtTestApp.h"
 #include "framework/Print.h"
+#include "platform/PlatformServices.h"
 #include "platform/headless/HeadlessProfile.h"
 #include "platform/qt/QtPrint.h"
 #include "platform/qt/QtPrintPreview.h"
@@ -117,16 +119,17 @@ protected:
     void SetUp() override
     {
         EnsureQtApp();
-        SetProfile(&profile);
         printSystem = std::make_unique<CQtPrintSystem>();
-        SetPrintSystem(printSystem.get());
+        PlatformServices services = WithQtGraphics();
+        services.pProfile = &profile;
+        services.pPrintSystem = printSystem.get();
+        installed.emplace(services);
         ASSERT_TRUE(dir.isValid());
     }
     void TearDown() override
     {
         view.DetachBuffer();
-        SetPrintSystem(nullptr);
-        SetProfile(nullptr);
+        installed.reset();
     }
 
     // A real Perl file, four times over, with a long comment, a long unbroken string and
@@ -165,6 +168,7 @@ protected:
 
     CMemoryProfile profile;
     std::unique_ptr<CQtPrintSystem> printSystem; // made once Qt runs
+    std::optional<CServicesScope> installed;
     QTemporaryDir dir;
     CTextBuffer buffer;
     CTextView view;
@@ -364,7 +368,9 @@ TEST_F(PrintQtTest, APdfFileIsProposedBesideTheDocument)
     {
         SCOPED_TRACE(bPdfBefore ? "after a PDF file elsewhere" : "a fresh printer");
         printSystem = std::make_unique<CQtPrintSystem>();
-        SetPrintSystem(printSystem.get());
+        PlatformServices services = Services();
+        services.pPrintSystem = printSystem.get();
+        const CServicesScope fresh(services);
         if (bPdfBefore)
             printSystem->SelectPdfFile(QDir(dir.path()).filePath("other.pdf"));
         QString proposed;

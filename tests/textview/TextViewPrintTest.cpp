@@ -9,9 +9,7 @@
 #include "ViewHarness.h"
 #include "framework/Print.h"
 #include "framework/WinApp.h"
-#include "platform/headless/HeadlessMsgBox.h"
-#include "platform/headless/HeadlessPrint.h"
-#include "platform/headless/HeadlessProfile.h"
+#include "platform/headless/HeadlessServices.h"
 #include "resources/CommandIds.h"
 
 namespace
@@ -52,21 +50,13 @@ class PrintTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        SetProfile(&profile);
-        SetMessageBoxes(&boxes);
         // 2540 pixels per inch: a hundredth of a millimetre is one pixel. The body is
         // (100, 100, 900, 500): 100 columns and 25 rows of the 8 x 16 cell.
         printer().m_dpi = CSize(2540, 2540);
         printer().m_rcPage = CRect(0, 0, 1000, 600);
         SetMargins(100, 100, 100, 100);
     }
-    void TearDown() override
-    {
-        SetMessageBoxes(nullptr);
-        SetProfile(nullptr);
-    }
-
-    CScriptedPrintSystem& printer() { return print.Get(); }
+    CScriptedPrintSystem& printer() { return services.Print(); }
     void SetMargins(int left, int top, int right, int bottom)
     {
         WriteProfileInt("Editor\\PageSetup", "LeftMargin", left);
@@ -82,9 +72,9 @@ protected:
         return printer().m_jobs.back();
     }
 
-    CMemoryProfile profile;
-    CScriptedMessageBoxes boxes;
-    CScriptedPrintScope print;
+    CHeadlessServicesScope services;
+    CMemoryProfile& profile = services.Profile();
+    CScriptedMessageBoxes& boxes = services.Boxes();
 };
 
 struct PaginationCase
@@ -170,7 +160,9 @@ TEST_F(PrintTest, MarginsComeFromTheProfileInHundredthsOfAMillimetre)
     {
         SCOPED_TRACE(c.name);
         CMemoryProfile fresh;
-        SetProfile(&fresh);
+        PlatformServices withFresh = Services();
+        withFresh.pProfile = &fresh;
+        const CServicesScope installed(withFresh);
         if (c.stored)
             SetMargins(c.margin, c.margin, c.margin, c.margin);
         printer().m_jobs.clear();
@@ -179,7 +171,6 @@ TEST_F(PrintTest, MarginsComeFromTheProfileInHundredthsOfAMillimetre)
         const CRecordedJob& job = PrintDirect(h);
         ASSERT_EQ(job.pages.size(), 1u);
         EXPECT_EQ(PageTexts(job.pages[0]), (std::vector<Drawn>{c.footer, c.line}));
-        SetProfile(&profile);
     }
 }
 
@@ -250,7 +241,7 @@ TEST_F(PrintTest, APrinterFontThatCannotBeMadeLeavesTheDefaultFont)
 {
     CViewHarness<> h("x");
     h.view.GetFontVariant(false, false); // the screen font exists; the printer's will not
-    h.graphics.Get().m_bFailFonts = true;
+    services.Graphics().m_bFailFonts = true;
     h.view.OnFilePrint(ID_FILE_PRINT_DIRECT);
     ASSERT_EQ(printer().m_jobs.size(), 1u);
     ASSERT_EQ(printer().m_jobs[0].pages.size(), 1u);
@@ -301,13 +292,14 @@ TEST_F(PrintTest, PageSetupShowsAndStoresTheMargins)
 TEST_F(PrintTest, PageSetupOpensOnTheDefaultsWithoutStoredValues)
 {
     CMemoryProfile fresh;
-    SetProfile(&fresh);
+    PlatformServices withFresh = Services();
+    withFresh.pProfile = &fresh;
+    const CServicesScope installed(withFresh);
     CViewHarness<> h("x");
     h.view.OnFilePageSetup();
     ASSERT_EQ(printer().m_pageSetups.size(), 1u);
     EXPECT_EQ(printer().m_pageSetups[0].margins, CRect(1000, 1000, 1000, 1000));
     EXPECT_TRUE(fresh.Values().empty());
-    SetProfile(&profile);
 }
 
 TEST_F(PrintTest, TheCommandsRouteThroughTheViewsTable)

@@ -233,9 +233,9 @@ TEST(TextViewState, SystemColourChangesRepaintWithErasing)
 TEST(TextViewState, TheSchemeHasItsDefaultColours)
 {
     CViewHarness<> h("x");
-    h.graphics.Get().m_sysColors[COLOR_WINDOW] = 0x101010;
-    h.graphics.Get().m_sysColors[COLOR_WINDOWTEXT] = 0x202020;
-    h.graphics.Get().m_sysColors[COLOR_SCROLLBAR] = 0x303030;
+    h.services.Graphics().m_sysColors[COLOR_WINDOW] = 0x101010;
+    h.services.Graphics().m_sysColors[COLOR_WINDOWTEXT] = 0x202020;
+    h.services.Graphics().m_sysColors[COLOR_SCROLLBAR] = 0x303030;
     const COLORREF expected[] = {0x101010, 0x101010, 0x202020, 0x303030, 0x000000, 0xFFFFFF,
                                  0xFF0000, 0x008000, 0x000080, 0x000000, 0x0000FF, 0xC08000};
     for (int i = 0; i < 12; ++i)

@@ -10,7 +10,7 @@
 
 #include "perl/PerlParser.h"
 #include "platform/headless/HeadlessDC.h"
-#include "platform/headless/HeadlessGraphics.h"
+#include "platform/headless/HeadlessServices.h"
 #include "platform/headless/HeadlessWindowHost.h"
 #include "textbuffer/TextBuffer.h"
 #include "textview/TextView.h"
@@ -153,7 +153,8 @@ public:
     }
     CRect TextCell() const { return CRect(20, 0, host.m_rcClient.Width(), 16); }
 
-    CHeadlessGraphicsScope graphics;
+    // Twins for every service the test has not installed itself.
+    CHeadlessServicesScope services{Services()};
     CTextBuffer buffer;
     View view;
     CHeadlessWindowHost host; // after the view: it lets go of the window first

@@ -34,12 +34,3 @@ public:
 private:
     std::vector<std::shared_ptr<Child>> m_children;
 };
-
-// Installs the headless child processes for the lifetime of the object.
-class CHeadlessChildProcessScope
-{
-public:
-    CHeadlessChildProcessScope() { SetChildProcesses(&m_processes); }
-    ~CHeadlessChildProcessScope() { SetChildProcesses(nullptr); }
-    CHeadlessChildProcesses m_processes;
-};

@@ -43,17 +43,3 @@ private:
     bool m_bRefusing = false;
     std::shared_ptr<bool> m_pAlive = std::make_shared<bool>(true);
 };
-
-// Installs a recording file-watch backend for the lifetime of the object.
-class CRecordingFileWatchScope
-{
-public:
-    CRecordingFileWatchScope() { SetFileWatchService(&m_service); }
-    ~CRecordingFileWatchScope() { SetFileWatchService(nullptr); }
-    CRecordingFileWatchScope(const CRecordingFileWatchScope&) = delete;
-    CRecordingFileWatchScope& operator=(const CRecordingFileWatchScope&) = delete;
-    CRecordingFileWatchService& Get() { return m_service; }
-
-private:
-    CRecordingFileWatchService m_service;
-};

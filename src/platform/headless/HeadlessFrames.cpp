@@ -8,6 +8,7 @@
 #include "framework/Idle.h"
 #include "framework/View.h"
 #include "framework/WinApp.h"
+#include "platform/PlatformServices.h"
 #include "platform/Profile.h"
 
 // ---- CHeadlessFrameHost ---------------------------------------------------------------
@@ -505,19 +506,20 @@ std::unique_ptr<CDC> CHeadlessFrameHost::GetDC()
 
 // ---- CHeadlessWindowSystem ------------------------------------------------------------
 
-CHeadlessWindowSystem::CHeadlessWindowSystem() : m_pPrevious(WindowSystem())
-{
-    SetWindowSystem(this);
-}
+CHeadlessWindowSystem::CHeadlessWindowSystem() = default;
 
 CHeadlessWindowSystem::~CHeadlessWindowSystem()
 {
     for (CHeadlessFrameHost* frame : m_frames)
         frame->m_pSystem = nullptr;
-    if (WindowSystem() == this)
-        SetWindowSystem(m_pPrevious);
-    if (m_pProfile && Profile() == m_pProfile.get())
-        SetProfile(nullptr);
+    // Nothing may reach this object or its profile once it is gone.
+    PlatformServices services = Services();
+    if (services.pWindowSystem == this)
+        services.pWindowSystem = nullptr;
+    if (m_pProfile && services.pProfile == m_pProfile.get())
+        services.pProfile = nullptr;
+    if (services != Services())
+        InstallServices(services);
 }
 
 std::unique_ptr<IFrameHost> CHeadlessWindowSystem::CreateFrameHost(CFrameWnd* frame,
@@ -558,7 +560,9 @@ void CHeadlessWindowSystem::OpenProfile(const std::string& company, const std::s
     if (!Profile())
     {
         m_pProfile = std::make_unique<CMemoryProfile>();
-        SetProfile(m_pProfile.get());
+        PlatformServices services = Services();
+        services.pProfile = m_pProfile.get();
+        InstallServices(services);
     }
 }
 

@@ -214,8 +214,8 @@ private:
 class CHeadlessWindowSystem final : public IWindowSystem
 {
 public:
-    // Installs itself (SetWindowSystem) and a memory profile when none is installed; undoes
-    // both when it goes.
+    // Works once installed (CHeadlessServicesScope); OpenProfile installs a memory profile
+    // when none is there. Going, it takes itself and that profile out of the set in use.
     CHeadlessWindowSystem();
     ~CHeadlessWindowSystem() override;
 
@@ -246,5 +246,4 @@ private:
     friend class CHeadlessFrameHost;
     std::vector<CHeadlessFrameHost*> m_frames;
     std::unique_ptr<CMemoryProfile> m_pProfile;
-    IWindowSystem* m_pPrevious = nullptr;
 };

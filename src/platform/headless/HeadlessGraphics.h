@@ -64,18 +64,3 @@ public:
     std::map<int, int> m_imageStrips; // bitmap id -> number of images; 22902 holds 14
     int m_nImageListsLoaded = 0;
 };
-
-// Installs a headless backend for the lifetime of the object and restores the previous
-// (none) afterwards.
-class CHeadlessGraphicsScope
-{
-public:
-    CHeadlessGraphicsScope() { SetGraphics(&m_graphics); }
-    ~CHeadlessGraphicsScope() { SetGraphics(nullptr); }
-    CHeadlessGraphicsScope(const CHeadlessGraphicsScope&) = delete;
-    CHeadlessGraphicsScope& operator=(const CHeadlessGraphicsScope&) = delete;
-    CHeadlessGraphics& Get() { return m_graphics; }
-
-private:
-    CHeadlessGraphics m_graphics;
-};

@@ -16,17 +16,3 @@ public:
     std::map<std::string, int> m_results;
     std::vector<std::string> m_shown;
 };
-
-// Installs recorded help windows for the lifetime of the object.
-class CRecordedHelpWindowsScope
-{
-public:
-    CRecordedHelpWindowsScope() { SetHelpWindows(&m_windows); }
-    ~CRecordedHelpWindowsScope() { SetHelpWindows(nullptr); }
-    CRecordedHelpWindowsScope(const CRecordedHelpWindowsScope&) = delete;
-    CRecordedHelpWindowsScope& operator=(const CRecordedHelpWindowsScope&) = delete;
-    CRecordedHelpWindows& Get() { return m_windows; }
-
-private:
-    CRecordedHelpWindows m_windows;
-};

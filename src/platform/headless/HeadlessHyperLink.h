@@ -27,17 +27,3 @@ private:
     };
     std::map<int, Link> m_links;
 };
-
-// Installs recorded links for the lifetime of the object.
-class CRecordedHyperLinkScope
-{
-public:
-    CRecordedHyperLinkScope() { SetHyperLinks(&m_links); }
-    ~CRecordedHyperLinkScope() { SetHyperLinks(nullptr); }
-    CRecordedHyperLinkScope(const CRecordedHyperLinkScope&) = delete;
-    CRecordedHyperLinkScope& operator=(const CRecordedHyperLinkScope&) = delete;
-    CRecordedHyperLinks& Get() { return m_links; }
-
-private:
-    CRecordedHyperLinks m_links;
-};

@@ -36,17 +36,3 @@ private:
     };
     std::shared_ptr<std::map<std::string, Entry>> m_pLocks; // shared with the locks
 };
-
-// Installs a headless instance backend for the lifetime of the object.
-class CHeadlessInstanceScope
-{
-public:
-    CHeadlessInstanceScope() { SetInstanceBackend(&m_backend); }
-    ~CHeadlessInstanceScope() { SetInstanceBackend(nullptr); }
-    CHeadlessInstanceScope(const CHeadlessInstanceScope&) = delete;
-    CHeadlessInstanceScope& operator=(const CHeadlessInstanceScope&) = delete;
-    CHeadlessInstanceBackend& Get() { return m_backend; }
-
-private:
-    CHeadlessInstanceBackend m_backend;
-};

@@ -43,17 +43,3 @@ private:
     std::vector<std::unique_ptr<Popup>> m_popups;
     std::vector<std::unique_ptr<Popup>> m_gone; // hosts that may still be on the stack
 };
-
-// Installs headless pop-ups for the lifetime of the object.
-class CHeadlessPopupScope
-{
-public:
-    CHeadlessPopupScope() { SetPopupWindows(&m_popups); }
-    ~CHeadlessPopupScope() { SetPopupWindows(nullptr); }
-    CHeadlessPopupScope(const CHeadlessPopupScope&) = delete;
-    CHeadlessPopupScope& operator=(const CHeadlessPopupScope&) = delete;
-    CHeadlessPopupWindows& Get() { return m_popups; }
-
-private:
-    CHeadlessPopupWindows m_popups;
-};

@@ -110,17 +110,3 @@ private:
     std::deque<PrintAnswer> m_printAnswers;
     std::deque<SetupAnswer> m_setupAnswers;
 };
-
-// Installs a scripted print system while it lives.
-class CScriptedPrintScope
-{
-public:
-    CScriptedPrintScope() { SetPrintSystem(&m_system); }
-    ~CScriptedPrintScope() { SetPrintSystem(nullptr); }
-    CScriptedPrintScope(const CScriptedPrintScope&) = delete;
-    CScriptedPrintScope& operator=(const CScriptedPrintScope&) = delete;
-    CScriptedPrintSystem& Get() { return m_system; }
-
-private:
-    CScriptedPrintSystem m_system;
-};

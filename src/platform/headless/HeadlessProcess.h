@@ -33,17 +33,3 @@ public:
     bool m_bDesktopHasProgram = true;
     std::vector<std::string> m_opened; // every file or address handed on, in order
 };
-
-// Installs a headless process backend for the lifetime of the object.
-class CHeadlessProcessScope
-{
-public:
-    CHeadlessProcessScope() { SetProcessServices(&m_services); }
-    ~CHeadlessProcessScope() { SetProcessServices(nullptr); }
-    CHeadlessProcessScope(const CHeadlessProcessScope&) = delete;
-    CHeadlessProcessScope& operator=(const CHeadlessProcessScope&) = delete;
-    CHeadlessProcessServices& Get() { return m_services; }
-
-private:
-    CHeadlessProcessServices m_services;
-};

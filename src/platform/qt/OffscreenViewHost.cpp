@@ -6,6 +6,7 @@
 #include <QCursor>
 #include <QKeyEvent>
 
+#include "platform/PlatformServices.h"
 #include "platform/qt/QtGraphics.h"
 #include "platform/qt/QtKeys.h"
 #include "platform/qt/QtViewHost.h"
@@ -22,7 +23,9 @@ void EnsureOffscreenApp()
     static char* argv[] = {name, nullptr};
     new QApplication(argc, argv); // lives as long as the process
     static CQtGraphics s_graphics;
-    SetGraphics(&s_graphics);
+    PlatformServices services = Services();
+    services.pGraphics = &s_graphics;
+    InstallServices(services);
     InstallQtKeyState();
 }
 } // namespace

@@ -16,8 +16,6 @@ CQtClipboard::~CQtClipboard()
     // The text of a source that goes with us cannot be fetched any more.
     if (m_pPrimary)
         m_pPrimary->Detach();
-    if (Clipboard() == this)
-        SetClipboard(nullptr);
 }
 
 bool CQtClipboard::SetText(ClipboardTarget target, std::string bytes, bool utf8)

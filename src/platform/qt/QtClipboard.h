@@ -9,7 +9,7 @@
 class CQtClipboard final : public IClipboard
 {
 public:
-    CQtClipboard() { SetClipboard(this); }
+    CQtClipboard() = default;
     ~CQtClipboard() override;
 
     bool SetText(ClipboardTarget target, std::string bytes, bool utf8 = false) override;

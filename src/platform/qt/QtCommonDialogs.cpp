@@ -14,13 +14,15 @@
 #include <QFontInfo>
 #include <QLabel>
 #include <QListWidget>
+#include <QMimeDatabase>
 #include <QScreen>
 #include <QStringList>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include "platform/qt/CodePage1252.h"
-#include "platform/qt/QtModal.h"
 #include "platform/qt/QtGraphics.h"
+#include "platform/qt/QtModal.h"
 
 namespace
 {
@@ -102,13 +104,76 @@ QFont DialogFontFor(const QFont& shown)
     return font;
 }
 
+CQtNameOnlyIconProvider::CQtNameOnlyIconProvider()
+{
+    const QStyle* style = QApplication::style();
+    m_folder = style->standardIcon(QStyle::SP_DirIcon);
+    m_folderLink = style->standardIcon(QStyle::SP_DirLinkIcon);
+    m_file = style->standardIcon(QStyle::SP_FileIcon);
+    m_fileLink = style->standardIcon(QStyle::SP_FileLinkIcon);
+    m_drive = style->standardIcon(QStyle::SP_DriveHDIcon);
+    m_computer = style->standardIcon(QStyle::SP_ComputerIcon);
+    m_desktop = style->standardIcon(QStyle::SP_DesktopIcon);
+    m_trash = style->standardIcon(QStyle::SP_TrashIcon);
+    m_network = style->standardIcon(QStyle::SP_DriveNetIcon);
+}
+
+QIcon CQtNameOnlyIconProvider::icon(IconType type) const
+{
+    switch (type)
+    {
+    case Computer:
+        return m_computer;
+    case Desktop:
+        return m_desktop;
+    case Trashcan:
+        return m_trash;
+    case Network:
+        return m_network;
+    case Drive:
+        return m_drive;
+    case Folder:
+        return m_folder;
+    case File:
+        break;
+    }
+    return m_file;
+}
+
+QIcon CQtNameOnlyIconProvider::icon(const QFileInfo& info) const
+{
+    if (info.isRoot())
+        return m_drive;
+    if (info.isDir())
+        return info.isSymLink() ? m_folderLink : m_folder;
+    return info.isSymLink() ? m_fileLink : m_file;
+}
+
+QString CQtNameOnlyIconProvider::type(const QFileInfo& info) const
+{
+    if (info.isRoot())
+        return QStringLiteral("Drive");
+    if (info.isDir())
+        return QStringLiteral("Folder");
+    // The name's type only: mimeTypesForFileName never opens the file.
+    const QList<QMimeType> types = QMimeDatabase().mimeTypesForFileName(info.fileName());
+    if (!types.isEmpty() && !types.front().comment().isEmpty())
+        return types.front().comment();
+    const QString suffix = info.suffix();
+    return suffix.isEmpty() ? QStringLiteral("File") : suffix.toUpper() + QStringLiteral(" File");
+}
+
 bool CQtCommonDialogs::RunFileDialog(const FileDialogRequest& request, std::string& path,
                                      int& nFilterIndex)
 {
     QString title = BytesToQString(request.title.data(), static_cast<int>(request.title.size()));
     if (title.isEmpty())
         title = request.bOpen ? QStringLiteral("Open") : QStringLiteral("Save As");
+    CQtNameOnlyIconProvider icons; // outlives the dialog and its list
     QFileDialog dlg(QApplication::activeWindow(), title);
+    // Qt's own dialog, whatever the desktop: a desktop's dialog may read the files it lists.
+    dlg.setOption(QFileDialog::DontUseNativeDialog);
+    dlg.setIconProvider(&icons);
     dlg.setAcceptMode(request.bOpen ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
     dlg.setFileMode(request.bOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     QStringList filters;

@@ -2,7 +2,9 @@
 // File dialogs as QFileDialog and the font dialog as QFontDialog, over the active window.
 // Paths are the system's bytes (QFile::encodeName); face names go through the code page.
 
+#include <QAbstractFileIconProvider>
 #include <QFont>
+#include <QIcon>
 #include <QString>
 
 #include "platform/CommonDialogs.h"
@@ -19,6 +21,23 @@ void LogFontFromQFont(const QFont& font, LOGFONT& lf);
 // that matches its slant and weight ("Oblique" where the family has no "Italic"), so the
 // dialog selects what the text shows.
 QFont DialogFontFor(const QFont& shown);
+
+// The file dialog's icons and type names, from an entry's name and kind alone. Qt's own
+// provider reads the first bytes of each file it lists to tell its type: on a pipe, or on a
+// file such as /proc/kmsg, that read never ends, and the dialog hangs with it. Nothing here
+// opens a file. Made on the GUI thread; the list's thread then only copies its icons.
+class CQtNameOnlyIconProvider final : public QAbstractFileIconProvider
+{
+public:
+    CQtNameOnlyIconProvider();
+    QIcon icon(IconType type) const override;
+    QIcon icon(const QFileInfo& info) const override;
+    QString type(const QFileInfo& info) const override;
+
+private:
+    QIcon m_folder, m_folderLink, m_file, m_fileLink, m_drive, m_computer, m_desktop, m_trash,
+        m_network;
+};
 
 class CQtCommonDialogs final : public ICommonDialogs
 {

@@ -6,13 +6,6 @@
 class CQtDragDrop final : public IDragDrop
 {
 public:
-    CQtDragDrop() { SetDragDrop(this); }
-    ~CQtDragDrop() override
-    {
-        if (DragDrop() == this)
-            SetDragDrop(nullptr);
-    }
-
     DROPEFFECT DoDragDrop(CWnd* source, const CMemoryDataObject& data, DROPEFFECT allowed) override;
     bool RegisterDropTarget(CWnd* wnd, COleDropTarget* target) override;
     void RevokeDropTarget(CWnd* wnd) override;

@@ -1,23 +1,14 @@
 #include "platform/qt/QtShellServices.h"
 
-CQtShellServices::CQtShellServices()
-{
-    SetProcessServices(&m_process);
-    SetInstanceBackend(&m_instance);
-    SetPopupWindows(&m_popups);
-    SetHyperLinks(&m_links);
-    SetChildProcesses(&m_children);
-    SetFileWatchService(&m_fileWatch);
-    SetHelpWindows(&m_help);
-}
+#include "platform/PlatformServices.h"
 
-CQtShellServices::~CQtShellServices()
+void CQtShellServices::AddTo(PlatformServices& services)
 {
-    SetChildProcesses(nullptr);
-    SetFileWatchService(nullptr);
-    SetHelpWindows(nullptr);
-    SetHyperLinks(nullptr);
-    SetPopupWindows(nullptr);
-    SetInstanceBackend(nullptr);
-    SetProcessServices(nullptr);
+    services.pProcess = &m_process;
+    services.pInstance = &m_instance;
+    services.pPopupWindows = &m_popups;
+    services.pHyperLinks = &m_links;
+    services.pChildProcesses = &m_children;
+    services.pFileWatch = &m_fileWatch;
+    services.pHelpWindows = &m_help;
 }

@@ -1,8 +1,9 @@
 #pragma once
 // The Qt backends of the process services, the single-instance service, pop-up windows,
-// dialog links, help windows and file watching, installed together for the lifetime of the
-// object (the program's entry makes one after its QApplication).
+// dialog links, help windows and file watching, made together (the program's entry makes one
+// after its QApplication) and handed to the services set with AddTo.
 
+#include "platform/PlatformServices.h"
 #include "platform/qt/QtChildProcess.h"
 #include "platform/qt/QtFileWatch.h"
 #include "platform/qt/QtHelpWindow.h"
@@ -14,10 +15,12 @@
 class CQtShellServices
 {
 public:
-    CQtShellServices();
-    ~CQtShellServices();
+    CQtShellServices() = default;
     CQtShellServices(const CQtShellServices&) = delete;
     CQtShellServices& operator=(const CQtShellServices&) = delete;
+
+    // Names each of these services in `services`.
+    void AddTo(PlatformServices& services);
 
 private:
     CQtProcessServices m_process;

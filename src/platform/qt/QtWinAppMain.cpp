@@ -6,14 +6,9 @@
 
 #include <QApplication>
 
-#include "framework/Dialog.h"
 #include "framework/Frame.h"
-#include "framework/Print.h"
 #include "framework/WinApp.h"
-#include "platform/CommonDialogs.h"
-#include "platform/Graphics.h"
-#include "platform/MsgBox.h"
-#include "platform/PopupMenu.h"
+#include "platform/PlatformServices.h"
 #include "platform/qt/QtClipboard.h"
 #include "platform/qt/QtCommonDialogs.h"
 #include "platform/qt/QtDialog.h"
@@ -38,24 +33,31 @@ int AfxWinMain(int& argc, char** argv)
     QApplication qtApp(qtArgc, argv);
     CQtShellServices shellServices;
     CQtGraphics graphics;
-    SetGraphics(&graphics);
     InstallQtKeyState();
     CQtMessageBoxes boxes;
-    SetMessageBoxes(&boxes);
     CQtCommonDialogs commonDialogs;
-    SetCommonDialogs(&commonDialogs);
     CQtDialogs dialogs;
-    SetDialogBackend(&dialogs);
     CQtPopupMenus popupMenus;
-    SetPopupMenus(&popupMenus);
     CQtPrintSystem printSystem;
-    SetPrintSystem(&printSystem);
     CQtWindowSystem windowSystem;
     CQtClipboard clipboard;
     CQtDragDrop dragDrop;
-    CQtIdleHook idle;
     CQtEndSignalWatch endSignals;
-    SetEndSignalWatch(&endSignals);
+    PlatformServices services;
+    shellServices.AddTo(services);
+    services.pGraphics = &graphics;
+    services.pMessageBoxes = &boxes;
+    services.pCommonDialogs = &commonDialogs;
+    services.pDialogs = &dialogs;
+    services.pPopupMenus = &popupMenus;
+    services.pPrintSystem = &printSystem;
+    services.pWindowSystem = &windowSystem;
+    services.pClipboard = &clipboard;
+    services.pDragDrop = &dragDrop;
+    services.pEndSignalWatch = &endSignals;
+    // Taken out again before any of them goes.
+    const CServicesScope installed(services);
+    CQtIdleHook idle;
 
     int result = 1;
     if (CWinApp* app = AfxGetApp())
@@ -80,13 +82,6 @@ int AfxWinMain(int& argc, char** argv)
             app->m_pMainWnd->DestroyWindow();
         RunDeferred();
     }
-    SetEndSignalWatch(nullptr);
-    SetPrintSystem(nullptr);
-    SetPopupMenus(nullptr);
-    SetDialogBackend(nullptr);
-    SetCommonDialogs(nullptr);
-    SetMessageBoxes(nullptr);
     SetKeyStateSource(nullptr);
-    SetGraphics(nullptr);
     return result;
 }

@@ -8,15 +8,15 @@
 #include <QWidget>
 
 #include "framework/WinApp.h"
+#include "platform/PlatformServices.h"
 #include "platform/Profile.h"
 #include "platform/qt/QtKeys.h"
 #include "platform/qt/QtMainFrame.h"
 #include "platform/qt/QtProfile.h"
 #include "platform/qt/QtViewHost.h"
 
-CQtWindowSystem::CQtWindowSystem() : m_pPrevious(WindowSystem())
+CQtWindowSystem::CQtWindowSystem()
 {
-    SetWindowSystem(this);
     // The program ends when the application says so, not when its last window closes.
     QApplication::setQuitOnLastWindowClosed(false);
     qApp->installEventFilter(this);
@@ -28,10 +28,14 @@ CQtWindowSystem::~CQtWindowSystem()
         qApp->removeEventFilter(this);
     if (m_bWaitCursor)
         QApplication::restoreOverrideCursor();
-    if (m_pProfile && Profile() == m_pProfile.get())
-        SetProfile(nullptr);
-    if (WindowSystem() == this)
-        SetWindowSystem(m_pPrevious);
+    // Nothing may reach this object or its profile once it is gone.
+    PlatformServices services = Services();
+    if (services.pWindowSystem == this)
+        services.pWindowSystem = nullptr;
+    if (m_pProfile && services.pProfile == m_pProfile.get())
+        services.pProfile = nullptr;
+    if (services != Services())
+        InstallServices(services);
 }
 
 std::unique_ptr<IFrameHost> CQtWindowSystem::CreateFrameHost(CFrameWnd* frame,
@@ -70,7 +74,9 @@ void CQtWindowSystem::OpenProfile(const std::string& company, const std::string&
     if (Profile())
         return;
     m_pProfile = std::make_unique<CQtProfile>();
-    SetProfile(m_pProfile.get());
+    PlatformServices services = Services();
+    services.pProfile = m_pProfile.get();
+    InstallServices(services);
 }
 
 void CQtWindowSystem::SetWaitCursor(bool bWait)

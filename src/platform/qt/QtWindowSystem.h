@@ -17,7 +17,8 @@ class IProfile;
 class CQtWindowSystem final : public QObject, public IWindowSystem
 {
 public:
-    // Needs the QApplication. Installs itself (SetWindowSystem) and the input filter.
+    // Needs the QApplication. Installs the input filter; the caller installs the object in
+    // the services set.
     CQtWindowSystem();
     ~CQtWindowSystem() override;
 
@@ -36,7 +37,6 @@ protected:
 private:
     bool IsFirstDelivery(QObject* watched, QEvent* event);
 
-    IWindowSystem* m_pPrevious = nullptr;
     std::unique_ptr<IProfile> m_pProfile;
     bool m_bWaitCursor = false;
     bool m_bDeferredPosted = false;

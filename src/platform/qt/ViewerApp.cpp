@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include "framework/View.h"
+#include "platform/PlatformServices.h"
 #include "platform/qt/QtGraphics.h"
 #include "platform/qt/QtKeys.h"
 #include "platform/qt/QtViewHost.h"
@@ -11,7 +12,9 @@ int RunViewerApp(int& argc, char** argv, ViewerViewFactory makeView, int width, 
 {
     QApplication app(argc, argv);
     CQtGraphics graphics;
-    SetGraphics(&graphics);
+    PlatformServices services;
+    services.pGraphics = &graphics;
+    const CServicesScope installed(services);
     InstallQtKeyState();
 
     int result = 1;
@@ -32,6 +35,5 @@ int RunViewerApp(int& argc, char** argv, ViewerViewFactory makeView, int width, 
     }
     view.reset();
     SetKeyStateSource(nullptr);
-    SetGraphics(nullptr);
     return result;
 }

@@ -18,9 +18,7 @@
 #include "QtTestApp.h"
 #include "framework/Idle.h"
 #include "framework/RecentFileList.h"
-#include "platform/headless/HeadlessCommonDialogs.h"
-#include "platform/headless/HeadlessMsgBox.h"
-#include "platform/headless/HeadlessProfile.h"
+#include "platform/headless/HeadlessServices.h"
 #include "platform/qt/QtMainFrame.h"
 #include "platform/qt/QtMdiArea.h"
 #include "platform/qt/QtMdiChild.h"
@@ -84,30 +82,20 @@ class DocViewQtTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        EnsureQtApp();
-        SetProfile(&m_profile);
-        SetMessageBoxes(&m_boxes);
-        SetCommonDialogs(&m_dialogs);
-        m_pSystem = std::make_unique<CQtWindowSystem>();
         m_pFrame = StartTestProgram(m_app);
         ASSERT_NE(m_pFrame, nullptr);
         m_pWindow = dynamic_cast<CQtMainWindow*>(m_pFrame->GetFrameHost());
         ASSERT_NE(m_pWindow, nullptr);
     }
 
-    void TearDown() override
-    {
-        StopTestProgram(m_app);
-        m_pSystem.reset();
-        SetCommonDialogs(nullptr);
-        SetMessageBoxes(nullptr);
-        SetProfile(nullptr);
-    }
+    void TearDown() override { StopTestProgram(m_app); }
 
-    CMemoryProfile m_profile;
-    CScriptedMessageBoxes m_boxes;
-    CScriptedCommonDialogs m_dialogs;
-    std::unique_ptr<CQtWindowSystem> m_pSystem;
+    CQtAppReady m_qt;
+    CQtWindowSystem m_system;
+    CHeadlessServicesScope m_services{WithQtGraphics({.pWindowSystem = &m_system})};
+    CMemoryProfile& m_profile = m_services.Profile();
+    CScriptedMessageBoxes& m_boxes = m_services.Boxes();
+    CScriptedCommonDialogs& m_dialogs = m_services.CommonDialogs();
     CFilteringApp m_app;
     CTestMainFrame* m_pFrame = nullptr;
     CQtMainWindow* m_pWindow = nullptr;

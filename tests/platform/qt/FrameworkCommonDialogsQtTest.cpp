@@ -1,8 +1,10 @@
 // File and font dialogs on Qt.
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QFontDatabase>
 #include <QFontDialog>
 #include <QFontInfo>
@@ -12,6 +14,7 @@
 
 #include "ModalQtTestUtil.h"
 #include "QtTestApp.h"
+#include "platform/PlatformServices.h"
 #include "platform/qt/QtCommonDialogs.h"
 #include "platform/qt/QtGraphics.h"
 
@@ -29,14 +32,10 @@ TEST(QtFileDialog, NameFilters)
 
 struct QtFileDialogFixture : ::testing::Test
 {
+    CQtAppReady qt;
     CQtCommonDialogs dialogs;
+    CServicesScope installed{WithQtGraphics({.pCommonDialogs = &dialogs})};
     QTemporaryDir dir;
-    void SetUp() override
-    {
-        EnsureQtApp();
-        SetCommonDialogs(&dialogs);
-    }
-    void TearDown() override { SetCommonDialogs(nullptr); }
     std::string Path(const char* name) const
     {
         return QFile::encodeName(QDir(dir.path()).filePath(name)).toStdString();
@@ -59,8 +58,7 @@ TEST_F(QtFileDialogFixture, OpenChoosesAnExistingFile)
             selectedFilter = d->selectedNameFilter();
             directory = d->directory().absolutePath();
             title = d->windowTitle();
-            d->selectFile(QString::fromStdString(Path("script.pl")));
-            static_cast<QDialog*>(d)->accept(); // QFileDialog hides it
+            ChooseFile(d, QString::fromStdString(Path("script.pl")));
         });
     ASSERT_EQ(dlg.DoModal(), IDOK);
     EXPECT_EQ(dlg.GetPathName(), Path("script.pl"));
@@ -131,11 +129,49 @@ TEST_F(QtFileDialogFixture, CancelChoosesNothing)
     EXPECT_EQ(dlg.GetPathName(), "");
 }
 
+// Qt's own type lookup reads the first bytes of each file listed: on a file such as
+// /proc/kmsg that read never ends, and the dialog hangs. The dialog here tells a type by the
+// name alone, so a script without an extension is just a file.
+TEST_F(QtFileDialogFixture, TellsTypesByTheNameAlone)
+{
+    {
+        QFile script(QString::fromStdString(Path("script")));
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write("#!/usr/bin/perl\nprint 1;\n");
+    }
+    CFileDialog dlg(true, nullptr, nullptr, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST, kPerlFilter);
+    dlg.m_strInitialDir = dir.path().toStdString();
+    QString type;
+    bool nameOnly = false;
+    WhenModal<QFileDialog>(
+        [&](QFileDialog* d)
+        {
+            nameOnly = dynamic_cast<CQtNameOnlyIconProvider*>(d->iconProvider()) != nullptr;
+            d->selectNameFilter(d->nameFilters().value(1)); // All Files: the script is listed
+            auto* model = d->findChild<QFileSystemModel*>();
+            ASSERT_NE(model, nullptr);
+            QElapsedTimer clock;
+            clock.start();
+            while (type.isEmpty() && clock.elapsed() < 5000)
+            {
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+                const QModelIndex at = model->index(QString::fromStdString(Path("script")));
+                type = model->data(at.siblingAtColumn(2)).toString();
+            }
+            d->reject();
+        });
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    EXPECT_TRUE(nameOnly);
+    EXPECT_EQ(type, "File"); // "Perl script" would need its first line
+}
+
 TEST(QtFontDialog, OpensOnTheFontAndAnswersALogFont)
 {
     EnsureQtApp();
     CQtCommonDialogs dialogs;
-    SetCommonDialogs(&dialogs);
+    PlatformServices mine = Services();
+    mine.pCommonDialogs = &dialogs;
+    const CServicesScope installed(mine);
     LOGFONT docFont;
     docFont.lfHeight = 10;
     docFont.lfWeight = FW_NORMAL;
@@ -190,7 +226,6 @@ TEST(QtFontDialog, OpensOnTheFontAndAnswersALogFont)
 
     WhenModal<QFontDialog>([&](QFontDialog* d) { d->reject(); });
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);
-    SetCommonDialogs(nullptr);
 }
 
 TEST(QtFontDialog, AnObliqueChoiceIsItalicAndTheDialogReopensOnIt)
@@ -200,7 +235,9 @@ TEST(QtFontDialog, AnObliqueChoiceIsItalicAndTheDialogReopensOnIt)
     if (!QFontDatabase::styles(family).contains("Oblique"))
         GTEST_SKIP() << "no DejaVu Sans Mono Oblique";
     CQtCommonDialogs dialogs;
-    SetCommonDialogs(&dialogs);
+    PlatformServices mine = Services();
+    mine.pCommonDialogs = &dialogs;
+    const CServicesScope installed(mine);
     LOGFONT lf;
     lf.lfHeight = 10;
     lf.SetFaceName("DejaVu Sans Mono");
@@ -237,6 +274,5 @@ TEST(QtFontDialog, AnObliqueChoiceIsItalicAndTheDialogReopensOnIt)
     EXPECT_EQ(again.DoModal(), IDCANCEL);
     EXPECT_TRUE(bItalic);
     EXPECT_TRUE(shownStyles.contains("Oblique")) << shownStyles.join(",").toStdString();
-    SetCommonDialogs(nullptr);
 }
 } // namespace

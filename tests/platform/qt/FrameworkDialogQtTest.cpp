@@ -8,68 +8,14 @@
 #include <QRadioButton>
 #include <QValidator>
 
+#include "../../TestHarness.h"
 #include "ModalQtTestUtil.h"
 #include "QtTestApp.h"
-#include "platform/headless/HeadlessMsgBox.h"
+#include "platform/headless/HeadlessServices.h"
 #include "platform/qt/QtDialog.h"
 
 namespace
 {
-class CLineDialog : public CDialog
-{
-public:
-    CLineDialog() : CDialog(130) {}
-    UINT m_nLine = 1;
-
-protected:
-    void DoDataExchange(CDataExchange* pDX) override
-    {
-        DDX_Text(pDX, 1000, m_nLine);
-        DDV_MinMaxUInt(pDX, m_nLine, 1, 65500);
-    }
-};
-
-class CStyleDialog : public CDialog
-{
-public:
-    CStyleDialog() : CDialog(121) {}
-    int m_nStyle = -1;
-
-protected:
-    void DoDataExchange(CDataExchange* pDX) override { DDX_Radio(pDX, 1008, m_nStyle); }
-};
-
-class CSearchDialog : public CDialog
-{
-public:
-    CSearchDialog() : CDialog(8601) {}
-    int m_nDirection = 1;
-    int m_bMatchCase = 0;
-    std::string m_strFindWhat;
-    bool m_bWholeWord = false;
-
-protected:
-    bool OnInitDialog() override
-    {
-        CDialog::OnInitDialog();
-        EnableControl(IDOK, !m_strFindWhat.empty());
-        return true;
-    }
-    void DoDataExchange(CDataExchange* pDX) override
-    {
-        DDX_Radio(pDX, 8611, m_nDirection);
-        DDX_Check(pDX, 8604, m_bMatchCase);
-        DDX_Text(pDX, 8605, m_strFindWhat);
-        DDX_Check(pDX, 8603, m_bWholeWord);
-    }
-    void OnChangeFindWhat() { EnableControl(IDOK, !GetDlgItemText(8605).empty()); }
-    DECLARE_MESSAGE_MAP()
-};
-
-BEGIN_MESSAGE_MAP(CSearchDialog, CDialog)
-ON_EN_CHANGE(8605, OnChangeFindWhat)
-END_MESSAGE_MAP()
-
 template <class T> T* Control(QWidget* dlg, int id)
 {
     T* w = dlg->findChild<T*>(QStringLiteral("control_%1").arg(id));
@@ -79,19 +25,10 @@ template <class T> T* Control(QWidget* dlg, int id)
 
 struct QtDialogFixture : ::testing::Test
 {
+    CQtAppReady qt;
     CQtDialogs dialogs;
-    CScriptedMessageBoxes boxes;
-    void SetUp() override
-    {
-        EnsureQtApp();
-        SetDialogBackend(&dialogs);
-        SetMessageBoxes(&boxes);
-    }
-    void TearDown() override
-    {
-        SetDialogBackend(nullptr);
-        SetMessageBoxes(nullptr);
-    }
+    CHeadlessServicesScope services{WithQtGraphics({.pDialogs = &dialogs})};
+    CScriptedMessageBoxes& boxes = services.Boxes();
 };
 
 TEST_F(QtDialogFixture, ControlsArePlacedInDialogUnitsOfTheTemplateFont)

@@ -7,6 +7,7 @@
 #include "ModalQtTestUtil.h"
 #include "QtTestApp.h"
 #include "framework/MessageBoxBatch.h"
+#include "platform/PlatformServices.h"
 #include "platform/qt/QtMsgBox.h"
 
 namespace
@@ -25,7 +26,9 @@ TEST(QtMsgBox, ShowsAndAnswers)
 {
     EnsureQtApp();
     CQtMessageBoxes boxes;
-    SetMessageBoxes(&boxes);
+    PlatformServices mine = Services();
+    mine.pMessageBoxes = &boxes;
+    const CServicesScope installed(mine);
     const Case cases[] = {
         {MB_OK, QMessageBox::Ok, QMessageBox::NoIcon, QMessageBox::Ok, QMessageBox::Ok, IDOK},
         {MB_OK | MB_ICONSTOP, QMessageBox::Ok, QMessageBox::Critical, QMessageBox::NoButton,
@@ -72,14 +75,15 @@ TEST(QtMsgBox, ShowsAndAnswers)
         EXPECT_EQ(icon, c.icon);
         EXPECT_EQ(def, c.defaultButton);
     }
-    SetMessageBoxes(nullptr);
 }
 
 TEST(QtMsgBox, BytesShowThroughTheCodePage)
 {
     EnsureQtApp();
     CQtMessageBoxes boxes;
-    SetMessageBoxes(&boxes);
+    PlatformServices mine = Services();
+    mine.pMessageBoxes = &boxes;
+    const CServicesScope installed(mine);
     QString text;
     WhenModal<QMessageBox>(
         [&](QMessageBox* box)
@@ -89,7 +93,6 @@ TEST(QtMsgBox, BytesShowThroughTheCodePage)
         });
     EXPECT_EQ(AfxMessageBox("caf\xE9 \x80", MB_OK), IDOK);
     EXPECT_EQ(text, QString::fromUtf8("café €"));
-    SetMessageBoxes(nullptr);
 }
 } // namespace
 
@@ -98,7 +101,9 @@ TEST(QtMsgBox, TheKeyboardGoesBackToWhereItWasWhenTheBoxCloses)
 {
     EnsureQtApp();
     CQtMessageBoxes boxes;
-    SetMessageBoxes(&boxes);
+    PlatformServices mine = Services();
+    mine.pMessageBoxes = &boxes;
+    const CServicesScope installed(mine);
     QWidget window;
     auto* field = new QLineEdit(&window);
     window.show();
@@ -117,5 +122,4 @@ TEST(QtMsgBox, TheKeyboardGoesBackToWhereItWasWhenTheBoxCloses)
     QApplication::processEvents();
     EXPECT_EQ(QApplication::activeWindow(), &window);
     EXPECT_EQ(QApplication::focusWidget(), field);
-    SetMessageBoxes(nullptr);
 }

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "QtTestApp.h"
+#include "platform/PlatformServices.h"
 #include "platform/qt/QtProfile.h"
 
 namespace
@@ -32,13 +33,14 @@ struct QtProfileFixture : ::testing::Test
         SettingsDir();
         CQtProfile().Settings().clear();
     }
-    void TearDown() override { SetProfile(nullptr); }
 };
 
 TEST_F(QtProfileFixture, LivesInTheNativeFileOfKestrinTarnel)
 {
     CQtProfile profile;
-    SetProfile(&profile);
+    PlatformServices mine = Services();
+    mine.pProfile = &profile;
+    const CServicesScope installed(mine);
     ASSERT_TRUE(WriteProfileInt("Settings", "TabStops", 8));
     const QString file = profile.Settings().fileName();
     EXPECT_TRUE(file.startsWith(SettingsDir())) << file.toStdString();
@@ -51,11 +53,12 @@ TEST_F(QtProfileFixture, SectionsAreGroupPaths)
 {
     {
         CQtProfile profile;
-        SetProfile(&profile);
+        PlatformServices mine = Services();
+        mine.pProfile = &profile;
+        const CServicesScope installed(mine);
         ASSERT_TRUE(WriteProfileString("Editor\\Find", "FindWhat", "print"));
         ASSERT_TRUE(WriteProfileInt("Editor\\PageSetup", "LeftMargin", -250));
         ASSERT_TRUE(WriteProfileString("ControlBars\\State", "Bars", "1"));
-        SetProfile(nullptr);
     }
     QSettings raw(QSettings::NativeFormat, QSettings::UserScope, "Kestrin", "Tarnel");
     EXPECT_EQ(raw.value("Editor/Find/FindWhat").toString(), "print");
@@ -68,7 +71,9 @@ TEST_F(QtProfileFixture, SectionsAreGroupPaths)
     raw.setValue("Settings/TabStops", 6);
     raw.sync();
     CQtProfile again;
-    SetProfile(&again);
+    PlatformServices mine = Services();
+    mine.pProfile = &again;
+    const CServicesScope installed(mine);
     EXPECT_EQ(GetProfileInt("Settings", "TabStops", 4), 6);
     EXPECT_EQ(GetProfileString("Editor/Find", "FindWhat"), "print");
     EXPECT_EQ(GetProfileInt("Editor\\PageSetup", "LeftMargin", 0), -250);
@@ -93,13 +98,16 @@ TEST_F(QtProfileFixture, EveryByteSurvivesTheFile)
     };
     {
         CQtProfile profile;
-        SetProfile(&profile);
+        PlatformServices mine = Services();
+        mine.pProfile = &profile;
+        const CServicesScope installed(mine);
         for (std::size_t i = 0; i < std::size(texts); ++i)
             ASSERT_TRUE(WriteProfileString("Editor\\Replace", "V" + std::to_string(i), texts[i]));
-        SetProfile(nullptr);
     }
     CQtProfile reread;
-    SetProfile(&reread);
+    PlatformServices mine = Services();
+    mine.pProfile = &reread;
+    const CServicesScope installed(mine);
     for (std::size_t i = 0; i < std::size(texts); ++i)
     {
         SCOPED_TRACE(i);

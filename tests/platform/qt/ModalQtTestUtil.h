@@ -7,15 +7,37 @@
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
+// Rejects `window` should it still be up 10 s from now.
+inline void GiveUpOnModal(QWidget* window)
+{
+    const QPointer<QWidget> watched(window);
+    QTimer::singleShot(10000,
+                       [watched]
+                       {
+                           if (!watched || !watched->isVisible())
+                               return;
+                           ADD_FAILURE() << "the modal window stayed up after the test acted on it";
+                           if (auto* d = qobject_cast<QDialog*>(watched.data()))
+                               d->done(QDialog::Rejected);
+                           else
+                               watched->close();
+                       });
+}
+
 // Once the active modal widget is a T other than `outer`, calls act on it. Polls every
-// 10 ms for 5 s at most; then rejects every open dialog so the call under test returns.
+// 10 ms for 5 s at most; then rejects every open dialog so the call under test returns. A
+// window that the action meant to close but that is still up 10 s later fails the test and
+// is rejected too (a dialog that did not take what the test gave it).
 template <class T> void WhenModal(std::function<void(T*)> act, QWidget* outer = nullptr)
 {
     auto* timer = new QTimer;
@@ -31,6 +53,7 @@ template <class T> void WhenModal(std::function<void(T*)> act, QWidget* outer = 
                              timer->deleteLater();
                              delete clock;
                              act(found);
+                             GiveUpOnModal(found);
                              return;
                          }
                          if (clock->elapsed() < 5000)
@@ -44,6 +67,25 @@ template <class T> void WhenModal(std::function<void(T*)> act, QWidget* outer = 
                                  d->done(QDialog::Rejected);
                      });
     timer->start(10);
+}
+
+// Chooses `path` in a file dialog as the user does: its folder, the name typed into the name
+// field, then Open or Save. (QFileDialog::selectFile leaves the field alone while it has the
+// keyboard, which it has or not depending on what the tests before left active.)
+inline void ChooseFile(QFileDialog* dialog, const QString& path)
+{
+    const QFileInfo info(path);
+    dialog->setDirectory(info.absolutePath());
+    if (auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+        edit->setText(info.fileName());
+    else
+        dialog->selectFile(path);
+    static_cast<QDialog*>(dialog)->accept(); // QFileDialog hides it
+    if (dialog->isVisible())
+    {
+        ADD_FAILURE() << "the file dialog did not take " << path.toStdString();
+        dialog->reject();
+    }
 }
 
 // Types text as a user would: replaces the selection (all of it) key by key.

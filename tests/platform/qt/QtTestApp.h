@@ -6,7 +6,7 @@
 
 #include <QApplication>
 
-#include "platform/Graphics.h"
+#include "platform/PlatformServices.h"
 #include "platform/qt/QtGraphics.h"
 #include "platform/qt/QtKeys.h"
 
@@ -22,6 +22,22 @@ inline void EnsureQtApp()
     }();
     (void)s_pApp;
     static CQtGraphics s_graphics;
-    SetGraphics(&s_graphics);
+    PlatformServices services = Services();
+    services.pGraphics = &s_graphics;
+    InstallServices(services);
     InstallQtKeyState();
 }
+
+// Qt's graphics over `others`: for a set whose remaining entries are headless twins.
+inline PlatformServices WithQtGraphics(PlatformServices others = PlatformServices())
+{
+    EnsureQtApp();
+    others.pGraphics = Services().pGraphics;
+    return others;
+}
+
+// The first member of a fixture: the QApplication is there before any Qt member is made.
+struct CQtAppReady
+{
+    CQtAppReady() { EnsureQtApp(); }
+};

@@ -40,6 +40,7 @@
 #include "app/SingleInstanceApp.h"
 #include "app/SplashWindow.h"
 #include "os/VersionInfo.h"
+#include "platform/PlatformServices.h"
 #include "platform/qt/QtDialog.h"
 #include "platform/qt/QtShellServices.h"
 #include "platform/qt/QtWindowSystem.h"
@@ -310,8 +311,10 @@ TEST_F(QtInstanceTest, SecondApplicationHandsItsFilesToTheFirst)
 {
     CQtProcessServices process;
     CQtInstanceBackend backend(Folder());
-    SetProcessServices(&process);
-    SetInstanceBackend(&backend);
+    PlatformServices mine = Services();
+    mine.pProcess = &process;
+    mine.pInstance = &backend;
+    const CServicesScope installed(mine);
     {
         CRecordingApp first;
         ASSERT_TRUE(first.RegisterInstance(111));
@@ -328,8 +331,6 @@ TEST_F(QtInstanceTest, SecondApplicationHandsItsFilesToTheFirst)
         EXPECT_EQ(first.m_received[0].m_aFiles,
                   (std::vector<std::string>{cwd + "/relative/s.pl", "/abs/t.pm"}));
     }
-    SetInstanceBackend(nullptr);
-    SetProcessServices(nullptr);
 }
 
 TEST(QtProcess, ProgramFileResourcesVersionAndDesktop)
@@ -377,7 +378,10 @@ TEST(QtSplash, PictureCentredFramelessAndGoneAtTheFirstClick)
     EnsureQtApp();
     CQtWindowSystem windowSystem; // offers every click to the application first
     CQtPopupWindows popups;
-    SetPopupWindows(&popups);
+    PlatformServices mine = Services();
+    mine.pWindowSystem = &windowSystem;
+    mine.pPopupWindows = &popups;
+    const CServicesScope installed(mine);
     CSplashApp app;
     CSplashWindow::EnableSplash(true);
     CSplashWindow::ShowSplash(nullptr);
@@ -415,7 +419,6 @@ TEST(QtSplash, PictureCentredFramelessAndGoneAtTheFirstClick)
     EXPECT_EQ(CSplashWindow::GetSplash(), nullptr);
     EXPECT_EQ(other.text(), QString());
     CSplashWindow::EnableSplash(false);
-    SetPopupWindows(nullptr);
 }
 
 TEST(QtAbout, VersionAndLinksThatOpenWithTheDesktop)
@@ -423,7 +426,10 @@ TEST(QtAbout, VersionAndLinksThatOpenWithTheDesktop)
     EnsureQtApp();
     CQtShellServices services;
     CQtDialogs dialogs;
-    SetDialogBackend(&dialogs);
+    PlatformServices mine = Services();
+    services.AddTo(mine);
+    mine.pDialogs = &dialogs;
+    const CServicesScope installed(mine);
     CUrlCatcher catcher({QStringLiteral("https"), QStringLiteral("mailto")});
     bool inspected = false;
     WhenModal<QDialog>(
@@ -453,7 +459,6 @@ TEST(QtAbout, VersionAndLinksThatOpenWithTheDesktop)
             dlg->done(QDialog::Accepted);
         });
     ShowAboutBox();
-    SetDialogBackend(nullptr);
     EXPECT_TRUE(inspected);
     ASSERT_EQ(catcher.m_urls.size(), 2u);
     EXPECT_EQ(catcher.m_urls[0], QUrl(QString::fromLatin1(kProductWebPage)));
