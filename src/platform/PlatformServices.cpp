@@ -16,3 +16,11 @@ PlatformServices InstallServices(const PlatformServices& services)
     s_services = services;
     return previous;
 }
+
+void WithdrawWindowSystem(const IWindowSystem* system, const IProfile* profile)
+{
+    if (s_services.pWindowSystem == system)
+        s_services.pWindowSystem = nullptr;
+    if (profile && s_services.pProfile == profile)
+        s_services.pProfile = nullptr;
+}

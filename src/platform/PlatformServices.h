@@ -53,6 +53,10 @@ const PlatformServices& Services();
 // back.
 PlatformServices InstallServices(const PlatformServices& services);
 
+// Takes a window system that goes, and the profile it owns (may be null), out of the set in
+// use, so that nothing reaches them once they are gone.
+void WithdrawWindowSystem(const IWindowSystem* system, const IProfile* profile);
+
 // Installs a set for the lifetime of the object, then puts back the set it found.
 class CServicesScope
 {

@@ -2,9 +2,11 @@
 // Helpers shared by the text buffer tests: a buffer filled from lines, a view that records
 // what it is told, and a scratch folder.
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -110,6 +112,18 @@ public:
 private:
     std::string m_path;
 };
+
+// The first seed of a random test: the clock's, or TARNEL_SEED to repeat a failed run. Said on
+// the output so that a failure can be repeated.
+inline unsigned RandomSeedBase()
+{
+    unsigned base =
+        static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count());
+    if (const char* s = std::getenv("TARNEL_SEED"))
+        base = static_cast<unsigned>(std::strtoul(s, nullptr, 10));
+    std::cout << "seed " << base << " (set TARNEL_SEED to repeat)\n";
+    return base;
+}
 
 inline void WriteBytes(const std::string& path, const std::string& bytes)
 {

@@ -272,11 +272,7 @@ private:
 
 TEST(TextBufferModel, RandomEditsUndoAndRedoMatchTheModel)
 {
-    unsigned base =
-        static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count());
-    if (const char* s = std::getenv("TARNEL_SEED"))
-        base = static_cast<unsigned>(std::strtoul(s, nullptr, 10));
-    std::cout << "seed " << base << " (set TARNEL_SEED to repeat)\n";
+    const unsigned base = RandomSeedBase();
     CScratchFolder dir;
     for (unsigned run = 0; run < 40; ++run)
     {

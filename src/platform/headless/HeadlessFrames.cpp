@@ -513,13 +513,7 @@ CHeadlessWindowSystem::~CHeadlessWindowSystem()
     for (CHeadlessFrameHost* frame : m_frames)
         frame->m_pSystem = nullptr;
     // Nothing may reach this object or its profile once it is gone.
-    PlatformServices services = Services();
-    if (services.pWindowSystem == this)
-        services.pWindowSystem = nullptr;
-    if (m_pProfile && services.pProfile == m_pProfile.get())
-        services.pProfile = nullptr;
-    if (services != Services())
-        InstallServices(services);
+    WithdrawWindowSystem(this, m_pProfile.get());
 }
 
 std::unique_ptr<IFrameHost> CHeadlessWindowSystem::CreateFrameHost(CFrameWnd* frame,

@@ -29,13 +29,7 @@ CQtWindowSystem::~CQtWindowSystem()
     if (m_bWaitCursor)
         QApplication::restoreOverrideCursor();
     // Nothing may reach this object or its profile once it is gone.
-    PlatformServices services = Services();
-    if (services.pWindowSystem == this)
-        services.pWindowSystem = nullptr;
-    if (m_pProfile && services.pProfile == m_pProfile.get())
-        services.pProfile = nullptr;
-    if (services != Services())
-        InstallServices(services);
+    WithdrawWindowSystem(this, m_pProfile.get());
 }
 
 std::unique_ptr<IFrameHost> CQtWindowSystem::CreateFrameHost(CFrameWnd* frame,
