@@ -225,6 +225,9 @@ public:
     CFrameWnd* GetActiveFrame() override;
     void BuildMenu(CMenu& menu) override;
     void OnUpdateFrameTitle(bool bAddToTitle) override;
+    // Every child's caption too: a document's state that no call reports (Read Only) shows
+    // in its windows, tabs and the window list as it does in this frame's title.
+    void OnIdleUpdateCmdUI() override;
     void DestroyWindow() override;
 
     // Called by the child frames and the host.
