@@ -451,8 +451,43 @@ void CFrameWnd::GetMessageString(UINT id, std::string& message) const
 
 void CFrameWnd::SetMessageText(const std::string& text)
 {
+    CFrameWnd* top = GetTopLevelFrame();
+    if (top && top != this)
+        return top->SetMessageText(text);
+    if (m_bPassingMessage)
+    {
+        m_bPassingMessage = false;
+        KillTimer(AFX_IDT_PASSING_MESSAGE);
+    }
     if (CStatusBar* bar = GetMessageBar())
         bar->SetPaneText(0, text);
+}
+
+void CFrameWnd::SetPassingMessageText(const std::string& text)
+{
+    CFrameWnd* top = GetTopLevelFrame();
+    if (top && top != this)
+        return top->SetPassingMessageText(text);
+    SetMessageText(text);
+    m_bPassingMessage = true;
+    SetTimer(AFX_IDT_PASSING_MESSAGE, kPassingMessageMs);
+}
+
+void CFrameWnd::EndPassingMessage()
+{
+    CFrameWnd* top = GetTopLevelFrame();
+    if (top && top != this)
+        return top->EndPassingMessage();
+    if (m_bPassingMessage)
+        SetMessageText(AFX_IDS_IDLEMESSAGE);
+}
+
+void CFrameWnd::OnTimer(UINT id)
+{
+    if (id == AFX_IDT_PASSING_MESSAGE)
+        EndPassingMessage();
+    else
+        CWnd::OnTimer(id);
 }
 
 void CFrameWnd::SetMessageText(UINT id)

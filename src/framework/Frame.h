@@ -51,6 +51,9 @@ constexpr UINT AFX_IDM_FIRST_MDICHILD = 0xFF00;
 constexpr int kMaxWindowListItems = 9;
 
 constexpr UINT AFX_IDS_IDLEMESSAGE = 57345;
+// The frame's timer that ends a passing notice in the message pane, and how long it shows.
+constexpr UINT AFX_IDT_PASSING_MESSAGE = 0xE001;
+constexpr UINT kPassingMessageMs = 5000;
 
 // Toggle key codes the key indicators read (GetKeyState's low bit: toggled on).
 constexpr int VK_CAPITAL = 0x14;
@@ -141,6 +144,11 @@ public:
     virtual void GetMessageString(UINT id, std::string& message) const;
     void SetMessageText(const std::string& text);
     void SetMessageText(UINT id);
+    // A notice that goes by itself: the idle text comes back at the next key press or after
+    // kPassingMessageMs, unless another text has replaced it by then.
+    void SetPassingMessageText(const std::string& text);
+    void EndPassingMessage();
+    void OnTimer(UINT id) override;
     CStatusBar* GetMessageBar() const;
 
     // Bars.
@@ -178,6 +186,7 @@ protected:
     std::vector<CControlBar*> m_listControlBars;
     std::vector<std::unique_ptr<CView>> m_views; // views made by CreateView
     UINT m_nIDTracking = 0;
+    bool m_bPassingMessage = false; // the message pane shows a notice that goes by itself
     std::string m_strShownTitle;
     bool m_bDestroying = false;
     bool m_bMenuShown = false;
@@ -216,6 +225,9 @@ public:
     CFrameWnd* GetActiveFrame() override;
     void BuildMenu(CMenu& menu) override;
     void OnUpdateFrameTitle(bool bAddToTitle) override;
+    // Every child's caption too: a document's state that no call reports (Read Only) shows
+    // in its windows, tabs and the window list as it does in this frame's title.
+    void OnIdleUpdateCmdUI() override;
     void DestroyWindow() override;
 
     // Called by the child frames and the host.

@@ -226,6 +226,14 @@ void CMDIFrameWnd::OnUpdateFrameTitle(bool bAddToTitle)
         SetWindowText(title);
 }
 
+void CMDIFrameWnd::OnIdleUpdateCmdUI()
+{
+    const std::vector<CMDIChildWnd*> children = m_children;
+    for (CMDIChildWnd* child : children)
+        child->OnUpdateFrameTitle(true);
+    CFrameWnd::OnIdleUpdateCmdUI();
+}
+
 void CMDIFrameWnd::AddChild(CMDIChildWnd* child)
 {
     if (!child || std::find(m_children.begin(), m_children.end(), child) != m_children.end())
@@ -468,7 +476,12 @@ void CMDIChildWnd::OnUpdateFrameTitle(bool bAddToTitle)
     (void)bAddToTitle;
     const std::string caption = GetDocumentCaption();
     if (caption != m_strShownTitle || !m_pFrameHost)
+    {
         SetWindowText(caption);
+        // The window list shows the captions.
+        if (m_pMDIFrame)
+            m_pMDIFrame->RecalcMenu();
+    }
     if (m_pMDIFrame && m_pMDIFrame->MDIGetActive() == this)
         m_pMDIFrame->OnUpdateFrameTitle(true);
 }

@@ -62,6 +62,10 @@ CFrameWnd* AfxGetMainWnd()
 
 bool AfxPreTranslateMessage(CWnd* target, MSG& msg)
 {
+    // Every key press passes here first: a passing notice ends with it.
+    if (msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN)
+        if (CFrameWnd* main = AfxGetMainWnd())
+            main->EndPassingMessage();
     if (s_pApp && s_pApp->PreTranslateMessage(msg))
         return true;
     return target && target->PreTranslateMessage(msg);

@@ -132,7 +132,7 @@ void CPerlDoc::CheckFileOnDisk()
     {
         if (ReloadFromDisk())
             if (CFrameWnd* main = AfxGetMainWnd())
-                main->SetMessageText(FormatResourceString(IDS_FILE_RELOADED, m_strTitle));
+                main->SetPassingMessageText(FormatResourceString(IDS_FILE_RELOADED, m_strTitle));
     }
     else if (AskAboutFile(FormatResourceString(IDS_FILE_CHANGED_ASK, m_strPathName),
                           MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES)

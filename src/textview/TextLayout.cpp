@@ -310,6 +310,11 @@ int AppendCells(const CCharStep& step, const char* chars, int count, int startCo
     return column;
 }
 
+int PixelOffset(std::int64_t cells, int cellSize)
+{
+    return static_cast<int>(std::clamp<std::int64_t>(cells * cellSize, -FarPixels, FarPixels));
+}
+
 int MarginImageOfFlags(std::uint32_t flags)
 {
     for (int digit = 1; digit <= 9; ++digit)

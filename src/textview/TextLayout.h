@@ -57,6 +57,12 @@ void AppendExpanded(const CCharStep& step, const char* chars, int count, int sta
 int AppendCells(const CCharStep& step, const char* chars, int count, int startColumn, int tabWidth,
                 std::u32string& text, std::vector<int>& cells, int maxColumns = 0x7FFFFFFF);
 
+// Pixels from a screen position to a point `cells` columns or rows away, held to +-2^30: a
+// position far outside the window stays far outside, on its own side, and adding a window's
+// size to it cannot overflow.
+constexpr int FarPixels = 1 << 30;
+int PixelOffset(std::int64_t cells, int cellSize);
+
 // The margin image for a line's flags: digit bookmarks 1..9 give 3..11, 0 gives 12, the plain
 // bookmark 13; -1 for none.
 int MarginImageOfFlags(std::uint32_t flags);

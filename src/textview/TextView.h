@@ -372,11 +372,12 @@ protected:
     virtual void OnTextReloaded(const ChangeContext& change);
     // Moves the caret, anchor and selection ends to the start of the character each lies in.
     void SnapCaretAndSelection();
-    // The two inner steps of DrawLine.
-    void DrawStretchWithSelection(CDC* dc, const CRect& row, CPoint& origin, int& column,
+    // The two inner steps of DrawLine. `originX` is where column 0 of the line lies, in 64
+    // bits: far into a huge line it is billions of pixels left of the row.
+    void DrawStretchWithSelection(CDC* dc, const CRect& row, std::int64_t& originX, int& column,
                                   const char* chars, int offset, int count, int line);
-    void DrawStretch(CDC* dc, const CRect& row, CPoint& origin, int& column, const char* chars,
-                     int offset, int count);
+    void DrawStretch(CDC* dc, const CRect& row, std::int64_t& originX, int& column,
+                     const char* chars, int offset, int count);
 
     void DrawBracketMarks(CDC* dc, const CRect& row, int line);
     // Per character of the line, 1 where it is code; kept for the last line asked.

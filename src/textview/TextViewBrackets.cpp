@@ -6,7 +6,10 @@
 #include "textview/TextView.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+
+#include "textview/TextLayout.h"
 
 namespace
 {
@@ -229,7 +232,9 @@ void CTextView::DrawBracketMarks(CDC* dc, const CRect& row, int line)
     {
         if (pos.y != line || pos.x < 0 || pos.x >= GetLineLength(line))
             return;
-        const int x = row.left + (ColumnOfChar(line, pos.x) - m_nLeftColumn) * columnWidth;
+        const int x =
+            row.left +
+            PixelOffset(std::int64_t{ColumnOfChar(line, pos.x)} - m_nLeftColumn, columnWidth);
         if (x + columnWidth <= row.left || x >= row.right)
             return;
         // A selected bracket keeps the selection's colours.

@@ -3,6 +3,8 @@
 #include "textview/TextView.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 
 #include "platform/Graphics.h"
 #include "textview/TextLayout.h"
@@ -187,19 +189,26 @@ int CTextView::CharAtColumn(int line, int column)
 CPoint CTextView::TextPosToPoint(TextPos pos)
 {
     CPoint pt;
-    pt.y = (pos.y - m_nFirstVisibleLine) * GetRowHeight();
-    pt.x = (ColumnOfChar(pos.y, pos.x) - m_nLeftColumn) * GetColumnWidth() + TextAreaLeft();
+    pt.y = PixelOffset(std::int64_t{pos.y} - m_nFirstVisibleLine, GetRowHeight());
+    pt.x = PixelOffset(std::int64_t{ColumnOfChar(pos.y, pos.x)} - m_nLeftColumn, GetColumnWidth()) +
+           TextAreaLeft();
     return pt;
 }
 
 TextPos CTextView::PointToTextPos(CPoint pt)
 {
-    int line = m_nFirstVisibleLine + pt.y / GetRowHeight();
-    line = std::max(std::min(line, GetLineCount() - 1), 0);
-    const int column = std::max(m_nLeftColumn + (pt.x - TextAreaLeft()) / GetColumnWidth(), 0);
-    return TextPos(CharUnderColumn(GetCharStep(), GetLineChars(line), GetLineLength(line), column,
-                                   m_nTabWidth),
-                   line);
+    // In 64 bits: near the largest line or column the sum passes what an int holds.
+    const std::int64_t line = std::max<std::int64_t>(
+        std::min<std::int64_t>(std::int64_t{m_nFirstVisibleLine} + pt.y / GetRowHeight(),
+                               GetLineCount() - 1),
+        0);
+    const int column = static_cast<int>(std::clamp<std::int64_t>(
+        std::int64_t{m_nLeftColumn} + (std::int64_t{pt.x} - TextAreaLeft()) / GetColumnWidth(), 0,
+        INT_MAX));
+    const int row = static_cast<int>(line);
+    return TextPos(
+        CharUnderColumn(GetCharStep(), GetLineChars(row), GetLineLength(row), column, m_nTabWidth),
+        row);
 }
 
 void CTextView::RoundToCellCentre(CPoint& pt)

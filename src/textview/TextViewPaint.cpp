@@ -160,7 +160,7 @@ void CTextView::DrawLine(CDC* dc, const CRect& row, int line)
         m_pRuns[runCount++] = TextBlock{colored, ColorNormalText};
     const TextBlock* runs = m_pRuns.get();
 
-    CPoint origin(row.left - columnWidth * m_nLeftColumn, row.top);
+    std::int64_t originX = row.left - std::int64_t{columnWidth} * m_nLeftColumn;
     int column = 0;
     dc->SetBkColor(back);
     const bool lineTextColor = text != 0xFFFFFFFF;
@@ -176,7 +176,7 @@ void CTextView::DrawLine(CDC* dc, const CRect& row, int line)
         const int start = std::clamp(runs[i].start, 0, length);
         return step.IsUtf8() ? step.Snap(chars, length, start) : start;
     };
-    for (int i = -1; i < runCount && origin.x < row.right; ++i)
+    for (int i = -1; i < runCount && originX < row.right; ++i)
     {
         const int color = i < 0 ? ColorNormalText : runs[i].color;
         const int offset = i < 0 ? 0 : runStart(i);
@@ -184,11 +184,11 @@ void CTextView::DrawLine(CDC* dc, const CRect& row, int line)
         if (!lineTextColor)
             dc->SetTextColor(GetSchemeColor(color));
         dc->SelectFont(GetFontVariant(IsItalicColor(color), IsBoldColor(color)));
-        DrawStretchWithSelection(dc, row, origin, column, chars, offset, end - offset, line);
+        DrawStretchWithSelection(dc, row, originX, column, chars, offset, end - offset, line);
     }
 
     CRect r = row;
-    r.left = std::max(row.left, origin.x);
+    r.left = static_cast<int>(std::clamp<std::int64_t>(originX, row.left, row.right));
     if (r.IsRectEmpty())
         return;
     if (sel && IsInOrderedSelection(length, line))
@@ -201,14 +201,15 @@ void CTextView::DrawLine(CDC* dc, const CRect& row, int line)
         dc->FillSolidRect(r, tail);
 }
 
-void CTextView::DrawStretchWithSelection(CDC* dc, const CRect& row, CPoint& origin, int& column,
-                                         const char* chars, int offset, int count, int line)
+void CTextView::DrawStretchWithSelection(CDC* dc, const CRect& row, std::int64_t& originX,
+                                         int& column, const char* chars, int offset, int count,
+                                         int line)
 {
     if (count < 1)
         return;
     if (!(m_bHasFocus || m_bShowSelectionUnfocused))
     {
-        DrawStretch(dc, row, origin, column, chars, offset, count);
+        DrawStretch(dc, row, originX, column, chars, offset, count);
         return;
     }
     auto charsBefore = [&](TextPos pos)
@@ -222,20 +223,20 @@ void CTextView::DrawStretchWithSelection(CDC* dc, const CRect& row, CPoint& orig
     const int before = charsBefore(m_posOrderedStart);
     const int upto = charsBefore(m_posOrderedEnd);
     if (before > 0)
-        DrawStretch(dc, row, origin, column, chars, offset, before);
+        DrawStretch(dc, row, originX, column, chars, offset, before);
     if (before < upto)
     {
         const COLORREF oldBack = dc->SetBkColor(GetSchemeColor(ColorSelBackground));
         const COLORREF oldText = dc->SetTextColor(GetSchemeColor(ColorSelText));
-        DrawStretch(dc, row, origin, column, chars, offset + before, upto - before);
+        DrawStretch(dc, row, originX, column, chars, offset + before, upto - before);
         dc->SetBkColor(oldBack);
         dc->SetTextColor(oldText);
     }
     if (upto < count)
-        DrawStretch(dc, row, origin, column, chars, offset + upto, count - upto);
+        DrawStretch(dc, row, originX, column, chars, offset + upto, count - upto);
 }
 
-void CTextView::DrawStretch(CDC* dc, const CRect& row, CPoint& origin, int& column,
+void CTextView::DrawStretch(CDC* dc, const CRect& row, std::int64_t& originX, int& column,
                             const char* chars, int offset, int count)
 {
     if (count <= 0)
@@ -243,7 +244,7 @@ void CTextView::DrawStretch(CDC* dc, const CRect& row, CPoint& origin, int& colu
     const int columnWidth = GetColumnWidth();
     // Right of the row nothing more is drawn, and nothing needs its column: the rest of a
     // huge line is not walked.
-    if (origin.x >= row.right)
+    if (originX >= row.right)
         return;
     // Only what lies between the edges is output, with the partly visible characters: a
     // stretch scrolled far to the left starts at its first character still in view. `column`
@@ -252,10 +253,12 @@ void CTextView::DrawStretch(CDC* dc, const CRect& row, CPoint& origin, int& colu
     const CCharStep step = GetCharStep();
     int first = 0;
     int firstColumn = column;
-    if (origin.x < row.left)
+    if (originX < row.left)
         first = FirstCharReaching(step, chars + offset, count, column, m_nTabWidth,
-                                  column + (row.left - origin.x) / width, firstColumn);
-    const std::int64_t rightEdge = column + (std::int64_t(row.right) - origin.x) / width + 1;
+                                  static_cast<int>(std::min<std::int64_t>(
+                                      column + (row.left - originX) / width, INT_MAX)),
+                                  firstColumn);
+    const std::int64_t rightEdge = column + (row.right - originX) / width + 1;
     const int endColumn =
         ColumnAfter(step, chars + offset + first, count - first, firstColumn, m_nTabWidth,
                     static_cast<int>(std::min<std::int64_t>(rightEdge, INT_MAX)));
@@ -263,25 +266,26 @@ void CTextView::DrawStretch(CDC* dc, const CRect& row, CPoint& origin, int& colu
     if (first < count && step.IsUtf8())
     {
         // Each character in its own cells, wide ones in two, marks over their base.
-        const int x = origin.x + (firstColumn - column) * columnWidth;
+        // The first character shown starts at most one tab left of the row.
+        const int x = static_cast<int>(originX + std::int64_t{firstColumn - column} * columnWidth);
         const int shown = std::min(endColumn - firstColumn, (row.right - x) / width + 1);
         m_strCells.clear();
         m_nCells.clear();
         const int covered = AppendCells(step, chars + offset + first, count - first, firstColumn,
                                         m_nTabWidth, m_strCells, m_nCells, shown);
-        dc->ExtTextOutCells(x, origin.y, ETO_CLIPPED, &row, m_strCells.data(), m_nCells.data(),
+        dc->ExtTextOutCells(x, row.top, ETO_CLIPPED, &row, m_strCells.data(), m_nCells.data(),
                             static_cast<int>(m_strCells.size()), covered);
     }
     else if (first < count)
     {
-        const int x = origin.x + (firstColumn - column) * columnWidth;
+        const int x = static_cast<int>(originX + std::int64_t{firstColumn - column} * columnWidth);
         const int shown = std::min(endColumn - firstColumn, (row.right - x) / width + 1);
         m_strStretch.clear();
         AppendExpanded(chars + offset + first, count - first, firstColumn, m_nTabWidth,
                        m_strStretch, shown);
-        dc->ExtTextOut(x, origin.y, ETO_CLIPPED, &row, m_strStretch.data(),
+        dc->ExtTextOut(x, row.top, ETO_CLIPPED, &row, m_strStretch.data(),
                        static_cast<int>(m_strStretch.size()));
     }
-    origin.x += displayLength * columnWidth;
+    originX += std::int64_t{displayLength} * columnWidth;
     column = endColumn;
 }

@@ -13,7 +13,7 @@ void CTextView::ScrollVertTo(int topLine, BOOL updateScrollBar)
         return;
     const int d = m_nFirstVisibleLine - topLine;
     m_nFirstVisibleLine = topLine;
-    ScrollWindow(0, d * GetRowHeight());
+    ScrollWindow(0, PixelOffset(d, GetRowHeight()));
     UpdateWindow();
     if (updateScrollBar)
         UpdateVertScrollBar(true);
@@ -28,7 +28,7 @@ void CTextView::ScrollHorzTo(int leftColumn, BOOL updateScrollBar)
     // The margin and the line numbers stay where they are: only the text area moves.
     CRect rc = GetClientRect();
     rc.left += TextAreaLeft();
-    ScrollWindow(d * GetColumnWidth(), 0, &rc, &rc);
+    ScrollWindow(PixelOffset(d, GetColumnWidth()), 0, &rc, &rc);
     UpdateWindow();
     if (updateScrollBar)
         UpdateHorzScrollBar(true);

@@ -3,6 +3,8 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+
 #include "../textbuffer/BufferTestSupport.h"
 #include "EditorAppHarness.h"
 #include "framework/View.h"
@@ -43,6 +45,10 @@ TEST_F(ReadOnlyTest, CheckedRefusesEditsAndTheTitleSaysSo)
     RunIdle();
     EXPECT_EQ(ReadOnlyCheck(), 1);
     EXPECT_EQ(Host()->GetWindowText(), "Tarnel - plain.pl [Read Only]");
+    // The document's own window and tab, and the Window menu's list, say so too.
+    EXPECT_EQ(Host()->ActiveChild()->GetWindowText(), "plain.pl [Read Only]");
+    const std::vector<std::string> windows = Host()->PopupTexts("&Window");
+    EXPECT_NE(std::find(windows.begin(), windows.end(), "1 plain.pl [Read Only]"), windows.end());
     EXPECT_FALSE(Insert("x"));
     EXPECT_FALSE(Doc()->IsModified());
 
@@ -50,6 +56,7 @@ TEST_F(ReadOnlyTest, CheckedRefusesEditsAndTheTitleSaysSo)
     RunIdle();
     EXPECT_EQ(ReadOnlyCheck(), 0);
     EXPECT_EQ(Host()->GetWindowText(), "Tarnel - plain.pl");
+    EXPECT_EQ(Host()->ActiveChild()->GetWindowText(), "plain.pl");
     EXPECT_TRUE(Insert("x"));
     RunIdle();
     EXPECT_EQ(Host()->GetWindowText(), "Tarnel - plain.pl *");
@@ -70,6 +77,7 @@ TEST_F(ReadOnlyTest, UnwritableFileOpensCheckedAndSaveGoesToSaveAs)
         EXPECT_EQ(ReadOnlyCheck(), 1);
         RunIdle();
         EXPECT_EQ(Host()->GetWindowText(), "Tarnel - locked.pl [Read Only]");
+        EXPECT_EQ(Host()->ActiveChild()->GetWindowText(), "locked.pl [Read Only]");
 
         // Made editable anyway: the edit is taken, and Save asks where to put it.
         ASSERT_TRUE(Host()->ChooseMenuCommand("&Edit", ID_READ_ONLY));

@@ -145,6 +145,42 @@ TEST_F(PerlDocDiskTest, ChangeReplaceAndRemoveOfModifiedAndUnmodifiedDocuments)
     }
 }
 
+TEST_F(PerlDocDiskTest, TheReloadedNoticeGoesAtTheNextKeyOrAfterAFewSeconds)
+{
+    const std::string path = WriteFile("notice.pl", "print 1;\n");
+    ASSERT_NE(OpenDoc(path), nullptr);
+    std::string idle;
+    ASSERT_TRUE(LoadResourceString(AFX_IDS_IDLEMESSAGE, idle));
+    int length = 1;
+    auto reload = [&]
+    {
+        m_pFrame->SetMessageText(idle);
+        ChangeOnDisk(path, DiskChange::Rewrite,
+                     std::string(static_cast<std::size_t>(++length), 'x'));
+        EXPECT_EQ(m_watch.Get().Trigger(path), 1);
+        EXPECT_NE(m_pHost->PaneText(0).find("reloaded"), std::string::npos);
+    };
+
+    reload();
+    ASSERT_EQ(m_pHost->m_timers.count(AFX_IDT_PASSING_MESSAGE), 1u);
+    EXPECT_GE(m_pHost->m_timers[AFX_IDT_PASSING_MESSAGE], 2000u);
+    m_pHost->FireTimer(AFX_IDT_PASSING_MESSAGE);
+    EXPECT_EQ(m_pHost->PaneText(0), idle);
+    EXPECT_EQ(m_pHost->m_timers.count(AFX_IDT_PASSING_MESSAGE), 0u);
+
+    reload();
+    m_pHost->PressKey(VK_RIGHT);
+    EXPECT_EQ(m_pHost->PaneText(0), idle);
+    EXPECT_EQ(m_pHost->m_timers.count(AFX_IDT_PASSING_MESSAGE), 0u);
+
+    // A text shown since stays: only the notice itself goes.
+    reload();
+    m_pFrame->SetMessageText("Working");
+    m_pHost->FireTimer(AFX_IDT_PASSING_MESSAGE);
+    m_pHost->PressKey(VK_RIGHT);
+    EXPECT_EQ(m_pHost->PaneText(0), "Working");
+}
+
 TEST_F(PerlDocDiskTest, OwnSavesRaiseNothingAndFollowTheNewName)
 {
     const std::string path = WriteFile("own.pl", "print 1;\n");

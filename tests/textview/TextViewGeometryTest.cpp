@@ -1,5 +1,7 @@
 #include "textview/TextView.h"
 
+#include <climits>
+
 #include <gtest/gtest.h>
 
 #include "ViewHarness.h"
@@ -187,4 +189,42 @@ TEST(TextViewGeometry, WithoutABufferTheViewShowsOneEmptyLine)
     EXPECT_EQ(h.view.GetLongestLineColumns(), 0);
     EXPECT_EQ(h.view.PointToTextPos(CPoint(300, 300)), TextPos(0, 0));
     EXPECT_EQ(h.view.GetLineEndCookie(0), 0u);
+}
+
+TEST(TextViewGeometry, PixelsOfColumnsPastTheIntRangeStayFarAway)
+{
+    // 20 tabs of 2^24 columns put "abc" at column 335,544,320: 8 px each is past 2^31 px.
+    CViewHarness<> h(std::string(20, '\t') + "abc");
+    h.view.SetTabWidth(1 << 24);
+    const int a = 20 << 24;
+    ASSERT_EQ(h.view.ColumnOfChar(0, 20), a);
+    EXPECT_GT(h.view.TextPosToPoint(TextPos(20, 0)).x, 640);
+    h.view.m_nLeftColumn = a;
+    EXPECT_EQ(h.view.TextPosToPoint(TextPos(21, 0)).x, 28);
+    EXPECT_LT(h.view.TextPosToPoint(TextPos(0, 0)).x, 0);
+    EXPECT_EQ(h.view.PointToTextPos(CPoint(29, 0)), TextPos(21, 0));
+
+    // Scrolling that far moves the pixels out of the window, in the right direction.
+    h.view.m_nLeftColumn = 0;
+    h.view.ScrollHorzTo(a, false);
+    h.view.ScrollHorzTo(0, false);
+    ASSERT_EQ(h.host.m_scrolls.size(), 2u);
+    EXPECT_LT(h.host.m_scrolls[0].dx, -640);
+    EXPECT_GT(h.host.m_scrolls[1].dx, 640);
+
+    // A caret that far right of the view stays right of it.
+    h.host.Focus(true);
+    h.view.m_posCaret = TextPos(20, 0);
+    h.view.RefreshCaret();
+    EXPECT_GT(h.host.m_caret.Pos().x, 640);
+}
+
+TEST(TextViewGeometry, AClickNearTheLargestColumnLandsInTheLastTab)
+{
+    // 128 tabs of 2^24 columns reach past the largest int, where counting stops: every
+    // column from there on lies in the last tab, not at the line start.
+    CViewHarness<> h(std::string(128, '\t'));
+    h.view.SetTabWidth(1 << 24);
+    h.view.m_nLeftColumn = INT_MAX - 10;
+    EXPECT_EQ(h.view.PointToTextPos(CPoint(600, 0)), TextPos(127, 0));
 }

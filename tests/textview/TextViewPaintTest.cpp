@@ -420,3 +420,14 @@ TEST(TextViewPaint, LineNumbersSitBetweenTheMarginAndTheText)
     EXPECT_EQ(h.view.TextAreaLeft(), 20);
     EXPECT_EQ(h.view.GetVisibleColumns(), (200 - 20) / 8);
 }
+
+TEST(TextViewPaint, TextPastTwoBillionPixelsIsDrawnWhereItIsScrolledTo)
+{
+    // 20 tabs of 2^24 columns put "abc" at column 335,544,320: 8 px each is past 2^31 px.
+    CViewHarness<> h(std::string(20, '\t') + "abc");
+    h.view.SetTabWidth(1 << 24);
+    h.view.m_nLeftColumn = (20 << 24) - 2;
+    EXPECT_EQ(CellText(Cells(h.DrawLine(0), 6)), "  abc ");
+    h.view.m_nLeftColumn = (20 << 24) + 1;
+    EXPECT_EQ(CellText(Cells(h.DrawLine(0), 3)), "bc ");
+}
