@@ -157,7 +157,7 @@ TEST_F(PerlDocDiskTest, TheReloadedNoticeGoesAtTheNextKeyOrAfterAFewSeconds)
         m_pFrame->SetMessageText(idle);
         ChangeOnDisk(path, DiskChange::Rewrite,
                      std::string(static_cast<std::size_t>(++length), 'x'));
-        EXPECT_EQ(m_watch.Get().Trigger(path), 1);
+        EXPECT_EQ(m_services.FileWatch().Trigger(path), 1);
         EXPECT_NE(m_pHost->PaneText(0).find("reloaded"), std::string::npos);
     };
 
