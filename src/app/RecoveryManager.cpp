@@ -183,15 +183,27 @@ void CRecoveryManager::OfferRecovery(CWinApp* app)
 {
     if (!m_store.IsOpen() || !app)
         return;
-    for (const RecoveryEntry& entry : m_store.FindOrphans())
+    const std::vector<RecoveryEntry> entries = m_store.FindOrphans();
+    // What was passed over is told once: a line of the first offer, or a box of its own.
+    std::string skipped;
+    for (const std::string& path : m_store.Skipped())
+        skipped += (skipped.empty() ? "" : ", ") + path;
+    if (!skipped.empty())
+        skipped = FormatResourceString(IDS_RECOVER_SKIPPED, skipped);
+    if (entries.empty() && !skipped.empty())
+        AfxMessageBox(skipped, MB_OK | MB_ICONEXCLAMATION);
+    for (const RecoveryEntry& entry : entries)
     {
         const std::string name = entry.m_strPath.empty() ? entry.m_strTitle : entry.m_strPath;
         char when[64] = "";
         const std::time_t t = static_cast<std::time_t>(entry.m_nWrittenAt);
         if (std::tm local; localtime_r(&t, &local))
             std::strftime(when, sizeof when, "%Y-%m-%d %H:%M", &local);
-        const int answer = AfxMessageBox(FormatResourceString(IDS_RECOVER_ASK, name, when),
-                                         MB_YESNOCANCEL | MB_ICONQUESTION);
+        std::string ask = FormatResourceString(IDS_RECOVER_ASK, name, when);
+        if (!skipped.empty())
+            ask += "\n\n" + skipped;
+        skipped.clear();
+        const int answer = AfxMessageBox(ask, MB_YESNOCANCEL | MB_ICONQUESTION);
         if (answer == IDYES)
         {
             if (!Recover(app, entry))

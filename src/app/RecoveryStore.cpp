@@ -27,6 +27,7 @@ namespace
 {
 constexpr const char* kInfoMagic = "TARNEL-RECOVERY 1\n";
 constexpr const char* kLockName = "lock";
+constexpr std::size_t kMaxInfoBytes = 1 << 20;
 
 void AppendField(std::string& out, const char* key, const std::string& value)
 {
@@ -96,11 +97,13 @@ bool ParseInfo(const std::string& in, RecoveryEntry& entry)
 // A lock file opened and locked without waiting; -1 when another process holds it.
 int TryLock(const std::string& path, bool bCreate)
 {
-    const int fd =
-        ::open(path.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC | (bCreate ? O_CREAT : 0), 0600);
+    const int fd = ::open(
+        path.c_str(),
+        O_RDWR | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC | (bCreate ? O_CREAT : 0), 0600);
     if (fd < 0)
         return -1;
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0)
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || ::flock(fd, LOCK_EX | LOCK_NB) != 0)
     {
         ::close(fd);
         return -1;
@@ -434,12 +437,25 @@ std::vector<RecoveryEntry> CRecoveryStore::FindOrphans()
             RecoveryEntry entry;
             entry.m_strFolder = folder;
             entry.m_nSerial = std::atoi(name.substr(0, dot).c_str());
-            std::string info;
-            struct stat st;
-            if (entry.m_nSerial <= 0 || !ReadSmallFile(entry.InfoPath(), info, 1 << 20) ||
-                !ParseInfo(info, entry) || ::lstat(entry.TextPath().c_str(), &st) != 0 ||
-                !S_ISREG(st.st_mode))
+            if (entry.m_nSerial <= 0)
                 continue;
+            // Anything but a plain file of a sane size is passed over without being opened
+            // for long, and named to the user.
+            std::string info;
+            if (!ReadSmallFile(entry.InfoPath(), info, kMaxInfoBytes))
+            {
+                if (errno != ENOENT)
+                    PassOver(entry.InfoPath(), entry.InfoPath());
+                continue;
+            }
+            struct stat st;
+            if (!ParseInfo(info, entry) || ::lstat(entry.TextPath().c_str(), &st) != 0)
+                continue;
+            if (!S_ISREG(st.st_mode))
+            {
+                PassOver(entry.InfoPath(), entry.TextPath());
+                continue;
+            }
             entries.push_back(entry);
         }
         ::closedir(dir);
@@ -478,11 +494,17 @@ void CRecoveryStore::Discard(const RecoveryEntry& entry)
     ::unlink(entry.TextPath().c_str());
 }
 
+void CRecoveryStore::PassOver(const std::string& info, const std::string& what)
+{
+    m_passedOver.insert(info);
+    m_skipped.push_back(what);
+}
+
 void CRecoveryStore::ReleaseOrphans()
 {
     for (const auto& [folder, lock] : m_orphans)
     {
-        // Nothing left to offer: the folder goes, its lock last.
+        // Nothing left that could be offered: the folder goes, its lock last.
         bool bEmpty = true;
         if (DIR* dir = ::opendir(folder.c_str()))
         {
@@ -490,7 +512,8 @@ void CRecoveryStore::ReleaseOrphans()
             {
                 const std::string name = e->d_name;
                 if (name != "." && name != ".." && name != kLockName &&
-                    name.find(".info") != std::string::npos)
+                    name.find(".info") != std::string::npos &&
+                    !m_passedOver.count(folder + "/" + name))
                     bEmpty = false;
             }
             ::closedir(dir);
@@ -500,4 +523,6 @@ void CRecoveryStore::ReleaseOrphans()
         ::close(lock);
     }
     m_orphans.clear();
+    m_passedOver.clear();
+    m_skipped.clear();
 }

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -84,7 +85,10 @@ public:
     // The copy becomes this run's copy `serial` (it was recovered into a document).
     bool Adopt(const RecoveryEntry& entry, int serial);
     static void Discard(const RecoveryEntry& entry);
-    // Unlocks the runs FindOrphans took; a folder left empty goes.
+    // The files FindOrphans passed over (a FIFO, a link, a file too large where a copy's
+    // files belong), by path; they go with their folder.
+    const std::vector<std::string>& Skipped() const { return m_skipped; }
+    // Unlocks the runs FindOrphans took; a folder left with nothing to offer goes.
     void ReleaseOrphans();
 
 private:
@@ -92,6 +96,7 @@ private:
     class CFileQueue;
     std::string InfoPath(int serial) const;
     std::string NewTextName(int serial);
+    void PassOver(const std::string& info, const std::string& what);
 
     std::string m_strRoot;
     std::string m_strFolder;
@@ -101,4 +106,6 @@ private:
     std::map<int, std::string> m_texts; // serial -> the text its info names
     std::unique_ptr<CFileQueue> m_pQueue;
     std::vector<std::pair<std::string, int>> m_orphans; // folder, lock held for this run
+    std::set<std::string> m_passedOver;                 // infos never to be offered
+    std::vector<std::string> m_skipped;
 };

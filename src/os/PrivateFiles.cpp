@@ -1,6 +1,7 @@
 #include "os/PrivateFiles.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <vector>
 
@@ -50,9 +51,32 @@ bool WriteFileAtomically(const std::string& path, const std::string& bytes)
     return false;
 }
 
+int OpenPlainFile(const std::string& path, std::size_t maxBytes)
+{
+    // Non-blocking: a FIFO put in a file's place must not hold the caller up in open().
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    struct stat st;
+    const int err = ::fstat(fd, &st) != 0                               ? errno
+                    : !S_ISREG(st.st_mode)                              ? ENOTSUP
+                    : static_cast<std::uint64_t>(st.st_size) > maxBytes ? EFBIG
+                                                                        : 0;
+    if (err != 0)
+    {
+        ::close(fd);
+        errno = err;
+        return -1;
+    }
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0)
+        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    return fd;
+}
+
 bool ReadSmallFile(const std::string& path, std::string& out, std::size_t maxBytes)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    const int fd = OpenPlainFile(path, maxBytes);
     if (fd < 0)
         return false;
     out.clear();
@@ -68,7 +92,7 @@ bool ReadSmallFile(const std::string& path, std::string& out, std::size_t maxByt
             return n == 0;
         }
         out.append(block, static_cast<std::size_t>(n));
-        if (out.size() > maxBytes)
+        if (out.size() > maxBytes) // grown since it was looked at
         {
             ::close(fd);
             return false;

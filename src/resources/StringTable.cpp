@@ -51,6 +51,7 @@ constexpr StringEntry kStrings[] = {
     {9211, "Tarnel did not end properly last time. Unsaved changes to %s were kept (%s).\n\nYes "
            "opens them to be saved, No discards them, Cancel asks again next time."},
     {9212, "The unsaved changes to %s could not be read. They are kept for the next start."},
+    {IDS_RECOVER_SKIPPED, "Skipped, not being plain files of a sane size: %s"},
     {IDS_READ_ONLY_MARK, "[Read Only]"},
     {IDS_TOOL_RUNNING, "Running %s ..."},
     {IDS_TOOL_MISSING, "%s is not installed. Install the Debian package %s."},

@@ -50,3 +50,5 @@ constexpr unsigned IDS_FILE_RELOAD_FAILED = 9205;
 // %s: when the copy was written.
 constexpr unsigned IDS_RECOVER_ASK = 9211;
 constexpr unsigned IDS_RECOVER_FAILED = 9212; // %s: the path
+// Files in the recovery folder that were not read. %s: their paths.
+constexpr unsigned IDS_RECOVER_SKIPPED = 9213;

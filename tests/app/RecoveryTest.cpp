@@ -8,8 +8,12 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <iterator>
+#include <sstream>
+#include <thread>
 
 #include "EditorAppHarness.h"
 #include "app/RecoveryStore.h"
@@ -314,6 +318,81 @@ TEST_F(RecoveryTest, ARunningTarnelsCopiesAreLeftAlone)
     m_boxes.QueueAnswer(IDNO);
     ASSERT_TRUE(Start({}));
     EXPECT_EQ(m_boxes.Shown().size(), 1u);
+}
+
+// A FIFO, a link or an oversized file where a copy's files belong never holds up the start:
+// it is passed over, named once in the offer, and the good copies beside it still come.
+TEST_F(RecoveryTest, FilesThatAreNotPlainCopiesAreSkippedWithoutWaitingAndNamed)
+{
+    const std::string path = WriteFile("s.pl", "1;\n");
+    ASSERT_TRUE(StartQuick({path}));
+    Type(PerlDocAt(path), 0, 0, "#");
+    RunTimer();
+    const auto copies = CopiesUnder(Root());
+    ASSERT_EQ(copies.size(), 1u);
+    Crash();
+    const fs::path run = copies[0].parent_path();
+    const fs::path fifo = run / "7.info";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    fs::create_symlink(copies[0], run / "8.info");
+    {
+        std::ofstream big(run / "9.info");
+        big << "TARNEL-RECOVERY 1\n";
+    }
+    fs::resize_file(run / "9.info", 64u << 20);
+    // Its info is sound, its text is a FIFO.
+    std::ofstream(run / "6.info") << "TARNEL-RECOVERY 1\npath 0\n\ntitle 1\nx\nstyle 1\n0\n"
+                                     "written 1\n5\ntext 5\n6.fif\n";
+    ASSERT_EQ(::mkfifo((run / "6.fif").c_str(), 0600), 0);
+
+    // A start blocked on the FIFO is found out (and let go) by opening its other end.
+    std::atomic<bool> bStarted{false};
+    std::atomic<bool> bHung{false};
+    std::thread watchdog(
+        [&]
+        {
+            for (int i = 0; i < 300 && !bStarted; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            while (!bStarted)
+                for (const fs::path& f : {fifo, run / "6.fif"})
+                    if (const int fd = ::open(f.c_str(), O_WRONLY | O_NONBLOCK); fd >= 0)
+                    {
+                        bHung = true;
+                        ::close(fd);
+                    }
+        });
+    m_boxes.QueueAnswer(IDNO);
+    const bool bOk = Start({});
+    bStarted = true;
+    watchdog.join();
+    ASSERT_TRUE(bOk);
+    EXPECT_FALSE(bHung);
+    ASSERT_EQ(m_boxes.Shown().size(), 1u);
+    const std::string& offer = m_boxes.Shown()[0].text;
+    EXPECT_NE(offer.find(path), std::string::npos);
+    std::vector<std::string> naming; // the offer's lines that name a skipped file
+    std::istringstream lines(offer);
+    for (std::string line; std::getline(lines, line);)
+        if (line.find(".info") != std::string::npos || line.find(".fif") != std::string::npos)
+            naming.push_back(line);
+    ASSERT_EQ(naming.size(), 1u) << offer;
+    for (const char* name : {"6.fif", "7.info", "8.info", "9.info"})
+        EXPECT_NE(naming[0].find(name), std::string::npos) << name << " in " << offer;
+    Stop();
+    // Nothing there could ever be offered: the dead run's folder is gone.
+    EXPECT_FALSE(fs::exists(run));
+
+    // Only such a file: it is named in a box of its own, once.
+    fs::create_directories(Root() / "dead");
+    ASSERT_EQ(::mkfifo((Root() / "dead" / "1.info").c_str(), 0600), 0);
+    m_boxes.Clear();
+    ASSERT_TRUE(Start({}));
+    ASSERT_EQ(m_boxes.Shown().size(), 1u);
+    EXPECT_NE(m_boxes.Shown()[0].text.find("1.info"), std::string::npos);
+    Stop();
+    ASSERT_TRUE(Start({}));
+    EXPECT_EQ(m_boxes.Shown().size(), 1u);
+    EXPECT_FALSE(fs::exists(Root() / "dead"));
 }
 
 TEST(RecoveryStore, AnUnreadableInfoIsNeverOfferedAndNoFolderMeansNoCopies)
