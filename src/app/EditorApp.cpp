@@ -52,9 +52,11 @@ bool CEditorApp::InitInstance()
         return false;
     }
     m_pMainWnd = pMainFrame;
-    // Without a recovery folder the program still runs; nothing is kept then.
-    if (!m_recovery.Start(DefaultRecoveryFolder(), pMainFrame))
-        std::fputs("Tarnel: no folder for copies of unsaved work; none are kept.\n", stderr);
+    // Without a recovery folder the program still runs; nothing is kept then, and the user
+    // is told once the window shows.
+    CFolderProblem recoveryProblem;
+    const bool bRecovery =
+        m_recovery.Start(DefaultRecoveryFolder(&recoveryProblem), pMainFrame, &recoveryProblem);
 
     pMainFrame->DragAcceptFiles();
     EnableShellOpen();
@@ -70,6 +72,8 @@ bool CEditorApp::InitInstance()
 
     pMainFrame->ShowWindow(m_nCmdShow);
     pMainFrame->UpdateWindow();
+    if (!bRecovery)
+        CRecoveryManager::ReportRefusedFolder(recoveryProblem);
     m_recovery.OfferRecovery(this);
     return true;
 }

@@ -1,10 +1,13 @@
 #include "app/RecoveryManager.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 
 #include "framework/DocTemplate.h"
+#include "framework/Frame.h"
 #include "framework/MessageBoxBatch.h"
 #include "framework/WinApp.h"
 #include "framework/Wnd.h"
@@ -30,11 +33,15 @@ CRecoveryManager::~CRecoveryManager()
     CPerlDoc::SetRecovery(nullptr);
 }
 
-bool CRecoveryManager::Start(const std::string& root, CWnd* timerWnd)
+bool CRecoveryManager::Start(const std::string& root, CWnd* timerWnd, CFolderProblem* problem)
 {
     m_pTimerWnd = timerWnd;
     if (!m_store.Open(root))
+    {
+        if (problem && problem->m_nFault == FolderFault::None)
+            NoteFolderProblem(problem, root, FolderFault::CannotMake, errno != 0 ? errno : EIO);
         return false;
+    }
     CPerlDoc::SetRecovery(this);
     return true;
 }
@@ -47,6 +54,33 @@ void CRecoveryManager::Stop(bool bClean)
     m_bArmed = false;
     m_nWriting = 0;
     m_store.Close(bClean);
+}
+
+void CRecoveryManager::ReportRefusedFolder(const CFolderProblem& problem)
+{
+    std::string why;
+    switch (problem.m_nFault)
+    {
+    case FolderFault::Link:
+        LoadResourceString(IDS_FOLDER_IS_LINK, why);
+        break;
+    case FolderFault::OtherOwner:
+        LoadResourceString(IDS_FOLDER_OTHER_OWNER, why);
+        break;
+    case FolderFault::NotFolder:
+        LoadResourceString(IDS_FOLDER_NOT_FOLDER, why);
+        break;
+    case FolderFault::None:
+    case FolderFault::CannotMake:
+        why = FormatResourceString(IDS_FOLDER_CANNOT_MAKE, std::strerror(problem.m_nError));
+        break;
+    }
+    std::fprintf(stderr, "Tarnel: no copies of unsaved work are kept: %s %s\n",
+                 problem.m_strFolder.c_str(), why.c_str());
+    if (CFrameWnd* main = AfxGetMainWnd())
+        main->SetMessageText(FormatResourceString(IDS_RECOVERY_OFF, problem.m_strFolder, why));
+    AfxMessageBox(FormatResourceString(IDS_RECOVERY_REFUSED, problem.m_strFolder, why),
+                  MB_OK | MB_ICONEXCLAMATION);
 }
 
 CRecoveryManager::CDocCopy CRecoveryManager::CopyOf(const CPerlDoc& doc) const

@@ -30,8 +30,10 @@ public:
 
     // Opens this run's folder under root and starts hearing of documents; the timer runs on
     // timerWnd (the main frame, which hands kRecoveryTimerId to OnTimer). False when there
-    // is no recovery folder: nothing is kept then.
-    bool Start(const std::string& root, CWnd* timerWnd);
+    // is no recovery folder: nothing is kept then, and problem (when given) says why.
+    bool Start(const std::string& root, CWnd* timerWnd, CFolderProblem* problem = nullptr);
+    // Tells the user (a message box, the status bar) that no copies are kept, and why.
+    static void ReportRefusedFolder(const CFolderProblem& problem);
     // The end of the run: bClean removes this run's copies.
     void Stop(bool bClean);
     // Asks about each copy a crashed or killed run left: recover (Yes), discard (No) or

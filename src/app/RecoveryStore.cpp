@@ -134,13 +134,13 @@ std::string RecoveryEntry::InfoPath() const
     return m_strFolder + "/" + std::to_string(m_nSerial) + ".info";
 }
 
-std::string DefaultRecoveryFolder()
+std::string DefaultRecoveryFolder(CFolderProblem* problem)
 {
-    const std::string state = UserStateFolder();
+    const std::string state = UserStateFolder(problem);
     if (state.empty())
         return {};
     const std::string folder = state + "/recovery";
-    return MakePrivateFolder(folder) ? folder : std::string();
+    return MakePrivateFolder(folder, problem) ? folder : std::string();
 }
 
 // A copy being written: the temporary text file and where in the text writing has got to.

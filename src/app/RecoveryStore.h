@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "os/File.h"
 #include "textbuffer/TextBuffer.h"
 
 // One document's saved copy, as read back from a run that ended without cleaning up.
@@ -34,8 +35,8 @@ struct RecoveryEntry
 };
 
 // The recovery folder in the per-user state folder (File.h), made when missing, mode 0700
-// and this user's alone; empty when there is none.
-std::string DefaultRecoveryFolder();
+// and this user's alone; empty when there is none, with problem (when given) saying why.
+std::string DefaultRecoveryFolder(CFolderProblem* problem = nullptr);
 
 class CRecoveryStore
 {

@@ -11,14 +11,23 @@
 
 #include "os/File.h"
 
-bool MakePrivateFolder(const std::string& folder)
+bool MakePrivateFolder(const std::string& folder, CFolderProblem* problem)
 {
-    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
-        return false;
     struct stat st;
-    if (::lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid())
-        return false;
-    return (st.st_mode & 077) == 0 || ::chmod(folder.c_str(), 0700) == 0;
+    if ((::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) ||
+        ::lstat(folder.c_str(), &st) != 0)
+        NoteFolderProblem(problem, folder, FolderFault::CannotMake, errno);
+    else if (S_ISLNK(st.st_mode))
+        NoteFolderProblem(problem, folder, FolderFault::Link, EACCES);
+    else if (!S_ISDIR(st.st_mode))
+        NoteFolderProblem(problem, folder, FolderFault::NotFolder, EACCES);
+    else if (st.st_uid != ::geteuid())
+        NoteFolderProblem(problem, folder, FolderFault::OtherOwner, EACCES);
+    else if ((st.st_mode & 077) != 0 && ::chmod(folder.c_str(), 0700) != 0)
+        NoteFolderProblem(problem, folder, FolderFault::CannotMake, errno);
+    else
+        return true;
+    return false;
 }
 
 bool WriteAll(int fd, const char* data, std::size_t size)

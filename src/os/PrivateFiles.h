@@ -7,10 +7,11 @@
 #include <string>
 
 class CFile;
+struct CFolderProblem;
 
 // Makes folder (0700) when missing; true when it is a folder of this user's that nobody
-// else may enter.
-bool MakePrivateFolder(const std::string& folder);
+// else may enter, else false with problem (when given) saying why.
+bool MakePrivateFolder(const std::string& folder, CFolderProblem* problem = nullptr);
 
 // Writes all of data to fd, again after interruptions; false on any failure.
 bool WriteAll(int fd, const char* data, std::size_t size);

@@ -11,6 +11,8 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
+#include <functional>
 #include <iterator>
 #include <sstream>
 #include <thread>
@@ -393,6 +395,74 @@ TEST_F(RecoveryTest, FilesThatAreNotPlainCopiesAreSkippedWithoutWaitingAndNamed)
     ASSERT_TRUE(Start({}));
     EXPECT_EQ(m_boxes.Shown().size(), 1u);
     EXPECT_FALSE(fs::exists(Root() / "dead"));
+}
+
+// A recovery folder refused at start-up is told to the user once, naming it and why.
+TEST_F(RecoveryTest, ARefusedRecoveryFolderIsToldOnceWithTheFolderAndWhy)
+{
+    const fs::path state = m_dir / "state";
+    const fs::path tarnel = state / "tarnel";
+    struct Case
+    {
+        const char* name;
+        std::function<void()> make;
+        fs::path folder;
+        std::string why;
+    };
+    std::string linkWhy, ownerWhy;
+    ASSERT_TRUE(LoadResourceString(IDS_FOLDER_IS_LINK, linkWhy));
+    ASSERT_TRUE(LoadResourceString(IDS_FOLDER_OTHER_OWNER, ownerWhy));
+    const Case cases[] = {
+        {"a link",
+         [&]
+         {
+             fs::create_directories(m_dir / "elsewhere"), fs::create_directories(state),
+                 fs::create_directory_symlink(m_dir / "elsewhere", tarnel);
+         },
+         tarnel, linkWhy},
+        {"another user's",
+         [&]
+         {
+             fs::create_directories(tarnel);
+             ASSERT_EQ(::chown(tarnel.c_str(), 65534, 65534), 0);
+         },
+         tarnel, ownerWhy},
+        {"cannot be made", [&] { std::ofstream(state) << "a file"; }, tarnel,
+         FormatResourceString(IDS_FOLDER_CANNOT_MAKE, std::strerror(ENOTDIR))},
+        {"its recovery folder a link",
+         [&]
+         {
+             fs::create_directories(tarnel);
+             fs::create_directories(m_dir / "elsewhere");
+             fs::create_directory_symlink(m_dir / "elsewhere", tarnel / "recovery");
+         },
+         tarnel / "recovery", linkWhy},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        if (std::string(c.name) == "another user's" && ::geteuid() != 0)
+            continue; // only root can give a folder away
+        fs::remove_all(state);
+        fs::remove_all(m_dir / "elsewhere");
+        c.make();
+        m_boxes.Clear();
+        ASSERT_TRUE(Start({}));
+        EXPECT_FALSE(m_pApp->GetRecovery().Store().IsOpen());
+        ASSERT_EQ(m_boxes.Shown().size(), 1u);
+        const std::string& text = m_boxes.Shown()[0].text;
+        EXPECT_NE(text.find(c.folder.string()), std::string::npos) << text;
+        EXPECT_NE(text.find(c.why), std::string::npos) << text;
+        const std::string status = Host()->PaneText(0);
+        EXPECT_NE(status.find(c.folder.string()), std::string::npos) << status;
+        EXPECT_NE(status.find(c.why), std::string::npos) << status;
+        Stop();
+    }
+    // A sound folder: nothing to tell.
+    fs::remove_all(state);
+    m_boxes.Clear();
+    ASSERT_TRUE(Start({}));
+    EXPECT_TRUE(m_boxes.Shown().empty());
 }
 
 TEST(RecoveryStore, AnUnreadableInfoIsNeverOfferedAndNoFolderMeansNoCopies)
