@@ -321,22 +321,28 @@ bool CRecoveryStore::Finish()
     std::unique_ptr<CJob> job = std::move(m_pJob);
     if (!job || !m_pQueue)
         return false;
-    std::string& current = m_texts[job->serial];
-    const std::string old = current == job->name ? std::string() : current;
-    current = job->name;
+    m_texts[job->serial] = job->name;
     m_pQueue->Post(
-        [fd = job->fd, folder = m_strFolder, text = m_strFolder + "/" + job->name,
-         infoPath = InfoPath(job->serial), info = job->info, old]
+        [this, fd = job->fd, serial = job->serial, name = job->name, info = job->info]
         {
-            // The info names the new text once both are complete; then the old text goes.
-            if (::close(fd) != 0 || !WriteFileAtomically(infoPath, info))
+            // The text and then the info are flushed before the info names the new text, and
+            // the folder before the old text goes: a crash at any point leaves one whole copy.
+            const std::string text = m_strFolder + "/" + name;
+            bool ok = SyncFileData(fd);
+            ok = ::close(fd) == 0 && ok;
+            if (!ok || !WriteFileAtomically(InfoPath(serial), info, true))
             {
                 ::unlink(text.c_str());
                 std::fputs("Tarnel: a copy of unsaved work could not be kept.\n", stderr);
                 return;
             }
-            if (!old.empty())
-                ::unlink((folder + "/" + old).c_str());
+            std::string& onDisk = m_onDisk[serial];
+            const std::string old = onDisk == name ? std::string() : onDisk;
+            onDisk = name;
+            if (!SyncFolder(m_strFolder))
+                std::fputs("Tarnel: a copy of unsaved work may not survive a crash.\n", stderr);
+            else if (!old.empty())
+                ::unlink((m_strFolder + "/" + old).c_str());
         });
     return true;
 }
@@ -385,10 +391,15 @@ void CRecoveryStore::Remove(int serial)
     if (it == m_texts.end())
         return;
     m_pQueue->Post(
-        [info = InfoPath(serial), text = m_strFolder + "/" + it->second]
+        [this, serial, info = InfoPath(serial)]
         {
             ::unlink(info.c_str());
-            ::unlink(text.c_str());
+            const auto text = m_onDisk.find(serial);
+            if (text != m_onDisk.end())
+            {
+                ::unlink((m_strFolder + "/" + text->second).c_str());
+                m_onDisk.erase(text);
+            }
         });
     m_texts.erase(it);
 }
@@ -485,6 +496,7 @@ bool CRecoveryStore::Adopt(const RecoveryEntry& entry, int serial)
     }
     ::unlink(entry.InfoPath().c_str());
     m_texts[serial] = name;
+    m_pQueue->Post([this, serial, name] { m_onDisk[serial] = name; });
     return true;
 }
 

@@ -104,7 +104,8 @@ private:
     int m_nLock = -1;
     std::unique_ptr<CJob> m_pJob;
     int m_nLastText = 0;
-    std::map<int, std::string> m_texts; // serial -> the text its info names
+    std::map<int, std::string> m_texts;  // serial -> the text its info is to name
+    std::map<int, std::string> m_onDisk; // serial -> the text it names: the thread's alone
     std::unique_ptr<CFileQueue> m_pQueue;
     std::vector<std::pair<std::string, int>> m_orphans; // folder, lock held for this run
     std::set<std::string> m_passedOver;                 // infos never to be offered

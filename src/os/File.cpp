@@ -343,6 +343,16 @@ bool RemoveFile(const char* path)
     return path && ::unlink(path) == 0;
 }
 
+bool SyncFileData(int fd)
+{
+    if (fd < 0 || FileFaultFires(FileOp::Sync))
+        return false;
+    while (::fdatasync(fd) != 0)
+        if (errno != EINTR)
+            return false;
+    return true;
+}
+
 bool SyncFolder(const std::string& folder)
 {
     int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

@@ -76,6 +76,8 @@ bool RenameFile(const char* from, const char* to);
 bool RemoveFile(const char* path);
 // Flushes a folder's entries to disk, so a finished rename survives a crash.
 bool SyncFolder(const std::string& folder);
+// Flushes an open file's bytes (not its times) to disk; a planned FileOp::Sync fault applies.
+bool SyncFileData(int fd);
 
 // Memory for large file images and line tables: whole pages straight from the system,
 // backed by huge pages where it offers them, which saves most page faults when a large file

@@ -16,8 +16,9 @@ bool MakePrivateFolder(const std::string& folder, CFolderProblem* problem = null
 // Writes all of data to fd, again after interruptions; false on any failure.
 bool WriteAll(int fd, const char* data, std::size_t size);
 
-// A file of this user's (0600), written whole under a temporary name and renamed over path.
-bool WriteFileAtomically(const std::string& path, const std::string& bytes);
+// A file of this user's (0600), written whole under a temporary name (flushed to the disk
+// first when bFlush) and renamed over path.
+bool WriteFileAtomically(const std::string& path, const std::string& bytes, bool bFlush = false);
 
 // Opens path for reading when it is a regular file (not through a link) of at most maxBytes,
 // without waiting on a FIFO or device put in its place; -1 (errno set) otherwise.

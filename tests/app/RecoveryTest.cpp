@@ -322,6 +322,45 @@ TEST_F(RecoveryTest, ARunningTarnelsCopiesAreLeftAlone)
     EXPECT_EQ(m_boxes.Shown().size(), 1u);
 }
 
+// A copy takes the older one's place only once its text and info are on the disk: when
+// either cannot be flushed, the older copy stays what a crash leaves.
+TEST_F(RecoveryTest, ACopyReplacesTheOlderOneOnlyOnceFlushed)
+{
+    const std::string path = WriteFile("f.pl", "1;\n");
+    ASSERT_TRUE(StartQuick({path}));
+    CPerlDoc* doc = PerlDocAt(path);
+    Type(doc, 0, 0, "#");
+    RunTimer();
+    ASSERT_EQ(CopiesUnder(Root()).size(), 1u);
+    struct Case
+    {
+        const char* name;
+        int nth; // the flush that fails: 1 the text's, 2 the info's
+    };
+    for (const Case& c : {Case{"text", 1}, Case{"info", 2}})
+    {
+        SCOPED_TRACE(c.name);
+        SetFileFault(FileOp::Sync, c.nth, EIO);
+        Type(doc, 0, 0, "x");
+        RunTimer();
+        const auto copies = CopiesUnder(Root());
+        ClearFileFaults();
+        ASSERT_EQ(copies.size(), 1u);
+        EXPECT_EQ(ReadFile(copies[0]), "#1;\n");
+    }
+    Type(doc, 0, 0, "y");
+    RunTimer();
+    const auto copies = CopiesUnder(Root());
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_EQ(ReadFile(copies[0]), "yxx#1;\n");
+    Crash();
+    m_boxes.QueueAnswer(IDYES);
+    ASSERT_TRUE(Start({}));
+    ASSERT_EQ(Docs().size(), 1u);
+    ASSERT_TRUE(Docs()[0]->DoFileSave());
+    EXPECT_EQ(ReadFile(path), "yxx#1;\n");
+}
+
 // A FIFO, a link or an oversized file where a copy's files belong never holds up the start:
 // it is passed over, named once in the offer, and the good copies beside it still come.
 TEST_F(RecoveryTest, FilesThatAreNotPlainCopiesAreSkippedWithoutWaitingAndNamed)
