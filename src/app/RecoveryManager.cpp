@@ -11,6 +11,7 @@
 #include "framework/MessageBoxBatch.h"
 #include "framework/WinApp.h"
 #include "framework/Wnd.h"
+#include "os/InterruptedSave.h"
 #include "resources/StringTable.h"
 
 namespace
@@ -215,7 +216,10 @@ void CRecoveryManager::OnTimer()
 
 void CRecoveryManager::OfferRecovery(CWinApp* app)
 {
-    if (!m_store.IsOpen() || !app)
+    if (!app)
+        return;
+    OfferInterruptedSaves(app);
+    if (!m_store.IsOpen())
         return;
     const std::vector<RecoveryEntry> entries = m_store.FindOrphans();
     // What was passed over is told once: a line of the first offer, or a box of its own.
@@ -250,29 +254,56 @@ void CRecoveryManager::OfferRecovery(CWinApp* app)
     m_store.ReleaseOrphans();
 }
 
-bool CRecoveryManager::Recover(CWinApp* app, const RecoveryEntry& entry)
+void CRecoveryManager::OfferInterruptedSaves(CWinApp* app)
+{
+    for (const CInterruptedSave& save : FindInterruptedSaves(UserStateFolder()))
+    {
+        const int answer =
+            AfxMessageBox(FormatResourceString(IDS_SAVE_INTERRUPTED_ASK, save.m_strTarget),
+                          MB_YESNOCANCEL | MB_ICONQUESTION);
+        if (answer == IDYES && !RecoverInto(app, save.m_strCopy, CrlfDetect, save.m_strTarget))
+        {
+            AfxMessageBox(FormatResourceString(IDS_RECOVER_FAILED, save.m_strTarget),
+                          MB_OK | MB_ICONEXCLAMATION);
+            continue;
+        }
+        if (answer == IDYES || answer == IDNO)
+            DiscardInterruptedSave(save);
+    }
+}
+
+CPerlDoc* CRecoveryManager::RecoverInto(CWinApp* app, const std::string& textPath, CrlfStyle style,
+                                        const std::string& path)
 {
     CDocTemplate* pTemplate =
         app->GetDocTemplates().empty() ? nullptr : app->GetDocTemplates().front().get();
     if (!pTemplate)
-        return false;
+        return nullptr;
     // A file the command line opened already takes the copy in its own window.
     CPerlDoc* doc = nullptr;
-    if (!entry.m_strPath.empty())
-        if (auto* open = dynamic_cast<CPerlDoc*>(pTemplate->FindOpenDocument(entry.m_strPath));
+    if (!path.empty())
+        if (auto* open = dynamic_cast<CPerlDoc*>(pTemplate->FindOpenDocument(path));
             open && !open->IsModified())
             doc = open;
     const bool bNew = doc == nullptr;
     if (bNew)
         doc = dynamic_cast<CPerlDoc*>(pTemplate->OpenDocumentFile(nullptr));
     if (!doc)
-        return false;
-    if (!doc->RecoverText(entry.TextPath(), entry.m_nStyle, entry.m_strPath))
+        return nullptr;
+    if (!doc->RecoverText(textPath, style, path))
     {
         if (bNew)
             doc->OnCloseDocument();
-        return false;
+        return nullptr;
     }
+    return doc;
+}
+
+bool CRecoveryManager::Recover(CWinApp* app, const RecoveryEntry& entry)
+{
+    CPerlDoc* doc = RecoverInto(app, entry.TextPath(), entry.m_nStyle, entry.m_strPath);
+    if (!doc)
+        return false;
     // The copy stays, as this run's copy of the document, until it is saved.
     if (m_store.Adopt(entry, doc->GetSerial()))
     {

@@ -11,6 +11,8 @@
 #include <unistd.h>
 #include <vector>
 
+#include "os/InterruptedSave.h"
+
 namespace
 {
 constexpr std::size_t kCopyBlock = 1 << 20;
@@ -405,6 +407,13 @@ bool CSafeSave::WriteInPlace()
         errno = err;
         return false;
     }
+    // A note beside the copy names the target and the new text, so that a start after an
+    // interruption can tell a torn target from an intact one.
+    std::int64_t newSize = 0;
+    std::uint64_t newHash = 0;
+    const int note = HashFileContent(source, newSize, newHash)
+                         ? BeginSaveNote(backupPath, m_strTarget, newSize, newHash)
+                         : -1;
     SyncFolder(state);
     // 2. The new text over the old, cut to its length and flushed.
     CFile target;
@@ -412,6 +421,7 @@ bool CSafeSave::WriteInPlace()
     {
         const int err = errno;
         RemoveFile(backupPath.c_str());
+        EndSaveNote(backupPath, note);
         errno = err;
         return false;
     }
@@ -429,15 +439,24 @@ bool CSafeSave::WriteInPlace()
             CopyFrom(old.Descriptor(), again) &&
             ::ftruncate(again.Descriptor(), m_target.st_size) == 0 && again.Sync();
         if (restored)
+        {
             RemoveFile(backupPath.c_str());
+            EndSaveNote(backupPath, note);
+        }
         else
+        {
+            // The note stays with the copy: the next start offers it.
+            if (note >= 0)
+                ::close(note);
             std::fprintf(stderr, "The old content of %s is kept in %s.\n", m_strTarget.c_str(),
                          backupPath.c_str());
+        }
         errno = err != 0 ? err : EIO;
         return false;
     }
     target.Close();
     RemoveFile(backupPath.c_str());
+    EndSaveNote(backupPath, note);
     DropTemp();
     return true;
 }

@@ -59,6 +59,9 @@ constexpr StringEntry kStrings[] = {
     {IDS_FOLDER_OTHER_OWNER, "belongs to another user."},
     {IDS_FOLDER_NOT_FOLDER, "is not a folder."},
     {IDS_FOLDER_CANNOT_MAKE, "cannot be made (%s)."},
+    {IDS_SAVE_INTERRUPTED_ASK,
+     "The save of %s was interrupted. Restore its previous content?\n\nYes opens the previous "
+     "content to be saved, No discards it, Cancel asks again next time."},
     {IDS_READ_ONLY_MARK, "[Read Only]"},
     {IDS_TOOL_RUNNING, "Running %s ..."},
     {IDS_TOOL_MISSING, "%s is not installed. Install the Debian package %s."},

@@ -59,3 +59,5 @@ constexpr unsigned IDS_FOLDER_IS_LINK = 9223;     // why
 constexpr unsigned IDS_FOLDER_OTHER_OWNER = 9224; // why
 constexpr unsigned IDS_FOLDER_NOT_FOLDER = 9225;  // why
 constexpr unsigned IDS_FOLDER_CANNOT_MAKE = 9226; // why; %s: the system's reason
+// An in-place save left its file torn. %s: the path.
+constexpr unsigned IDS_SAVE_INTERRUPTED_ASK = 9227;

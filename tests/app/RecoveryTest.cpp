@@ -19,6 +19,7 @@
 
 #include "EditorAppHarness.h"
 #include "app/RecoveryStore.h"
+#include "os/InterruptedSave.h"
 #include "perl/PerlDoc.h"
 #include "platform/headless/HeadlessFileWatch.h"
 #include "resources/StringTable.h"
@@ -502,6 +503,64 @@ TEST_F(RecoveryTest, ARefusedRecoveryFolderIsToldOnceWithTheFolderAndWhy)
     m_boxes.Clear();
     ASSERT_TRUE(Start({}));
     EXPECT_TRUE(m_boxes.Shown().empty());
+}
+
+// An in-place save killed halfway leaves its file torn and its old content in the state
+// folder: the next start offers that content back, and an answer removes the copy.
+TEST_F(RecoveryTest, ATornInPlaceSaveIsOfferedBackAndRemovedOnceAnswered)
+{
+    const fs::path state = m_dir / "state" / "tarnel";
+    const std::string path = WriteFile("torn.pl", "new text, half wr");
+    // What the killed save left: the old content and its note, no longer locked.
+    auto leaveCopy = [&]
+    {
+        fs::create_directories(state);
+        const std::string copy = (state / "torn.pl~12345678.tmp").string();
+        std::ofstream(copy, std::ios::binary) << "old\ntext\n";
+        ASSERT_TRUE(fs::exists(copy));
+        ::close(BeginSaveNote(copy, path, 40, 0x1234));
+    };
+    struct Case
+    {
+        const char* name;
+        int answer;
+        bool bOpened;
+        bool bKept;
+    };
+    const Case cases[] = {
+        {"Cancel keeps it", IDCANCEL, false, true},
+        {"No discards it", IDNO, false, false},
+        {"Yes opens the old content", IDYES, true, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        if (!fs::exists(state / "torn.pl~12345678.tmp"))
+            leaveCopy();
+        m_boxes.Clear();
+        m_boxes.QueueAnswer(c.answer);
+        ASSERT_TRUE(Start({}));
+        ASSERT_EQ(m_boxes.Shown().size(), 1u);
+        EXPECT_EQ(m_boxes.Shown()[0].text, FormatResourceString(IDS_SAVE_INTERRUPTED_ASK, path));
+        EXPECT_EQ(fs::exists(state / "torn.pl~12345678.tmp"), c.bKept);
+        EXPECT_EQ(fs::exists(state / "torn.pl~12345678.tmp.save"), c.bKept);
+        ASSERT_EQ(Docs().size(), c.bOpened ? 1u : 0u);
+        if (c.bOpened)
+        {
+            EXPECT_EQ(Docs()[0]->GetPathName(), path);
+            EXPECT_TRUE(Docs()[0]->IsModified());
+            EXPECT_EQ(ReadFile(path), "new text, half wr"); // nothing written yet
+            ASSERT_TRUE(Docs()[0]->DoFileSave());
+            EXPECT_EQ(ReadFile(path), "old\ntext\n");
+        }
+        Stop();
+    }
+    // The file whole again (here: as the copy): the copy goes without a question.
+    leaveCopy();
+    m_boxes.Clear();
+    ASSERT_TRUE(Start({}));
+    EXPECT_TRUE(m_boxes.Shown().empty());
+    EXPECT_FALSE(fs::exists(state / "torn.pl~12345678.tmp"));
 }
 
 TEST(RecoveryStore, AnUnreadableInfoIsNeverOfferedAndNoFolderMeansNoCopies)
