@@ -22,44 +22,10 @@ constexpr const char* kNoteMagic = "TARNEL-SAVE 1\n";
 constexpr const char* kNoteSuffix = ".save";
 constexpr std::size_t kBlock = 1 << 20;
 
-// Whether the two descriptors hold the same bytes.
-bool SameContent(int a, int b)
-{
-    std::unique_ptr<char[]> left(new char[kBlock]);
-    std::unique_ptr<char[]> right(new char[kBlock]);
-    for (off_t at = 0;;)
-    {
-        const ssize_t n = ::pread(a, left.get(), kBlock, at);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return false;
-        ssize_t m = 0;
-        while (m < n)
-        {
-            const ssize_t k = ::pread(b, right.get() + m, static_cast<std::size_t>(n - m), at + m);
-            if (k < 0 && errno == EINTR)
-                continue;
-            if (k <= 0)
-                break;
-            m += k;
-        }
-        if (m != n || std::memcmp(left.get(), right.get(), static_cast<std::size_t>(n)) != 0)
-            return false;
-        if (n == 0)
-        {
-            char extra;
-            return ::pread(b, &extra, 1, at) == 0;
-        }
-        at += n;
-    }
-}
-
 struct CNote
 {
     CInterruptedSave save;
-    std::int64_t newSize = 0;
-    std::uint64_t newHash = 0;
+    CSaveNote sums;
     std::int64_t when = 0; // the note's time, in nanoseconds
 };
 
@@ -67,16 +33,18 @@ bool ParseNote(const std::string& in, CNote& note)
 {
     if (in.compare(0, std::strlen(kNoteMagic), kNoteMagic) != 0)
         return false;
-    const char* p = in.c_str() + std::strlen(kNoteMagic);
-    char* end = nullptr;
-    note.newSize = std::strtoll(p, &end, 10);
-    if (end == p || *end != ' ')
+    long long newSize = 0, oldSize = 0;
+    unsigned long long newHash = 0, oldHash = 0;
+    int used = 0;
+    if (std::sscanf(in.c_str() + std::strlen(kNoteMagic), "%lld %llx %lld %llx\n%n", &newSize,
+                    &newHash, &oldSize, &oldHash, &used) != 4 ||
+        used == 0)
         return false;
-    p = end + 1;
-    note.newHash = std::strtoull(p, &end, 16);
-    if (end == p || *end != '\n')
-        return false;
-    note.save.m_strTarget.assign(end + 1);
+    note.sums.m_nNewSize = newSize;
+    note.sums.m_nNewHash = newHash;
+    note.sums.m_nOldSize = oldSize;
+    note.sums.m_nOldHash = oldHash;
+    note.save.m_strTarget = in.substr(std::strlen(kNoteMagic) + static_cast<std::size_t>(used));
     return !note.save.m_strTarget.empty() && note.save.m_strTarget[0] == '/';
 }
 
@@ -108,12 +76,13 @@ bool HashFileContent(int fd, std::int64_t& size, std::uint64_t& hash)
     }
 }
 
-int BeginSaveNote(const std::string& copy, const std::string& target, std::int64_t newSize,
-                  std::uint64_t newHash)
+int BeginSaveNote(const std::string& copy, const std::string& target, const CSaveNote& sums)
 {
-    char head[64];
-    std::snprintf(head, sizeof head, "%lld %llx\n", static_cast<long long>(newSize),
-                  static_cast<unsigned long long>(newHash));
+    char head[128];
+    std::snprintf(
+        head, sizeof head, "%lld %llx %lld %llx\n", static_cast<long long>(sums.m_nNewSize),
+        static_cast<unsigned long long>(sums.m_nNewHash), static_cast<long long>(sums.m_nOldSize),
+        static_cast<unsigned long long>(sums.m_nOldHash));
     // Locked before it has its name, so that no start ever judges a save still going on.
     const std::string note = copy + kNoteSuffix;
     const std::string temp = note + ".tmp";
@@ -169,24 +138,26 @@ std::vector<CInterruptedSave> FindInterruptedSaves(const std::string& stateFolde
             if (!ReadSmallFile(note.save.m_strNote, text, 1 << 20) || !ParseNote(text, note) ||
                 ::fstat(fd, &st) != 0)
                 continue;
-            note.when = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
-            const int copy = OpenPlainFile(note.save.m_strCopy, static_cast<std::size_t>(-1));
-            if (copy < 0)
+            note.when =
+                static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+            struct stat copy;
+            if (::lstat(note.save.m_strCopy.c_str(), &copy) != 0)
             {
                 if (errno == ENOENT)
                     ::unlink(note.save.m_strNote.c_str()); // the save ended after its copy went
                 continue;
             }
+            if (!S_ISREG(copy.st_mode))
+                continue;
             const int target = OpenPlainFile(note.save.m_strTarget, static_cast<std::size_t>(-1));
             std::int64_t size = 0;
             std::uint64_t hash = 0;
-            const bool bIntact = target >= 0 && (SameContent(copy, target) ||
-                                                 (HashFileContent(target, size, hash) &&
-                                                  size == note.newSize && hash == note.newHash));
+            const bool bWhole = target >= 0 && HashFileContent(target, size, hash) &&
+                                ((size == note.sums.m_nOldSize && hash == note.sums.m_nOldHash) ||
+                                 (size == note.sums.m_nNewSize && hash == note.sums.m_nNewHash));
             if (target >= 0)
                 ::close(target);
-            ::close(copy);
-            if (bIntact)
+            if (bWhole)
                 RemoveNoted(note.save);
             else
                 notes.push_back(note);

@@ -399,21 +399,23 @@ bool CSafeSave::WriteInPlace()
     const std::string prefix = BaseName(m_strTarget).substr(0, 200) + "~";
     if (!CreateUniqueFile(state, prefix.c_str(), 0600, backup, backupPath))
         return false;
+    // Before the copy, a note beside it names the target with the sizes and hashes of its old
+    // and new text, so that a start after an interruption can tell a torn target from a
+    // whole one (and a half-made copy of a target still whole).
+    CSaveNote sums;
+    const int note = HashFileContent(m_nTarget, sums.m_nOldSize, sums.m_nOldHash) &&
+                             HashFileContent(source, sums.m_nNewSize, sums.m_nNewHash)
+                         ? BeginSaveNote(backupPath, m_strTarget, sums)
+                         : -1;
     if (!CopyFrom(m_nTarget, backup) || !backup.Sync() || !backup.Close())
     {
         const int err = errno;
         backup.Close();
         RemoveFile(backupPath.c_str());
+        EndSaveNote(backupPath, note);
         errno = err;
         return false;
     }
-    // A note beside the copy names the target and the new text, so that a start after an
-    // interruption can tell a torn target from an intact one.
-    std::int64_t newSize = 0;
-    std::uint64_t newHash = 0;
-    const int note = HashFileContent(source, newSize, newHash)
-                         ? BeginSaveNote(backupPath, m_strTarget, newSize, newHash)
-                         : -1;
     SyncFolder(state);
     // 2. The new text over the old, cut to its length and flushed.
     CFile target;

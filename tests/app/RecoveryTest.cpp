@@ -518,7 +518,12 @@ TEST_F(RecoveryTest, ATornInPlaceSaveIsOfferedBackAndRemovedOnceAnswered)
         const std::string copy = (state / "torn.pl~12345678.tmp").string();
         std::ofstream(copy, std::ios::binary) << "old\ntext\n";
         ASSERT_TRUE(fs::exists(copy));
-        ::close(BeginSaveNote(copy, path, 40, 0x1234));
+        CSaveNote sums;
+        const int fd = ::open(copy.c_str(), O_RDONLY);
+        ASSERT_TRUE(HashFileContent(fd, sums.m_nOldSize, sums.m_nOldHash));
+        ::close(fd);
+        sums.m_nNewSize = 40;
+        ::close(BeginSaveNote(copy, path, sums));
     };
     struct Case
     {

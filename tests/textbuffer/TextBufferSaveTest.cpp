@@ -255,6 +255,8 @@ TEST_F(TextBufferSave, AKilledSaveInPlaceIsJudgedByItsFileAtTheNextStart)
     // Writes: the new text aside (1), the copy (2), the new text in place (3); flushes: the
     // copy (1), the file (2).
     const Case cases[] = {
+        {"while the copy was written", FileOp::Write, 2, false, 0},
+        {"while the copy was flushed", FileOp::Sync, 1, false, 0},
         {"before the new text went in", FileOp::Write, 3, false, 0},
         {"once the new text was in", FileOp::Sync, 2, false, 0},
         {"with the file torn", FileOp::Sync, 2, true, 1},
