@@ -57,9 +57,11 @@ bool CEditorApp::InitInstance()
         return false;
     }
     m_pMainWnd = pMainFrame;
-    // Without a recovery folder the program still runs; nothing is kept then.
-    if (!m_recovery.Start(DefaultRecoveryFolder(), pMainFrame))
-        std::fputs("Tarnel: no folder for copies of unsaved work; none are kept.\n", stderr);
+    // Without a recovery folder the program still runs; nothing is kept then, and the user
+    // is told once the window shows.
+    CFolderProblem recoveryProblem;
+    const bool bRecovery =
+        m_recovery.Start(DefaultRecoveryFolder(&recoveryProblem), pMainFrame, &recoveryProblem);
 
     // Logout or shutdown ends the program a moment after this signal: no edit may be lost.
     if (IEndSignalWatch* watch = EndSignalWatch())
@@ -79,6 +81,8 @@ bool CEditorApp::InitInstance()
 
     pMainFrame->ShowWindow(m_nCmdShow);
     pMainFrame->UpdateWindow();
+    if (!bRecovery)
+        CRecoveryManager::ReportRefusedFolder(recoveryProblem);
     m_recovery.OfferRecovery(this);
     return true;
 }

@@ -1,13 +1,17 @@
 #include "app/RecoveryManager.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 
 #include "framework/DocTemplate.h"
+#include "framework/Frame.h"
 #include "framework/MessageBoxBatch.h"
 #include "framework/WinApp.h"
 #include "framework/Wnd.h"
+#include "os/InterruptedSave.h"
 #include "resources/StringTable.h"
 
 namespace
@@ -30,11 +34,15 @@ CRecoveryManager::~CRecoveryManager()
     CPerlDoc::SetRecovery(nullptr);
 }
 
-bool CRecoveryManager::Start(const std::string& root, CWnd* timerWnd)
+bool CRecoveryManager::Start(const std::string& root, CWnd* timerWnd, CFolderProblem* problem)
 {
     m_pTimerWnd = timerWnd;
     if (!m_store.Open(root))
+    {
+        if (problem && problem->m_nFault == FolderFault::None)
+            NoteFolderProblem(problem, root, FolderFault::CannotMake, errno != 0 ? errno : EIO);
         return false;
+    }
     CPerlDoc::SetRecovery(this);
     return true;
 }
@@ -47,6 +55,33 @@ void CRecoveryManager::Stop(bool bClean)
     m_bArmed = false;
     m_nWriting = 0;
     m_store.Close(bClean);
+}
+
+void CRecoveryManager::ReportRefusedFolder(const CFolderProblem& problem)
+{
+    std::string why;
+    switch (problem.m_nFault)
+    {
+    case FolderFault::Link:
+        LoadResourceString(IDS_FOLDER_IS_LINK, why);
+        break;
+    case FolderFault::OtherOwner:
+        LoadResourceString(IDS_FOLDER_OTHER_OWNER, why);
+        break;
+    case FolderFault::NotFolder:
+        LoadResourceString(IDS_FOLDER_NOT_FOLDER, why);
+        break;
+    case FolderFault::None:
+    case FolderFault::CannotMake:
+        why = FormatResourceString(IDS_FOLDER_CANNOT_MAKE, std::strerror(problem.m_nError));
+        break;
+    }
+    std::fprintf(stderr, "Tarnel: no copies of unsaved work are kept: %s %s\n",
+                 problem.m_strFolder.c_str(), why.c_str());
+    if (CFrameWnd* main = AfxGetMainWnd())
+        main->SetMessageText(FormatResourceString(IDS_RECOVERY_OFF, problem.m_strFolder, why));
+    AfxMessageBox(FormatResourceString(IDS_RECOVERY_REFUSED, problem.m_strFolder, why),
+                  MB_OK | MB_ICONEXCLAMATION);
 }
 
 CRecoveryManager::CDocCopy CRecoveryManager::CopyOf(const CPerlDoc& doc) const
@@ -214,17 +249,32 @@ bool CRecoveryManager::WriteAllNow()
 
 void CRecoveryManager::OfferRecovery(CWinApp* app)
 {
-    if (!m_store.IsOpen() || !app)
+    if (!app)
         return;
-    for (const RecoveryEntry& entry : m_store.FindOrphans())
+    OfferInterruptedSaves(app);
+    if (!m_store.IsOpen())
+        return;
+    const std::vector<RecoveryEntry> entries = m_store.FindOrphans();
+    // What was passed over is told once: a line of the first offer, or a box of its own.
+    std::string skipped;
+    for (const std::string& path : m_store.Skipped())
+        skipped += (skipped.empty() ? "" : ", ") + path;
+    if (!skipped.empty())
+        skipped = FormatResourceString(IDS_RECOVER_SKIPPED, skipped);
+    if (entries.empty() && !skipped.empty())
+        AfxMessageBox(skipped, MB_OK | MB_ICONEXCLAMATION);
+    for (const RecoveryEntry& entry : entries)
     {
         const std::string name = entry.m_strPath.empty() ? entry.m_strTitle : entry.m_strPath;
         char when[64] = "";
         const std::time_t t = static_cast<std::time_t>(entry.m_nWrittenAt);
         if (std::tm local; localtime_r(&t, &local))
             std::strftime(when, sizeof when, "%Y-%m-%d %H:%M", &local);
-        const int answer = AfxMessageBox(FormatResourceString(IDS_RECOVER_ASK, name, when),
-                                         MB_YESNOCANCEL | MB_ICONQUESTION);
+        std::string ask = FormatResourceString(IDS_RECOVER_ASK, name, when);
+        if (!skipped.empty())
+            ask += "\n\n" + skipped;
+        skipped.clear();
+        const int answer = AfxMessageBox(ask, MB_YESNOCANCEL | MB_ICONQUESTION);
         if (answer == IDYES)
         {
             if (!Recover(app, entry))
@@ -237,29 +287,56 @@ void CRecoveryManager::OfferRecovery(CWinApp* app)
     m_store.ReleaseOrphans();
 }
 
-bool CRecoveryManager::Recover(CWinApp* app, const RecoveryEntry& entry)
+void CRecoveryManager::OfferInterruptedSaves(CWinApp* app)
+{
+    for (const CInterruptedSave& save : FindInterruptedSaves(UserStateFolder()))
+    {
+        const int answer =
+            AfxMessageBox(FormatResourceString(IDS_SAVE_INTERRUPTED_ASK, save.m_strTarget),
+                          MB_YESNOCANCEL | MB_ICONQUESTION);
+        if (answer == IDYES && !RecoverInto(app, save.m_strCopy, CrlfDetect, save.m_strTarget))
+        {
+            AfxMessageBox(FormatResourceString(IDS_RECOVER_FAILED, save.m_strTarget),
+                          MB_OK | MB_ICONEXCLAMATION);
+            continue;
+        }
+        if (answer == IDYES || answer == IDNO)
+            DiscardInterruptedSave(save);
+    }
+}
+
+CPerlDoc* CRecoveryManager::RecoverInto(CWinApp* app, const std::string& textPath, CrlfStyle style,
+                                        const std::string& path)
 {
     CDocTemplate* pTemplate =
         app->GetDocTemplates().empty() ? nullptr : app->GetDocTemplates().front().get();
     if (!pTemplate)
-        return false;
+        return nullptr;
     // A file the command line opened already takes the copy in its own window.
     CPerlDoc* doc = nullptr;
-    if (!entry.m_strPath.empty())
-        if (auto* open = dynamic_cast<CPerlDoc*>(pTemplate->FindOpenDocument(entry.m_strPath));
+    if (!path.empty())
+        if (auto* open = dynamic_cast<CPerlDoc*>(pTemplate->FindOpenDocument(path));
             open && !open->IsModified())
             doc = open;
     const bool bNew = doc == nullptr;
     if (bNew)
         doc = dynamic_cast<CPerlDoc*>(pTemplate->OpenDocumentFile(nullptr));
     if (!doc)
-        return false;
-    if (!doc->RecoverText(entry.TextPath(), entry.m_nStyle, entry.m_strPath))
+        return nullptr;
+    if (!doc->RecoverText(textPath, style, path))
     {
         if (bNew)
             doc->OnCloseDocument();
-        return false;
+        return nullptr;
     }
+    return doc;
+}
+
+bool CRecoveryManager::Recover(CWinApp* app, const RecoveryEntry& entry)
+{
+    CPerlDoc* doc = RecoverInto(app, entry.TextPath(), entry.m_nStyle, entry.m_strPath);
+    if (!doc)
+        return false;
     // The copy stays, as this run's copy of the document, until it is saved.
     if (m_store.Adopt(entry, doc->GetSerial()))
     {

@@ -30,12 +30,14 @@ public:
 
     // Opens this run's folder under root and starts hearing of documents; the timer runs on
     // timerWnd (the main frame, which hands kRecoveryTimerId to OnTimer). False when there
-    // is no recovery folder: nothing is kept then.
-    bool Start(const std::string& root, CWnd* timerWnd);
+    // is no recovery folder: nothing is kept then, and problem (when given) says why.
+    bool Start(const std::string& root, CWnd* timerWnd, CFolderProblem* problem = nullptr);
+    // Tells the user (a message box, the status bar) that no copies are kept, and why.
+    static void ReportRefusedFolder(const CFolderProblem& problem);
     // The end of the run: bClean removes this run's copies.
     void Stop(bool bClean);
-    // Asks about each copy a crashed or killed run left: recover (Yes), discard (No) or
-    // keep it for the next start (Cancel).
+    // Asks about each copy a crashed or killed run left, and each in-place save it left
+    // torn: recover (Yes), discard (No) or keep it for the next start (Cancel).
     void OfferRecovery(CWinApp* app);
 
     // Writes the copy of every modified document now, whole, without waiting for it to rest:
@@ -72,6 +74,12 @@ private:
     void Schedule();
     void Unwrite(CPerlDoc* doc);
     bool Recover(CWinApp* app, const RecoveryEntry& entry);
+    // Asks about each in-place save a crash or kill interrupted, leaving its file torn.
+    void OfferInterruptedSaves(CWinApp* app);
+    // The text at textPath in a document for path (its own window when it is open and
+    // unchanged), modified; null when it cannot be read.
+    CPerlDoc* RecoverInto(CWinApp* app, const std::string& textPath, CrlfStyle style,
+                          const std::string& path);
 
     CRecoveryStore m_store;
     CWnd* m_pTimerWnd = nullptr;

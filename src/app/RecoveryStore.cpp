@@ -27,6 +27,7 @@ namespace
 {
 constexpr const char* kInfoMagic = "TARNEL-RECOVERY 1\n";
 constexpr const char* kLockName = "lock";
+constexpr std::size_t kMaxInfoBytes = 1 << 20;
 
 void AppendField(std::string& out, const char* key, const std::string& value)
 {
@@ -96,11 +97,13 @@ bool ParseInfo(const std::string& in, RecoveryEntry& entry)
 // A lock file opened and locked without waiting; -1 when another process holds it.
 int TryLock(const std::string& path, bool bCreate)
 {
-    const int fd =
-        ::open(path.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC | (bCreate ? O_CREAT : 0), 0600);
+    const int fd = ::open(
+        path.c_str(),
+        O_RDWR | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC | (bCreate ? O_CREAT : 0), 0600);
     if (fd < 0)
         return -1;
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0)
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || ::flock(fd, LOCK_EX | LOCK_NB) != 0)
     {
         ::close(fd);
         return -1;
@@ -131,13 +134,13 @@ std::string RecoveryEntry::InfoPath() const
     return m_strFolder + "/" + std::to_string(m_nSerial) + ".info";
 }
 
-std::string DefaultRecoveryFolder()
+std::string DefaultRecoveryFolder(CFolderProblem* problem)
 {
-    const std::string state = UserStateFolder();
+    const std::string state = UserStateFolder(problem);
     if (state.empty())
         return {};
     const std::string folder = state + "/recovery";
-    return MakePrivateFolder(folder) ? folder : std::string();
+    return MakePrivateFolder(folder, problem) ? folder : std::string();
 }
 
 // A copy being written: the temporary text file and where in the text writing has got to.
@@ -318,22 +321,28 @@ bool CRecoveryStore::Finish()
     std::unique_ptr<CJob> job = std::move(m_pJob);
     if (!job || !m_pQueue)
         return false;
-    std::string& current = m_texts[job->serial];
-    const std::string old = current == job->name ? std::string() : current;
-    current = job->name;
+    m_texts[job->serial] = job->name;
     m_pQueue->Post(
-        [fd = job->fd, folder = m_strFolder, text = m_strFolder + "/" + job->name,
-         infoPath = InfoPath(job->serial), info = job->info, old]
+        [this, fd = job->fd, serial = job->serial, name = job->name, info = job->info]
         {
-            // The info names the new text once both are complete; then the old text goes.
-            if (::close(fd) != 0 || !WriteFileAtomically(infoPath, info))
+            // The text and then the info are flushed before the info names the new text, and
+            // the folder before the old text goes: a crash at any point leaves one whole copy.
+            const std::string text = m_strFolder + "/" + name;
+            bool ok = SyncFileData(fd);
+            ok = ::close(fd) == 0 && ok;
+            if (!ok || !WriteFileAtomically(InfoPath(serial), info, true))
             {
                 ::unlink(text.c_str());
                 std::fputs("Tarnel: a copy of unsaved work could not be kept.\n", stderr);
                 return;
             }
-            if (!old.empty())
-                ::unlink((folder + "/" + old).c_str());
+            std::string& onDisk = m_onDisk[serial];
+            const std::string old = onDisk == name ? std::string() : onDisk;
+            onDisk = name;
+            if (!SyncFolder(m_strFolder))
+                std::fputs("Tarnel: a copy of unsaved work may not survive a crash.\n", stderr);
+            else if (!old.empty())
+                ::unlink((m_strFolder + "/" + old).c_str());
         });
     return true;
 }
@@ -382,10 +391,15 @@ void CRecoveryStore::Remove(int serial)
     if (it == m_texts.end())
         return;
     m_pQueue->Post(
-        [info = InfoPath(serial), text = m_strFolder + "/" + it->second]
+        [this, serial, info = InfoPath(serial)]
         {
             ::unlink(info.c_str());
-            ::unlink(text.c_str());
+            const auto text = m_onDisk.find(serial);
+            if (text != m_onDisk.end())
+            {
+                ::unlink((m_strFolder + "/" + text->second).c_str());
+                m_onDisk.erase(text);
+            }
         });
     m_texts.erase(it);
 }
@@ -434,12 +448,25 @@ std::vector<RecoveryEntry> CRecoveryStore::FindOrphans()
             RecoveryEntry entry;
             entry.m_strFolder = folder;
             entry.m_nSerial = std::atoi(name.substr(0, dot).c_str());
-            std::string info;
-            struct stat st;
-            if (entry.m_nSerial <= 0 || !ReadSmallFile(entry.InfoPath(), info, 1 << 20) ||
-                !ParseInfo(info, entry) || ::lstat(entry.TextPath().c_str(), &st) != 0 ||
-                !S_ISREG(st.st_mode))
+            if (entry.m_nSerial <= 0)
                 continue;
+            // Anything but a plain file of a sane size is passed over without being opened
+            // for long, and named to the user.
+            std::string info;
+            if (!ReadSmallFile(entry.InfoPath(), info, kMaxInfoBytes))
+            {
+                if (errno != ENOENT)
+                    PassOver(entry.InfoPath(), entry.InfoPath());
+                continue;
+            }
+            struct stat st;
+            if (!ParseInfo(info, entry) || ::lstat(entry.TextPath().c_str(), &st) != 0)
+                continue;
+            if (!S_ISREG(st.st_mode))
+            {
+                PassOver(entry.InfoPath(), entry.TextPath());
+                continue;
+            }
             entries.push_back(entry);
         }
         ::closedir(dir);
@@ -469,6 +496,7 @@ bool CRecoveryStore::Adopt(const RecoveryEntry& entry, int serial)
     }
     ::unlink(entry.InfoPath().c_str());
     m_texts[serial] = name;
+    m_pQueue->Post([this, serial, name] { m_onDisk[serial] = name; });
     return true;
 }
 
@@ -478,11 +506,17 @@ void CRecoveryStore::Discard(const RecoveryEntry& entry)
     ::unlink(entry.TextPath().c_str());
 }
 
+void CRecoveryStore::PassOver(const std::string& info, const std::string& what)
+{
+    m_passedOver.insert(info);
+    m_skipped.push_back(what);
+}
+
 void CRecoveryStore::ReleaseOrphans()
 {
     for (const auto& [folder, lock] : m_orphans)
     {
-        // Nothing left to offer: the folder goes, its lock last.
+        // Nothing left that could be offered: the folder goes, its lock last.
         bool bEmpty = true;
         if (DIR* dir = ::opendir(folder.c_str()))
         {
@@ -490,7 +524,8 @@ void CRecoveryStore::ReleaseOrphans()
             {
                 const std::string name = e->d_name;
                 if (name != "." && name != ".." && name != kLockName &&
-                    name.find(".info") != std::string::npos)
+                    name.find(".info") != std::string::npos &&
+                    !m_passedOver.count(folder + "/" + name))
                     bEmpty = false;
             }
             ::closedir(dir);
@@ -500,4 +535,6 @@ void CRecoveryStore::ReleaseOrphans()
         ::close(lock);
     }
     m_orphans.clear();
+    m_passedOver.clear();
+    m_skipped.clear();
 }

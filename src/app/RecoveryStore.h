@@ -12,9 +12,11 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "os/File.h"
 #include "textbuffer/TextBuffer.h"
 
 // One document's saved copy, as read back from a run that ended without cleaning up.
@@ -33,8 +35,8 @@ struct RecoveryEntry
 };
 
 // The recovery folder in the per-user state folder (File.h), made when missing, mode 0700
-// and this user's alone; empty when there is none.
-std::string DefaultRecoveryFolder();
+// and this user's alone; empty when there is none, with problem (when given) saying why.
+std::string DefaultRecoveryFolder(CFolderProblem* problem = nullptr);
 
 class CRecoveryStore
 {
@@ -84,7 +86,10 @@ public:
     // The copy becomes this run's copy `serial` (it was recovered into a document).
     bool Adopt(const RecoveryEntry& entry, int serial);
     static void Discard(const RecoveryEntry& entry);
-    // Unlocks the runs FindOrphans took; a folder left empty goes.
+    // The files FindOrphans passed over (a FIFO, a link, a file too large where a copy's
+    // files belong), by path; they go with their folder.
+    const std::vector<std::string>& Skipped() const { return m_skipped; }
+    // Unlocks the runs FindOrphans took; a folder left with nothing to offer goes.
     void ReleaseOrphans();
 
 private:
@@ -92,13 +97,17 @@ private:
     class CFileQueue;
     std::string InfoPath(int serial) const;
     std::string NewTextName(int serial);
+    void PassOver(const std::string& info, const std::string& what);
 
     std::string m_strRoot;
     std::string m_strFolder;
     int m_nLock = -1;
     std::unique_ptr<CJob> m_pJob;
     int m_nLastText = 0;
-    std::map<int, std::string> m_texts; // serial -> the text its info names
+    std::map<int, std::string> m_texts;  // serial -> the text its info is to name
+    std::map<int, std::string> m_onDisk; // serial -> the text it names: the thread's alone
     std::unique_ptr<CFileQueue> m_pQueue;
     std::vector<std::pair<std::string, int>> m_orphans; // folder, lock held for this run
+    std::set<std::string> m_passedOver;                 // infos never to be offered
+    std::vector<std::string> m_skipped;
 };

@@ -261,7 +261,19 @@ bool CreateUniqueFile(const std::string& folder, const char* prefix, unsigned mo
     return false;
 }
 
-std::string UserStateFolder()
+void NoteFolderProblem(CFolderProblem* problem, const std::string& folder, FolderFault fault,
+                       int error)
+{
+    if (problem)
+    {
+        problem->m_strFolder = folder;
+        problem->m_nFault = fault;
+        problem->m_nError = error;
+    }
+    errno = error;
+}
+
+std::string UserStateFolder(CFolderProblem* problem)
 {
     std::string base;
     const char* state = std::getenv("XDG_STATE_HOME");
@@ -277,33 +289,46 @@ std::string UserStateFolder()
         }
         if (!home || home[0] != '/')
         {
-            errno = ENOENT;
+            NoteFolderProblem(problem, "~/.local/state/tarnel", FolderFault::CannotMake, ENOENT);
             return std::string();
         }
         base = std::string(home) + "/.local/state";
     }
+    const std::string folder = base + "/tarnel";
     // Missing folders on the way are made private, as the state folder itself.
     for (std::size_t slash = 1; slash != std::string::npos;)
     {
         slash = base.find('/', slash + 1);
         const std::string part = base.substr(0, slash);
         if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST)
+        {
+            NoteFolderProblem(problem, folder, FolderFault::CannotMake, errno);
             return std::string();
+        }
     }
-    const std::string folder = base + "/tarnel";
     if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
+    {
+        NoteFolderProblem(problem, folder, FolderFault::CannotMake, errno);
         return std::string();
+    }
     struct stat st;
     if (::lstat(folder.c_str(), &st) != 0)
-        return std::string();
-    if (!S_ISDIR(st.st_mode) || st.st_uid != ::geteuid())
     {
-        errno = EACCES; // somebody else's: the old text must not go there
+        NoteFolderProblem(problem, folder, FolderFault::CannotMake, errno);
         return std::string();
     }
-    if ((st.st_mode & 077) != 0 && ::chmod(folder.c_str(), 0700) != 0)
-        return std::string();
-    return folder;
+    // Somebody else's, or a way to somebody else's: the old text must not go there.
+    if (S_ISLNK(st.st_mode))
+        NoteFolderProblem(problem, folder, FolderFault::Link, EACCES);
+    else if (!S_ISDIR(st.st_mode))
+        NoteFolderProblem(problem, folder, FolderFault::NotFolder, EACCES);
+    else if (st.st_uid != ::geteuid())
+        NoteFolderProblem(problem, folder, FolderFault::OtherOwner, EACCES);
+    else if ((st.st_mode & 077) != 0 && ::chmod(folder.c_str(), 0700) != 0)
+        NoteFolderProblem(problem, folder, FolderFault::CannotMake, errno);
+    else
+        return folder;
+    return std::string();
 }
 
 bool RenameFile(const char* from, const char* to)
@@ -316,6 +341,16 @@ bool RenameFile(const char* from, const char* to)
 bool RemoveFile(const char* path)
 {
     return path && ::unlink(path) == 0;
+}
+
+bool SyncFileData(int fd)
+{
+    if (fd < 0 || FileFaultFires(FileOp::Sync))
+        return false;
+    while (::fdatasync(fd) != 0)
+        if (errno != EINTR)
+            return false;
+    return true;
 }
 
 bool SyncFolder(const std::string& folder)

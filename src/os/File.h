@@ -76,6 +76,8 @@ bool RenameFile(const char* from, const char* to);
 bool RemoveFile(const char* path);
 // Flushes a folder's entries to disk, so a finished rename survives a crash.
 bool SyncFolder(const std::string& folder);
+// Flushes an open file's bytes (not its times) to disk; a planned FileOp::Sync fault applies.
+bool SyncFileData(int fd);
 
 // Memory for large file images and line tables: whole pages straight from the system,
 // backed by huge pages where it offers them, which saves most page faults when a large file
@@ -88,10 +90,29 @@ void FreeLargeBlock(void* block, std::size_t size);
 // may write the range meanwhile. Does nothing where the system cannot.
 void PrefaultLargeBlock(void* block, std::size_t size);
 
+// Why a private folder of the program's was refused.
+enum class FolderFault
+{
+    None,
+    Link,       // a symbolic link stands where the folder belongs
+    OtherOwner, // it belongs to another user
+    NotFolder,  // something else (a file) stands there
+    CannotMake, // it could not be made (m_nError says why)
+};
+struct CFolderProblem
+{
+    std::string m_strFolder;
+    FolderFault m_nFault = FolderFault::None;
+    int m_nError = 0;
+};
+// Notes in problem (when given) that folder was refused for fault; errno is kept.
+void NoteFolderProblem(CFolderProblem* problem, const std::string& folder, FolderFault fault,
+                       int error);
+
 // The per-user folder for the program's state ($XDG_STATE_HOME/tarnel, by default
 // ~/.local/state/tarnel), made when missing, mode 0700 and this user's alone; empty (errno
-// set) when there is no such folder.
-std::string UserStateFolder();
+// set, and problem filled when given) when there is no such folder.
+std::string UserStateFolder(CFolderProblem* problem = nullptr);
 
 // Test support: make a file operation fail on purpose.
 enum class FileOp

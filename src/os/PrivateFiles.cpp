@@ -1,6 +1,7 @@
 #include "os/PrivateFiles.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <vector>
 
@@ -10,14 +11,23 @@
 
 #include "os/File.h"
 
-bool MakePrivateFolder(const std::string& folder)
+bool MakePrivateFolder(const std::string& folder, CFolderProblem* problem)
 {
-    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
-        return false;
     struct stat st;
-    if (::lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid())
-        return false;
-    return (st.st_mode & 077) == 0 || ::chmod(folder.c_str(), 0700) == 0;
+    if ((::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) ||
+        ::lstat(folder.c_str(), &st) != 0)
+        NoteFolderProblem(problem, folder, FolderFault::CannotMake, errno);
+    else if (S_ISLNK(st.st_mode))
+        NoteFolderProblem(problem, folder, FolderFault::Link, EACCES);
+    else if (!S_ISDIR(st.st_mode))
+        NoteFolderProblem(problem, folder, FolderFault::NotFolder, EACCES);
+    else if (st.st_uid != ::geteuid())
+        NoteFolderProblem(problem, folder, FolderFault::OtherOwner, EACCES);
+    else if ((st.st_mode & 077) != 0 && ::chmod(folder.c_str(), 0700) != 0)
+        NoteFolderProblem(problem, folder, FolderFault::CannotMake, errno);
+    else
+        return true;
+    return false;
 }
 
 bool WriteAll(int fd, const char* data, std::size_t size)
@@ -35,14 +45,14 @@ bool WriteAll(int fd, const char* data, std::size_t size)
     return true;
 }
 
-bool WriteFileAtomically(const std::string& path, const std::string& bytes)
+bool WriteFileAtomically(const std::string& path, const std::string& bytes, bool bFlush)
 {
     const std::string temp = path + ".tmp";
     const int fd =
         ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0)
         return false;
-    bool ok = WriteAll(fd, bytes.data(), bytes.size());
+    bool ok = WriteAll(fd, bytes.data(), bytes.size()) && (!bFlush || SyncFileData(fd));
     ok = ::close(fd) == 0 && ok;
     if (ok && ::rename(temp.c_str(), path.c_str()) == 0)
         return true;
@@ -50,9 +60,32 @@ bool WriteFileAtomically(const std::string& path, const std::string& bytes)
     return false;
 }
 
+int OpenPlainFile(const std::string& path, std::size_t maxBytes)
+{
+    // Non-blocking: a FIFO put in a file's place must not hold the caller up in open().
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    struct stat st;
+    const int err = ::fstat(fd, &st) != 0                               ? errno
+                    : !S_ISREG(st.st_mode)                              ? ENOTSUP
+                    : static_cast<std::uint64_t>(st.st_size) > maxBytes ? EFBIG
+                                                                        : 0;
+    if (err != 0)
+    {
+        ::close(fd);
+        errno = err;
+        return -1;
+    }
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0)
+        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    return fd;
+}
+
 bool ReadSmallFile(const std::string& path, std::string& out, std::size_t maxBytes)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    const int fd = OpenPlainFile(path, maxBytes);
     if (fd < 0)
         return false;
     out.clear();
@@ -68,7 +101,7 @@ bool ReadSmallFile(const std::string& path, std::string& out, std::size_t maxByt
             return n == 0;
         }
         out.append(block, static_cast<std::size_t>(n));
-        if (out.size() > maxBytes)
+        if (out.size() > maxBytes) // grown since it was looked at
         {
             ::close(fd);
             return false;

@@ -13,6 +13,8 @@
 #include <unistd.h>
 #include <vector>
 
+#include "os/InterruptedSave.h"
+
 namespace
 {
 constexpr std::size_t kCopyBlock = 1 << 20;
@@ -576,11 +578,20 @@ bool CSafeSave::WriteInPlace()
     const std::string prefix = BaseName(m_strTarget).substr(0, 200) + "~";
     if (!CreateUniqueFile(state, prefix.c_str(), 0600, backup, backupPath))
         return false;
+    // Before the copy, a note beside it names the target with the sizes and hashes of its old
+    // and new text, so that a start after an interruption can tell a torn target from a
+    // whole one (and a half-made copy of a target still whole).
+    CSaveNote sums;
+    const int note = HashFileContent(m_nTarget, sums.m_nOldSize, sums.m_nOldHash) &&
+                             HashFileContent(source, sums.m_nNewSize, sums.m_nNewHash)
+                         ? BeginSaveNote(backupPath, m_strTarget, sums)
+                         : -1;
     if (!CopyFrom(m_nTarget, backup) || !backup.Sync() || !backup.Close())
     {
         const int err = errno;
         backup.Close();
         RemoveFile(backupPath.c_str());
+        EndSaveNote(backupPath, note);
         errno = err;
         return false;
     }
@@ -591,6 +602,7 @@ bool CSafeSave::WriteInPlace()
     {
         const int err = errno;
         RemoveFile(backupPath.c_str());
+        EndSaveNote(backupPath, note);
         errno = err;
         return false;
     }
@@ -608,15 +620,24 @@ bool CSafeSave::WriteInPlace()
             CopyFrom(old.Descriptor(), again) &&
             ::ftruncate(again.Descriptor(), m_target.st_size) == 0 && again.Sync();
         if (restored)
+        {
             RemoveFile(backupPath.c_str());
+            EndSaveNote(backupPath, note);
+        }
         else
+        {
+            // The note stays with the copy: the next start offers it.
+            if (note >= 0)
+                ::close(note);
             std::fprintf(stderr, "The old content of %s is kept in %s.\n", m_strTarget.c_str(),
                          backupPath.c_str());
+        }
         errno = err != 0 ? err : EIO;
         return false;
     }
     target.Close();
     RemoveFile(backupPath.c_str());
+    EndSaveNote(backupPath, note);
     DropTemp();
     return true;
 }

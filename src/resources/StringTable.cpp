@@ -53,6 +53,17 @@ constexpr StringEntry kStrings[] = {
     {9211, "Tarnel did not end properly last time. Unsaved changes to %s were kept (%s).\n\nYes "
            "opens them to be saved, No discards them, Cancel asks again next time."},
     {9212, "The unsaved changes to %s could not be read. They are kept for the next start."},
+    {IDS_RECOVER_SKIPPED, "Skipped, not being plain files of a sane size: %s"},
+    {IDS_RECOVERY_REFUSED, "The folder for copies of unsaved work, %s, %s\n\nTarnel runs without "
+                           "them: unsaved changes are lost if it ends abnormally."},
+    {IDS_RECOVERY_OFF, "No copies of unsaved work are kept: %s %s"},
+    {IDS_FOLDER_IS_LINK, "is a symbolic link."},
+    {IDS_FOLDER_OTHER_OWNER, "belongs to another user."},
+    {IDS_FOLDER_NOT_FOLDER, "is not a folder."},
+    {IDS_FOLDER_CANNOT_MAKE, "cannot be made (%s)."},
+    {IDS_SAVE_INTERRUPTED_ASK,
+     "The save of %s was interrupted. Restore its previous content?\n\nYes opens the previous "
+     "content to be saved, No discards it, Cancel asks again next time."},
     {IDS_READ_ONLY_MARK, "[Read Only]"},
     {IDS_TOOL_RUNNING, "Running %s ..."},
     {IDS_TOOL_MISSING, "%s is not installed. Install the Debian package %s."},

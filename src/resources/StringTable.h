@@ -53,3 +53,14 @@ constexpr unsigned IDS_FILE_WATCH_LIMITED = 9206; // a file could not be watched
 // %s: when the copy was written.
 constexpr unsigned IDS_RECOVER_ASK = 9211;
 constexpr unsigned IDS_RECOVER_FAILED = 9212; // %s: the path
+// Files in the recovery folder that were not read. %s: their paths.
+constexpr unsigned IDS_RECOVER_SKIPPED = 9213;
+// No recovery folder in this run. %s: the folder, %s: why (one of IDS_FOLDER_*).
+constexpr unsigned IDS_RECOVERY_REFUSED = 9221;   // the message box
+constexpr unsigned IDS_RECOVERY_OFF = 9222;       // the status bar
+constexpr unsigned IDS_FOLDER_IS_LINK = 9223;     // why
+constexpr unsigned IDS_FOLDER_OTHER_OWNER = 9224; // why
+constexpr unsigned IDS_FOLDER_NOT_FOLDER = 9225;  // why
+constexpr unsigned IDS_FOLDER_CANNOT_MAKE = 9226; // why; %s: the system's reason
+// An in-place save left its file torn. %s: the path.
+constexpr unsigned IDS_SAVE_INTERRUPTED_ASK = 9227;

@@ -8,11 +8,18 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdio>
+#include <cstring>
+#include <functional>
 #include <iterator>
+#include <sstream>
+#include <thread>
 
 #include "EditorAppHarness.h"
 #include "app/RecoveryStore.h"
+#include "os/InterruptedSave.h"
 #include "perl/PerlDoc.h"
 #include "resources/StringTable.h"
 
@@ -311,6 +318,251 @@ TEST_F(RecoveryTest, ARunningTarnelsCopiesAreLeftAlone)
     m_boxes.QueueAnswer(IDNO);
     ASSERT_TRUE(Start({}));
     EXPECT_EQ(m_boxes.Shown().size(), 1u);
+}
+
+// A copy takes the older one's place only once its text and info are on the disk: when
+// either cannot be flushed, the older copy stays what a crash leaves.
+TEST_F(RecoveryTest, ACopyReplacesTheOlderOneOnlyOnceFlushed)
+{
+    const std::string path = WriteFile("f.pl", "1;\n");
+    ASSERT_TRUE(StartQuick({path}));
+    CPerlDoc* doc = PerlDocAt(path);
+    Type(doc, 0, 0, "#");
+    RunTimer();
+    ASSERT_EQ(CopiesUnder(Root()).size(), 1u);
+    struct Case
+    {
+        const char* name;
+        int nth; // the flush that fails: 1 the text's, 2 the info's
+    };
+    for (const Case& c : {Case{"text", 1}, Case{"info", 2}})
+    {
+        SCOPED_TRACE(c.name);
+        SetFileFault(FileOp::Sync, c.nth, EIO);
+        Type(doc, 0, 0, "x");
+        RunTimer();
+        const auto copies = CopiesUnder(Root());
+        ClearFileFaults();
+        ASSERT_EQ(copies.size(), 1u);
+        EXPECT_EQ(ReadFile(copies[0]), "#1;\n");
+    }
+    Type(doc, 0, 0, "y");
+    RunTimer();
+    const auto copies = CopiesUnder(Root());
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_EQ(ReadFile(copies[0]), "yxx#1;\n");
+    Crash();
+    m_boxes.QueueAnswer(IDYES);
+    ASSERT_TRUE(Start({}));
+    ASSERT_EQ(Docs().size(), 1u);
+    ASSERT_TRUE(Docs()[0]->DoFileSave());
+    EXPECT_EQ(ReadFile(path), "yxx#1;\n");
+}
+
+// A FIFO, a link or an oversized file where a copy's files belong never holds up the start:
+// it is passed over, named once in the offer, and the good copies beside it still come.
+TEST_F(RecoveryTest, FilesThatAreNotPlainCopiesAreSkippedWithoutWaitingAndNamed)
+{
+    const std::string path = WriteFile("s.pl", "1;\n");
+    ASSERT_TRUE(StartQuick({path}));
+    Type(PerlDocAt(path), 0, 0, "#");
+    RunTimer();
+    const auto copies = CopiesUnder(Root());
+    ASSERT_EQ(copies.size(), 1u);
+    Crash();
+    const fs::path run = copies[0].parent_path();
+    const fs::path fifo = run / "7.info";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    fs::create_symlink(copies[0], run / "8.info");
+    {
+        std::ofstream big(run / "9.info");
+        big << "TARNEL-RECOVERY 1\n";
+    }
+    fs::resize_file(run / "9.info", 64u << 20);
+    // Its info is sound, its text is a FIFO.
+    std::ofstream(run / "6.info") << "TARNEL-RECOVERY 1\npath 0\n\ntitle 1\nx\nstyle 1\n0\n"
+                                     "written 1\n5\ntext 5\n6.fif\n";
+    ASSERT_EQ(::mkfifo((run / "6.fif").c_str(), 0600), 0);
+
+    // A start blocked on the FIFO is found out (and let go) by opening its other end.
+    std::atomic<bool> bStarted{false};
+    std::atomic<bool> bHung{false};
+    std::thread watchdog(
+        [&]
+        {
+            for (int i = 0; i < 300 && !bStarted; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            while (!bStarted)
+                for (const fs::path& f : {fifo, run / "6.fif"})
+                    if (const int fd = ::open(f.c_str(), O_WRONLY | O_NONBLOCK); fd >= 0)
+                    {
+                        bHung = true;
+                        ::close(fd);
+                    }
+        });
+    m_boxes.QueueAnswer(IDNO);
+    const bool bOk = Start({});
+    bStarted = true;
+    watchdog.join();
+    ASSERT_TRUE(bOk);
+    EXPECT_FALSE(bHung);
+    ASSERT_EQ(m_boxes.Shown().size(), 1u);
+    const std::string& offer = m_boxes.Shown()[0].text;
+    EXPECT_NE(offer.find(path), std::string::npos);
+    std::vector<std::string> naming; // the offer's lines that name a skipped file
+    std::istringstream lines(offer);
+    for (std::string line; std::getline(lines, line);)
+        if (line.find(".info") != std::string::npos || line.find(".fif") != std::string::npos)
+            naming.push_back(line);
+    ASSERT_EQ(naming.size(), 1u) << offer;
+    for (const char* name : {"6.fif", "7.info", "8.info", "9.info"})
+        EXPECT_NE(naming[0].find(name), std::string::npos) << name << " in " << offer;
+    Stop();
+    // Nothing there could ever be offered: the dead run's folder is gone.
+    EXPECT_FALSE(fs::exists(run));
+
+    // Only such a file: it is named in a box of its own, once.
+    fs::create_directories(Root() / "dead");
+    ASSERT_EQ(::mkfifo((Root() / "dead" / "1.info").c_str(), 0600), 0);
+    m_boxes.Clear();
+    ASSERT_TRUE(Start({}));
+    ASSERT_EQ(m_boxes.Shown().size(), 1u);
+    EXPECT_NE(m_boxes.Shown()[0].text.find("1.info"), std::string::npos);
+    Stop();
+    ASSERT_TRUE(Start({}));
+    EXPECT_EQ(m_boxes.Shown().size(), 1u);
+    EXPECT_FALSE(fs::exists(Root() / "dead"));
+}
+
+// A recovery folder refused at start-up is told to the user once, naming it and why.
+TEST_F(RecoveryTest, ARefusedRecoveryFolderIsToldOnceWithTheFolderAndWhy)
+{
+    const fs::path state = m_dir / "state";
+    const fs::path tarnel = state / "tarnel";
+    struct Case
+    {
+        const char* name;
+        std::function<void()> make;
+        fs::path folder;
+        std::string why;
+    };
+    std::string linkWhy, ownerWhy;
+    ASSERT_TRUE(LoadResourceString(IDS_FOLDER_IS_LINK, linkWhy));
+    ASSERT_TRUE(LoadResourceString(IDS_FOLDER_OTHER_OWNER, ownerWhy));
+    const Case cases[] = {
+        {"a link",
+         [&]
+         {
+             fs::create_directories(m_dir / "elsewhere"), fs::create_directories(state),
+                 fs::create_directory_symlink(m_dir / "elsewhere", tarnel);
+         },
+         tarnel, linkWhy},
+        {"another user's",
+         [&]
+         {
+             fs::create_directories(tarnel);
+             ASSERT_EQ(::chown(tarnel.c_str(), 65534, 65534), 0);
+         },
+         tarnel, ownerWhy},
+        {"cannot be made", [&] { std::ofstream(state) << "a file"; }, tarnel,
+         FormatResourceString(IDS_FOLDER_CANNOT_MAKE, std::strerror(ENOTDIR))},
+        {"its recovery folder a link",
+         [&]
+         {
+             fs::create_directories(tarnel);
+             fs::create_directories(m_dir / "elsewhere");
+             fs::create_directory_symlink(m_dir / "elsewhere", tarnel / "recovery");
+         },
+         tarnel / "recovery", linkWhy},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        if (std::string(c.name) == "another user's" && ::geteuid() != 0)
+            continue; // only root can give a folder away
+        fs::remove_all(state);
+        fs::remove_all(m_dir / "elsewhere");
+        c.make();
+        m_boxes.Clear();
+        ASSERT_TRUE(Start({}));
+        EXPECT_FALSE(m_pApp->GetRecovery().Store().IsOpen());
+        ASSERT_EQ(m_boxes.Shown().size(), 1u);
+        const std::string& text = m_boxes.Shown()[0].text;
+        EXPECT_NE(text.find(c.folder.string()), std::string::npos) << text;
+        EXPECT_NE(text.find(c.why), std::string::npos) << text;
+        const std::string status = Host()->PaneText(0);
+        EXPECT_NE(status.find(c.folder.string()), std::string::npos) << status;
+        EXPECT_NE(status.find(c.why), std::string::npos) << status;
+        Stop();
+    }
+    // A sound folder: nothing to tell.
+    fs::remove_all(state);
+    m_boxes.Clear();
+    ASSERT_TRUE(Start({}));
+    EXPECT_TRUE(m_boxes.Shown().empty());
+}
+
+// An in-place save killed halfway leaves its file torn and its old content in the state
+// folder: the next start offers that content back, and an answer removes the copy.
+TEST_F(RecoveryTest, ATornInPlaceSaveIsOfferedBackAndRemovedOnceAnswered)
+{
+    const fs::path state = m_dir / "state" / "tarnel";
+    const std::string path = WriteFile("torn.pl", "new text, half wr");
+    // What the killed save left: the old content and its note, no longer locked.
+    auto leaveCopy = [&]
+    {
+        fs::create_directories(state);
+        const std::string copy = (state / "torn.pl~12345678.tmp").string();
+        std::ofstream(copy, std::ios::binary) << "old\ntext\n";
+        ASSERT_TRUE(fs::exists(copy));
+        CSaveNote sums;
+        const int fd = ::open(copy.c_str(), O_RDONLY);
+        ASSERT_TRUE(HashFileContent(fd, sums.m_nOldSize, sums.m_nOldHash));
+        ::close(fd);
+        sums.m_nNewSize = 40;
+        ::close(BeginSaveNote(copy, path, sums));
+    };
+    struct Case
+    {
+        const char* name;
+        int answer;
+        bool bOpened;
+        bool bKept;
+    };
+    const Case cases[] = {
+        {"Cancel keeps it", IDCANCEL, false, true},
+        {"No discards it", IDNO, false, false},
+        {"Yes opens the old content", IDYES, true, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        if (!fs::exists(state / "torn.pl~12345678.tmp"))
+            leaveCopy();
+        m_boxes.Clear();
+        m_boxes.QueueAnswer(c.answer);
+        ASSERT_TRUE(Start({}));
+        ASSERT_EQ(m_boxes.Shown().size(), 1u);
+        EXPECT_EQ(m_boxes.Shown()[0].text, FormatResourceString(IDS_SAVE_INTERRUPTED_ASK, path));
+        EXPECT_EQ(fs::exists(state / "torn.pl~12345678.tmp"), c.bKept);
+        EXPECT_EQ(fs::exists(state / "torn.pl~12345678.tmp.save"), c.bKept);
+        ASSERT_EQ(Docs().size(), c.bOpened ? 1u : 0u);
+        if (c.bOpened)
+        {
+            EXPECT_EQ(Docs()[0]->GetPathName(), path);
+            EXPECT_TRUE(Docs()[0]->IsModified());
+            EXPECT_EQ(ReadFile(path), "new text, half wr"); // nothing written yet
+            ASSERT_TRUE(Docs()[0]->DoFileSave());
+            EXPECT_EQ(ReadFile(path), "old\ntext\n");
+        }
+        Stop();
+    }
+    // The file whole again (here: as the copy): the copy goes without a question.
+    leaveCopy();
+    m_boxes.Clear();
+    ASSERT_TRUE(Start({}));
+    EXPECT_TRUE(m_boxes.Shown().empty());
+    EXPECT_FALSE(fs::exists(state / "torn.pl~12345678.tmp"));
 }
 
 TEST(RecoveryStore, AnUnreadableInfoIsNeverOfferedAndNoFolderMeansNoCopies)

@@ -19,6 +19,7 @@
 #include "BufferTestSupport.h"
 #include "os/File.h"
 #include "os/SafeSave.h"
+#include "os/InterruptedSave.h"
 
 namespace fs = std::filesystem;
 
@@ -229,8 +230,11 @@ TEST_F(TextBufferSave, AKilledSaveLeavesNoStrayFileAndTheOldTextSomewhere)
     const std::string other = m_dir.Path("other.pl");
     ASSERT_EQ(::link(t.c_str(), other.c_str()), 0);
     ASSERT_TRUE(SaveKilledAt(t, FileOp::Sync, 2));
-    const std::vector<std::string> kept = StateFiles();
-    ASSERT_EQ(kept.size(), 1u);
+    std::vector<std::string> kept = StateFiles();
+    // The copy, and the note that names its file.
+    ASSERT_EQ(kept.size(), 2u);
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(kept[1], kept[0] + ".save");
     EXPECT_EQ(ReadBytes(kept[0]), "old");
     EXPECT_EQ(StatOf(kept[0]).st_mode & 0777, 0600u);
     EXPECT_EQ(StatOf(m_dir.Path("state/tarnel")).st_mode & 0777, 0700u);
@@ -307,6 +311,65 @@ TEST_F(TextBufferSave, TheStartRemovesWhatKilledSavesLeftAndNothingElse)
     // The running save's file goes once that save is gone, at the next save into the folder.
     ASSERT_TRUE(m_buffer.SaveFile(t.c_str()));
     EXPECT_FALSE(fs::exists(running));
+}
+
+// After a kill during an in-place save, the next start removes the copy when the file is
+// whole (old or new) and offers it when the file was torn, one copy per file at most.
+TEST_F(TextBufferSave, AKilledSaveInPlaceIsJudgedByItsFileAtTheNextStart)
+{
+    const std::string t = m_dir.Path("t.pl");
+    const std::string state = m_dir.Path("state/tarnel");
+    WriteBytes(t, "");
+    ASSERT_EQ(::link(t.c_str(), m_dir.Path("link.pl").c_str()), 0);
+    struct Case
+    {
+        const char* name;
+        FileOp op;
+        int nth;
+        bool bTear; // the file is then neither old nor new
+        std::size_t nOffered;
+    };
+    // Writes: the new text aside (1), the copy (2), the new text in place (3); flushes: the
+    // copy (1), the file (2).
+    const Case cases[] = {
+        {"while the copy was written", FileOp::Write, 2, false, 0},
+        {"while the copy was flushed", FileOp::Sync, 1, false, 0},
+        {"before the new text went in", FileOp::Write, 3, false, 0},
+        {"once the new text was in", FileOp::Sync, 2, false, 0},
+        {"with the file torn", FileOp::Sync, 2, true, 1},
+        {"torn twice: the newest copy only", FileOp::Sync, 2, true, 1},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        WriteBytes(t, "old text");
+        ASSERT_TRUE(SaveKilledAt(t, c.op, c.nth));
+        if (c.bTear)
+            WriteBytes(t, "new\r\nt");
+        const std::string before = ReadBytes(t);
+        const std::vector<CInterruptedSave> torn = FindInterruptedSaves(state);
+        ASSERT_EQ(torn.size(), c.nOffered);
+        EXPECT_EQ(ReadBytes(t), before); // judging changes nothing of the file
+        if (c.nOffered == 0)
+        {
+            EXPECT_TRUE(StateFiles().empty());
+            continue;
+        }
+        EXPECT_EQ(torn[0].m_strTarget, t);
+        EXPECT_EQ(ReadBytes(torn[0].m_strCopy), "old text");
+        EXPECT_EQ(StateFiles().size(), 2u); // the older copy of the same file is gone
+    }
+    // A save going on (its note locked) is never judged.
+    ASSERT_EQ(FindInterruptedSaves(state).size(), 1u);
+    const std::string copy = FindInterruptedSaves(state)[0].m_strCopy;
+    const int held = ::open((copy + ".save").c_str(), O_RDONLY);
+    ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+    WriteBytes(t, "old text");
+    EXPECT_TRUE(FindInterruptedSaves(state).empty());
+    EXPECT_EQ(StateFiles().size(), 2u);
+    ::close(held);
+    EXPECT_TRUE(FindInterruptedSaves(state).empty()); // intact now: removed
+    EXPECT_TRUE(StateFiles().empty());
 }
 
 TEST_F(TextBufferSave, WithoutUnnamedFilesANamedTemporaryFileIsUsed)

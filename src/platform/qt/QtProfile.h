@@ -4,8 +4,13 @@
 // Values are stored as text; their bytes go through the backend's code page, so every byte
 // comes back as it was written.
 //
+// A settings file that is not a plain file (a FIFO, a device) is never opened: the run then
+// keeps its settings in memory and reports each write as failed.
+//
 // Tests point QSettings::setPath(NativeFormat, UserScope, …) at a folder of their own before
 // making one.
+
+#include <memory>
 
 #include <QSettings>
 
@@ -20,8 +25,8 @@ public:
     bool WriteValue(const std::string& section, const std::string& entry,
                     const std::string& value) override;
 
-    QSettings& Settings() { return m_settings; }
+    QSettings& Settings() { return *m_pSettings; }
 
 private:
-    QSettings m_settings;
+    std::unique_ptr<QSettings> m_pSettings;
 };

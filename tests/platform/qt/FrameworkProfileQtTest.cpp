@@ -1,9 +1,18 @@
 // The QSettings profile, in a folder of the test's own: never the user's settings.
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSettings>
 #include <QTemporaryDir>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -114,5 +123,67 @@ TEST_F(QtProfileFixture, EveryByteSurvivesTheFile)
         EXPECT_EQ(GetProfileString("Editor\\Replace", "V" + std::to_string(i), "missing"),
                   texts[i]);
     }
+}
+
+// A FIFO (or another file that is not a plain one) where the settings belong never holds the
+// program up: the settings are then not read or written, and the FIFO stays as it is.
+TEST_F(QtProfileFixture, AFifoInTheSettingsFilesPlaceIsLeftAloneWithoutWaiting)
+{
+    const std::string file = (SettingsDir() + "/Kestrin/Tarnel.conf").toStdString();
+    QDir().mkpath(SettingsDir() + "/Kestrin");
+    QFile::remove(QString::fromStdString(file));
+    ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+    // Blocked on the FIFO: found out (and let go) by opening its other end.
+    std::atomic<bool> bDone{false};
+    std::atomic<bool> bHung{false};
+    std::thread watchdog(
+        [&]
+        {
+            for (int i = 0; i < 300 && !bDone; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            while (!bDone)
+            {
+                for (int flags : {O_WRONLY | O_NONBLOCK, O_RDONLY | O_NONBLOCK})
+                    if (const int fd = ::open(file.c_str(), flags); fd >= 0)
+                    {
+                        if (flags & O_WRONLY)
+                            bHung = true; // a reader waited for a writer
+                        else
+                        {
+                            // A writer waits for a reader: give it one and drain it.
+                            char sink[4096];
+                            for (int n = 0; n < 100 && !bDone; ++n)
+                            {
+                                const ssize_t got = ::read(fd, sink, sizeof sink);
+                                if (got > 0 || (got < 0 && errno == EAGAIN))
+                                    bHung = true;
+                                if (got <= 0)
+                                    break;
+                            }
+                        }
+                        ::close(fd);
+                    }
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+        });
+    bool bWritten = true;
+    std::string read = "unset";
+    {
+        CQtProfile profile;
+        PlatformServices mine = Services();
+        mine.pProfile = &profile;
+        const CServicesScope installed(mine);
+        read = GetProfileString("Settings", "TabStops", "none");
+        bWritten = WriteProfileInt("Settings", "TabStops", 8);
+    }
+    bDone = true;
+    watchdog.join();
+    EXPECT_FALSE(bHung);
+    EXPECT_EQ(read, "none");
+    EXPECT_FALSE(bWritten);
+    struct stat st;
+    ASSERT_EQ(::lstat(file.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    ::unlink(file.c_str());
 }
 } // namespace
