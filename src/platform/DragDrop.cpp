@@ -24,12 +24,13 @@ void SetDragDrop(IDragDrop* dragDrop)
     s_pDragDrop = dragDrop;
 }
 
-bool CMemoryDataObject::GetText(std::string& out, bool utf8) const
+bool CMemoryDataObject::GetText(std::string& out, bool* pFromOtherProgram) const
 {
-    (void)utf8; // the bytes are the program's already
     if (!m_bHasText)
         return false;
     out = m_strText;
+    if (pFromOtherProgram)
+        *pFromOtherProgram = m_bFromOtherProgram;
     return true;
 }
 
