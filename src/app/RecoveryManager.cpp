@@ -337,6 +337,9 @@ bool CRecoveryManager::Recover(CWinApp* app, const RecoveryEntry& entry)
     CPerlDoc* doc = RecoverInto(app, entry.TextPath(), entry.m_nStyle, entry.m_strPath);
     if (!doc)
         return false;
+    // A never saved document keeps its number: "Perl2" is still "Perl2".
+    if (entry.m_strPath.empty() && !entry.m_strTitle.empty())
+        doc->SetTitle(entry.m_strTitle);
     // The copy stays, as this run's copy of the document, until it is saved.
     if (m_store.Adopt(entry, doc->GetSerial()))
     {

@@ -174,8 +174,12 @@ bool CEditView::DropText(COleDataObject* data, CPoint point)
         return false;
     }
     std::string text;
-    if (!data->GetText(text, GetCharStep().IsUtf8()))
+    bool fromOther = false;
+    if (!data->GetText(text, &fromOther))
         return false;
+    std::string notHeld;
+    if (fromOther)
+        TakeOtherProgramsText(text, notHeld);
     int endLine = p.y;
     int endChar = p.x;
     if (!m_pBuffer->InsertText(this, p.y, p.x, text.data(), text.size(), endLine, endChar,
@@ -186,6 +190,8 @@ bool CEditView::DropText(COleDataObject* data, CPoint point)
     SetSelectionRange(p, e);
     MoveCaretTo(e);
     ScrollIntoView(e);
+    if (!notHeld.empty())
+        ReportNotInCodePage(notHeld);
     return true;
 }
 

@@ -297,9 +297,12 @@ void CEditView::OnEditPaste()
     m_pBuffer->OpenUndoGroup(false);
     DeleteCurrentSelection();
     std::string text;
-    if (GetTextFromClipboard(text))
+    std::string notHeld;
+    if (GetTextFromClipboard(text, &notHeld))
         InsertAtCaret(text, EditPaste);
     m_pBuffer->CloseUndoGroup(this);
+    if (!notHeld.empty())
+        ReportNotInCodePage(notHeld);
 }
 
 void CEditView::OnUpdateEditPaste(CCmdUI* pCmdUI)

@@ -145,13 +145,18 @@ void CEditView::OnMButtonDown(UINT flags, CPoint pt)
         return;
     // Read before the caret moves: the text may be this view's own selection.
     std::string text;
-    if (!Clipboard()->GetText(ClipboardTarget::Primary, text, GetCharStep().IsUtf8()) ||
-        text.empty())
+    bool fromOther = false;
+    if (!Clipboard()->GetText(ClipboardTarget::Primary, text, &fromOther) || text.empty())
         return;
+    std::string notHeld;
+    if (fromOther)
+        TakeOtherProgramsText(text, notHeld);
     RoundToCellCentre(pt);
     const TextPos p = PointToTextPos(pt);
     m_pBuffer->OpenUndoGroup(false);
     CollapseSelection(p);
     InsertAtCaret(text, EditPaste);
     m_pBuffer->CloseUndoGroup(this);
+    if (!notHeld.empty())
+        ReportNotInCodePage(notHeld);
 }

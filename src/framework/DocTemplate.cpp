@@ -206,9 +206,20 @@ CDocument* CMultiDocTemplate::OpenDocumentFile(const char* path, bool bMakeVisib
 void CMultiDocTemplate::SetDefaultTitle(CDocument* doc)
 {
     std::string name;
-    if (GetDocString(name, docName) && !name.empty())
-        name += std::to_string(m_nUntitledCount + 1);
-    else
-        name = "Untitled";
-    doc->SetTitle(name);
+    if (!GetDocString(name, docName) || name.empty())
+    {
+        doc->SetTitle("Untitled");
+        return;
+    }
+    // A document that kept its number (one recovered after a crash) keeps it to itself.
+    auto inUse = [&](const std::string& title)
+    {
+        for (CDocument* other : m_docList)
+            if (other != doc && other->GetTitle() == title)
+                return true;
+        return false;
+    };
+    while (inUse(name + std::to_string(m_nUntitledCount + 1)))
+        ++m_nUntitledCount;
+    doc->SetTitle(name + std::to_string(m_nUntitledCount + 1));
 }

@@ -2,8 +2,9 @@
 // The clipboard and, where the platform has one, the primary selection (the text last
 // selected, which a middle click pastes). Text travels as bytes, lines separated by CR LF.
 // Between Tarnel windows the bytes arrive exactly, NUL bytes included; other programs get
-// plain text (the code page of the screen, LF line breaks) and give plain text, whose LF,
-// CR LF and CR line breaks all arrive as CR LF. The rules for that plain text are the
+// plain text (the code page of the screen, LF line breaks) and give plain text, which arrives
+// as UTF-8 with its LF, CR LF and CR line breaks all as CR LF: the program, not the backend,
+// turns it into a document's code page. The rules for that plain text are the
 // helpers below, which both backends use; a backend only stores and converts characters.
 
 #include <string>
@@ -40,9 +41,10 @@ public:
     // invalid byte as the stand-in) instead of the code page's.
     virtual bool SetText(ClipboardTarget target, std::string bytes, bool utf8 = false) = 0;
     // The text the target holds, as bytes with CR LF line breaks. False, with out untouched,
-    // when it holds no text. Another program's text arrives as UTF-8 with `utf8`, else through
-    // the code page; a Tarnel window's bytes arrive as they are either way.
-    virtual bool GetText(ClipboardTarget target, std::string& out, bool utf8 = false) = 0;
+    // when it holds no text. A Tarnel window's bytes arrive as they are; another program's
+    // text arrives as UTF-8, and then *pFromOtherProgram is set.
+    virtual bool GetText(ClipboardTarget target, std::string& out,
+                         bool* pFromOtherProgram = nullptr) = 0;
     virtual bool HasText(ClipboardTarget target) = 0;
 
     // Whether the platform has a primary selection at all.

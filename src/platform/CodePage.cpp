@@ -1,5 +1,7 @@
 #include "platform/CodePage.h"
 
+#include "platform/Utf8.h"
+
 namespace
 {
 // 0x80 ... 0x9F; the rest of the table is the identity.
@@ -29,4 +31,34 @@ bool CodePointToWindows1252(char32_t cp, unsigned char& byte)
             return true;
         }
     return false;
+}
+
+std::string Utf8ToWindows1252(const std::string& utf8, std::string& firstNotHeld)
+{
+    std::string out;
+    out.reserve(utf8.size());
+    bool told = false;
+    const auto* s = reinterpret_cast<const unsigned char*>(utf8.data());
+    for (std::size_t i = 0; i < utf8.size();)
+    {
+        char32_t cp = s[i];
+        const int n = s[i] < 0x80 ? 1 : DecodeUtf8Sequence(s + i, utf8.size() - i, cp);
+        if (n <= 0)
+        {
+            out += utf8[i++];
+            continue;
+        }
+        unsigned char byte = 0;
+        if (CodePointToWindows1252(cp, byte))
+            out += static_cast<char>(byte);
+        else
+        {
+            out += '?';
+            if (!told)
+                firstNotHeld = utf8.substr(i, static_cast<std::size_t>(n));
+            told = true;
+        }
+        i += static_cast<std::size_t>(n);
+    }
+    return out;
 }

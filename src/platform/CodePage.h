@@ -11,3 +11,8 @@ char32_t Windows1252ToCodePoint(unsigned char byte);
 
 // The byte of a code point; false when 1252 has none for it.
 bool CodePointToWindows1252(char32_t cp, unsigned char& byte);
+
+// UTF-8 text as Windows-1252 bytes: a character 1252 has no byte for becomes one "?", and the
+// first of them (its UTF-8) goes to firstNotHeld, which stays untouched when there is none. A
+// byte of no valid sequence stays as it is.
+std::string Utf8ToWindows1252(const std::string& utf8, std::string& firstNotHeld);

@@ -19,12 +19,13 @@ IDragDrop* DragDrop()
     return Services().pDragDrop;
 }
 
-bool CMemoryDataObject::GetText(std::string& out, bool utf8) const
+bool CMemoryDataObject::GetText(std::string& out, bool* pFromOtherProgram) const
 {
-    (void)utf8; // the bytes are the program's already
     if (!m_bHasText)
         return false;
     out = m_strText;
+    if (pFromOtherProgram)
+        *pFromOtherProgram = m_bFromOtherProgram;
     return true;
 }
 

@@ -28,8 +28,8 @@ public:
     virtual ~COleDataObject() = default;
     virtual bool IsTextAvailable() const = 0;
     // The text as bytes with CR LF line breaks; false when there is none. Another program's
-    // text arrives as UTF-8 with `utf8`, else through the code page.
-    virtual bool GetText(std::string& out, bool utf8 = false) const = 0;
+    // text arrives as UTF-8, and then *pFromOtherProgram is set.
+    virtual bool GetText(std::string& out, bool* pFromOtherProgram = nullptr) const = 0;
     // Local files, by path; false when the drag carries none.
     virtual bool GetFiles(std::vector<std::string>& out) const = 0;
 };
@@ -51,15 +51,18 @@ public:
     // Whether the text is a UTF-8 document's (other programs then get it as UTF-8).
     void SetUtf8(bool utf8) { m_bUtf8 = utf8; }
     bool IsUtf8() const { return m_bUtf8; }
+    // Whether the text is another program's, as UTF-8 (what a test drops from outside).
+    void SetFromOtherProgram(bool other) { m_bFromOtherProgram = other; }
 
     bool IsTextAvailable() const override { return m_bHasText; }
-    bool GetText(std::string& out, bool utf8 = false) const override;
+    bool GetText(std::string& out, bool* pFromOtherProgram = nullptr) const override;
     bool GetFiles(std::vector<std::string>& out) const override;
 
 private:
     std::string m_strText;
     bool m_bHasText = false;
     bool m_bUtf8 = false;
+    bool m_bFromOtherProgram = false;
     std::vector<std::string> m_files;
 };
 

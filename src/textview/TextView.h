@@ -292,8 +292,12 @@ public:
     virtual bool ClipboardHasText();
     // False for an empty text, which leaves the clipboard as it was.
     virtual bool PutTextToClipboard(std::string text);
-    // False, with out untouched, when the clipboard holds no text.
-    virtual bool GetTextFromClipboard(std::string& out);
+    // False, with out untouched, when the clipboard holds no text. Another program's text comes
+    // in this text's encoding, see TakeOtherProgramsText.
+    virtual bool GetTextFromClipboard(std::string& out, std::string* pNotHeld = nullptr);
+    // Another program's text (UTF-8) in this text's encoding: in Windows-1252 each character
+    // the code page cannot hold becomes "?", the first of them going to notHeld.
+    void TakeOtherProgramsText(std::string& text, std::string& notHeld) const;
     // Says in the status bar that `character` (UTF-8), which this Windows-1252 text cannot
     // hold, went in as "?".
     void ReportNotInCodePage(const std::string& character);

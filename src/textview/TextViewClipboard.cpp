@@ -7,6 +7,7 @@
 
 #include "framework/Frame.h"
 #include "framework/WinApp.h"
+#include "platform/CodePage.h"
 #include "platform/WindowSystem.h"
 #include "resources/StringTable.h"
 
@@ -34,10 +35,23 @@ bool CTextView::PutTextToClipboard(std::string text)
                                 GetCharStep().IsUtf8());
 }
 
-bool CTextView::GetTextFromClipboard(std::string& out)
+bool CTextView::GetTextFromClipboard(std::string& out, std::string* pNotHeld)
 {
-    return Clipboard() &&
-           Clipboard()->GetText(ClipboardTarget::Clipboard, out, GetCharStep().IsUtf8());
+    bool fromOther = false;
+    if (!Clipboard() || !Clipboard()->GetText(ClipboardTarget::Clipboard, out, &fromOther))
+        return false;
+    std::string notHeld;
+    if (fromOther)
+        TakeOtherProgramsText(out, notHeld);
+    if (pNotHeld)
+        *pNotHeld = notHeld;
+    return true;
+}
+
+void CTextView::TakeOtherProgramsText(std::string& text, std::string& notHeld) const
+{
+    if (!GetCharStep().IsUtf8())
+        text = Utf8ToWindows1252(text, notHeld);
 }
 
 void CTextView::ReportNotInCodePage(const std::string& character)

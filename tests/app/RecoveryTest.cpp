@@ -586,3 +586,33 @@ TEST(RecoveryStore, AnUnreadableInfoIsNeverOfferedAndNoFolderMeansNoCopies)
     EXPECT_FALSE(none.Write(1, buffer, "/x.pl", "x.pl"));
     fs::remove_all(root);
 }
+
+// A never saved document comes back under the name it had, and new documents take numbers no
+// open document uses.
+TEST_F(RecoveryTest, ARecoveredUntitledDocumentKeepsItsNumber)
+{
+    ASSERT_TRUE(StartQuick({}));
+    m_pApp->OnFileNew();
+    m_pApp->OnFileNew();
+    std::vector<CPerlDoc*> docs = Docs();
+    ASSERT_EQ(docs.size(), 2u);
+    CPerlDoc* second = docs[0]->GetTitle() == "Perl2" ? docs[0] : docs[1];
+    ASSERT_EQ(second->GetTitle(), "Perl2");
+    Type(second, 0, 0, "kept");
+    RunTimer();
+    ASSERT_EQ(CopiesUnder(Root()).size(), 1u);
+    Crash();
+
+    m_boxes.QueueAnswer(IDYES);
+    ASSERT_TRUE(Start({}));
+    docs = Docs();
+    ASSERT_EQ(docs.size(), 1u);
+    EXPECT_EQ(docs[0]->GetTitle(), "Perl2");
+    m_pApp->OnFileNew();
+    m_pApp->OnFileNew();
+    std::vector<std::string> titles;
+    for (CPerlDoc* doc : Docs())
+        titles.push_back(doc->GetTitle());
+    std::sort(titles.begin(), titles.end());
+    EXPECT_EQ(titles, (std::vector<std::string>{"Perl2", "Perl3", "Perl4"}));
+}

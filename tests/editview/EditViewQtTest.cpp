@@ -115,6 +115,12 @@ TEST_F(EditViewQtTest, CopyAndPasteGoThroughTheRealClipboard)
     ASSERT_TRUE(m_view.ClipboardHasText());
     m_view.OnEditPaste();
     EXPECT_EQ(Text().substr(0, 16), "\xe9\x80??\r\n2\r\n3\r\n4caf");
+    // The backend hands that text over as UTF-8 and says whose it is; the view converted it.
+    std::string read;
+    bool fromOther = false;
+    ASSERT_TRUE(ReadMimeText(clipboard->mimeData(), read, &fromOther));
+    EXPECT_TRUE(fromOther);
+    EXPECT_EQ(read, "\xc3\xa9\xe2\x82\xac\xe2\x98\x83\xf0\x9f\x98\x80\r\n2\r\n3\r\n4");
 }
 
 // A UTF-8 document: typed characters go in as their UTF-8 bytes, other programs read the

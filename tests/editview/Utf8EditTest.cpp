@@ -133,6 +133,62 @@ TEST_F(Utf8EditTest, TypingInWindows1252TakesTheCodePageOrAQuestionMark)
     }
 }
 
+// Another program's text arrives as UTF-8 by paste, middle click or drop; a Windows-1252
+// document takes it as typed text: its bytes where the code page has them, "?" for the rest,
+// and the status bar names the first character it could not hold.
+TEST_F(Utf8EditTest, PasteAndDropInWindows1252TakeTheCodePageOrAQuestionMark)
+{
+    const std::string said = SNOWMAN " cannot be written in Windows-1252; inserted ?";
+    struct Row
+    {
+        const char* foreign;
+        const char* inserted;
+        bool told;
+    } rows[] = {
+        {E2 EURO, "\xE9\x80", false},
+        {"a" SNOWMAN "b" EMOJI, "a?b?", true},
+    };
+    enum class How
+    {
+        Paste,
+        Middle,
+        Drop,
+    };
+    for (const How how : {How::Paste, How::Middle, How::Drop})
+        for (const Row& row : rows)
+        {
+            CPerlView* view = OpenMarked("\xE9|");
+            ASSERT_NE(view, nullptr);
+            m_pFrame->SetMessageText("Ready");
+            const CPoint at = view->TextPosToPoint(TextPos(1, 0));
+            const CPoint end(at.x + 1, at.y + 1);
+            if (how == How::Paste)
+            {
+                m_clipboard.SetForeignText(ClipboardTarget::Clipboard, row.foreign);
+                Apply({Command(ID_EDIT_PASTE)});
+            }
+            else if (how == How::Middle)
+            {
+                m_clipboard.SetForeignText(ClipboardTarget::Primary, row.foreign);
+                ActiveViewHost()->MouseDown(end, MouseButton::Middle);
+                ActiveViewHost()->MouseUp(end, MouseButton::Middle);
+            }
+            else
+            {
+                CMemoryDataObject data(row.foreign);
+                data.SetFromOtherProgram(true);
+                m_dragDrop.DropOn(view, data, 0, end);
+            }
+            // A drop selects what it inserted.
+            const std::string after = how == How::Drop ? "\xE9[" + std::string(row.inserted) + "|]"
+                                                       : "\xE9" + std::string(row.inserted) + "|";
+            EXPECT_EQ(Marked(), after) << int(how) << " " << row.foreign;
+            EXPECT_EQ(m_pHost->PaneText(0), row.told ? said : "Ready")
+                << int(how) << " " << row.foreign;
+            CloseAll();
+        }
+}
+
 TEST_F(Utf8EditTest, EncodingDecidedAtLoadAndSwitchedWithoutChangingBytes)
 {
     CPerlView* view = OpenMarked("caf" E2 "|");

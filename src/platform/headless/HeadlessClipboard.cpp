@@ -12,10 +12,8 @@ bool CHeadlessClipboard::SetText(ClipboardTarget target, std::string bytes, bool
     return true;
 }
 
-bool CHeadlessClipboard::GetText(ClipboardTarget target, std::string& out, bool utf8)
+bool CHeadlessClipboard::GetText(ClipboardTarget target, std::string& out, bool* pFromOtherProgram)
 {
-    // Foreign text is bytes already here: no code page to go through.
-    (void)utf8;
     if (m_bBusy)
         return false;
     if (target == ClipboardTarget::Primary && m_pPrimarySource)
@@ -24,6 +22,8 @@ bool CHeadlessClipboard::GetText(ClipboardTarget target, std::string& out, bool 
     if (!slot.bHas)
         return false;
     out = slot.bExact ? slot.bytes : PlainTextToExact(slot.bytes);
+    if (pFromOtherProgram)
+        *pFromOtherProgram = !slot.bExact;
     return true;
 }
 

@@ -10,13 +10,14 @@ class CHeadlessClipboard final : public IClipboard
 {
 public:
     bool SetText(ClipboardTarget target, std::string bytes, bool utf8 = false) override;
-    bool GetText(ClipboardTarget target, std::string& out, bool utf8 = false) override;
+    bool GetText(ClipboardTarget target, std::string& out,
+                 bool* pFromOtherProgram = nullptr) override;
     bool HasText(ClipboardTarget target) override;
     bool HasPrimarySelection() const override { return m_bHasPrimary; }
     void OfferPrimarySelection(IPrimarySelectionSource* source) override;
     void WithdrawPrimarySelection(IPrimarySelectionSource* source) override;
 
-    // Another program put plain text there (bytes as the code page gives them).
+    // Another program put plain text there, as UTF-8.
     void SetForeignText(ClipboardTarget target, const std::string& plain);
     void Clear(ClipboardTarget target);
     // What a Tarnel window reads there byte for byte (empty without text), and what another
@@ -25,11 +26,11 @@ public:
     std::string PlainText(ClipboardTarget target);
     IPrimarySelectionSource* PrimaryOwner() const { return m_pPrimarySource; }
 
-    bool m_bBusy = false;      // every call fails, as when another program holds it open
-    bool m_bHasPrimary = true; // the platform has a primary selection
-    int m_nSets = 0;           // successful SetText calls
+    bool m_bBusy = false;        // every call fails, as when another program holds it open
+    bool m_bHasPrimary = true;   // the platform has a primary selection
+    int m_nSets = 0;             // successful SetText calls
     bool m_bLastSetUtf8 = false; // what the last SetText said of its bytes
-    int m_nPrimaryOffers = 0;  // offers that made a new owner
+    int m_nPrimaryOffers = 0;    // offers that made a new owner
 
 private:
     struct Slot

@@ -27,13 +27,13 @@ bool CQtClipboard::SetText(ClipboardTarget target, std::string bytes, bool utf8)
     return true;
 }
 
-bool CQtClipboard::GetText(ClipboardTarget target, std::string& out, bool utf8)
+bool CQtClipboard::GetText(ClipboardTarget target, std::string& out, bool* pFromOtherProgram)
 {
     QClipboard* clipboard = QGuiApplication::clipboard();
     if (!clipboard)
         return false;
     std::string text;
-    if (!ReadMimeText(clipboard->mimeData(ModeOf(target)), text, utf8))
+    if (!ReadMimeText(clipboard->mimeData(ModeOf(target)), text, pFromOtherProgram))
         return false;
     out = std::move(text);
     return true;

@@ -13,7 +13,8 @@ public:
     ~CQtClipboard() override;
 
     bool SetText(ClipboardTarget target, std::string bytes, bool utf8 = false) override;
-    bool GetText(ClipboardTarget target, std::string& out, bool utf8 = false) override;
+    bool GetText(ClipboardTarget target, std::string& out,
+                 bool* pFromOtherProgram = nullptr) override;
     bool HasText(ClipboardTarget target) override;
     bool HasPrimarySelection() const override;
     void OfferPrimarySelection(IPrimarySelectionSource* source) override;

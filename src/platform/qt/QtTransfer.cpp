@@ -56,7 +56,7 @@ bool MimeHasText(const QMimeData* mime)
     return mime && (mime->hasFormat(QString::fromLatin1(kTarnelTextMime)) || mime->hasText());
 }
 
-bool ReadMimeText(const QMimeData* mime, std::string& out, bool utf8)
+bool ReadMimeText(const QMimeData* mime, std::string& out, bool* pFromOtherProgram)
 {
     if (!mime)
         return false;
@@ -72,8 +72,9 @@ bool ReadMimeText(const QMimeData* mime, std::string& out, bool utf8)
     }
     if (!mime->hasText())
         return false;
-    out = PlainTextToExact(utf8 ? QStringToUtf8Bytes(mime->text())
-                                : QStringToBytesOrQuestionMarks(mime->text()));
+    out = PlainTextToExact(QStringToUtf8Bytes(mime->text()));
+    if (pFromOtherProgram)
+        *pFromOtherProgram = true;
     return true;
 }
 

@@ -44,8 +44,7 @@ private:
 // Whether the data holds text, in either form.
 bool MimeHasText(const QMimeData* mime);
 // Its text as the program's bytes with CR LF line breaks: exact when it came from a Tarnel
-// window, else text/plain as UTF-8 with `utf8` or through the code page ("?" for what it
-// cannot hold).
-bool ReadMimeText(const QMimeData* mime, std::string& out, bool utf8 = false);
+// window, else text/plain as UTF-8, *pFromOtherProgram then set.
+bool ReadMimeText(const QMimeData* mime, std::string& out, bool* pFromOtherProgram = nullptr);
 // The local files it names; empty when none.
 std::vector<std::string> MimeLocalFiles(const QMimeData* mime);

@@ -48,9 +48,9 @@ class CQtDataObject final : public COleDataObject
 public:
     explicit CQtDataObject(const QMimeData* mime) : m_pMime(mime) {}
     bool IsTextAvailable() const override { return MimeHasText(m_pMime); }
-    bool GetText(std::string& out, bool utf8) const override
+    bool GetText(std::string& out, bool* pFromOtherProgram) const override
     {
-        return ReadMimeText(m_pMime, out, utf8);
+        return ReadMimeText(m_pMime, out, pFromOtherProgram);
     }
     bool GetFiles(std::vector<std::string>& out) const override
     {
