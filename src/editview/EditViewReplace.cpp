@@ -46,8 +46,10 @@ void CEditView::OnEditReplace()
     CReplaceDialog dlg(this);
     dlg.m_bMatchCase = GetProfileInt(kReplaceSection, "MatchCase", 0) != 0;
     dlg.m_bWholeWord = GetProfileInt(kReplaceSection, "WholeWord", 0) != 0;
-    dlg.m_strFindWhat = GetProfileString(kReplaceSection, "FindWhat", "");
-    dlg.m_strReplaceWith = GetProfileString(kReplaceSection, "ReplaceWith", "");
+    const std::string storedWhat = GetProfileString(kReplaceSection, "FindWhat", "");
+    const std::string storedWith = GetProfileString(kReplaceSection, "ReplaceWith", "");
+    dlg.m_strFindWhat = TextFromProfile(storedWhat);
+    dlg.m_strReplaceWith = TextFromProfile(storedWith);
     if (HasSelection())
     {
         TextPos start, end;
@@ -88,6 +90,7 @@ void CEditView::OnEditReplace()
     }
     WriteProfileInt(kReplaceSection, "MatchCase", dlg.m_bMatchCase ? 1 : 0);
     WriteProfileInt(kReplaceSection, "WholeWord", dlg.m_bWholeWord ? 1 : 0);
-    WriteProfileString(kReplaceSection, "FindWhat", dlg.m_strFindWhat);
-    WriteProfileString(kReplaceSection, "ReplaceWith", dlg.m_strReplaceWith);
+    WriteProfileString(kReplaceSection, "FindWhat", TextForProfile(dlg.m_strFindWhat, storedWhat));
+    WriteProfileString(kReplaceSection, "ReplaceWith",
+                       TextForProfile(dlg.m_strReplaceWith, storedWith));
 }

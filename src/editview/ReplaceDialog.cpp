@@ -78,7 +78,7 @@ bool CReplaceDialog::FindAndSelectNext(bool report)
         return true;
     }
     if (report)
-        ShowSearchNotFound(m_strFindWhat);
+        ShowSearchNotFound(m_strFindWhat, IsTextUtf8());
     m_posSearchFrom = m_nScope == 0 ? m_posBlockBegin : TextPos(0, 0);
     return false;
 }
@@ -101,6 +101,14 @@ bool CReplaceDialog::ReplaceFound(EditAction deletion)
     }
     m_posFound = end;
     return true;
+}
+
+void CReplaceDialog::ReportReplacementNotInCodePage()
+{
+    // As typing it would: the replacement went in with "?" for it.
+    const std::string notHeld = NotInCodePage(IDC_REPLACE_WITH);
+    if (!notHeld.empty())
+        m_pOwnerView->ReportNotInCodePage(notHeld);
 }
 
 void CReplaceDialog::OnFindNext()
@@ -132,6 +140,7 @@ void CReplaceDialog::OnReplace()
         m_bFound = false;
         return;
     }
+    ReportReplacementNotInCodePage();
     m_bFound = FindAndSelectNext();
 }
 
@@ -154,11 +163,17 @@ void CReplaceDialog::OnReplaceAll()
         CBatchUpdate batch(m_pOwnerView);
         CTextBuffer* buffer = m_pOwnerView->GetBuffer();
         buffer->OpenUndoGroup(false);
-        while (ReplaceFound(EditReplace) && FindAndSelectNext(false))
+        bool replaced = false;
+        while (ReplaceFound(EditReplace))
         {
+            replaced = true;
+            if (!FindAndSelectNext(false))
+                break;
         }
         buffer->CloseUndoGroup(m_pOwnerView);
+        if (replaced)
+            ReportReplacementNotInCodePage();
     }
     m_bFound = false;
-    ShowSearchNotFound(m_strFindWhat);
+    ShowSearchNotFound(m_strFindWhat, IsTextUtf8());
 }

@@ -56,6 +56,9 @@ protected:
     // Replaces the selected match and moves the scope's ends and m_posFound behind the new
     // text. False when the view replaced nothing.
     bool ReplaceFound(EditAction deletion = EditDeleteSelection);
+    // Says in the status bar, once for the replacements of one button press, that the
+    // replacement holds a character the document's code page cannot (it went in as "?").
+    void ReportReplacementNotInCodePage();
 
     DECLARE_MESSAGE_MAP()
 };

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <limits>
 
+#include "platform/CodePage.h"
 #include "platform/PlatformServices.h"
 
 namespace
@@ -296,13 +297,30 @@ void CDialog::OnCancel()
 
 std::string CDialog::GetDlgItemText(int id) const
 {
-    return m_pDialogHost ? m_pDialogHost->GetControlText(id) : std::string();
+    if (!m_pDialogHost)
+        return std::string();
+    const std::string text = m_pDialogHost->GetControlText(id);
+    if (m_bTextUtf8)
+        return text;
+    std::string notHeld;
+    std::string bytes = Utf8ToWindows1252(text, notHeld);
+    if (notHeld.empty())
+        m_notInCodePage.erase(id);
+    else
+        m_notInCodePage[id] = notHeld;
+    return bytes;
 }
 
 void CDialog::SetDlgItemText(int id, const std::string& text)
 {
     if (m_pDialogHost)
-        m_pDialogHost->SetControlText(id, text);
+        m_pDialogHost->SetControlText(id, m_bTextUtf8 ? text : Windows1252ToUtf8(text));
+}
+
+std::string CDialog::NotInCodePage(int id) const
+{
+    const auto it = m_notInCodePage.find(id);
+    return it == m_notInCodePage.end() ? std::string() : it->second;
 }
 
 int CDialog::IsDlgButtonChecked(int id) const

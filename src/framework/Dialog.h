@@ -5,6 +5,7 @@
 // commands IDOK and IDCANCEL). The backend builds and shows the controls and reports what
 // the user does to them; it decides nothing.
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,7 @@ class IDialogHost
 {
 public:
     virtual ~IDialogHost() = default;
+    // Texts are UTF-8 both ways; CDialog puts them in the dialog's code page.
     virtual std::string GetControlText(int id) const = 0;
     virtual void SetControlText(int id, const std::string& text) = 0;
     virtual int GetCheck(int id) const = 0; // BST_ state of a check box or radio button
@@ -118,17 +120,22 @@ public:
     // when a check failed (the user has been told) or the dialog is not open.
     bool UpdateData(bool bSaveAndValidate = true);
 
-    // Control access while the dialog is open; without it reads answer empty values.
+    // Control access while the dialog is open; without it reads answer empty values. Texts
+    // are in the dialog's code page (see SetTextUtf8).
     std::string GetDlgItemText(int id) const;
     void SetDlgItemText(int id, const std::string& text);
+    // The first character (UTF-8) of control id's text, as GetDlgItemText last read it, that
+    // Windows-1252 cannot hold and that was read as "?"; empty when there was none.
+    std::string NotInCodePage(int id) const;
     int IsDlgButtonChecked(int id) const;
     void CheckDlgButton(int id, int state);
     void EnableControl(int id, bool bEnable);
     bool IsControlEnabled(int id) const;
     void GotoDlgCtrl(int id);
 
-    // Whether the texts of the controls are exchanged as UTF-8 rather than through the code
-    // page (a dialog working on a UTF-8 document's text).
+    // Whether the texts of the controls are exchanged as UTF-8 rather than as Windows-1252,
+    // where a character the code page lacks reads as "?" (a dialog working on a document's
+    // text takes the document's encoding).
     void SetTextUtf8(bool utf8) { m_bTextUtf8 = utf8; }
     bool IsTextUtf8() const { return m_bTextUtf8; }
 
@@ -157,6 +164,7 @@ private:
     IDialogHost* m_pDialogHost = nullptr;
     bool m_bEnded = false;
     bool m_bTextUtf8 = false;
+    mutable std::map<int, std::string> m_notInCodePage; // by control, from the last read
     int m_nModalResult = IDCANCEL;
 
     DECLARE_MESSAGE_MAP()

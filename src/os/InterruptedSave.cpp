@@ -83,18 +83,29 @@ int BeginSaveNote(const std::string& copy, const std::string& target, const CSav
         head, sizeof head, "%lld %llx %lld %llx\n", static_cast<long long>(sums.m_nNewSize),
         static_cast<unsigned long long>(sums.m_nNewHash), static_cast<long long>(sums.m_nOldSize),
         static_cast<unsigned long long>(sums.m_nOldHash));
-    // Locked before it has its name, so that no start ever judges a save still going on.
+    // Made under its own name and locked at once: a start that finds it unlocked and cut short
+    // (a kill before it was whole) removes it, and a start that locked it first is noticed here.
     const std::string note = copy + kNoteSuffix;
-    const std::string temp = note + ".tmp";
     const std::string bytes = kNoteMagic + std::string(head) + target;
-    const int fd = ::open(temp.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+    const int fd = ::open(note.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0)
         return -1;
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || !WriteAll(fd, bytes.data(), bytes.size()) ||
-        ::fdatasync(fd) != 0 || ::rename(temp.c_str(), note.c_str()) != 0)
+    struct stat own;
+    struct stat named;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::fstat(fd, &own) != 0 ||
+        ::lstat(note.c_str(), &named) != 0 || own.st_dev != named.st_dev ||
+        own.st_ino != named.st_ino)
     {
+        ::close(fd); // a start took it; whoever has it removes it
+        errno = EEXIST;
+        return -1;
+    }
+    if (!WriteAll(fd, bytes.data(), bytes.size()) || ::fdatasync(fd) != 0)
+    {
+        const int err = errno;
+        ::unlink(note.c_str());
         ::close(fd);
-        ::unlink(temp.c_str());
+        errno = err;
         return -1;
     }
     return fd;
@@ -135,9 +146,17 @@ std::vector<CInterruptedSave> FindInterruptedSaves(const std::string& stateFolde
             locks.push_back(fd);
             std::string text;
             struct stat st;
-            if (!ReadSmallFile(note.save.m_strNote, text, 1 << 20) || !ParseNote(text, note) ||
-                ::fstat(fd, &st) != 0)
+            if (!ReadSmallFile(note.save.m_strNote, text, 1 << 20) || ::fstat(fd, &st) != 0)
                 continue;
+            if (!ParseNote(text, note))
+            {
+                // Cut short by a kill: its save had not begun the copy yet.
+                if (S_ISREG(st.st_mode) && text.size() < 1 << 16 &&
+                    (text.empty() || std::string(kNoteMagic).compare(0, text.size(), text) == 0 ||
+                     text.compare(0, std::strlen(kNoteMagic), kNoteMagic) == 0))
+                    ::unlink(note.save.m_strNote.c_str());
+                continue;
+            }
             note.when =
                 static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
             struct stat copy;

@@ -29,15 +29,17 @@ struct CSaveNote
     std::uint64_t m_nNewHash = 0;
 };
 
-// Writes the note for copy (flushed) and locks it; the note's descriptor (-1 on failure),
-// to be given to EndSaveNote.
+// Writes the note for copy (flushed), locked from the moment it exists, before the copy is
+// made; the note's descriptor, to be given to EndSaveNote. -1 on failure, with errno EEXIST
+// when that name is taken (another name is needed).
 int BeginSaveNote(const std::string& copy, const std::string& target, const CSaveNote& sums);
 // Removes the note (after its copy) and lets go of its lock.
 void EndSaveNote(const std::string& copy, int note);
 
 // Looks at every note in the state folder that no running save holds: a copy whose target is
 // whole (its old text, or the whole new text) goes with its note, and so does every copy
-// but the newest of one target; the copies of torn targets are returned, newest first.
+// but the newest of one target, and a note a kill cut short (its copy was not begun); the
+// copies of torn targets are returned, newest first.
 std::vector<CInterruptedSave> FindInterruptedSaves(const std::string& stateFolder);
 // Removes the copy and its note (the user answered).
 void DiscardInterruptedSave(const CInterruptedSave& save);

@@ -571,21 +571,35 @@ bool CSafeSave::WriteInPlace()
     const std::string state = UserStateFolder();
     if (state.empty())
         return false;
-    // 1. A copy of the old content, flushed, where only this user can read it.
-    CFile backup;
-    std::string backupPath;
+    // 1. A copy of the old content, flushed, where only this user can read it. Before the
+    // copy exists, a note beside it names the target with the sizes and hashes of its old and
+    // new text, so that a start after an interruption can tell a torn target from a whole one
+    // (and a half-made copy of a target still whole), and no copy is ever left without one.
+    CSaveNote sums;
+    if (!HashFileContent(m_nTarget, sums.m_nOldSize, sums.m_nOldHash) ||
+        !HashFileContent(source, sums.m_nNewSize, sums.m_nNewHash))
+        return false;
     // Named after the file, as far as a name may be long.
     const std::string prefix = BaseName(m_strTarget).substr(0, 200) + "~";
-    if (!CreateUniqueFile(state, prefix.c_str(), 0600, backup, backupPath))
+    CFile backup;
+    std::string backupPath;
+    int note = -1;
+    for (int attempt = 0; attempt < 100 && note < 0; ++attempt)
+    {
+        backupPath = UniqueFileName(state, prefix.c_str());
+        note = BeginSaveNote(backupPath, m_strTarget, sums);
+        if (note >= 0 && !backup.CreateNew(backupPath.c_str(), 0600))
+        {
+            const int err = errno;
+            EndSaveNote(backupPath, note);
+            note = -1;
+            errno = err;
+        }
+        if (note < 0 && errno != EEXIST)
+            return false;
+    }
+    if (note < 0)
         return false;
-    // Before the copy, a note beside it names the target with the sizes and hashes of its old
-    // and new text, so that a start after an interruption can tell a torn target from a
-    // whole one (and a half-made copy of a target still whole).
-    CSaveNote sums;
-    const int note = HashFileContent(m_nTarget, sums.m_nOldSize, sums.m_nOldHash) &&
-                             HashFileContent(source, sums.m_nNewSize, sums.m_nNewHash)
-                         ? BeginSaveNote(backupPath, m_strTarget, sums)
-                         : -1;
     if (!CopyFrom(m_nTarget, backup) || !backup.Sync() || !backup.Close())
     {
         const int err = errno;

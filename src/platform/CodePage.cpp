@@ -62,3 +62,12 @@ std::string Utf8ToWindows1252(const std::string& utf8, std::string& firstNotHeld
     }
     return out;
 }
+
+std::string Windows1252ToUtf8(const std::string& bytes)
+{
+    std::string out;
+    out.reserve(bytes.size());
+    for (const char c : bytes)
+        AppendUtf8(Windows1252ToCodePoint(static_cast<unsigned char>(c)), out);
+    return out;
+}

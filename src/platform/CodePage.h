@@ -16,3 +16,7 @@ bool CodePointToWindows1252(char32_t cp, unsigned char& byte);
 // first of them (its UTF-8) goes to firstNotHeld, which stays untouched when there is none. A
 // byte of no valid sequence stays as it is.
 std::string Utf8ToWindows1252(const std::string& utf8, std::string& firstNotHeld);
+
+// Windows-1252 bytes as UTF-8: every byte has its character, so the way back gives the same
+// bytes.
+std::string Windows1252ToUtf8(const std::string& bytes);

@@ -41,8 +41,9 @@ public:
     IMessageBoxes(const IMessageBoxes&) = delete;
     IMessageBoxes& operator=(const IMessageBoxes&) = delete;
     virtual ~IMessageBoxes() = default;
-    // Shows the box modally and answers the pressed button's ID. type is already checked:
-    // its button set is one of the four above.
+    // Shows the box modally and answers the pressed button's ID. text is UTF-8, as file names
+    // and the system's messages are. type is already checked: its button set is one of the
+    // four above.
     virtual int Show(const std::string& text, UINT type) = 0;
 };
 

@@ -1,6 +1,7 @@
 #include "textview/FindDialog.h"
 
 #include "framework/MessageBoxBatch.h"
+#include "platform/CodePage.h"
 #include "resources/StringTable.h"
 #include "textview/TextView.h"
 
@@ -49,7 +50,7 @@ void CFindDialog::OnOK()
         EndDialog(IDOK);
         return;
     }
-    ShowSearchNotFound(m_strFindWhat);
+    ShowSearchNotFound(m_strFindWhat, IsTextUtf8());
     m_posSearchFrom = TextPos(0, 0);
 }
 
@@ -60,14 +61,15 @@ void CFindDialog::OnCancel()
     CDialog::OnCancel();
 }
 
-void ShowSearchNotFound(const std::string& what)
+void ShowSearchNotFound(const std::string& what, bool utf8)
 {
     std::string format;
     if (!LoadResourceString(IDS_FIND_NOT_FOUND, format))
         format = "Cannot find string\"%s\"";
     const std::size_t at = format.find("%s");
     // The text goes in as it is: a % in it is no format directive.
+    // Message texts are UTF-8.
     if (at != std::string::npos)
-        format.replace(at, 2, what);
+        format.replace(at, 2, utf8 ? what : Windows1252ToUtf8(what));
     AfxMessageBox(format, MB_OK);
 }

@@ -298,6 +298,11 @@ public:
     // Another program's text (UTF-8) in this text's encoding: in Windows-1252 each character
     // the code page cannot hold becomes "?", the first of them going to notHeld.
     void TakeOtherProgramsText(std::string& text, std::string& notHeld) const;
+    // A remembered search or replacement text as the settings hold it (UTF-8, for documents
+    // of either encoding) in this text's encoding, and back. Going back, a text that did not
+    // change stays as stored, with the characters this text could not hold.
+    std::string TextFromProfile(const std::string& stored) const;
+    std::string TextForProfile(const std::string& text, const std::string& stored) const;
     // Says in the status bar that `character` (UTF-8), which this Windows-1252 text cannot
     // hold, went in as "?".
     void ReportNotInCodePage(const std::string& character);

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/CodePage.h"
 #include "platform/Profile.h"
 #include "textview/FindDialog.h"
 
@@ -86,7 +87,20 @@ void CTextView::SaveFindText(std::string_view text)
 
 void CTextView::ShowNotFound(std::string_view what)
 {
-    ShowSearchNotFound(std::string(what));
+    ShowSearchNotFound(std::string(what), GetCharStep().IsUtf8());
+}
+
+std::string CTextView::TextFromProfile(const std::string& stored) const
+{
+    std::string notHeld;
+    return GetCharStep().IsUtf8() ? stored : Utf8ToWindows1252(stored, notHeld);
+}
+
+std::string CTextView::TextForProfile(const std::string& text, const std::string& stored) const
+{
+    if (TextFromProfile(stored) == text)
+        return stored;
+    return GetCharStep().IsUtf8() ? text : Windows1252ToUtf8(text);
 }
 
 void CTextView::OnEditFind()
@@ -105,7 +119,7 @@ void CTextView::OnEditFind()
         dlg.m_bMatchCase = GetProfileInt(kFindSection, "MatchCase", 0) != 0;
         dlg.m_bWholeWord = GetProfileInt(kFindSection, "WholeWord", 0) != 0;
         dlg.m_nDirection = 1;
-        dlg.m_strFindWhat = GetProfileString(kFindSection, "FindWhat", "");
+        dlg.m_strFindWhat = TextFromProfile(GetProfileString(kFindSection, "FindWhat", ""));
     }
     if (HasSelection())
     {
@@ -127,7 +141,9 @@ void CTextView::OnEditFind()
     m_dwSavedFindFlags = dlg.GetSearchFlags();
     WriteProfileInt(kFindSection, "MatchCase", dlg.m_bMatchCase ? 1 : 0);
     WriteProfileInt(kFindSection, "WholeWord", dlg.m_bWholeWord ? 1 : 0);
-    WriteProfileString(kFindSection, "FindWhat", dlg.m_strFindWhat);
+    WriteProfileString(
+        kFindSection, "FindWhat",
+        TextForProfile(dlg.m_strFindWhat, GetProfileString(kFindSection, "FindWhat", "")));
 }
 
 void CTextView::OnEditFindNext()
@@ -183,7 +199,8 @@ bool CTextView::SearchWordAtCaret(bool up)
     // The text becomes the remembered one; the flags stay those of the last Find dialog.
     m_bFindTextSaved = true;
     SaveFindText(text);
-    WriteProfileString(kFindSection, "FindWhat", text);
+    WriteProfileString(kFindSection, "FindWhat",
+                       TextForProfile(text, GetProfileString(kFindSection, "FindWhat", "")));
     SelectFoundText(found, static_cast<int>(text.size()));
     return true;
 }

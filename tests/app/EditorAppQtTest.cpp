@@ -20,6 +20,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QProcess>
 #include <QScreen>
 #include <QSettings>
@@ -559,4 +561,45 @@ TEST_F(EditorAppQtTest, AboutBoxShowsTheVersion)
     ASSERT_TRUE(Frame()->OnCommand(ID_APP_ABOUT));
     EXPECT_TRUE(texts.contains("1.2.2.25  ")) << texts.join('|').toStdString();
     EXPECT_TRUE(bLinksWhole);
+}
+
+// The Edit menu as it opens: the Undo item names the group and keeps its key hint, whatever
+// there is to undo; the Redo action (the toolbar's) keeps its own.
+TEST_F(EditorAppQtTest, TheUndoItemShowsItsKeyHintInTheOpenEditMenu)
+{
+    ASSERT_TRUE(Start({"--nologo", SamplePath()}));
+    RunIdle();
+    // Found anew each time: the menu bar is built again as the window list changes.
+    const auto shown = [&](UINT id)
+    {
+        QMenu* edit = nullptr;
+        for (QAction* a : Window()->menuBar()->actions())
+            if (a->menu() && a->text() == "&Edit")
+                edit = a->menu();
+        if (!edit)
+            return std::string("(no Edit menu)");
+        edit->popup(Window()->mapToGlobal(QPoint(10, 10)));
+        QCoreApplication::processEvents();
+        QString text = Window()->FindAction(id) ? Window()->FindAction(id)->text() : QString();
+        edit->hide();
+        QCoreApplication::processEvents();
+        return text.toStdString();
+    };
+    const auto key = [](int k, Qt::KeyboardModifiers mods, const QString& text)
+    {
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        QKeyEvent press(QEvent::KeyPress, k, mods, text);
+        QApplication::sendEvent(focus, &press);
+        QKeyEvent release(QEvent::KeyRelease, k, mods, text);
+        QApplication::sendEvent(focus, &release);
+        QCoreApplication::processEvents();
+        RunIdle();
+    };
+    EXPECT_EQ(shown(ID_EDIT_UNDO), "&Undo\tCtrl+Z");
+    key(Qt::Key_X, Qt::NoModifier, "x");
+    EXPECT_EQ(shown(ID_EDIT_UNDO), "&Undo Typing\tCtrl+Z");
+    key(Qt::Key_Z, Qt::ControlModifier, QString());
+    EXPECT_EQ(shown(ID_EDIT_UNDO), "&Undo\tCtrl+Z");
+    EXPECT_EQ(shown(ID_EDIT_REDO), "&Redo Typing\tCtrl+Y");
 }

@@ -5,6 +5,7 @@
 #include "editview/ReplaceDialog.h"
 #include "MarkedEditHarness.h"
 #include "resources/CommandIds.h"
+#include "textview/FindDialog.h"
 
 namespace
 {
@@ -304,3 +305,90 @@ TEST_F(ReplaceTest, ReadOnlyTextOpensNoDialog)
     EXPECT_EQ(Marked(), "|a");
 }
 } // namespace
+
+// The dialog's texts arrive as UTF-8. In a Windows-1252 document they take the code page as
+// typing does: a character it lacks is "?" in the text to find and in the replacement, and a
+// replacement that puts one in says so in the status bar, once for the press. A UTF-8
+// document takes them as they are.
+TEST_F(ReplaceTest, TextsTakeTheDocumentsEncoding)
+{
+#define SNOWMAN "\xE2\x98\x83"
+#define EURO "\xE2\x82\xAC"
+    const std::string said = SNOWMAN " cannot be written in Windows-1252; inserted ?";
+    struct Row
+    {
+        const char* name;
+        const char* before;
+        CDialogScript script;
+        const char* after;
+        const char* notFound; // the text as the message names it (UTF-8)
+        bool told;
+    } rows[] = {
+        {"Replace All, 1252", "\xE9|a a", Script("a", EURO SNOWMAN).Click(IDC_REPLACE_ALL),
+         "\xE9\x80? [\x80?|^]", "a", true},
+        {"Replace, 1252", "\xE9|a a",
+         Script("a", SNOWMAN).Click(IDC_REPLACE_REPLACE).Click(IDC_REPLACE_REPLACE), "\xE9? [a|^]",
+         nullptr, true},
+        {"what is found, 1252", "\xE9|\x80?", Script(EURO, "e").Click(IDC_REPLACE_ALL),
+         "\xE9[e|^]?", EURO, false},
+        {"a character 1252 lacks is found as ?", "\xE9|\x80?",
+         Script(SNOWMAN, "e").Click(IDC_REPLACE_ALL), "\xE9\x80[e|^]", "?", false},
+        {"UTF-8", "\xC3\xA9|a\xC3\xA9", Script("\xC3\xA9", SNOWMAN EURO).Click(IDC_REPLACE_ALL),
+         "\xC3\xA9"
+         "a[" SNOWMAN EURO "|^]",
+         "\xC3\xA9", false},
+    };
+    for (const Row& row : rows)
+    {
+        ASSERT_TRUE(OpenMarked(row.before)) << row.name;
+        m_boxes.Clear();
+        m_pFrame->SetMessageText("Ready");
+        m_dialogs.Queue(row.script);
+        Apply(Keys("Ctrl+H"));
+        EXPECT_EQ(Marked(), NormalizeMarkedText(row.after)) << row.name;
+        EXPECT_EQ(Messages(), row.notFound
+                                  ? std::vector<std::string>{"Cannot find string\"" +
+                                                             std::string(row.notFound) + "\""}
+                                  : std::vector<std::string>{})
+            << row.name;
+        EXPECT_EQ(m_pHost->PaneText(0), row.told ? said : "Ready") << row.name;
+        CloseAll();
+    }
+#undef SNOWMAN
+#undef EURO
+}
+
+// The remembered texts are kept for documents of either encoding: a Windows-1252 document
+// shows "?" for what it cannot hold and leaves the remembered text as it was unless it is
+// changed; what it stores comes back whole in a UTF-8 document.
+TEST_F(ReplaceTest, RememberedTextsKeepTheirCharactersAcrossEncodings)
+{
+    const std::string findSection = "Editor/Find";
+    m_profile.WriteValue(kReplaceSection, "FindWhat", "\xE2\x98\x83\xC3\xA9");
+    m_profile.WriteValue(kReplaceSection, "ReplaceWith", "\xE2\x82\xAC");
+    m_profile.WriteValue(findSection, "FindWhat", "\xE2\x98\x83");
+    const auto open = [&](const char* marked, int dialog, CDialogScript script)
+    {
+        EXPECT_TRUE(OpenMarked(marked));
+        m_dialogs.Queue(std::move(script));
+        Apply(Keys(dialog == IDD_FIND ? "Ctrl+F" : "Ctrl+H"));
+        CloseAll();
+        return m_dialogs.Runs().back().initial;
+    };
+    // Windows-1252: shown as it can be, kept as it was.
+    auto shown = open("\xE9|", IDD_REPLACE, CDialogScript(IDD_REPLACE).Click(IDCANCEL));
+    EXPECT_EQ(shown.at(IDC_REPLACE_FIND_WHAT).text, "?\xC3\xA9");
+    EXPECT_EQ(shown.at(IDC_REPLACE_WITH).text, "\xE2\x82\xAC");
+    EXPECT_EQ(Stored("FindWhat"), "\xE2\x98\x83\xC3\xA9");
+    EXPECT_EQ(Stored("ReplaceWith"), "\xE2\x82\xAC");
+    shown = open("\xE9|", IDD_FIND, CDialogScript(IDD_FIND).Click(IDCANCEL));
+    EXPECT_EQ(shown.at(IDC_FIND_WHAT).text, "?");
+    EXPECT_EQ(m_profile.Values().at({findSection, "FindWhat"}), "\xE2\x98\x83");
+    // Changed there, stored as UTF-8, and shown so in a UTF-8 document.
+    open("\xE9|", IDD_REPLACE,
+         CDialogScript(IDD_REPLACE).Type(IDC_REPLACE_WITH, "\xC3\xA9").Click(IDCANCEL));
+    EXPECT_EQ(Stored("ReplaceWith"), "\xC3\xA9");
+    shown = open("\xC3\xA9|", IDD_REPLACE, CDialogScript(IDD_REPLACE).Click(IDCANCEL));
+    EXPECT_EQ(shown.at(IDC_REPLACE_FIND_WHAT).text, "\xE2\x98\x83\xC3\xA9");
+    EXPECT_EQ(shown.at(IDC_REPLACE_WITH).text, "\xC3\xA9");
+}

@@ -5,6 +5,7 @@
 #include "textbuffer/TextBuffer.h"
 
 #include <algorithm>
+#include <cstring>
 #include <fcntl.h>
 #include <fstream>
 #include <sched.h>
@@ -370,6 +371,14 @@ TEST_F(TextBufferSave, AKilledSaveInPlaceIsJudgedByItsFileAtTheNextStart)
     ::close(held);
     EXPECT_TRUE(FindInterruptedSaves(state).empty()); // intact now: removed
     EXPECT_TRUE(StateFiles().empty());
+
+    // A note a kill cut short (its copy was never begun) goes; a file of that name that is no
+    // note of this program's stays.
+    for (const char* cut : {"", "TARNEL-SA", "TARNEL-SAVE 1\n12 3f"})
+        WriteBytes(state + "/t.pl~cut" + std::to_string(std::strlen(cut)) + ".tmp.save", cut);
+    WriteBytes(state + "/notes.save", "someone else's");
+    EXPECT_TRUE(FindInterruptedSaves(state).empty());
+    EXPECT_EQ(StateFiles(), std::vector<std::string>{state + "/notes.save"});
 }
 
 TEST_F(TextBufferSave, WithoutUnnamedFilesANamedTemporaryFileIsUsed)

@@ -121,6 +121,35 @@ TEST_F(FindTest, NotFoundInTheDialogSaysSoAndKeepsItOpen)
     EXPECT_EQ(Marked(), NormalizeMarkedText("[foo|^] bar"));
 }
 
+// Typed as UTF-8, the text is searched in the document's encoding: in Windows-1252 a
+// character of the code page as its byte, one it lacks as "?"; the message names it as typed.
+TEST_F(FindTest, TheTextIsSearchedInTheDocumentsEncoding)
+{
+    const struct
+    {
+        const char* marked;
+        const char* typed;
+        const char* after;
+        const char* notFound;
+    } rows[] = {
+        {"\xE9| \x80 ?", "\xE2\x82\xAC", "\xE9 [\x80|^] ?", nullptr},
+        {"\xE9| \x80 ?", "\xE2\x98\x83", "\xE9 \x80 [?|^]", nullptr},
+        {"\xE9| \x80", "\xC3\xBC", "\xE9| \x80", "Cannot find string\"\xC3\xBC\""},
+        {"\xC3\xA9| \xE2\x82\xAC", "\xE2\x82\xAC", "\xC3\xA9 [\xE2\x82\xAC|^]", nullptr},
+    };
+    for (const auto& row : rows)
+    {
+        ASSERT_TRUE(OpenMarked(row.marked));
+        m_boxes.Clear();
+        Find(CDialogScript(IDD_FIND).Type(IDC_FIND_WHAT, row.typed).Click(kFindNext));
+        EXPECT_EQ(Marked(), NormalizeMarkedText(row.after)) << row.typed;
+        ASSERT_EQ(m_boxes.Shown().size(), row.notFound ? 1u : 0u) << row.typed;
+        if (row.notFound)
+            EXPECT_EQ(m_boxes.Shown()[0].text, row.notFound);
+        CloseAll();
+    }
+}
+
 TEST_F(FindTest, FindNextIsEnabledExactlyWhileThereIsText)
 {
     ASSERT_TRUE(OpenMarked("a|b"));

@@ -21,7 +21,7 @@ struct ScriptedControl
     bool bEnabled = true;
 };
 
-// The controls of one open scripted dialog.
+// The controls of one open scripted dialog; their texts are UTF-8, as a user types them.
 class CScriptedDialogHost final : public IDialogHost
 {
 public:

@@ -66,7 +66,7 @@ private:
 class CQtDialogHost final : public IDialogHost
 {
 public:
-    CQtDialogHost(QDialog* dialog, bool utf8) : m_pDialog(dialog), m_bUtf8(utf8) {}
+    explicit CQtDialogHost(QDialog* dialog) : m_pDialog(dialog) {}
 
     void Add(int id, QWidget* w)
     {
@@ -87,13 +87,13 @@ public:
             text = button->text();
         else if (auto* box = qobject_cast<QGroupBox*>(w))
             text = box->title();
-        return QStringToBytes(text, m_bUtf8);
+        return QStringToUtf8Bytes(text);
     }
 
     void SetControlText(int id, const std::string& value) override
     {
         QWidget* w = Find(id);
-        const QString text = BytesToQString(value.data(), static_cast<int>(value.size()), m_bUtf8);
+        const QString text = Utf8BytesToQString(value.data(), static_cast<int>(value.size()));
         if (auto* edit = qobject_cast<QLineEdit*>(w))
             edit->setText(text); // textEdited stays silent: the program's own change
         else if (auto* label = qobject_cast<QLabel*>(w))
@@ -164,7 +164,6 @@ private:
     }
 
     QDialog* m_pDialog;
-    bool m_bUtf8;
     std::map<int, QWidget*> m_controls;
     std::map<int, QButtonGroup*> m_groups; // radio button id -> its group
     bool m_bEnded = false;
@@ -213,7 +212,7 @@ bool CQtDialogs::RunModal(const DialogTemplate& tmpl, CDialog& dialog)
     auto py = [&](int du) { return DialogUnitsToPixelsY(du, base); };
     dlg.setFixedSize(px(tmpl.cx), py(tmpl.cy));
 
-    CQtDialogHost host(&dlg, dialog.IsTextUtf8());
+    CQtDialogHost host(&dlg);
     std::map<int, QButtonGroup*> groupOf;
     std::vector<QLabel*> labels; // labels with a mnemonic, and their template index
     std::vector<int> labelIndex;

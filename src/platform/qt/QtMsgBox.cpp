@@ -55,7 +55,7 @@ int CQtMessageBoxes::Show(const std::string& text, UINT type)
     QMessageBox box(QApplication::activeWindow());
     box.setWindowTitle(QStringLiteral("Tarnel"));
     box.setTextFormat(Qt::PlainText);
-    box.setText(BytesToQString(text.data(), static_cast<int>(text.size())));
+    box.setText(Utf8BytesToQString(text.data(), static_cast<int>(text.size())));
     box.setIcon(IconOf(type));
 
     const std::vector<ButtonChoice> choices = ButtonsOf(type);

@@ -3,6 +3,7 @@
 
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -192,6 +193,47 @@ TEST_F(QtDialogFixture, EditChangeHandlerEnablesOkAndDisabledDefaultIgnoresEnter
     EXPECT_EQ(dlg.m_bMatchCase, 1);
     EXPECT_FALSE(dlg.m_bWholeWord);
     EXPECT_EQ(dlg.m_nDirection, 0);
+}
+
+// An edit box shows a Windows-1252 dialog's bytes as their characters and gives a typed
+// character the code page lacks back as "?", naming it; a UTF-8 dialog's text stays UTF-8.
+TEST_F(QtDialogFixture, EditTextsTakeTheDialogsEncoding)
+{
+    struct Row
+    {
+        bool utf8;
+        const char* given;
+        const char* read;
+        const char* notHeld;
+    } rows[] = {
+        {false, "\xE9\x80", "\xE9\x80\xE9?\x80", "\xE2\x98\x83"},
+        {true, "\xC3\xA9\xE2\x82\xAC", "\xC3\xA9\xE2\x82\xAC\xC3\xA9\xE2\x98\x83\xE2\x82\xAC", ""},
+    };
+    for (const Row& row : rows)
+    {
+        CSearchDialog dlg;
+        dlg.SetTextUtf8(row.utf8);
+        dlg.m_strFindWhat = row.given;
+        QString shown;
+        WhenModal<QDialog>(
+            [&](QDialog* d)
+            {
+                auto* edit = Control<QLineEdit>(d, 8605);
+                shown = edit->text();
+                edit->end(false);
+                for (const QString& c :
+                     {QStringLiteral("\u00E9"), QStringLiteral("\u2603"), QStringLiteral("\u20AC")})
+                {
+                    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, c);
+                    QApplication::sendEvent(edit, &press);
+                }
+                Control<QPushButton>(d, IDOK)->click();
+            });
+        EXPECT_EQ(dlg.DoModal(), IDOK);
+        EXPECT_EQ(shown, QStringLiteral("\u00E9\u20AC")) << row.utf8;
+        EXPECT_EQ(dlg.m_strFindWhat, row.read) << row.utf8;
+        EXPECT_EQ(dlg.NotInCodePage(8605), row.notHeld) << row.utf8;
+    }
 }
 
 TEST_F(QtDialogFixture, StaticTextsAndBitmap)

@@ -77,7 +77,9 @@ TEST(QtMsgBox, ShowsAndAnswers)
     }
 }
 
-TEST(QtMsgBox, BytesShowThroughTheCodePage)
+// File names, the system's messages and a UTF-8 document's text are UTF-8; a byte of no
+// valid sequence shows as the stand-in.
+TEST(QtMsgBox, TextIsUtf8)
 {
     EnsureQtApp();
     CQtMessageBoxes boxes;
@@ -91,8 +93,8 @@ TEST(QtMsgBox, BytesShowThroughTheCodePage)
             text = box->text();
             box->button(QMessageBox::Ok)->click();
         });
-    EXPECT_EQ(AfxMessageBox("caf\xE9 \x80", MB_OK), IDOK);
-    EXPECT_EQ(text, QString::fromUtf8("café €"));
+    EXPECT_EQ(AfxMessageBox("/tmp/caf\xC3\xA9 \xE2\x98\x83 \xE9", MB_OK), IDOK);
+    EXPECT_EQ(text, QStringLiteral("/tmp/caf\u00E9 \u2603 \uFFFD"));
 }
 } // namespace
 
