@@ -130,7 +130,7 @@ public:
     // Whether the texts of the controls are exchanged as UTF-8 rather than through the code
     // page (a dialog working on a UTF-8 document's text).
     void SetTextUtf8(bool utf8) { m_bTextUtf8 = utf8; }
-    bool IsTextUtf8() const { return m_bTextUtf8; }
+    bool IsTextUtf8() const override { return m_bTextUtf8; }
 
     const DialogTemplate* GetTemplate() const { return m_pTemplate; }
     IDialogHost* GetDialogHost() const { return m_pDialogHost; }
