@@ -45,16 +45,15 @@ rm "$root/.complete"
 cp /etc/resolv.conf "$root/etc/resolv.conf"
 mount -t proc proc "$root/proc" && mounted+=("$root/proc")
 mount --bind /dev "$root/dev" && mounted+=("$root/dev")
+mount --bind /dev/pts "$root/dev/pts" && mounted+=("$root/dev/pts")
 mkdir -p "$root/tmp/.X11-unix"
 mount --bind /tmp/.X11-unix "$root/tmp/.X11-unix" && mounted+=("$root/tmp/.X11-unix")
 in_root() { chroot "$root" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin LANG=C.UTF-8 "$@"; }
 # A user of that system, with the runtime folder a login gives.
 in_root useradd --create-home --uid 4242 --shell /bin/bash perlfan
 install -d -m 700 -o 4242 -g 4242 "$root/run/user/4242"
-as_user() {
-    chroot --userspec=4242:4242 "$root" env -i PATH=/usr/bin:/bin LANG=C.UTF-8 \
-        HOME=/home/perlfan XDG_RUNTIME_DIR=/run/user/4242 DISPLAY="$DISPLAY" "$@"
-}
+as_user=(chroot --userspec=4242:4242 "$root" env -i PATH=/usr/bin:/bin LANG=C.UTF-8
+         HOME=/home/perlfan XDG_RUNTIME_DIR=/run/user/4242 DISPLAY="$DISPLAY")
 
 step "apt install ./$(basename "$deb")"
 cp "$deb" "$root/tmp/"
@@ -64,13 +63,14 @@ chroot "$root" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin DEBIAN_FRONTEND=noninte
 in_root dpkg -L tarnel >"$work/files"
 
 step "tarnel --version"
-printed=$(as_user tarnel --version)
+printed=$("${as_user[@]}" tarnel --version)
 [ "$printed" = "Tarnel $version" ] || fail "tarnel --version printed '$printed'"
 
 step "a start with a file"
 cp tests/platform/qt/sample.pl "$root/home/perlfan/sample.pl"
 chown 4242:4242 "$root/home/perlfan/sample.pl"
-as_user tarnel --nologo /home/perlfan/sample.pl >"$work/tarnel.log" 2>&1 &
+# A simple command, so that $! is the program's own process (chroot and env exec it).
+"${as_user[@]}" tarnel --nologo /home/perlfan/sample.pl >"$work/tarnel.log" 2>&1 &
 run=$!
 main=""
 for _ in $(seq 200); do
@@ -97,9 +97,16 @@ done
 sleep 1
 import -window root "$work/help.png"
 [ -n "$help" ] || fail "the help does not show (see $work/help.png)"
+# Ended as at logout: at once, and without a word.
 kill -TERM "$run"
+for _ in $(seq 100); do
+    kill -0 "$run" 2>/dev/null || break
+    sleep 0.1
+done
+kill -0 "$run" 2>/dev/null && fail "tarnel does not end on SIGTERM"
 wait "$run" 2>/dev/null || true
 run=""
+[ ! -s "$work/tarnel.log" ] || fail "tarnel said: $(cat "$work/tarnel.log")"
 
 step "apt remove tarnel"
 in_root env DEBIAN_FRONTEND=noninteractive apt-get remove -y -q tarnel
