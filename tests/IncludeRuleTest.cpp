@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -74,16 +73,30 @@ struct Include
     bool bAngle;
 };
 
+// "#include <name>" and "#include "name"", with blanks where the preprocessor allows them.
+// Read by hand: GCC's sanitizer build warns inside std::regex.
 std::vector<Include> IncludesOf(const fs::path& file)
 {
-    static const std::regex include(R"re(^\s*#\s*include\s*([<"])([^>"]+)[>"])re");
+    constexpr const char* kBlanks = " \t\r\f\v";
     std::vector<Include> out;
     std::ifstream in(file);
     std::string line;
-    std::smatch m;
     for (int n = 1; std::getline(in, line); ++n)
-        if (std::regex_search(line, m, include))
-            out.push_back({n, m[2], m[1] == "<"});
+    {
+        std::size_t p = line.find_first_not_of(kBlanks);
+        if (p == std::string::npos || line[p] != '#')
+            continue;
+        p = line.find_first_not_of(kBlanks, p + 1);
+        if (p == std::string::npos || line.compare(p, 7, "include") != 0)
+            continue;
+        p = line.find_first_not_of(kBlanks, p + 7);
+        if (p == std::string::npos || (line[p] != '<' && line[p] != '"'))
+            continue;
+        const std::size_t end = line.find_first_of(">\"", p + 1);
+        if (end == std::string::npos || end == p + 1)
+            continue;
+        out.push_back({n, line.substr(p + 1, end - p - 1), line[p] == '<'});
+    }
     return out;
 }
 

@@ -78,6 +78,8 @@ bool CEditorApp::InitInstance()
         m_nExitCode = 1;
         return false;
     }
+    if (cmdInfo.m_bNewDocument)
+        OnFileNew();
 
     pMainFrame->ShowWindow(m_nCmdShow);
     pMainFrame->UpdateWindow();
@@ -146,6 +148,7 @@ constexpr KnownOption kKnownOptions[] = {
     {"h", false},
     {"version", false},
     {"nologo", false},
+    {"new", false},
     {"platform", true},
     {"platformpluginpath", true},
     {"platformtheme", true},
@@ -223,6 +226,7 @@ std::string UsageText(const std::string& programName)
            "Edit Perl source files. Each FILE opens in its own window; when Tarnel is\n"
            "already running, the files open there instead.\n"
            "\n"
+           "  --new        open a new document as well\n"
            "  --nologo     start without the splash picture\n"
            "  --help       show this help and exit\n"
            "  --version    show the version and exit\n"

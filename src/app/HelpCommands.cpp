@@ -1,6 +1,7 @@
 #include "app/HelpCommands.h"
 
 #include <cstdio>
+#include <filesystem>
 
 #include "app/AboutDialog.h"
 #include "framework/Frame.h"
@@ -44,12 +45,36 @@ std::string GetProgramDirectory()
     return ProgramDirectoryOf(GetModuleFileName(AfxGetInstanceHandle()));
 }
 
-void OpenHelpFile(const std::string& fileName, const std::string& defaultExt, std::string path)
+namespace
+{
+bool IsReadableFile(const std::string& path)
 {
     CFile file;
-    if (file.OpenForReading(path.c_str()))
-        file.Close();
-    else
+    if (!file.OpenForReading(path.c_str()))
+        return false;
+    file.Close();
+    return true;
+}
+} // namespace
+
+std::string HelpFilePath(const std::string& fileName)
+{
+    const std::string programDir = GetProgramDirectory();
+    const std::string besideProgram = programDir + kHelpFolder + fileName;
+    if (IsReadableFile(besideProgram))
+        return besideProgram;
+    const std::string installed =
+        std::filesystem::path(programDir + kInstalledHelpFolder + fileName)
+            .lexically_normal()
+            .string();
+    if (IsReadableFile(installed))
+        return installed;
+    return besideProgram;
+}
+
+void OpenHelpFile(const std::string& fileName, const std::string& defaultExt, std::string path)
+{
+    if (!IsReadableFile(path))
     {
         CFileDialog dlg(true, defaultExt.c_str(), fileName.c_str(),
                         OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, nullptr);
@@ -67,14 +92,12 @@ void OpenHelpFile(const std::string& fileName, const std::string& defaultExt, st
 
 void OpenGeneralHelp()
 {
-    OpenHelpFile(kGeneralHelpFile, kHelpDefaultExt,
-                 GetProgramDirectory() + kHelpFolder + kGeneralHelpFile);
+    OpenHelpFile(kGeneralHelpFile, kHelpDefaultExt, HelpFilePath(kGeneralHelpFile));
 }
 
 void OpenPerlLanguageHelp()
 {
-    OpenHelpFile(kPerlHelpFile, kHelpDefaultExt,
-                 GetProgramDirectory() + kHelpFolder + kPerlHelpFile);
+    OpenHelpFile(kPerlHelpFile, kHelpDefaultExt, HelpFilePath(kPerlHelpFile));
 }
 
 void ShowAboutBox()

@@ -91,6 +91,7 @@ std::vector<InstanceMessage> CSingleInstanceApp::MakeHandOverMessages()
     CCommandLineInfo info;
     ParseCommandLine(info);
     std::vector<InstanceMessage> messages(1);
+    messages.back().m_bNewDocument = info.m_bNewDocument;
     for (const std::string& file : info.m_files)
     {
         if (file.empty())
@@ -110,9 +111,13 @@ std::vector<InstanceMessage> CSingleInstanceApp::MakeHandOverMessages()
 void CSingleInstanceApp::DropHandedOverFiles(const std::vector<InstanceMessage>& delivered)
 {
     std::set<std::string> handedOver;
+    bool bNewHandedOver = false;
     for (const InstanceMessage& message : delivered)
+    {
         handedOver.insert(message.m_aFiles.begin(), message.m_aFiles.end());
-    if (handedOver.empty())
+        bNewHandedOver = bNewHandedOver || message.m_bNewDocument;
+    }
+    if (handedOver.empty() && !bNewHandedOver)
         return;
     // The files as ParseCommandLine tells them from options.
     std::vector<std::string> args;
@@ -121,7 +126,8 @@ void CSingleInstanceApp::DropHandedOverFiles(const std::vector<InstanceMessage>&
     {
         const bool bOption = !bOptionsEnded && (arg == "--" || (arg.size() > 1 && arg[0] == '-'));
         bOptionsEnded = bOptionsEnded || arg == "--";
-        if (bOption || arg.empty() || !handedOver.count(AfxFullPath(arg)))
+        if (bOption ? !(bNewHandedOver && (arg == "--new" || arg == "-new"))
+                    : arg.empty() || !handedOver.count(AfxFullPath(arg)))
             args.push_back(arg);
     }
     SetCommandLine(std::move(args));
@@ -139,7 +145,7 @@ void CSingleInstanceApp::ReceiveInstanceMessage(const InstanceMessage& message,
     {
         // Files are never lost: their sender opens them. A bare "come forward" or a text
         // can go.
-        if (!message.m_aFiles.empty())
+        if (!message.m_aFiles.empty() || message.m_bNewDocument)
         {
             reply(false);
             return;
@@ -178,6 +184,8 @@ void CSingleInstanceApp::OnInstanceMessage(const InstanceMessage& message)
     // A later start's files open as its own command line would: a missing one as new.
     for (const std::string& file : message.m_aFiles)
         OpenCommandLineFile(file.c_str());
+    if (message.m_bNewDocument)
+        OnFileNew();
     if (message.m_strText.empty())
         return;
     if (m_pMainWnd)

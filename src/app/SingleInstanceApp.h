@@ -62,7 +62,7 @@ protected:
 
 private:
     // A later start whose messages were not all taken opens the rest itself: its command
-    // line loses the files handed over.
+    // line loses the files handed over, and the new document when that went too.
     void DropHandedOverFiles(const std::vector<InstanceMessage>& delivered);
 
     // Messages received and not handled yet; no more than this many wait.

@@ -137,7 +137,7 @@ public:
     // where a character the code page lacks reads as "?" (a dialog working on a document's
     // text takes the document's encoding).
     void SetTextUtf8(bool utf8) { m_bTextUtf8 = utf8; }
-    bool IsTextUtf8() const { return m_bTextUtf8; }
+    bool IsTextUtf8() const override { return m_bTextUtf8; }
 
     const DialogTemplate* GetTemplate() const { return m_pTemplate; }
     IDialogHost* GetDialogHost() const { return m_pDialogHost; }

@@ -81,6 +81,8 @@ void CCommandLineInfo::ParseParam(const char* param, bool bFlag, bool bLast)
     {
         if (p == "nologo")
             m_bShowSplash = false;
+        else if (p == "new")
+            m_bNewDocument = true;
         else if (p == "p")
             m_nShellCommand = FilePrint;
         else if (p == "embedding")

@@ -51,10 +51,12 @@ public:
     virtual ~CCommandLineInfo() = default;
 
     // param without its leading "-" or "--" when bFlag. Plain arguments are files to open
-    // (the first also in m_strFileName); "nologo" turns the splash off, "p" prints.
+    // (the first also in m_strFileName); "nologo" turns the splash off, "p" prints, "new"
+    // asks for a new document besides the files.
     virtual void ParseParam(const char* param, bool bFlag, bool bLast);
 
     bool m_bShowSplash = true;
+    bool m_bNewDocument = false;
     bool m_bRunEmbedded = false;
     bool m_bRunAutomated = false;
     ShellCommand m_nShellCommand = FileNew;

@@ -101,6 +101,25 @@ constexpr int ConstLength(const char* s)
     return n;
 }
 
+// Upper and lower case letters land on different bits; other bytes may share them.
+constexpr std::uint64_t KeywordFirstByteBit(unsigned char c)
+{
+    return 1ull << (c & 63);
+}
+
+// Defined ahead of the table that uses it: a constant expression may only call a function
+// whose definition the compiler has already seen.
+template <class Char> constexpr std::uint32_t KeywordHash(const Char* text, int length)
+{
+    const auto byte = [text](int i)
+    { return static_cast<std::uint32_t>(static_cast<unsigned char>(text[i])); };
+    std::uint32_t h = static_cast<std::uint32_t>(length) * 0x9E3779B1u;
+    h ^= byte(0) * 0x85EBCA77u;
+    h ^= byte(length - 1) * 0xC2B2AE3Du;
+    h ^= byte(length / 2) * 0x27D4EB2Fu;
+    return h ^ (h >> 13) ^ (h >> 21);
+}
+
 // Open-addressed hash of the keyword table, built by the compiler. A word is hashed from its
 // length and three of its bytes, and most words that are no keyword are turned away before
 // that, by their length and first byte.
@@ -113,8 +132,8 @@ public:
         {
             const char* word = PerlKeywordTable[i];
             const int length = ConstLength(word);
-            m_aFirstBytes[length] |= FirstByteBit(static_cast<unsigned char>(word[0]));
-            std::uint32_t slot = Hash(word, length) & SlotMask;
+            m_aFirstBytes[length] |= KeywordFirstByteBit(static_cast<unsigned char>(word[0]));
+            std::uint32_t slot = KeywordHash(word, length) & SlotMask;
             while (m_aSlots[slot] != 0)
                 slot = (slot + 1) & SlotMask;
             m_aSlots[slot] = static_cast<short>(i + 1);
@@ -124,9 +143,10 @@ public:
 
     bool Contains(const unsigned char* text, int length) const
     {
-        if (length <= 0 || length > MaxLength || !(m_aFirstBytes[length] & FirstByteBit(text[0])))
+        if (length <= 0 || length > MaxLength ||
+            !(m_aFirstBytes[length] & KeywordFirstByteBit(text[0])))
             return false;
-        for (std::uint32_t slot = Hash(text, length) & SlotMask; m_aSlots[slot] != 0;
+        for (std::uint32_t slot = KeywordHash(text, length) & SlotMask; m_aSlots[slot] != 0;
              slot = (slot + 1) & SlotMask)
         {
             const int index = m_aSlots[slot] - 1;
@@ -140,20 +160,6 @@ public:
 private:
     static constexpr std::uint32_t SlotMask = 1023; // a quarter full: short probe chains
     static constexpr int MaxLength = 31;            // the longest keyword has 26 letters
-
-    // Upper and lower case letters land on different bits; other bytes may share them.
-    static constexpr std::uint64_t FirstByteBit(unsigned char c) { return 1ull << (c & 63); }
-
-    template <class Char> static constexpr std::uint32_t Hash(const Char* text, int length)
-    {
-        const auto byte = [text](int i)
-        { return static_cast<std::uint32_t>(static_cast<unsigned char>(text[i])); };
-        std::uint32_t h = static_cast<std::uint32_t>(length) * 0x9E3779B1u;
-        h ^= byte(0) * 0x85EBCA77u;
-        h ^= byte(length - 1) * 0xC2B2AE3Du;
-        h ^= byte(length / 2) * 0x27D4EB2Fu;
-        return h ^ (h >> 13) ^ (h >> 21);
-    }
 
     short m_aSlots[SlotMask + 1] = {};
     unsigned char m_aLengths[PerlKeywordCount] = {};

@@ -9,7 +9,7 @@
 namespace
 {
 constexpr char kMagic[] = {'T', 'R', 'N', 'L'};
-constexpr char kFormat = 2;            // 1 had no answer
+constexpr char kFormat = 3;            // 1 had no answer, 2 no new document
 constexpr std::size_t kHeaderSize = 9; // magic, format, payload size
 
 void Put32(std::string& out, std::size_t n)
@@ -115,6 +115,7 @@ std::string EncodeInstanceMessage(const InstanceMessage& message)
     }
     Put32(payload, message.m_strText.size());
     payload += message.m_strText;
+    payload += message.m_bNewDocument ? '\1' : '\0';
 
     std::string out(kMagic, sizeof kMagic);
     out += kFormat;
@@ -157,8 +158,11 @@ bool DecodeInstanceMessage(const std::string& data, InstanceMessage& message)
     for (std::string& file : out.m_aFiles)
         if (!GetPiece(data, pos, file))
             return false;
-    if (!GetPiece(data, pos, out.m_strText) || pos != data.size() ||
-        !IsAcceptableInstanceMessage(out))
+    if (!GetPiece(data, pos, out.m_strText) || data.size() - pos != 1 ||
+        static_cast<unsigned char>(data[pos]) > 1)
+        return false;
+    out.m_bNewDocument = data[pos] == '\1';
+    if (!IsAcceptableInstanceMessage(out))
         return false;
     message = std::move(out);
     return true;

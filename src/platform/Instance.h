@@ -14,6 +14,7 @@ struct InstanceMessage
 {
     std::vector<std::string> m_aFiles; // absolute paths, to open
     std::string m_strText;             // to show; empty for none
+    bool m_bNewDocument = false;       // a new, empty document to open after the files
     friend bool operator==(const InstanceMessage&, const InstanceMessage&) = default;
 };
 
@@ -84,15 +85,15 @@ long long InstanceMessageLength(const std::string& data);
 bool DecodeInstanceMessage(const std::string& data, InstanceMessage& message);
 
 // What a later start may legitimately send: this many files, each an absolute path of at
-// most the system's path length without NUL bytes, and a short text. Anything else is
-// refused whole.
+// most the system's path length without NUL bytes, a short text and whether a new document
+// is asked for. Anything else is refused whole.
 constexpr std::size_t kMaxInstanceFiles = 256;
 constexpr std::size_t kMaxInstancePath = 4095; // PATH_MAX less its terminating NUL
 constexpr std::size_t kMaxInstanceText = 4096;
 bool IsAcceptableInstanceMessage(const InstanceMessage& message);
 // The largest message a receiver accepts.
 constexpr std::size_t kMaxInstanceMessage =
-    9 + 4 + kMaxInstanceFiles * (4 + kMaxInstancePath) + 4 + kMaxInstanceText;
+    9 + 4 + kMaxInstanceFiles * (4 + kMaxInstancePath) + 4 + kMaxInstanceText + 1;
 
 // The display this process shows its windows on, as part of the instance's name: the
 // Wayland display when there is one, else the X display without its screen number; empty

@@ -370,6 +370,24 @@ TEST_F(EditorAppTest, AHandedOverFileNotThereYetOpensNewAsOnTheCommandLine)
     EXPECT_FALSE(fs::exists(path));
 }
 
+TEST_F(EditorAppTest, NewOpensANewDocumentBesideTheFilesAtTheStartAndFromALaterStart)
+{
+    const std::string a = WriteFile("a.pl", "1;\n");
+    ASSERT_TRUE(Start({"--nologo", "--new", a}));
+    EXPECT_EQ(Host()->MDIChildren().size(), 2u);
+    ASSERT_NE(PerlDocAt(a), nullptr);
+    ASSERT_NE(PerlDocAt(""), nullptr);
+    EXPECT_EQ(PerlDocAt("")->GetTitle(), "Perl1");
+
+    // What a later start "tarnel --new" sends: one more, brought to the front.
+    InstanceMessage message;
+    message.m_bNewDocument = true;
+    ASSERT_TRUE(m_services.Instance().SendToInstance(m_pApp->GetInstanceLockName(), message));
+    EXPECT_EQ(Host()->MDIChildren().size(), 3u);
+    EXPECT_EQ(Host()->m_strTitle, "Tarnel - Perl2");
+    EXPECT_TRUE(m_boxes.Shown().empty());
+}
+
 TEST_F(EditorAppTest, ReceivedTextIsShownUpToItsStatedLength)
 {
     ASSERT_TRUE(Start({"--nologo"}));

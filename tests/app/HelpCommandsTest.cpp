@@ -1,4 +1,4 @@
-// The help commands: help files next to the program, the locate dialog when one is missing,
+// The help commands: help files next to the program or in the installed share folder, the locate dialog when one is missing,
 // and the message with the desktop's code when it still cannot be opened.
 
 #include <cstdio>
@@ -72,6 +72,29 @@ TEST_F(HelpTest, ExistingHelpFileGoesStraightToTheDesktop)
     OpenGeneralHelp();
     OpenPerlLanguageHelp();
     EXPECT_EQ(Process().m_opened, (std::vector<std::string>{general, perl}));
+    EXPECT_TRUE(m_dialogs.FileDialogs().empty());
+    EXPECT_TRUE(m_boxes.Shown().empty());
+}
+
+TEST_F(HelpTest, InstalledProgramFindsItsHelpInTheShareFolderBesideFirst)
+{
+    // /PREFIX/bin/tarnel with /PREFIX/share/tarnel/help, as a package or a prefix installs it.
+    std::filesystem::create_directories(m_dir / "bin");
+    std::filesystem::create_directories(m_dir / "share" / "tarnel" / "help");
+    Process().m_strModuleFileName = (m_dir / "bin" / "tarnel").string();
+    const std::string installed = Write("share/tarnel/help/help.html");
+    EXPECT_EQ(HelpFilePath("help.html"), installed); // no ".." left in the path
+    OpenGeneralHelp();
+    EXPECT_EQ(Process().m_opened, std::vector<std::string>{installed});
+
+    // A help folder beside the program (a build folder) wins, file by file.
+    std::filesystem::create_directories(m_dir / "bin" / "help");
+    const std::string beside = Write("bin/help/help.html");
+    EXPECT_EQ(HelpFilePath("help.html"), beside);
+    const std::string perl = Write("share/tarnel/help/perlhelp.html");
+    EXPECT_EQ(HelpFilePath("perlhelp.html"), perl);
+    // Found in neither: the path beside the program, for the locate dialog and the message.
+    EXPECT_EQ(HelpFilePath("missing.html"), m_dir.string() + "/bin/help/missing.html");
     EXPECT_TRUE(m_dialogs.FileDialogs().empty());
     EXPECT_TRUE(m_boxes.Shown().empty());
 }

@@ -14,6 +14,7 @@ InstanceMessage Sample()
     InstanceMessage m;
     m.m_aFiles = {"/home/u/a.pl", "/odd/\n\xffname"};
     m.m_strText = "text with\r\nlines";
+    m.m_bNewDocument = true;
     return m;
 }
 } // namespace
@@ -43,8 +44,11 @@ TEST(InstanceChannel, ForeignBytesAreRefusedEarly)
     EXPECT_EQ(InstanceMessageLength("GET / HTTP/1.1\r\n"), -1);
     EXPECT_EQ(InstanceMessageLength("TRX"), -1);
     std::string wrongFormat = EncodeInstanceMessage(Sample());
-    wrongFormat[4] = 1; // the format that had no answer
-    EXPECT_EQ(InstanceMessageLength(wrongFormat.substr(0, 5)), -1);
+    for (char older : {1, 2}) // without an answer, without a new document
+    {
+        wrongFormat[4] = older;
+        EXPECT_EQ(InstanceMessageLength(wrongFormat.substr(0, 5)), -1);
+    }
     std::string huge = EncodeInstanceMessage(InstanceMessage());
     huge.replace(5, 4, "\xff\xff\xff\x7f");
     EXPECT_EQ(InstanceMessageLength(huge), -1);
@@ -59,6 +63,10 @@ TEST(InstanceChannel, MalformedMessagesDecodeToNothing)
     for (std::size_t n = 0; n < good.size(); ++n)
         EXPECT_FALSE(DecodeInstanceMessage(good.substr(0, n), untouched)) << n;
     EXPECT_FALSE(DecodeInstanceMessage(good + "x", untouched));
+    // The new-document byte is 0 or 1.
+    std::string badFlag = good;
+    badFlag.back() = 2;
+    EXPECT_FALSE(DecodeInstanceMessage(badFlag, untouched));
     // A payload size that agrees with the data but a file count that lies.
     std::string lying = good;
     lying.replace(9, 4, "\x00\x00\x01\x00", 4);

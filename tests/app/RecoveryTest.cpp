@@ -118,7 +118,7 @@ TEST_F(RecoveryTest, AKilledRunsTypedTextComesBackByteForByteUnderItsPath)
         {"mac", "a\rb\r", "#!\rmy $x;a\rb\r"},
         // Bytes of other styles stay in their lines; a NUL is a character.
         {"mixed", "a\r\nz\rb\nc", "#!\r\nmy $x;a\r\nz\rb\nc"},
-        {"nul", std::string("a\0b\n", 4).c_str(), nullptr},
+        {"nul", nullptr, nullptr}, // both below: a NUL would end these strings
     };
     for (const Case& c : cases)
     {

@@ -138,6 +138,44 @@ TEST_F(SingleInstanceTest, LaterStartHandsItsFilesOverAsAbsolutePathsAndIsRefuse
     EXPECT_TRUE(m_services.Instance().IsHeld(kLockName));
 }
 
+TEST_F(SingleInstanceTest, LaterStartAsksForANewDocumentOnceAndDropsItWhenHandedOver)
+{
+    CRecordingApp first;
+    ASSERT_TRUE(first.RegisterInstance(111));
+    std::vector<std::string> args = {"--new"};
+    for (int i = 0; i < 300; ++i)
+        args.push_back("/f/" + std::to_string(i) + ".pl");
+    CRecordingApp later;
+    later.SetCommandLine(args);
+    EXPECT_FALSE(later.RegisterInstance(111));
+    ASSERT_EQ(first.m_received.size(), 2u);
+    EXPECT_TRUE(first.m_received[0].m_bNewDocument);
+    EXPECT_FALSE(first.m_received[1].m_bNewDocument); // one new document, not one a message
+
+    // A running instance that takes the first message only: the later start opens the rest
+    // itself, without a second new document; a file named "--new" after "--" stays.
+    std::unique_ptr<IInstanceLock> held;
+    CScopedEnvironment other("DISPLAY", ":7");
+    ASSERT_EQ(m_services.Instance().CreateInstanceLock("Tarnel:400000:8:0:0@x11::7", held),
+              InstanceLockResult::Acquired);
+    int taken = 0;
+    ASSERT_TRUE(held->Listen([&taken](const InstanceMessage&, const InstanceReply& reply)
+                             { reply(taken++ == 0); }));
+    CRecordingApp third;
+    std::vector<std::string> thirdArgs = {"--new"};
+    for (int i = 0; i < 300; ++i)
+        thirdArgs.push_back("/g/" + std::to_string(i) + ".pl");
+    thirdArgs.insert(thirdArgs.end(), {"--", "--new"});
+    third.SetCommandLine(thirdArgs);
+    EXPECT_TRUE(third.RegisterInstance(111));
+    EXPECT_EQ(taken, 2);
+    std::vector<std::string> rest;
+    for (int i = 256; i < 300; ++i)
+        rest.push_back("/g/" + std::to_string(i) + ".pl");
+    rest.insert(rest.end(), {"--", "--new"});
+    EXPECT_EQ(third.GetCommandLine(), rest);
+}
+
 TEST_F(SingleInstanceTest, LaterStartWithoutFilesStillReachesTheRunningInstance)
 {
     CRecordingApp first;
@@ -387,7 +425,8 @@ TEST_F(SingleInstanceTest, ALaterStartPartlyTakenOpensOnlyTheRest)
 {
     // A running instance with room for one more message.
     std::unique_ptr<IInstanceLock> held;
-    ASSERT_EQ(m_services.Instance().CreateInstanceLock(kLockName, held), InstanceLockResult::Acquired);
+    ASSERT_EQ(m_services.Instance().CreateInstanceLock(kLockName, held),
+              InstanceLockResult::Acquired);
     int answered = 0;
     held->Listen([&](const InstanceMessage&, const InstanceReply& reply)
                  { reply(answered++ == 0); });
