@@ -10,6 +10,7 @@
 #include "framework/WinApp.h"
 #include "perl/LineEndingsDialog.h"
 #include "platform/CommonDialogs.h"
+#include "platform/Profile.h"
 #include "resources/StringTable.h"
 
 BEGIN_MESSAGE_MAP(CPerlDoc, CDocument)
@@ -57,11 +58,20 @@ void CPerlDoc::DeleteContents()
     m_buffer.ReleaseText();
 }
 
+CrlfStyle CPerlDoc::NewDocumentLineEndings()
+{
+    // Linux tools want LF: a script saved with CR LF does not even start ("perl\r").
+    CWinApp* app = AfxGetApp();
+    const int style = app ? app->GetProfileInt("Settings", kNewDocumentLineEndingsEntry, CrlfUnix)
+                          : GetProfileInt("Settings", kNewDocumentLineEndingsEntry, CrlfUnix);
+    return style >= CrlfDos && style <= CrlfMac ? static_cast<CrlfStyle>(style) : CrlfUnix;
+}
+
 bool CPerlDoc::OnNewDocument()
 {
     if (!CDocument::OnNewDocument())
         return false;
-    m_buffer.CreateEmpty(CrlfDos);
+    m_buffer.CreateEmpty(NewDocumentLineEndings());
     m_buffer.SetEncoding(TextEncoding::Utf8);
     return true;
 }

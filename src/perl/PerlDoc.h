@@ -17,6 +17,10 @@
 
 class CPerlDoc;
 
+// Profile, section "Settings": the line endings of a new document, as a CrlfStyle (0 DOS,
+// 1 UNIX, 2 MAC); UNIX when missing or out of range.
+constexpr const char* kNewDocumentLineEndingsEntry = "NewDocumentLineEndings";
+
 // The main frame's timer for the files that could not be watched, and how often it checks.
 constexpr UINT kFilePollTimerId = 0x5046;
 constexpr UINT kFilePollMs = 3000;
@@ -40,7 +44,9 @@ public:
     ~CPerlDoc() override;
 
     void DeleteContents() override;
+    // An empty UTF-8 document with the stored line endings for new documents.
     bool OnNewDocument() override;
+    static CrlfStyle NewDocumentLineEndings();
     bool OnOpenDocument(const std::string& path) override;
     // A failed save is reported to the user, with the system's reason; the framework's
     // Save and Save As then keep the path name and the modified state as they were.

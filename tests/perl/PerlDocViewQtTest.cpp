@@ -180,23 +180,23 @@ TEST_F(PerlDocViewQtTest, ConvertLineEndingsMarksTheDocumentAndThePaneFollows)
 {
     CPerlDoc* doc = NewDoc();
     ASSERT_NE(doc, nullptr);
-    EXPECT_EQ(PaneText(kCrlfPane), "DOS");
-    bool dosChecked = false;
+    EXPECT_EQ(PaneText(kCrlfPane), "UNIX");
+    bool unixChecked = false;
     QString caption;
     WhenModal<QDialog>(
         [&](QDialog* d)
         {
             caption = d->windowTitle();
-            dosChecked = Control<QRadioButton>(d, 1008)->isChecked();
-            Control<QRadioButton>(d, 1009)->click();
+            unixChecked = Control<QRadioButton>(d, 1009)->isChecked();
+            Control<QRadioButton>(d, 1008)->click();
             Control<QPushButton>(d, IDOK)->click();
         });
     Command(ID_CONVERT_LINE_ENDINGS);
     EXPECT_EQ(caption, "Line Endings");
-    EXPECT_TRUE(dosChecked);
-    EXPECT_EQ(doc->GetLineEndingStyle(), CrlfUnix);
+    EXPECT_TRUE(unixChecked);
+    EXPECT_EQ(doc->GetLineEndingStyle(), CrlfDos);
     EXPECT_TRUE(doc->IsModified());
-    EXPECT_EQ(PaneText(kCrlfPane), "UNIX");
+    EXPECT_EQ(PaneText(kCrlfPane), "DOS");
     EXPECT_TRUE(m_pWindow->windowTitle().contains('*')) << m_pWindow->windowTitle().toStdString();
 }
 

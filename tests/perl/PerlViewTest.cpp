@@ -120,9 +120,9 @@ TEST_F(PerlViewTest, CaretPaneCountsCharactersFromOne)
 TEST_F(PerlViewTest, LineEndingPaneFollowsTheBufferAtOnce)
 {
     ASSERT_NE(NewDoc(), nullptr);
-    EXPECT_EQ(Pane(kCrlfPane), "DOS");
-    ASSERT_NE(OpenDoc(WriteFile("u.pl", "a\nb\n")), nullptr);
     EXPECT_EQ(Pane(kCrlfPane), "UNIX");
+    ASSERT_NE(OpenDoc(WriteFile("d.pl", "a\r\nb\r\n")), nullptr);
+    EXPECT_EQ(Pane(kCrlfPane), "DOS");
     CPerlDoc* mac = OpenDoc(WriteFile("m.pl", "a\rb\r"));
     ASSERT_NE(mac, nullptr);
     EXPECT_EQ(Pane(kCrlfPane), "MAC");
