@@ -73,6 +73,8 @@ TEST_F(PerlViewTest, ColoursAreThePerlParsers)
     std::string text;
     for (const char* line : lines)
         text += std::string(line) + "\n";
+    // The shallow colourer, chosen in the View menu.
+    m_profile.WriteValue("Settings", "AccurateColouring", "0");
     ASSERT_NE(NewDocWith(text), nullptr);
     CPerlView* view = ActiveView();
     ASSERT_NE(view, nullptr);
