@@ -1,8 +1,11 @@
 #include "editview/ReplaceDialog.h"
 
 #include "editview/EditView.h"
+#include "framework/Frame.h"
+#include "framework/WinApp.h"
 #include "platform/WindowSystem.h"
 #include "textbuffer/TextBuffer.h"
+#include "resources/StringTable.h"
 #include "textview/FindDialog.h"
 
 BEGIN_MESSAGE_MAP(CReplaceDialog, CDialog)
@@ -144,8 +147,14 @@ void CReplaceDialog::OnReplaceAll()
         m_posFound = m_posSearchFrom;
         m_bFound = FindAndSelectNext();
         if (!m_bFound)
+        {
+            // The box said it; an older count must not stay beside it.
+            if (CFrameWnd* main = AfxGetMainWnd())
+                main->SetMessageText(AFX_IDS_IDLEMESSAGE);
             return;
+        }
     }
+    int replaced = 0;
     {
         // The whole run happens before any event is handled, so nothing can close the dialog
         // half way; the view shows the outcome once, at the end.
@@ -154,11 +163,26 @@ void CReplaceDialog::OnReplaceAll()
         CBatchUpdate batch(m_pOwnerView);
         CTextBuffer* buffer = m_pOwnerView->GetBuffer();
         buffer->OpenUndoGroup(false);
-        while (ReplaceFound(EditReplace) && FindAndSelectNext(false))
+        for (bool more = true; more && ReplaceFound(EditReplace);)
         {
+            ++replaced;
+            more = FindAndSelectNext(false);
         }
         buffer->CloseUndoGroup(m_pOwnerView);
     }
     m_bFound = false;
-    ShowSearchNotFound(m_strFindWhat);
+    // Nothing found at all was told by the search's own box; a count says the rest.
+    if (CFrameWnd* main = AfxGetMainWnd())
+        main->SetMessageText(FormatReplacedCount(replaced));
+}
+
+std::string FormatReplacedCount(int count)
+{
+    std::string format;
+    if (!LoadResourceString(count == 1 ? IDS_REPLACED_ONE : IDS_REPLACED_COUNT, format))
+        format = "%d occurrences replaced";
+    const std::size_t at = format.find("%d");
+    if (at != std::string::npos)
+        format.replace(at, 2, std::to_string(count));
+    return format;
 }

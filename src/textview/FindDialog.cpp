@@ -64,7 +64,7 @@ void ShowSearchNotFound(const std::string& what)
 {
     std::string format;
     if (!LoadResourceString(IDS_FIND_NOT_FOUND, format))
-        format = "Cannot find string\"%s\"";
+        format = "Cannot find string \"%s\"";
     const std::size_t at = format.find("%s");
     // The text goes in as it is: a % in it is no format directive.
     if (at != std::string::npos)

@@ -43,5 +43,5 @@ protected:
     DECLARE_MESSAGE_MAP()
 };
 
-// Shows "Cannot find string"…"" for the search text, with an OK button.
+// Shows `Cannot find string "…"` for the search text, with an OK button.
 void ShowSearchNotFound(const std::string& what);

@@ -404,8 +404,9 @@ TEST_F(PerlDocViewQtTest, FindAndReplaceThroughTheRealDialogs)
     std::string text;
     doc->m_buffer.GetText(0, 0, 1, doc->m_buffer.GetLineLength(1), text);
     EXPECT_EQ(text, "my $addr;\r\nprint $addr, $addr;");
-    ASSERT_EQ(m_boxes.Shown().size(), 1u);
-    EXPECT_EQ(m_boxes.Shown()[0].text, "Cannot find string\"$ip\"");
+    // The count is told in the status bar, without a box.
+    EXPECT_TRUE(m_boxes.Shown().empty());
+    EXPECT_EQ(PaneText(0), "3 occurrences replaced");
     EXPECT_EQ(m_profile.ReadValue("Editor/Replace", "ReplaceWith"), "$addr");
     EXPECT_EQ(m_profile.ReadValue("Editor/Find", "FindWhat"), "$IP");
 }

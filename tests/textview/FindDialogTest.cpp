@@ -115,7 +115,7 @@ TEST_F(FindTest, NotFoundInTheDialogSaysSoAndKeepsItOpen)
                                            .Type(IDC_FIND_WHAT, "foo")
                                            .Click(kFindNext));
     ASSERT_EQ(m_boxes.Shown().size(), 1u);
-    EXPECT_EQ(m_boxes.Shown()[0].text, "Cannot find string\"b%sz\"");
+    EXPECT_EQ(m_boxes.Shown()[0].text, "Cannot find string \"b%sz\"");
     EXPECT_EQ(m_boxes.Shown()[0].type & MB_TYPEMASK, MB_OK);
     EXPECT_EQ(run.result, IDOK);
     EXPECT_EQ(Marked(), NormalizeMarkedText("[foo|^] bar"));
@@ -183,7 +183,7 @@ TEST_F(FindTest, F3ThatFindsNothingSaysSoAndMovesNothing)
     Find(CDialogScript(IDD_FIND).Type(IDC_FIND_WHAT, "zz").Click(IDCANCEL));
     Apply(Keys("F3"));
     ASSERT_EQ(m_boxes.Shown().size(), 1u);
-    EXPECT_EQ(m_boxes.Shown()[0].text, "Cannot find string\"zz\"");
+    EXPECT_EQ(m_boxes.Shown()[0].text, "Cannot find string \"zz\"");
     EXPECT_EQ(Marked(), NormalizeMarkedText("a[b|]c"));
 }
 
