@@ -4,8 +4,8 @@
 #include "framework/Frame.h"
 #include "framework/WinApp.h"
 #include "platform/WindowSystem.h"
-#include "textbuffer/TextBuffer.h"
 #include "resources/StringTable.h"
+#include "textbuffer/TextBuffer.h"
 #include "textview/FindDialog.h"
 
 BEGIN_MESSAGE_MAP(CReplaceDialog, CDialog)

@@ -41,10 +41,8 @@ TEST_F(PerlDocTest, NewDocumentLineEndingsComeFromTheSettings)
         const char* stored; // nullptr: nothing stored
         const char* saved;
     } cases[] = {
-        {nullptr, "#!/usr/bin/perl\nprint 1;"},
-        {"0", "#!/usr/bin/perl\r\nprint 1;"},
-        {"2", "#!/usr/bin/perl\rprint 1;"},
-        {"7", "#!/usr/bin/perl\nprint 1;"},
+        {nullptr, "#!/usr/bin/perl\nprint 1;"}, {"0", "#!/usr/bin/perl\r\nprint 1;"},
+        {"2", "#!/usr/bin/perl\rprint 1;"},     {"7", "#!/usr/bin/perl\nprint 1;"},
         {"x", "#!/usr/bin/perl\nprint 1;"},
     };
     for (const auto& c : cases)
@@ -56,8 +54,8 @@ TEST_F(PerlDocTest, NewDocumentLineEndingsComeFromTheSettings)
         ASSERT_NE(doc, nullptr);
         int endLine = 0;
         int endChar = 0;
-        ASSERT_TRUE(doc->m_buffer.InsertText(nullptr, 0, 0, "#!/usr/bin/perl\r\nprint 1;",
-                                             endLine, endChar));
+        ASSERT_TRUE(doc->m_buffer.InsertText(nullptr, 0, 0, "#!/usr/bin/perl\r\nprint 1;", endLine,
+                                             endChar));
         const std::string path = (m_dir / "hi.pl").string();
         ASSERT_TRUE(doc->DoSave(path));
         EXPECT_EQ(ReadFile(path), c.saved);
