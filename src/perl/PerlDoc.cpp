@@ -8,6 +8,7 @@
 #include "framework/DocTemplate.h"
 #include "framework/MessageBoxBatch.h"
 #include "framework/WinApp.h"
+#include "perl/EncodingMemory.h"
 #include "perl/LineEndingsDialog.h"
 #include "platform/CommonDialogs.h"
 #include "platform/Profile.h"
@@ -87,6 +88,7 @@ bool CPerlDoc::OnOpenDocument(const std::string& path)
     {
         m_diskStamp = stamp;
         m_strStampPath = AfxFullPath(path);
+        ApplyRememberedEncoding(m_strStampPath);
         return true;
     }
     // A file that was readable a moment ago may still be refused (too large, a read error):
@@ -117,6 +119,24 @@ bool CPerlDoc::OnSaveDocument(const std::string& path)
     AfxMessageBox(FormatFileFailure(IDS_SAVE_FAILED, path, m_buffer.GetLastSaveError()),
                   MB_OK | MB_ICONEXCLAMATION);
     return false;
+}
+
+void CPerlDoc::ApplyRememberedEncoding(const std::string& fullPath)
+{
+    TextEncoding encoding = TextEncoding::Utf8;
+    if (FindRememberedEncoding(fullPath, encoding))
+        m_buffer.SetEncoding(encoding);
+}
+
+void CPerlDoc::ToggleEncoding()
+{
+    const TextEncoding encoding = m_buffer.GetEncoding() == TextEncoding::Utf8
+                                      ? TextEncoding::Windows1252
+                                      : TextEncoding::Utf8;
+    m_buffer.SetEncoding(encoding);
+    // The file opens this way the next time too; a document never saved has no file yet.
+    if (!GetPathName().empty())
+        RememberEncoding(AfxFullPath(GetPathName()), encoding);
 }
 
 void CPerlDoc::OnSetFont()

@@ -93,6 +93,10 @@ public:
     const LOGFONT& GetFont() const { return m_lf; }
     CrlfStyle GetLineEndingStyle() const { return m_buffer.GetLineEndingStyle(); }
 
+    // Reopen as UTF-8 / Windows-1252: the same bytes read the other way, for every view; the
+    // choice is remembered for the file.
+    void ToggleEncoding();
+
     // Command handlers.
     void OnSetFont();
     void OnConvertLineEndings();
@@ -109,6 +113,8 @@ protected:
     // Before a save over the document's own file: asks when another program changed the
     // file since Tarnel read or wrote it. True to go on.
     bool ConfirmOverwrite(const std::string& path);
+    // The encoding the user chose for this file with Reopen, when there is one.
+    void ApplyRememberedEncoding(const std::string& fullPath);
     void WatchFile();
     // One box at a time: a check wanted while a box about the files is open waits for it.
     int AskAboutFile(const std::string& text, UINT type);

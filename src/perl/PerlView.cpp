@@ -236,7 +236,9 @@ void CPerlView::OnUpdateIndicatorEncoding(CCmdUI* pCmdUI)
 void CPerlView::OnViewToggleEncoding()
 {
     // The bytes stay as they are: only how they read changes, for every view of the text.
-    if (CTextBuffer* buffer = GetBuffer())
+    if (CPerlDoc* doc = GetDocument())
+        doc->ToggleEncoding();
+    else if (CTextBuffer* buffer = GetBuffer())
         buffer->SetEncoding(buffer->GetEncoding() == TextEncoding::Utf8 ? TextEncoding::Windows1252
                                                                         : TextEncoding::Utf8);
 }
