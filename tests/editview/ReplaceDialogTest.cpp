@@ -33,7 +33,9 @@ protected:
             EXPECT_EQ(Replace(row.before, row.script), NormalizeMarkedText(row.after)) << row.name;
             EXPECT_EQ(Messages(), row.messages) << row.name;
             if (!row.status.empty())
+            {
                 EXPECT_EQ(m_pHost->PaneText(0), row.status) << row.name;
+            }
             CloseAll();
         }
     }
