@@ -1,5 +1,6 @@
 #include "perl/PerlDoc.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -63,9 +64,17 @@ CrlfStyle CPerlDoc::NewDocumentLineEndings()
 {
     // Linux tools want LF: a script saved with CR LF does not even start ("perl\r").
     CWinApp* app = AfxGetApp();
-    const int style = app ? app->GetProfileInt("Settings", kNewDocumentLineEndingsEntry, CrlfUnix)
-                          : GetProfileInt("Settings", kNewDocumentLineEndingsEntry, CrlfUnix);
-    return style >= CrlfDos && style <= CrlfMac ? static_cast<CrlfStyle>(style) : CrlfUnix;
+    std::string value = app ? app->GetProfileString("Settings", kNewDocumentLineEndingsEntry, "")
+                            : GetProfileString("Settings", kNewDocumentLineEndingsEntry);
+    for (char& c : value)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    // The number of the style, or its name as the status bar shows it (the entry is set by
+    // hand).
+    if (value == "0" || value == "DOS")
+        return CrlfDos;
+    if (value == "2" || value == "MAC")
+        return CrlfMac;
+    return CrlfUnix;
 }
 
 bool CPerlDoc::OnNewDocument()

@@ -18,7 +18,7 @@
 class CPerlDoc;
 
 // Profile, section "Settings": the line endings of a new document, as a CrlfStyle (0 DOS,
-// 1 UNIX, 2 MAC); UNIX when missing or out of range.
+// 1 UNIX, 2 MAC) or its name ("DOS", "UNIX", "MAC", in any case); UNIX for anything else.
 constexpr const char* kNewDocumentLineEndingsEntry = "NewDocumentLineEndings";
 
 // The main frame's timer for the files that could not be watched, and how often it checks.
