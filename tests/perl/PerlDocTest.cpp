@@ -41,14 +41,10 @@ TEST_F(PerlDocTest, NewDocumentLineEndingsComeFromTheSettings)
         const char* stored; // nullptr: nothing stored
         const char* saved;
     } cases[] = {
-        {nullptr, "#!/usr/bin/perl\nprint 1;"},
-        {"0", "#!/usr/bin/perl\r\nprint 1;"},
-        {"2", "#!/usr/bin/perl\rprint 1;"},
-        {"dos", "#!/usr/bin/perl\r\nprint 1;"},
-        {"MAC", "#!/usr/bin/perl\rprint 1;"},
-        {"UNIX", "#!/usr/bin/perl\nprint 1;"},
-        {"7", "#!/usr/bin/perl\nprint 1;"},
-        {"x", "#!/usr/bin/perl\nprint 1;"},
+        {nullptr, "#!/usr/bin/perl\nprint 1;"}, {"0", "#!/usr/bin/perl\r\nprint 1;"},
+        {"2", "#!/usr/bin/perl\rprint 1;"},     {"dos", "#!/usr/bin/perl\r\nprint 1;"},
+        {"MAC", "#!/usr/bin/perl\rprint 1;"},   {"UNIX", "#!/usr/bin/perl\nprint 1;"},
+        {"7", "#!/usr/bin/perl\nprint 1;"},     {"x", "#!/usr/bin/perl\nprint 1;"},
     };
     for (const auto& c : cases)
     {
