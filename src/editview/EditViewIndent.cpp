@@ -9,6 +9,7 @@
 namespace
 {
 constexpr int kPartnerSearchLines = 3000; // a closer further from its partner stays put
+constexpr int kStyleSearchLines = 200;    // how far up an indented line tells spaces or tabs
 
 // Tab, LF, VT, FF and space; a CR byte inside a line ends the indentation, as a copy of it
 // would split the new line in two.
@@ -84,8 +85,12 @@ std::string CEditView::SmartIndentFor(int line)
         return partner;
     if (EndsWithOpenBracket(above))
     {
-        // One level as the block above is indented: by spaces when it uses spaces alone.
-        const bool spaces = !indent.empty() && indent.find_first_not_of(' ') == std::string::npos;
+        // One level as the text nearby is indented: by spaces when the nearest indented line
+        // uses spaces alone, else by a tab.
+        std::string nearby = indent;
+        for (int l = above - 1; nearby.empty() && l >= 0 && l >= above - kStyleSearchLines; --l)
+            nearby = LeadingIndent(l);
+        const bool spaces = !nearby.empty() && nearby.find_first_not_of(' ') == std::string::npos;
         indent += spaces ? std::string(static_cast<std::size_t>(GetTabWidth()), ' ') : "\t";
     }
     return indent;

@@ -76,6 +76,9 @@ TEST_F(EditViewTypingTest, SmartIndentationFollowsTheBrackets)
          "sub f {\n\t|",
          {{"Auto Indent", "sub f {\n|"}, {"Typing", "sub f {|"}}},
         {"    if (1) {|", {Type("\n")}, "    if (1) {\n        |"},
+        // An unindented line takes the style of the nearest indented one above it.
+        {"sub f {\n    1;\n}\n\nsub g {|", {Type("\n")}, "sub f {\n    1;\n}\n\nsub g {\n    |"},
+        {"sub f {\n\t1;\n}\nsub g {|", {Type("\n")}, "sub f {\n\t1;\n}\nsub g {\n\t|"},
         {"\tfoo(|", {Type("\n")}, "\tfoo(\n\t\t|"},
         {"my @a = \\[  # the list|", {Type("\n")}, "my @a = \\[  # the list\n\t|"},
         {"\tfoo(1)|", {Type("\n")}, "\tfoo(1)\n\t|"},
