@@ -120,6 +120,12 @@ int CMainFrame::OnCreate()
     if (m_wndOutput.Create(this, ID_VIEW_OUTPUT, "Output", AFX_IDW_DOCKBAR_BOTTOM, false))
         m_wndOutput.RestorePlace(place(kOutputPaneEntry));
     m_wndOutput.m_onJump = [this](CDocument* doc, int line) { JumpToDocumentLine(doc, line); };
+    m_wndOutput.m_onOpenFile = [this](const std::string& path, int line)
+    {
+        // Opens the file, or shows it when it is open already; a failure is told by the open.
+        if (CWinApp* app = AfxGetApp())
+            JumpToDocumentLine(app->OpenDocumentFile(path.c_str()), line);
+    };
 
     RestoreWindowPos();
     CSplashWindow::ShowSplash(this);

@@ -203,6 +203,8 @@ bool CPerlTools::Run(PerlTool tool, CPerlView* view)
     }
 
     const std::string folder = path.empty() ? std::string() : FolderOfPath(path);
+    // Without a folder of its own the tool runs in the program's.
+    m_output.SetSource(folder, m_strDisplayName);
     int error = 0;
     m_strTempPath = bTidy ? WritePrivateCopy(folder, m_strTidyInput, error)
                           : WritePrivateCopy(

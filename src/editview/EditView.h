@@ -13,6 +13,10 @@
 
 class CEditDropTarget;
 
+// Profile, section "Settings": 1 (the default) for smart indentation, 0 for a new line that
+// only copies the indentation of the line above.
+constexpr const char* kSmartIndentEntry = "SmartIndent";
+
 class CEditView : public CTextView
 {
 public:
@@ -85,6 +89,22 @@ protected:
     void ChangeBlockLines(void (CEditView::*change)(int line));
     void IndentLine(int line);
     void UnindentLine(int line);
+
+    // Smart indentation (EditViewIndent.cpp).
+    static bool IsSmartIndent();
+    // The blanks that begin the line.
+    std::string LeadingIndent(int line);
+    // The line's last character of code (past blanks and a comment) is ( [ or {.
+    bool EndsWithOpenBracket(int line);
+    // The indentation of the line holding the partner of the code bracket at closer, when
+    // that is another line near enough.
+    bool PartnerIndent(TextPos closer, std::string& indent);
+    // The indentation Enter gives the new line `line`: the line above's, one level deeper
+    // after an open bracket, or a carried-down closer's partner's.
+    std::string SmartIndentFor(int line);
+    // After a closer typed at `closer`: when it is the first thing on its line, the line takes
+    // its partner's indentation, in the open undo group; the caret goes behind the closer.
+    void AlignClosingBracket(TextPos closer);
 
     bool m_bOverwrite = false;
     bool m_bDropCaretShown = false;

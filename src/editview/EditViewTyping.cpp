@@ -8,13 +8,6 @@
 namespace
 {
 constexpr unsigned char kSpace = 32;
-
-// Tab, LF, VT, FF and space; a CR byte inside a line ends the indentation, as a copy of it
-// would split the new line in two.
-bool IsIndentByte(unsigned char c)
-{
-    return (c >= 9 && c <= 12) || c == ' ';
-}
 } // namespace
 
 bool CEditView::CanEditText()
@@ -108,7 +101,10 @@ void CEditView::OnChar(const std::string& ch, UINT repeat, UINT flags)
     int endLine = p.y;
     int endChar = p.x;
     if (m_pBuffer->InsertText(this, p.y, p.x, ch.data(), ch.size(), endLine, endChar, EditTyping))
+    {
         CollapseSelection(TextPos(endChar, endLine));
+        AlignClosingBracket(p);
+    }
     m_pBuffer->CloseUndoGroup(this);
 }
 
@@ -119,16 +115,10 @@ void CEditView::OnEditGroupClosed(EditAction action, const char* text)
     const TextPos p = GetCaretTextPos();
     if (p.y < 1)
         return;
-    const int above = p.y - 1;
-    const int length = GetLineLength(above);
-    const char* chars = GetLineChars(above);
-    int count = 0;
-    while (count < length && IsIndentByte(static_cast<unsigned char>(chars[count])))
-        ++count;
-    if (count == 0)
+    // A copy: the insertion may move the line above in memory.
+    const std::string indent = SmartIndentFor(p.y);
+    if (indent.empty())
         return;
-    // Copied first: the insertion may move the line above in memory.
-    const std::string indent(chars, static_cast<std::size_t>(count));
     int endLine = p.y;
     int endChar = p.x;
     if (!m_pBuffer->InsertText(nullptr, p.y, p.x, indent.data(), indent.size(), endLine, endChar,

@@ -1,7 +1,10 @@
 #include "editview/ReplaceDialog.h"
 
 #include "editview/EditView.h"
+#include "framework/Frame.h"
+#include "framework/WinApp.h"
 #include "platform/WindowSystem.h"
+#include "resources/StringTable.h"
 #include "textbuffer/TextBuffer.h"
 #include "textview/FindDialog.h"
 
@@ -153,8 +156,14 @@ void CReplaceDialog::OnReplaceAll()
         m_posFound = m_posSearchFrom;
         m_bFound = FindAndSelectNext();
         if (!m_bFound)
+        {
+            // The box said it; an older count must not stay beside it.
+            if (CFrameWnd* main = AfxGetMainWnd())
+                main->SetMessageText(AFX_IDS_IDLEMESSAGE);
             return;
+        }
     }
+    int replaced = 0;
     {
         // The whole run happens before any event is handled, so nothing can close the dialog
         // half way; the view shows the outcome once, at the end.
@@ -163,17 +172,31 @@ void CReplaceDialog::OnReplaceAll()
         CBatchUpdate batch(m_pOwnerView);
         CTextBuffer* buffer = m_pOwnerView->GetBuffer();
         buffer->OpenUndoGroup(false);
-        bool replaced = false;
-        while (ReplaceFound(EditReplace))
+        for (bool more = true; more && ReplaceFound(EditReplace);)
         {
-            replaced = true;
-            if (!FindAndSelectNext(false))
-                break;
+            ++replaced;
+            more = FindAndSelectNext(false);
         }
         buffer->CloseUndoGroup(m_pOwnerView);
-        if (replaced)
-            ReportReplacementNotInCodePage();
     }
     m_bFound = false;
-    ShowSearchNotFound(m_strFindWhat, IsTextUtf8());
+    // Nothing found at all was told by the search's own box; a count says the rest, and what
+    // the replacement could not hold in this document's code page.
+    std::string told = FormatReplacedCount(replaced);
+    const std::string notHeld = NotInCodePage(IDC_REPLACE_WITH);
+    if (!notHeld.empty())
+        told += "; " + FormatResourceString(IDS_NOT_IN_1252, notHeld);
+    if (CFrameWnd* main = AfxGetMainWnd())
+        main->SetMessageText(told);
+}
+
+std::string FormatReplacedCount(int count)
+{
+    std::string format;
+    if (!LoadResourceString(count == 1 ? IDS_REPLACED_ONE : IDS_REPLACED_COUNT, format))
+        format = "%d occurrences replaced";
+    const std::size_t at = format.find("%d");
+    if (at != std::string::npos)
+        format.replace(at, 2, std::to_string(count));
+    return format;
 }

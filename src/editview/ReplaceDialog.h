@@ -62,3 +62,6 @@ protected:
 
     DECLARE_MESSAGE_MAP()
 };
+
+// What the status bar says after Replace All: "N occurrences replaced".
+std::string FormatReplacedCount(int count);

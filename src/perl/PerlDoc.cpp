@@ -1,5 +1,6 @@
 #include "perl/PerlDoc.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -8,8 +9,10 @@
 #include "framework/DocTemplate.h"
 #include "framework/MessageBoxBatch.h"
 #include "framework/WinApp.h"
+#include "perl/EncodingMemory.h"
 #include "perl/LineEndingsDialog.h"
 #include "platform/CommonDialogs.h"
+#include "platform/Profile.h"
 #include "resources/StringTable.h"
 
 BEGIN_MESSAGE_MAP(CPerlDoc, CDocument)
@@ -57,11 +60,28 @@ void CPerlDoc::DeleteContents()
     m_buffer.ReleaseText();
 }
 
+CrlfStyle CPerlDoc::NewDocumentLineEndings()
+{
+    // Linux tools want LF: a script saved with CR LF does not even start ("perl\r").
+    CWinApp* app = AfxGetApp();
+    std::string value = app ? app->GetProfileString("Settings", kNewDocumentLineEndingsEntry, "")
+                            : GetProfileString("Settings", kNewDocumentLineEndingsEntry);
+    for (char& c : value)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    // The number of the style, or its name as the status bar shows it (the entry is set by
+    // hand).
+    if (value == "0" || value == "DOS")
+        return CrlfDos;
+    if (value == "2" || value == "MAC")
+        return CrlfMac;
+    return CrlfUnix;
+}
+
 bool CPerlDoc::OnNewDocument()
 {
     if (!CDocument::OnNewDocument())
         return false;
-    m_buffer.CreateEmpty(CrlfDos);
+    m_buffer.CreateEmpty(NewDocumentLineEndings());
     m_buffer.SetEncoding(TextEncoding::Utf8);
     return true;
 }
@@ -77,6 +97,7 @@ bool CPerlDoc::OnOpenDocument(const std::string& path)
     {
         m_diskStamp = stamp;
         m_strStampPath = AfxFullPath(path);
+        ApplyRememberedEncoding(m_strStampPath);
         return true;
     }
     // A file that was readable a moment ago may still be refused (too large, a read error):
@@ -107,6 +128,24 @@ bool CPerlDoc::OnSaveDocument(const std::string& path)
     AfxMessageBox(FormatFileFailure(IDS_SAVE_FAILED, path, m_buffer.GetLastSaveError()),
                   MB_OK | MB_ICONEXCLAMATION);
     return false;
+}
+
+void CPerlDoc::ApplyRememberedEncoding(const std::string& fullPath)
+{
+    TextEncoding encoding = TextEncoding::Utf8;
+    if (FindRememberedEncoding(fullPath, encoding))
+        m_buffer.SetEncoding(encoding);
+}
+
+void CPerlDoc::ToggleEncoding()
+{
+    const TextEncoding encoding = m_buffer.GetEncoding() == TextEncoding::Utf8
+                                      ? TextEncoding::Windows1252
+                                      : TextEncoding::Utf8;
+    m_buffer.SetEncoding(encoding);
+    // The file opens this way the next time too; a document never saved has no file yet.
+    if (!GetPathName().empty())
+        RememberEncoding(AfxFullPath(GetPathName()), encoding);
 }
 
 void CPerlDoc::OnSetFont()

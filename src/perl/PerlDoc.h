@@ -17,6 +17,10 @@
 
 class CPerlDoc;
 
+// Profile, section "Settings": the line endings of a new document, as a CrlfStyle (0 DOS,
+// 1 UNIX, 2 MAC) or its name ("DOS", "UNIX", "MAC", in any case); UNIX for anything else.
+constexpr const char* kNewDocumentLineEndingsEntry = "NewDocumentLineEndings";
+
 // The main frame's timer for the files that could not be watched, and how often it checks.
 constexpr UINT kFilePollTimerId = 0x5046;
 constexpr UINT kFilePollMs = 3000;
@@ -40,7 +44,9 @@ public:
     ~CPerlDoc() override;
 
     void DeleteContents() override;
+    // An empty UTF-8 document with the stored line endings for new documents.
     bool OnNewDocument() override;
+    static CrlfStyle NewDocumentLineEndings();
     bool OnOpenDocument(const std::string& path) override;
     // A failed save is reported to the user, with the system's reason; the framework's
     // Save and Save As then keep the path name and the modified state as they were.
@@ -87,6 +93,10 @@ public:
     const LOGFONT& GetFont() const { return m_lf; }
     CrlfStyle GetLineEndingStyle() const { return m_buffer.GetLineEndingStyle(); }
 
+    // Reopen as UTF-8 / Windows-1252: the same bytes read the other way, for every view; the
+    // choice is remembered for the file.
+    void ToggleEncoding();
+
     // Command handlers.
     void OnSetFont();
     void OnConvertLineEndings();
@@ -103,6 +113,8 @@ protected:
     // Before a save over the document's own file: asks when another program changed the
     // file since Tarnel read or wrote it. True to go on.
     bool ConfirmOverwrite(const std::string& path);
+    // The encoding the user chose for this file with Reopen, when there is one.
+    void ApplyRememberedEncoding(const std::string& fullPath);
     void WatchFile();
     // One box at a time: a check wanted while a box about the files is open waits for it.
     int AskAboutFile(const std::string& text, UINT type);

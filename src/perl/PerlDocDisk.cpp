@@ -162,6 +162,7 @@ bool CPerlDoc::ReloadFromDisk()
     }
     m_diskStamp = stamp;
     m_bKeptOverDisk = false;
+    ApplyRememberedEncoding(AfxFullPath(m_strPathName));
     m_buffer.SetModified(false);
     return true;
 }

@@ -42,7 +42,10 @@ bool CPerlDoc::RecoverText(const std::string& textPath, CrlfStyle style, const s
     if (!m_buffer.LoadFile(textPath.c_str(), style))
         return false;
     if (!path.empty())
+    {
         SetPathName(path, false);
+        ApplyRememberedEncoding(AfxFullPath(path));
+    }
     // Nothing of it is on disk under its own name yet.
     m_buffer.MarkUnsaved();
     for (CView* view : m_viewList)

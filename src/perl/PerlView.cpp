@@ -41,6 +41,8 @@ constexpr const char* kSettingsSection = "Settings";
 constexpr const char* kTabStopsEntry = "TabStops";
 constexpr int kDefaultTabStops = 4;
 constexpr const char* kAccurateEntry = "AccurateColouring";
+// A new settings store starts with the colourer that reads Perl as Perl does.
+constexpr int kDefaultAccurate = 1;
 
 // Every live Perl view, so that a change of colourer reaches all of them at once.
 std::vector<CPerlView*>& LiveViews()
@@ -134,7 +136,7 @@ void CPerlView::OnInitialUpdate()
     SetTabWidth(tabs);
     SetShowLineNumbers(ReadProfileInt(kSettingsSection, kLineNumbersEntry, 0) != 0);
     // The stored choice holds for every view; reading it again keeps them all in step with it.
-    ApplyColouring(ReadProfileInt(kSettingsSection, kAccurateEntry, 0) != 0);
+    ApplyColouring(ReadProfileInt(kSettingsSection, kAccurateEntry, kDefaultAccurate) != 0);
 }
 
 void CPerlView::OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint)
@@ -234,7 +236,9 @@ void CPerlView::OnUpdateIndicatorEncoding(CCmdUI* pCmdUI)
 void CPerlView::OnViewToggleEncoding()
 {
     // The bytes stay as they are: only how they read changes, for every view of the text.
-    if (CTextBuffer* buffer = GetBuffer())
+    if (CPerlDoc* doc = GetDocument())
+        doc->ToggleEncoding();
+    else if (CTextBuffer* buffer = GetBuffer())
         buffer->SetEncoding(buffer->GetEncoding() == TextEncoding::Utf8 ? TextEncoding::Windows1252
                                                                         : TextEncoding::Utf8);
 }

@@ -51,7 +51,11 @@ int DecodeUtf8Sequence(const unsigned char* s, std::size_t available, char32_t& 
     return length;
 }
 
-bool IsValidUtf8(const char* text, std::size_t length)
+namespace
+{
+// Walks the text's non-ASCII sequences: each valid one, each byte of none, in order. Stops
+// early when `each` returns false.
+template <class Each> void ForEachNonAscii(const char* text, std::size_t length, Each each)
 {
     const auto* s = reinterpret_cast<const unsigned char*>(text);
     std::size_t i = 0;
@@ -75,11 +79,28 @@ bool IsValidUtf8(const char* text, std::size_t length)
         }
         char32_t cp;
         const int n = DecodeUtf8Sequence(s + i, length - i, cp);
-        if (n == 0)
-            return false;
-        i += static_cast<std::size_t>(n);
+        if (!each(n != 0))
+            return;
+        i += n != 0 ? static_cast<std::size_t>(n) : 1;
     }
-    return true;
+}
+} // namespace
+
+bool IsValidUtf8(const char* text, std::size_t length)
+{
+    bool valid = true;
+    ForEachNonAscii(text, length, [&](bool ok) { return valid = ok; });
+    return valid;
+}
+
+void Utf8Tally::Add(const char* s, std::size_t length)
+{
+    ForEachNonAscii(s, length,
+                    [this](bool ok)
+                    {
+                        ++(ok ? m_nValid : m_nInvalid);
+                        return true;
+                    });
 }
 
 void AppendUtf8(char32_t cp, std::string& out)

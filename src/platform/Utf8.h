@@ -14,6 +14,18 @@ int DecodeUtf8Sequence(const unsigned char* s, std::size_t available, char32_t& 
 // Whether the bytes are valid UTF-8 (plain ASCII is).
 bool IsValidUtf8(const char* s, std::size_t length);
 
+// The multi-byte sequences of a text given in pieces (a file line by line).
+struct Utf8Tally
+{
+    std::size_t m_nValid = 0;   // valid sequences of 2 to 4 bytes
+    std::size_t m_nInvalid = 0; // bytes of no valid sequence
+    void Add(const char* s, std::size_t length);
+    // Read as UTF-8: at most 1 in 1000 of the non-ASCII sequences is a stray byte, as when a
+    // UTF-8 file took in a few bytes of another encoding (plain ASCII too). Text in a
+    // single-byte code page rarely forms even one valid sequence.
+    bool ReadsAsUtf8() const { return m_nInvalid * 1000 <= m_nValid + m_nInvalid; }
+};
+
 // Appends the UTF-8 form of a code point (U+FFFD for one that has none).
 void AppendUtf8(char32_t cp, std::string& out);
 

@@ -25,6 +25,10 @@ constexpr unsigned IDS_REOPEN_AS_1252 = 9011;
 // %s: a character typed, pasted or dropped into a Windows-1252 document that it cannot hold.
 constexpr unsigned IDS_NOT_IN_1252 = 9012;
 
+// After Replace All, in the status bar. %d: how many were replaced.
+constexpr unsigned IDS_REPLACED_COUNT = 9401;
+constexpr unsigned IDS_REPLACED_ONE = 9402;
+
 constexpr unsigned IDS_READ_ONLY_MARK = 9300;    // "[Read Only]" after a frame's title
 constexpr unsigned IDS_TOOL_RUNNING = 9301;      // %s: what runs, e.g. "perl -c script.pl"
 constexpr unsigned IDS_TOOL_MISSING = 9302;      // %s: the program, %s: its Debian package

@@ -399,14 +399,12 @@ bool CTextBuffer::ReadFileLines(const char* path, CrlfStyle& style, CLineStore& 
     readOnly = !MayWriteFile(path);
     file.Close();
 
-    // Line ends are ASCII, so the file is valid UTF-8 exactly when each of its lines is.
-    encoding = TextEncoding::Utf8;
+    // Line ends are ASCII, so the lines hold every sequence of the file. A few stray bytes in
+    // a UTF-8 file stay as they are, shown as stand-ins.
+    Utf8Tally tally;
     for (int i = 0; i < lines.Count(); ++i)
-        if (!IsValidUtf8(lines.Chars(i), static_cast<std::size_t>(lines.Length(i))))
-        {
-            encoding = TextEncoding::Windows1252;
-            break;
-        }
+        tally.Add(lines.Chars(i), static_cast<std::size_t>(lines.Length(i)));
+    encoding = tally.ReadsAsUtf8() ? TextEncoding::Utf8 : TextEncoding::Windows1252;
     return true;
 }
 

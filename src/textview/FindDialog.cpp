@@ -65,7 +65,7 @@ void ShowSearchNotFound(const std::string& what, bool utf8)
 {
     std::string format;
     if (!LoadResourceString(IDS_FIND_NOT_FOUND, format))
-        format = "Cannot find string\"%s\"";
+        format = "Cannot find string \"%s\"";
     const std::size_t at = format.find("%s");
     // The text goes in as it is: a % in it is no format directive.
     // Message texts are UTF-8.

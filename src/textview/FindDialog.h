@@ -43,6 +43,6 @@ protected:
     DECLARE_MESSAGE_MAP()
 };
 
-// Shows "Cannot find string"…"" for the search text (in a UTF-8 or a Windows-1252 text's
+// Shows `Cannot find string "…"` for the search text (in a UTF-8 or a Windows-1252 text's
 // bytes, as utf8 says), with an OK button.
 void ShowSearchNotFound(const std::string& what, bool utf8);

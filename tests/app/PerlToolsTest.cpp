@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "EditorAppHarness.h"
+#include "app/OutputPane.h"
 #include "perl/PerlDoc.h"
 #include "perl/PerlView.h"
 #include "resources/CommandIds.h"
@@ -236,4 +237,74 @@ TEST_F(PerlToolsTest, TidyFinishingAfterItsDocumentClosedLeavesTheReopenedOneAlo
     RunIdle();
     EXPECT_EQ(Text(), "if(1){print 1;}\n") << AllMessages();
     EXPECT_FALSE(Doc()->IsModified());
+}
+
+// A message about another file opens that file at its line: a name relative to the folder the
+// tool ran in, or one already open, which is shown again; the document's own messages still
+// go into the document.
+TEST_F(PerlToolsTest, AMessageAboutAnotherFileOpensThatFileAtItsLine)
+{
+    fs::create_directories(m_dir / "lib");
+    const std::string bad = WriteFile("lib/Bad.pm", "package Bad;\nmy $x = 1;\nmy $y = ;\n1;\n");
+    const std::string main = WriteFile("main.pl", "use lib \"lib\";\nuse Bad;\nprint 1;\n");
+    ASSERT_TRUE(Start({"--nologo", main}));
+    CPerlDoc* mainDoc = Doc();
+    RunToEnd(ID_CHECK_SYNTAX);
+    const int inBad = RowNaming("at lib/Bad.pm line 3");
+    const int inMain = RowNaming("at main.pl line 2");
+    ASSERT_NE(inBad, -1) << AllMessages();
+    ASSERT_NE(inMain, -1) << AllMessages();
+    for (int pass = 0; pass < 2; ++pass)
+    {
+        ASSERT_TRUE(Host()->ActivatePaneRow(ID_VIEW_OUTPUT, inBad, true));
+        ASSERT_NE(Doc(), nullptr);
+        EXPECT_EQ(Doc()->GetPathName(), bad) << pass;
+        EXPECT_EQ(View()->GetCaretTextPos(), TextPos(0, 2)) << pass;
+        ASSERT_TRUE(Host()->ActivatePaneRow(ID_VIEW_OUTPUT, inMain, true));
+        EXPECT_EQ(Doc(), mainDoc) << pass;
+        EXPECT_EQ(View()->GetCaretTextPos(), TextPos(0, 1)) << pass;
+    }
+    int documents = 0;
+    ForEachPerlDoc([&](CPerlDoc&) { ++documents; });
+    EXPECT_EQ(documents, 2); // Bad.pm opened once
+}
+
+// perltidy names the document "FILE:LINE:".
+TEST_F(PerlToolsTest, TidysMessagesJumpToTheirLines)
+{
+    ASSERT_TRUE(Start({"--nologo", WriteFile("open.pl", "print 1;\nsub f {\n  if (1) {\n")}));
+    RunToEnd(ID_TIDY);
+    const int row = RowNaming("open.pl:3:");
+    ASSERT_NE(row, -1) << AllMessages();
+    ASSERT_TRUE(Host()->ActivatePaneRow(ID_VIEW_OUTPUT, row, true));
+    EXPECT_EQ(View()->GetCaretTextPos(), TextPos(0, 2));
+}
+
+TEST(MessagePlace, ReadsTheToolsWaysOfNamingAPlace)
+{
+    const struct
+    {
+        const char* message;
+        const char* file;
+        int line;
+    } cases[] = {
+        {"syntax error at lib/Bad.pm line 3, near \"= ;\"", "lib/Bad.pm", 3},
+        {"Compilation failed in require at main.pl line 2.", "main.pl", 2},
+        {"Global symbol \"$y\" requires explicit package name at /usr/x y/A.pm line 12.",
+         "/usr/x y/A.pm", 12},
+        {"Code before strictures are enabled at line 1, column 1.  See page 429 of PBP.", "", 1},
+        {"t.pl:4: final indentation level: 1", "t.pl", 4},
+        {"t.pl: The most recent un-matched '{' is on line 1", "", 1},
+        {"t.pl: 1: sub f {", "", 0},
+        {"Missing right curly at x.pl line 7, at end of line", "x.pl", 7},
+        {"Bareword found at (eval 3) line 1.", "", 0},
+        {"main.pl syntax OK", "", 0},
+        {"outline 5 and line", "", 0},
+    };
+    for (const auto& c : cases)
+    {
+        const MessagePlace place = FindMessagePlace(c.message);
+        EXPECT_EQ(place.file, c.file) << c.message;
+        EXPECT_EQ(place.line, c.line) << c.message;
+    }
 }

@@ -616,3 +616,24 @@ TEST_F(RecoveryTest, ARecoveredUntitledDocumentKeepsItsNumber)
     std::sort(titles.begin(), titles.end());
     EXPECT_EQ(titles, (std::vector<std::string>{"Perl2", "Perl3", "Perl4"}));
 }
+
+// A copy of a file read in the encoding chosen for it comes back in that encoding.
+TEST_F(RecoveryTest, ARecoveredFileKeepsTheEncodingChosenForIt)
+{
+    const std::string path = WriteFile("chosen.pl", "my $s = \"caf\xC3\xA9\";\n");
+    ASSERT_TRUE(StartQuick({path}));
+    CPerlDoc* doc = PerlDocAt(path);
+    ASSERT_NE(doc, nullptr);
+    ASSERT_EQ(doc->m_buffer.GetEncoding(), TextEncoding::Utf8);
+    ASSERT_TRUE(Host()->Click(ID_VIEW_TOGGLE_ENCODING));
+    Type(doc, 0, 0, "#");
+    RunTimer();
+    ASSERT_EQ(CopiesUnder(Root()).size(), 1u);
+    Crash();
+
+    m_boxes.QueueAnswer(IDYES);
+    ASSERT_TRUE(Start({}));
+    ASSERT_EQ(Docs().size(), 1u);
+    EXPECT_EQ(Docs()[0]->GetPathName(), path);
+    EXPECT_EQ(Docs()[0]->m_buffer.GetEncoding(), TextEncoding::Windows1252);
+}

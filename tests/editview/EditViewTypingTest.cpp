@@ -64,6 +64,60 @@ TEST_F(EditViewTypingTest, EnterIndentsLikeTheLineAbove)
     ExpectRows(rows);
 }
 
+// Smart indentation (on by default): one level deeper after a bracket left open at a line's
+// end, by a tab or by the tab width in spaces as the line above is indented; a closer typed
+// first on its line goes back to its partner's indentation in the typing's own undo step.
+// Brackets in strings, comments and POD count for nothing.
+TEST_F(EditViewTypingTest, SmartIndentationFollowsTheBrackets)
+{
+    const MarkedEditRow rows[] = {
+        {"sub f {|",
+         {Type("\n")},
+         "sub f {\n\t|",
+         {{"Auto Indent", "sub f {\n|"}, {"Typing", "sub f {|"}}},
+        {"    if (1) {|", {Type("\n")}, "    if (1) {\n        |"},
+        // An unindented line takes the style of the nearest indented one above it.
+        {"sub f {\n    1;\n}\n\nsub g {|", {Type("\n")}, "sub f {\n    1;\n}\n\nsub g {\n    |"},
+        {"sub f {\n\t1;\n}\nsub g {|", {Type("\n")}, "sub f {\n\t1;\n}\nsub g {\n\t|"},
+        {"\tfoo(|", {Type("\n")}, "\tfoo(\n\t\t|"},
+        {"my @a = \\[  # the list|", {Type("\n")}, "my @a = \\[  # the list\n\t|"},
+        {"\tfoo(1)|", {Type("\n")}, "\tfoo(1)\n\t|"},
+        {"print \"{\";|", {Type("\n")}, "print \"{\";\n|"},
+        {"# {|", {Type("\n")}, "# {\n|"},
+        {"=pod\n\nfoo {|", {Type("\n")}, "=pod\n\nfoo {\n|"},
+        // Enter between a pair: the carried closer stays with its partner's indentation.
+        {"\tsub f {|}", {Type("\n")}, "\tsub f {\n\t|}"},
+        // The whole block typed.
+        {"sub f {|", {Type("\nx;\n}")}, "sub f {\n\tx;\n}|"},
+        {"if (1) {\n\tfor (@a) {\n\t\tx;\n\t\t|",
+         {Type("}")},
+         "if (1) {\n\tfor (@a) {\n\t\tx;\n\t}|"},
+        {"foo(\n\t1,\n\t|", {Type(")")}, "foo(\n\t1,\n)|"},
+        {"  @a = (\n|", {Type("]")}, "  @a = (\n\\]|"}, // no partner of its kind
+        // One undo step with the typing.
+        {"sub f {\n\tx;\n\t|",
+         {Type("}")},
+         "sub f {\n\tx;\n}|",
+         {{"Typing", "sub f {\n\tx;\n\t|"}}},
+        // Not the first thing on its line, without a partner, or a partner on its own line.
+        {"\tx; |", {Type("}")}, "\tx; }|"},
+        {"x;\n\t|", {Type("}")}, "x;\n\t}|"},
+        {"\t{ x;\n\t\t|", {Type("}")}, "\t{ x;\n\t}|"},
+        {"\t\t$h{a|", {Type("}")}, "\t\t$h{a}|"},
+    };
+    ExpectRows(rows);
+}
+
+TEST_F(EditViewTypingTest, SmartIndentationOffCopiesTheLineAbove)
+{
+    m_profile.WriteValue("Settings", "SmartIndent", "0");
+    const MarkedEditRow rows[] = {
+        {"\tsub f {|", {Type("\n")}, "\tsub f {\n\t|"},
+        {"sub f {\n\tx;\n\t|", {Type("}")}, "sub f {\n\tx;\n\t}|"},
+    };
+    ExpectRows(rows);
+}
+
 TEST_F(EditViewTypingTest, OverwriteModeReplacesOneCharacter)
 {
     const MarkedEditRow rows[] = {

@@ -18,6 +18,7 @@ struct ReplaceRow
     CDialogScript script;
     std::string after;
     std::vector<std::string> messages;
+    std::string status = {}; // the status bar's text after the script; empty: not looked at
 };
 
 class ReplaceTest : public CMarkedEditFixture
@@ -32,6 +33,10 @@ protected:
             m_boxes.Clear();
             EXPECT_EQ(Replace(row.before, row.script), NormalizeMarkedText(row.after)) << row.name;
             EXPECT_EQ(Messages(), row.messages) << row.name;
+            if (!row.status.empty())
+            {
+                EXPECT_EQ(m_pHost->PaneText(0), row.status) << row.name;
+            }
             CloseAll();
         }
     }
@@ -107,7 +112,7 @@ TEST_F(ReplaceTest, FirstValuesAndWhatIsStored)
 
 TEST_F(ReplaceTest, Buttons)
 {
-    const std::string notFound = "Cannot find string\"a\"";
+    const std::string notFound = "Cannot find string \"a\"";
     const ReplaceRow rows[] = {
         {"Find Next finds overlapping matches",
          "|aaa",
@@ -136,22 +141,32 @@ TEST_F(ReplaceTest, Buttons)
          "a |a a",
          Script("a", "b").Click(IDC_REPLACE_ALL),
          "a b [b|^]",
-         {notFound}},
+         {},
+         "2 occurrences replaced"},
         {"Replace All with a longer text that holds the search text ends",
          "|a a",
          Script("a", "aa").Click(IDC_REPLACE_ALL),
          "aa [aa|^]",
-         {notFound}},
+         {},
+         "2 occurrences replaced"},
         {"any case, whole words",
          "|xabc ABC abc",
          Script("abc", "Z").Check(IDC_REPLACE_WHOLE_WORD, true).Click(IDC_REPLACE_ALL),
          "xabc Z [Z|^]",
-         {"Cannot find string\"abc\""}},
+         {},
+         "2 occurrences replaced"},
         {"match case",
          "|abc ABC",
          Script("abc", "Z").Check(IDC_REPLACE_MATCH_CASE, true).Click(IDC_REPLACE_ALL),
          "[Z|^] ABC",
-         {"Cannot find string\"abc\""}},
+         {},
+         "1 occurrence replaced"},
+        {"nothing to replace: the box, no count",
+         "|abc",
+         Script("x", "Z").Click(IDC_REPLACE_ALL),
+         "|abc",
+         {"Cannot find string \"x\""},
+         "Ready"},
         {"an empty search text replaces nothing",
          "|ab",
          Script("", "").Click(IDC_REPLACE_REPLACE).Click(IDC_REPLACE_ALL),
@@ -161,7 +176,8 @@ TEST_F(ReplaceTest, Buttons)
          "|a-a",
          Script("a", "").Click(IDC_REPLACE_ALL),
          "-|",
-         {notFound}},
+         {},
+         "2 occurrences replaced"},
     };
     ExpectReplaceRows(rows);
 }
@@ -175,12 +191,14 @@ TEST_F(ReplaceTest, SelectionScope)
          "a a\na a\na [a\na a\na a\na a|] a\na a",
          Script("a", "xyz").Click(IDC_REPLACE_ALL),
          "a a\na a\na [xyz\nxyz xyz\nxyz xyz\nxyz xyz|] a\na a",
-         {"Cannot find string\"a\""}},
+         {},
+         "7 occurrences replaced"},
         {"made leftwards, it comes back leftwards",
          "x [|a a] a",
          Script("a", "bb").Click(IDC_REPLACE_ALL),
          "x [|bb bb] a",
-         {"Cannot find string\"a\""}},
+         {},
+         "2 occurrences replaced"},
         // Two replacements before the scope's end on its line move it right by two, so that
         // the third match, which now starts before it, is in the scope.
         {"the scope's end moves with the replacements",
@@ -191,18 +209,20 @@ TEST_F(ReplaceTest, SelectionScope)
              .Click(IDC_REPLACE_REPLACE)
              .Click(IDC_REPLACE_REPLACE),
          "[xyz xyz xyz|] ab",
-         {"Cannot find string\"ab\""}},
+         {"Cannot find string \"ab\""}},
         // A match that ends the selection stays inside it.
         {"a match at the selection's end",
          "x [foo|] foo",
          Script("foo", "ab").Click(IDC_REPLACE_ALL),
          "x [ab|] foo",
-         {"Cannot find string\"foo\""}},
+         {},
+         "1 occurrence replaced"},
         {"the whole file chosen instead",
          "[a|] a a",
          Script("a", "b").Click(IDC_REPLACE_WHOLE_FILE).Click(IDC_REPLACE_ALL),
          "[b|] b b",
-         {"Cannot find string\"a\""}},
+         {},
+         "3 occurrences replaced"},
     };
     ExpectReplaceRows(rows);
 }
@@ -314,29 +334,28 @@ TEST_F(ReplaceTest, TextsTakeTheDocumentsEncoding)
 {
 #define SNOWMAN "\xE2\x98\x83"
 #define EURO "\xE2\x82\xAC"
-    const std::string said = SNOWMAN " cannot be written in Windows-1252; inserted ?";
     struct Row
     {
         const char* name;
         const char* before;
         CDialogScript script;
         const char* after;
-        const char* notFound; // the text as the message names it (UTF-8)
-        bool told;
+        const char* status; // the status bar afterwards; null: as it was
     } rows[] = {
         {"Replace All, 1252", "\xE9|a a", Script("a", EURO SNOWMAN).Click(IDC_REPLACE_ALL),
-         "\xE9\x80? [\x80?|^]", "a", true},
+         "\xE9\x80? [\x80?|^]", "2 occurrences replaced; " SNOWMAN
+                                " cannot be written in Windows-1252; inserted ?"},
         {"Replace, 1252", "\xE9|a a",
          Script("a", SNOWMAN).Click(IDC_REPLACE_REPLACE).Click(IDC_REPLACE_REPLACE), "\xE9? [a|^]",
-         nullptr, true},
+         SNOWMAN " cannot be written in Windows-1252; inserted ?"},
         {"what is found, 1252", "\xE9|\x80?", Script(EURO, "e").Click(IDC_REPLACE_ALL),
-         "\xE9[e|^]?", EURO, false},
+         "\xE9[e|^]?", "1 occurrence replaced"},
         {"a character 1252 lacks is found as ?", "\xE9|\x80?",
-         Script(SNOWMAN, "e").Click(IDC_REPLACE_ALL), "\xE9\x80[e|^]", "?", false},
+         Script(SNOWMAN, "e").Click(IDC_REPLACE_ALL), "\xE9\x80[e|^]", "1 occurrence replaced"},
         {"UTF-8", "\xC3\xA9|a\xC3\xA9", Script("\xC3\xA9", SNOWMAN EURO).Click(IDC_REPLACE_ALL),
          "\xC3\xA9"
          "a[" SNOWMAN EURO "|^]",
-         "\xC3\xA9", false},
+         "1 occurrence replaced"},
     };
     for (const Row& row : rows)
     {
@@ -346,12 +365,8 @@ TEST_F(ReplaceTest, TextsTakeTheDocumentsEncoding)
         m_dialogs.Queue(row.script);
         Apply(Keys("Ctrl+H"));
         EXPECT_EQ(Marked(), NormalizeMarkedText(row.after)) << row.name;
-        EXPECT_EQ(Messages(), row.notFound
-                                  ? std::vector<std::string>{"Cannot find string\"" +
-                                                             std::string(row.notFound) + "\""}
-                                  : std::vector<std::string>{})
-            << row.name;
-        EXPECT_EQ(m_pHost->PaneText(0), row.told ? said : "Ready") << row.name;
+        EXPECT_EQ(Messages(), std::vector<std::string>{}) << row.name;
+        EXPECT_EQ(m_pHost->PaneText(0), row.status ? row.status : "Ready") << row.name;
         CloseAll();
     }
 #undef SNOWMAN

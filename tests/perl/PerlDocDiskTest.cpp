@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <functional>
 
+#include <sys/stat.h>
+
 #include "PerlDocViewHarness.h"
 #include "resources/StringTable.h"
 
@@ -400,6 +402,64 @@ TEST_F(PerlDocDiskTest, ReopeningInTheOtherEncodingKeepsTheCaretSelectionAndBook
         EXPECT_EQ(doc->m_buffer.NextBookmarkedLine(0), 50);
         EXPECT_FALSE(doc->IsModified());
     }
+}
+
+// The encoding chosen with Reopen is remembered for the file: it opens and reloads that way,
+// until another choice; other files are read as their bytes say. The store is a private file
+// of the state folder, and one that is no plain file of its own is neither followed nor read.
+TEST_F(PerlDocDiskTest, TheEncodingChosenWithReopenIsRememberedForTheFile)
+{
+    const std::string path = WriteFile("chosen.pl", "my $s = \"caf\xC3\xA9\";\n");
+    const std::string other = WriteFile("other.pl", "my $s = \"caf\xC3\xA9\";\n");
+    const fs::path store = m_stateDir / "tarnel" / "encodings";
+    const auto reopen = [&](const std::string& file)
+    {
+        if (CPerlDoc* open = ActiveDoc())
+            open->OnCloseDocument();
+        return OpenDoc(file);
+    };
+    CPerlDoc* doc = reopen(path);
+    ASSERT_NE(doc, nullptr);
+    ASSERT_EQ(doc->m_buffer.GetEncoding(), TextEncoding::Utf8);
+    ASSERT_TRUE(Click(ID_VIEW_TOGGLE_ENCODING));
+    EXPECT_EQ((fs::status(store).permissions() & fs::perms::all),
+              fs::perms::owner_read | fs::perms::owner_write);
+
+    doc = reopen(path);
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(doc->m_buffer.GetEncoding(), TextEncoding::Windows1252);
+    // Another program rewrites it: the reload keeps the choice.
+    ChangeOnDisk(path, DiskChange::Rewrite, "my $s = \"\xC3\xA9\xC3\xA9\";\n");
+    doc->CheckFileOnDisk();
+    EXPECT_EQ(Text(doc), "my $s = \"\xC3\xA9\xC3\xA9\";\n");
+    EXPECT_EQ(doc->m_buffer.GetEncoding(), TextEncoding::Windows1252);
+    doc = reopen(other);
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(doc->m_buffer.GetEncoding(), TextEncoding::Utf8);
+
+    // Choosing again replaces the choice.
+    doc = reopen(path);
+    ASSERT_TRUE(Click(ID_VIEW_TOGGLE_ENCODING));
+    doc = reopen(path);
+    EXPECT_EQ(doc->m_buffer.GetEncoding(), TextEncoding::Utf8);
+    ASSERT_TRUE(Click(ID_VIEW_TOGGLE_ENCODING));
+
+    // A store that is a link, a FIFO or holds lines of no meaning is not taken.
+    const std::string kept = ReadFile(store.string());
+    const fs::path aside = m_dir / "aside";
+    fs::rename(store, aside);
+    fs::create_symlink(aside, store);
+    doc = reopen(path);
+    EXPECT_EQ(doc->m_buffer.GetEncoding(), TextEncoding::Utf8);
+    fs::remove(store);
+    ASSERT_EQ(::mkfifo(store.c_str(), 0600), 0);
+    doc = reopen(path); // would wait for a writer if the FIFO were opened for reading plainly
+    EXPECT_EQ(doc->m_buffer.GetEncoding(), TextEncoding::Utf8);
+    fs::remove(store);
+    std::ofstream(store, std::ios::binary) << "latin1\t" << path << "\nwindows-1252\trelative\n"
+                                           << kept;
+    doc = reopen(path);
+    EXPECT_EQ(doc->m_buffer.GetEncoding(), TextEncoding::Windows1252);
 }
 
 // A box about one file is open when another file's change is reported: that check waits for

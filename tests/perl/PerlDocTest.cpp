@@ -14,7 +14,7 @@ class PerlDocTest : public CPerlFixture
 {
 };
 
-TEST_F(PerlDocTest, NewDocumentIsOneEmptyDosLineInCourier)
+TEST_F(PerlDocTest, NewDocumentIsOneEmptyUnixLineInCourier)
 {
     CPerlDoc* doc = NewDoc();
     ASSERT_NE(doc, nullptr);
@@ -22,7 +22,7 @@ TEST_F(PerlDocTest, NewDocumentIsOneEmptyDosLineInCourier)
     EXPECT_FALSE(doc->IsModified());
     EXPECT_EQ(doc->m_buffer.GetLineCount(), 1);
     EXPECT_EQ(doc->m_buffer.GetLineLength(0), 0);
-    EXPECT_EQ(doc->GetLineEndingStyle(), CrlfDos);
+    EXPECT_EQ(doc->GetLineEndingStyle(), CrlfUnix);
     const LOGFONT& lf = doc->GetFont();
     EXPECT_STREQ(lf.lfFaceName, "Courier");
     EXPECT_EQ(lf.lfHeight, 10);
@@ -30,6 +30,42 @@ TEST_F(PerlDocTest, NewDocumentIsOneEmptyDosLineInCourier)
     EXPECT_EQ(lf.lfWidth, 0);
     EXPECT_EQ(lf.lfItalic, 0);
     EXPECT_EQ(lf.lfCharSet, 0);
+}
+
+// A script typed into a new document runs as ./hi.pl: its first line ends in LF, not CR LF.
+// Settings/NewDocumentLineEndings chooses another style; an unknown value counts as UNIX.
+TEST_F(PerlDocTest, NewDocumentLineEndingsComeFromTheSettings)
+{
+    const struct
+    {
+        const char* stored; // nullptr: nothing stored
+        const char* saved;
+    } cases[] = {
+        {nullptr, "#!/usr/bin/perl\nprint 1;"}, {"0", "#!/usr/bin/perl\r\nprint 1;"},
+        {"2", "#!/usr/bin/perl\rprint 1;"},     {"dos", "#!/usr/bin/perl\r\nprint 1;"},
+        {"MAC", "#!/usr/bin/perl\rprint 1;"},   {"UNIX", "#!/usr/bin/perl\nprint 1;"},
+        {"7", "#!/usr/bin/perl\nprint 1;"},     {"x", "#!/usr/bin/perl\nprint 1;"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.stored ? c.stored : "(none)");
+        if (c.stored)
+            m_profile.WriteValue("Settings", "NewDocumentLineEndings", c.stored);
+        CPerlDoc* doc = NewDoc();
+        ASSERT_NE(doc, nullptr);
+        int endLine = 0;
+        int endChar = 0;
+        ASSERT_TRUE(doc->m_buffer.InsertText(nullptr, 0, 0, "#!/usr/bin/perl\r\nprint 1;", endLine,
+                                             endChar));
+        const std::string path = (m_dir / "hi.pl").string();
+        ASSERT_TRUE(doc->DoSave(path));
+        EXPECT_EQ(ReadFile(path), c.saved);
+        doc->OnCloseDocument();
+    }
+    // Opened files keep their own endings.
+    CPerlDoc* dos = OpenDoc(WriteFile("dos.pl", "a\r\nb\r\n"));
+    ASSERT_NE(dos, nullptr);
+    EXPECT_EQ(dos->GetLineEndingStyle(), CrlfDos);
 }
 
 TEST_F(PerlDocTest, ModifiedStateLivesInTheDocument)
@@ -282,7 +318,7 @@ TEST_F(PerlDocTest, SaveAsProposesTheTitleWithDotPlCutAtTheFirstOddCharacter)
     }
     EXPECT_TRUE(doc->GetPathName().empty());
 
-    // Confirming saves in DOS style under the chosen name, which becomes the path and title.
+    // Confirming saves in UNIX style under the chosen name, which becomes the path and title.
     int endLine = 0;
     int endChar = 0;
     doc->m_buffer.InsertText(nullptr, 0, 0, "a\r\nb", endLine, endChar);
@@ -292,7 +328,7 @@ TEST_F(PerlDocTest, SaveAsProposesTheTitleWithDotPlCutAtTheFirstOddCharacter)
     EXPECT_EQ(doc->GetPathName(), path);
     EXPECT_EQ(doc->GetTitle(), "saved.pl");
     EXPECT_FALSE(doc->IsModified());
-    EXPECT_EQ(ReadFile(path), "a\r\nb");
+    EXPECT_EQ(ReadFile(path), "a\nb");
     EXPECT_TRUE(m_boxes.Shown().empty());
 }
 

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include "../ScopedEnvironment.h"
 #include "../TestHarness.h"
 #include "framework/Frame.h"
 #include "framework/Idle.h"
@@ -37,6 +38,10 @@ protected:
         m_dir = fs::temp_directory_path() / ("tarnel-perl-" + std::to_string(getpid()));
         fs::remove_all(m_dir);
         fs::create_directories(m_dir);
+        // What the program remembers about files stays with the test.
+        m_stateDir = m_dir.string() + "-state";
+        fs::remove_all(m_stateDir);
+        m_pState = std::make_unique<CScopedEnvironment>("XDG_STATE_HOME", m_stateDir.c_str());
         m_pApp = std::make_unique<CPerlTestApp>();
         m_pApp->SetRegistryKey("Kestrin");
         m_pApp->AddDocTemplate(new CPerlDocTemplate(IDR_PERLTYPE, RUNTIME_CLASS(CPerlDoc),
@@ -57,6 +62,8 @@ protected:
         m_pFrame->DestroyWindow();
         RunDeferred();
         m_pApp.reset();
+        m_pState.reset();
+        fs::remove_all(m_stateDir);
         fs::remove_all(m_dir);
     }
 
@@ -117,5 +124,7 @@ protected:
     CPerlTestMainFrame* m_pFrame = nullptr;
     CHeadlessFrameHost* m_pHost = nullptr;
     fs::path m_dir;
+    fs::path m_stateDir; // the program's state folder, beside m_dir
+    std::unique_ptr<CScopedEnvironment> m_pState;
 };
 } // namespace

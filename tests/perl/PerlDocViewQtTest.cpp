@@ -180,23 +180,23 @@ TEST_F(PerlDocViewQtTest, ConvertLineEndingsMarksTheDocumentAndThePaneFollows)
 {
     CPerlDoc* doc = NewDoc();
     ASSERT_NE(doc, nullptr);
-    EXPECT_EQ(PaneText(kCrlfPane), "DOS");
-    bool dosChecked = false;
+    EXPECT_EQ(PaneText(kCrlfPane), "UNIX");
+    bool unixChecked = false;
     QString caption;
     WhenModal<QDialog>(
         [&](QDialog* d)
         {
             caption = d->windowTitle();
-            dosChecked = Control<QRadioButton>(d, 1008)->isChecked();
-            Control<QRadioButton>(d, 1009)->click();
+            unixChecked = Control<QRadioButton>(d, 1009)->isChecked();
+            Control<QRadioButton>(d, 1008)->click();
             Control<QPushButton>(d, IDOK)->click();
         });
     Command(ID_CONVERT_LINE_ENDINGS);
     EXPECT_EQ(caption, "Line Endings");
-    EXPECT_TRUE(dosChecked);
-    EXPECT_EQ(doc->GetLineEndingStyle(), CrlfUnix);
+    EXPECT_TRUE(unixChecked);
+    EXPECT_EQ(doc->GetLineEndingStyle(), CrlfDos);
     EXPECT_TRUE(doc->IsModified());
-    EXPECT_EQ(PaneText(kCrlfPane), "UNIX");
+    EXPECT_EQ(PaneText(kCrlfPane), "DOS");
     EXPECT_TRUE(m_pWindow->windowTitle().contains('*')) << m_pWindow->windowTitle().toStdString();
 }
 
@@ -404,8 +404,9 @@ TEST_F(PerlDocViewQtTest, FindAndReplaceThroughTheRealDialogs)
     std::string text;
     doc->m_buffer.GetText(0, 0, 1, doc->m_buffer.GetLineLength(1), text);
     EXPECT_EQ(text, "my $addr;\r\nprint $addr, $addr;");
-    ASSERT_EQ(m_boxes.Shown().size(), 1u);
-    EXPECT_EQ(m_boxes.Shown()[0].text, "Cannot find string\"$ip\"");
+    // The count is told in the status bar, without a box.
+    EXPECT_TRUE(m_boxes.Shown().empty());
+    EXPECT_EQ(PaneText(0), "3 occurrences replaced");
     EXPECT_EQ(m_profile.ReadValue("Editor/Replace", "ReplaceWith"), "$addr");
     EXPECT_EQ(m_profile.ReadValue("Editor/Find", "FindWhat"), "$IP");
 }

@@ -118,35 +118,40 @@ TEST_F(PerlViewAccurateTest, MenuItemSwitchesEveryViewAndIsStored)
     const auto accurate = ColoursOf(kSample, LexPerlLine);
     ASSERT_NE(lexical, accurate);
 
-    // Off by default; nothing stored until the user chooses.
-    EXPECT_FALSE(Checked());
-    EXPECT_EQ(Stored(), "(none)");
-    EXPECT_EQ(ViewColoursOf(*first), lexical);
-
-    ASSERT_TRUE(Click(ID_VIEW_ACCURATE_COLOURING));
+    // On for a new settings store; nothing stored until the user chooses.
     EXPECT_TRUE(Checked());
-    EXPECT_EQ(Stored(), "1");
-    // The states cached in the other mode are gone in both views.
+    EXPECT_EQ(Stored(), "(none)");
     EXPECT_EQ(ViewColoursOf(*first), accurate);
-    EXPECT_EQ(ViewColoursOf(*second), accurate);
-
-    // A view opened later starts in the stored mode.
-    ASSERT_NE(NewDocWith(kSample), nullptr);
-    EXPECT_EQ(ViewColoursOf(*ActiveView()), accurate);
 
     ASSERT_TRUE(Click(ID_VIEW_ACCURATE_COLOURING));
     EXPECT_FALSE(Checked());
     EXPECT_EQ(Stored(), "0");
+    // The states cached in the other mode are gone in both views.
     EXPECT_EQ(ViewColoursOf(*first), lexical);
     EXPECT_EQ(ViewColoursOf(*second), lexical);
+
+    // A view opened later starts in the stored mode.
+    ASSERT_NE(NewDocWith(kSample), nullptr);
+    EXPECT_EQ(ViewColoursOf(*ActiveView()), lexical);
+
+    ASSERT_TRUE(Click(ID_VIEW_ACCURATE_COLOURING));
+    EXPECT_TRUE(Checked());
+    EXPECT_EQ(Stored(), "1");
+    EXPECT_EQ(ViewColoursOf(*first), accurate);
+    EXPECT_EQ(ViewColoursOf(*second), accurate);
 }
 
 TEST_F(PerlViewAccurateTest, StoredChoiceIsTakenAtTheNextStart)
 {
-    m_profile.WriteValue("Settings", "AccurateColouring", "1");
-    ASSERT_NE(NewDocWith(kSample), nullptr);
-    EXPECT_TRUE(Checked());
-    EXPECT_EQ(ViewColoursOf(*ActiveView()), ColoursOf(kSample, LexPerlLine));
+    for (const char* stored : {"0", "1"})
+    {
+        m_profile.WriteValue("Settings", "AccurateColouring", stored);
+        ASSERT_NE(NewDocWith(kSample), nullptr);
+        EXPECT_EQ(Checked(), stored[0] == '1') << stored;
+        EXPECT_EQ(ViewColoursOf(*ActiveView()),
+                  ColoursOf(kSample, stored[0] == '1' ? LexPerlLine : ParsePerlLine))
+            << stored;
+    }
 }
 
 // In the accurate mode an edit is re-parsed only as far as the states change: colouring the

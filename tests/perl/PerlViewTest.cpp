@@ -73,6 +73,8 @@ TEST_F(PerlViewTest, ColoursAreThePerlParsers)
     std::string text;
     for (const char* line : lines)
         text += std::string(line) + "\n";
+    // The shallow colourer, chosen in the View menu.
+    m_profile.WriteValue("Settings", "AccurateColouring", "0");
     ASSERT_NE(NewDocWith(text), nullptr);
     CPerlView* view = ActiveView();
     ASSERT_NE(view, nullptr);
@@ -120,9 +122,9 @@ TEST_F(PerlViewTest, CaretPaneCountsCharactersFromOne)
 TEST_F(PerlViewTest, LineEndingPaneFollowsTheBufferAtOnce)
 {
     ASSERT_NE(NewDoc(), nullptr);
-    EXPECT_EQ(Pane(kCrlfPane), "DOS");
-    ASSERT_NE(OpenDoc(WriteFile("u.pl", "a\nb\n")), nullptr);
     EXPECT_EQ(Pane(kCrlfPane), "UNIX");
+    ASSERT_NE(OpenDoc(WriteFile("d.pl", "a\r\nb\r\n")), nullptr);
+    EXPECT_EQ(Pane(kCrlfPane), "DOS");
     CPerlDoc* mac = OpenDoc(WriteFile("m.pl", "a\rb\r"));
     ASSERT_NE(mac, nullptr);
     EXPECT_EQ(Pane(kCrlfPane), "MAC");

@@ -222,7 +222,7 @@ TEST(StringTable, HoldsTheTitlesPanesAndMessages)
     EXPECT_EQ(LoadString(57345), "Ready");
     EXPECT_EQ(LoadString(112), "\nPerl\nPerl\nPerl Files (*.pl;*.cgi;*.pm)\n.pl;.cgi;.pm\n"
                                "Perl.Document\nPerl Document");
-    EXPECT_EQ(LoadString(IDS_FIND_NOT_FOUND), "Cannot find string\"%s\"");
+    EXPECT_EQ(LoadString(IDS_FIND_NOT_FOUND), "Cannot find string \"%s\"");
     EXPECT_EQ(LoadString(ID_INDICATOR_CRLF), "UNIX");
     EXPECT_EQ(LoadString(ID_INDICATOR_POSITION), "Ln 9999, Col 9999");
     EXPECT_EQ(LoadString(ID_INDICATOR_CAPS), "CAP");

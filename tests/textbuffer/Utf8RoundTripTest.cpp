@@ -70,6 +70,49 @@ TEST(Utf8RoundTrip, StrayWindows1252BytesSurviveInAUtf8Reading)
     ExpectRoundTrip(b, original, dir.Path("out.pl"));
 }
 
+// A UTF-8 file that took in a stray byte or two stays UTF-8 while at most 1 in 1000 of its
+// non-ASCII sequences is invalid; the stray bytes are kept. Text in Windows-1252, even with a
+// pair of letters that happens to form a valid sequence, stays Windows-1252.
+TEST(Utf8RoundTrip, AFewStrayBytesLeaveAUtf8FileUtf8)
+{
+    const std::string mixed = "# caf\xC3\xA9 \xE4\xB8\xAD \xF0\x9F\x98\x80\n"; // 3 sequences
+    const auto repeat = [](const std::string& s, int n)
+    {
+        std::string out;
+        for (int i = 0; i < n; ++i)
+            out += s;
+        return out;
+    };
+    const struct
+    {
+        const char* name;
+        std::string bytes;
+        TextEncoding expected;
+    } cases[] = {
+        {"999 characters and a stray byte", repeat(mixed, 333) + "\xFF\n", TextEncoding::Utf8},
+        {"998 characters and two stray bytes", repeat(mixed, 333).substr(7) + "\xFF\x80\n",
+         TextEncoding::Windows1252},
+        {"two stray bytes in 3000 characters", "\x80" + repeat(mixed, 1000) + "\xFF",
+         TextEncoding::Utf8},
+        {"a few characters and a stray byte", mixed + "\xFF", TextEncoding::Windows1252},
+        {"a lone Windows-1252 letter", "caf\xE9\n", TextEncoding::Windows1252},
+        {"Windows-1252 quotes round an accented capital", repeat("\x93" "CAF\xC9\x94 ", 10),
+         TextEncoding::Windows1252},
+        {"valid UTF-8", mixed, TextEncoding::Utf8},
+    };
+    CScratchFolder dir;
+    for (const auto& c : cases)
+    {
+        const std::string path = dir.Path("stray.pl");
+        WriteBytes(path, c.bytes);
+        CTextBuffer b;
+        ASSERT_TRUE(b.LoadFile(path.c_str())) << c.name;
+        EXPECT_EQ(b.GetEncoding(), c.expected) << c.name;
+        if (c.expected == TextEncoding::Utf8)
+            ExpectRoundTrip(b, c.bytes, dir.Path("out.pl"));
+    }
+}
+
 TEST(Utf8RoundTrip, NewAndAsciiTextsAreUtf8)
 {
     CScratchFolder dir;

@@ -115,7 +115,7 @@ TEST_F(FindTest, NotFoundInTheDialogSaysSoAndKeepsItOpen)
                                            .Type(IDC_FIND_WHAT, "foo")
                                            .Click(kFindNext));
     ASSERT_EQ(m_boxes.Shown().size(), 1u);
-    EXPECT_EQ(m_boxes.Shown()[0].text, "Cannot find string\"b%sz\"");
+    EXPECT_EQ(m_boxes.Shown()[0].text, "Cannot find string \"b%sz\"");
     EXPECT_EQ(m_boxes.Shown()[0].type & MB_TYPEMASK, MB_OK);
     EXPECT_EQ(run.result, IDOK);
     EXPECT_EQ(Marked(), NormalizeMarkedText("[foo|^] bar"));
@@ -134,7 +134,7 @@ TEST_F(FindTest, TheTextIsSearchedInTheDocumentsEncoding)
     } rows[] = {
         {"\xE9| \x80 ?", "\xE2\x82\xAC", "\xE9 [\x80|^] ?", nullptr},
         {"\xE9| \x80 ?", "\xE2\x98\x83", "\xE9 \x80 [?|^]", nullptr},
-        {"\xE9| \x80", "\xC3\xBC", "\xE9| \x80", "Cannot find string\"\xC3\xBC\""},
+        {"\xE9| \x80", "\xC3\xBC", "\xE9| \x80", "Cannot find string \"\xC3\xBC\""},
         {"\xC3\xA9| \xE2\x82\xAC", "\xE2\x82\xAC", "\xC3\xA9 [\xE2\x82\xAC|^]", nullptr},
     };
     for (const auto& row : rows)
@@ -212,7 +212,7 @@ TEST_F(FindTest, F3ThatFindsNothingSaysSoAndMovesNothing)
     Find(CDialogScript(IDD_FIND).Type(IDC_FIND_WHAT, "zz").Click(IDCANCEL));
     Apply(Keys("F3"));
     ASSERT_EQ(m_boxes.Shown().size(), 1u);
-    EXPECT_EQ(m_boxes.Shown()[0].text, "Cannot find string\"zz\"");
+    EXPECT_EQ(m_boxes.Shown()[0].text, "Cannot find string \"zz\"");
     EXPECT_EQ(Marked(), NormalizeMarkedText("a[b|]c"));
 }
 
