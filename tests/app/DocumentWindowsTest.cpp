@@ -182,3 +182,19 @@ TEST_F(DocumentWindowsTest, LineNumbersAreAViewChoiceForEveryViewKeptBetweenRuns
     EXPECT_FALSE(shows(0));
     EXPECT_EQ(m_profile.ReadValue("Settings", "LineNumbers"), "0");
 }
+
+TEST_F(DocumentWindowsTest, CtrlWAndCtrlF4CloseTheDocumentAndCtrlGGoesToALine)
+{
+    StartWith(3);
+    ASSERT_TRUE(Host()->PressKey('W', true));
+    EXPECT_EQ(OpenPaths().size(), 2u);
+    EXPECT_EQ(ActiveTitle(), "b.pl");
+    ASSERT_TRUE(Host()->PressKey(VK_F4, true));
+    EXPECT_EQ(OpenPaths().size(), 1u);
+    EXPECT_EQ(ActiveTitle(), "a.pl");
+
+    m_dialogs.Queue(CDialogScript(130).Type(1000, "1").Click(kDialogOkId));
+    ASSERT_TRUE(Host()->PressKey('G', true));
+    ASSERT_EQ(m_dialogs.Runs().size(), 1u);
+    EXPECT_EQ(m_dialogs.Runs()[0].result, IDOK);
+}
