@@ -84,7 +84,7 @@ bool CMainFrame::OnCreateClient(CREATESTRUCT* cs, CCreateContext* pContext)
     const auto* app = dynamic_cast<const CEditorApp*>(AfxGetApp());
     m_wndMdiClient.SetBitmap(app ? app->m_nMdiBitmap : IDB_MDI_BACKGROUND);
     if (CWinApp* winApp = AfxGetApp())
-        SetTabbedView(winApp->GetProfileInt(kSettingsSection, kDocumentTabsEntry, 0) != 0);
+        SetTabbedView(winApp->GetProfileInt(kSettingsSection, kDocumentTabsEntry, 1) != 0);
     return true;
 }
 
@@ -134,8 +134,23 @@ void CMainFrame::RestoreWindowPos()
     WINDOWPLACEMENT wp;
     if (!ParseWindowPos(app->GetProfileString(kSettingsSection, kWindowPosEntry), wp))
         return; // the default placement stays
+    // Closed maximised (or minimised from maximised), it comes back maximised, unless the
+    // start asks for a particular state.
+    const bool bWasMaximised =
+        wp.showCmd == SW_SHOWMAXIMIZED ||
+        (wp.showCmd == SW_SHOWMINIMIZED && (wp.flags & WPF_RESTORETOMAXIMIZED) != 0);
+    if (bWasMaximised && (app->m_nCmdShow == SW_SHOWNORMAL || app->m_nCmdShow == SW_SHOWDEFAULT))
+        app->m_nCmdShow = SW_SHOWMAXIMIZED;
     wp.showCmd = static_cast<UINT>(app->m_nCmdShow);
     SetWindowPlacement(&wp);
+}
+
+void CMainFrame::OnLayoutChanged()
+{
+    // Kept a moment after the last change, so that a crash does not lose it and a drag
+    // writes once.
+    if (!IsDestroying())
+        SetTimer(kLayoutSaveTimerId, kLayoutSaveDelayMs);
 }
 
 void CMainFrame::SaveWindowPos()
@@ -181,6 +196,13 @@ void CMainFrame::OnTimer(UINT id)
     {
         if (!CPerlDoc::PollUnwatchedFiles())
             KillTimer(kFilePollTimerId);
+        return;
+    }
+    if (id == kLayoutSaveTimerId)
+    {
+        KillTimer(kLayoutSaveTimerId);
+        SaveWindowPos();
+        SavePanePlaces();
         return;
     }
     if (id != kRecoveryTimerId)

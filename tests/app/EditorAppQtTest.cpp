@@ -71,6 +71,14 @@ void UseTestSettings()
     QSettings(QSettings::NativeFormat, QSettings::UserScope, "Kestrin", "Tarnel").clear();
 }
 
+// Documents as windows, not the tabs of a first start.
+void UseDocumentWindows()
+{
+    QSettings settings(QSettings::NativeFormat, QSettings::UserScope, "Kestrin", "Tarnel");
+    settings.setValue("Settings/DocumentTabs", 0);
+    settings.sync();
+}
+
 QString StoredWindowPos()
 {
     QSettings settings(QSettings::NativeFormat, QSettings::UserScope, "Kestrin", "Tarnel");
@@ -339,7 +347,15 @@ TEST(ProgramCommandLine, UnknownOptionPrintsTheUsageToStandardErrorAndEndsWithTw
 
 TEST_F(EditorAppQtTest, WindowPosIsWrittenOnCloseAndAppliedOnTheNextStart)
 {
+    // The first start takes four fifths of the screen, centred.
     ASSERT_TRUE(Start({"--nologo"}));
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const QRect first = Window()->geometry();
+    EXPECT_NEAR(first.width(), screen.width() * 4 / 5, 2);
+    EXPECT_NEAR(first.height(), screen.height() * 4 / 5, 2);
+    EXPECT_NEAR(first.center().x(), screen.center().x(), 4);
+    EXPECT_NEAR(first.center().y(), screen.center().y(), 4);
+
     Window()->setGeometry(-40, -30, 640, 480);
     QCoreApplication::processEvents();
     const QRect placed = Window()->geometry();
@@ -360,13 +376,67 @@ TEST_F(EditorAppQtTest, WindowPosIsWrittenOnCloseAndAppliedOnTheNextStart)
     CloseByUser();
     EXPECT_EQ(StoredWindowPos(), WindowPosText(2, 3, normal));
 
-    // The next start uses its own show command, at the stored normal rectangle.
+    // The next start comes back maximised, over the stored normal rectangle.
     ASSERT_TRUE(Start({"--nologo"}));
+    EXPECT_TRUE(WaitFor([&] { return Window()->isMaximized(); }));
+    ExpectPlacedAt(Window()->normalGeometry(), normal);
+    // A start asked to show the window normal does.
+    ASSERT_TRUE(Start({"--nologo"}, SW_RESTORE));
     EXPECT_FALSE(Window()->isMaximized());
     ExpectPlacedAt(Window()->geometry(), normal);
-    ASSERT_TRUE(Start({"--nologo"}, SW_SHOWMAXIMIZED));
-    EXPECT_TRUE(Window()->isMaximized());
-    ExpectPlacedAt(Window()->normalGeometry(), normal);
+}
+
+// A run that ends without closing its window (a crash, a kill) leaves the placement and the
+// panes as the user last had them: each change is written a moment later.
+TEST_F(EditorAppQtTest, PlacementAndPanesAreWrittenSoonAfterTheyChange)
+{
+    ASSERT_TRUE(Start({"--nologo", SamplePath()}));
+    Window()->setGeometry(60, 50, 700, 500);
+    QCoreApplication::processEvents();
+    const QRect placed = Window()->geometry();
+    ASSERT_TRUE(WaitFor([&] { return StoredWindowPos() == WindowPosText(0, 1, placed); }, 4000))
+        << StoredWindowPos().toStdString();
+
+    ASSERT_TRUE(Frame()->OnCommand(ID_VIEW_OUTPUT));
+    auto outputPlace = []
+    {
+        QSettings settings(QSettings::NativeFormat, QSettings::UserScope, "Kestrin", "Tarnel");
+        return settings.value("Settings/OutputPane").toString();
+    };
+    // "side:floating:visible:…": shown now.
+    ASSERT_TRUE(WaitFor([&] { return outputPlace().section(':', 2, 2) == "1"; }, 4000))
+        << outputPlace().toStdString();
+    Window()->showMaximized();
+    ASSERT_TRUE(WaitFor([&] { return StoredWindowPos().startsWith("2:3:"); }, 4000))
+        << StoredWindowPos().toStdString();
+}
+
+// A first start (tabs, nothing remembered) opens its files before the window shows: each is
+// a tab filling the area, never a window floating over the tabs; switched to windows, every
+// one shows its text.
+TEST_F(EditorAppQtTest, TabsAndWindowsNeverMix)
+{
+    ASSERT_TRUE(Start({"--nologo", SamplePath()}));
+    ASSERT_EQ(Window()->GetMdiArea()->viewMode(), QMdiArea::TabbedView);
+    ASSERT_EQ(SubWindows().size(), 1);
+    EXPECT_TRUE(SubWindows()[0]->isMaximized());
+    ASSERT_TRUE(Frame()->OnCommand(ID_FILE_NEW));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(SubWindows().size(), 2);
+    for (QMdiSubWindow* sub : SubWindows())
+    {
+        Window()->GetMdiArea()->setActiveSubWindow(sub);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(sub->isMaximized()) << sub->windowTitle().toStdString();
+    }
+
+    ASSERT_TRUE(Frame()->OnCommand(ID_VIEW_DOCUMENT_TABS));
+    QCoreApplication::processEvents();
+    for (QMdiSubWindow* sub : SubWindows())
+    {
+        EXPECT_TRUE(sub->isVisible()) << sub->windowTitle().toStdString();
+        EXPECT_FALSE(sub->widget()->size().isEmpty()) << sub->windowTitle().toStdString();
+    }
 }
 
 TEST_F(EditorAppQtTest, PlacementOffEveryScreenComesBackOnScreen)
@@ -408,6 +478,7 @@ TEST_F(EditorAppQtTest, IdleUpdateOffersTheCommandsOfWhatIsOpen)
 
 TEST_F(EditorAppQtTest, CascadeKeepsTheWindowsLargeAndSteppedDown)
 {
+    UseDocumentWindows();
     ASSERT_TRUE(Start({"--nologo", SamplePath()}));
     ASSERT_TRUE(Frame()->OnCommand(ID_FILE_NEW));
     ASSERT_TRUE(Frame()->OnCommand(ID_FILE_NEW));
@@ -435,6 +506,7 @@ TEST_F(EditorAppQtTest, CascadeKeepsTheWindowsLargeAndSteppedDown)
 
 TEST_F(EditorAppQtTest, AMaximisedDocumentIsNamedOnceAndTabsNameItInTheTitle)
 {
+    UseDocumentWindows();
     ASSERT_TRUE(Start({"--nologo", SamplePath()}));
     ASSERT_EQ(SubWindows().size(), 1);
     SubWindows()[0]->showMaximized();

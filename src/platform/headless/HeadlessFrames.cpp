@@ -437,7 +437,15 @@ void CHeadlessFrameHost::MoveDockPane(UINT paneId, UINT dockBarId, bool bFloatin
     {
         pane->dockBarId = dockBarId;
         pane->bFloating = bFloating;
+        m_pFrame->OnLayoutChanged();
     }
+}
+
+void CHeadlessFrameHost::PlaceByUser(const CRect& rcNormal, int nShowState)
+{
+    m_rcNormal = rcNormal;
+    m_nShowState = nShowState;
+    m_pFrame->OnLayoutChanged();
 }
 
 bool CHeadlessFrameHost::CreateDockPane(UINT paneId, const std::string& title, UINT dockBarId,

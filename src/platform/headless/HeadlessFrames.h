@@ -100,6 +100,8 @@ public:
     bool ActivatePaneRow(UINT paneId, int row, bool bActivate);
     // The user drags a pane to another side (AFX_IDW_DOCKBAR_…) or floats it.
     void MoveDockPane(UINT paneId, UINT dockBarId, bool bFloating = false);
+    // The user moves or sizes the window, or maximises (SW_SHOWMAXIMIZED) or restores it.
+    void PlaceByUser(const CRect& rcNormal, int nShowState = SW_SHOWNORMAL);
     const std::vector<CHeadlessFrameHost*>& MDIChildren() const { return m_children; }
     CHeadlessFrameHost* ActiveChild() const { return m_pActiveChild; }
     CHeadlessWindowHost* ViewHost(int index = 0) const;

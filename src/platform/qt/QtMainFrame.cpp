@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDockWidget>
 #include <QFile>
 #include <QKeyEvent>
 #include <QMdiSubWindow>
@@ -55,12 +56,21 @@ CQtMainWindow::CQtMainWindow(CFrameWnd* frame, const CREATESTRUCT& cs) : m_pFram
     else
         setObjectName(QStringLiteral("MainFrame"));
     setWindowTitle(QtFrameText(cs.lpszName));
+    // Nothing asked for: most of the screen, centred on it, as a first start should look.
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QRect area = screen ? screen->availableGeometry() : QRect();
+    const CRect first = FirstStartRect(
+        CRect(area.left(), area.top(), area.left() + area.width(), area.top() + area.height()));
     if (cs.cx != CW_USEDEFAULT && cs.cy != CW_USEDEFAULT)
         resize(cs.cx, cs.cy);
+    else if (first.Width() >= 320 && first.Height() >= 200)
+        resize(first.Width(), first.Height());
     else
         resize(900, 650);
     if (cs.x != CW_USEDEFAULT && cs.y != CW_USEDEFAULT)
         move(cs.x, cs.y);
+    else if (first.Width() >= 320 && first.Height() >= 200)
+        move(first.left, first.top);
 }
 
 CQtMainWindow::~CQtMainWindow()
@@ -142,6 +152,10 @@ void CQtMainWindow::ShowWindow(int nCmdShow)
         show();
         break;
     }
+    // Tabs made before the window showed were maximised while Qt had not laid the area out.
+    if (m_pMdiArea && m_pMdiArea->viewMode() == QMdiArea::TabbedView && nCmdShow != SW_HIDE)
+        if (QMdiSubWindow* sub = m_pMdiArea->currentSubWindow(); sub && !sub->isMaximized())
+            sub->showMaximized();
 }
 
 bool CQtMainWindow::GetWindowPlacement(WINDOWPLACEMENT& wp) const
@@ -253,6 +267,9 @@ void CQtMainWindow::OnSubWindowActivated(QMdiSubWindow* sub)
                 if (!w->isHidden())
                     return;
     }
+    // A tab fills the area: one made before the window showed may have been shown normal.
+    if (sub && m_pMdiArea->viewMode() == QMdiArea::TabbedView && !sub->isMaximized())
+        sub->showMaximized();
     for (CQtChildFrameHost* child : m_children)
         if (child->SubWindow() == sub)
         {
@@ -370,6 +387,19 @@ bool CQtMainWindow::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
     }
+    // A pane moved, sized, floated, shown or hidden: the layout to keep has changed.
+    switch (event->type())
+    {
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::Show:
+    case QEvent::Hide:
+        if (auto* dock = qobject_cast<QDockWidget*>(watched); dock && dock->parent() == this)
+            TellLayoutChanged();
+        break;
+    default:
+        break;
+    }
     // A toolbar button under the mouse shows its command's prompt, as a menu item does.
     if (event->type() == QEvent::Enter || event->type() == QEvent::Leave)
         if (auto* button = dynamic_cast<QToolButton*>(watched))
@@ -433,7 +463,27 @@ void CQtMainWindow::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::ActivationChange && m_pFrame && isWindow())
         m_pFrame->OnActivateApp(isActiveWindow());
+    if (event->type() == QEvent::WindowStateChange)
+        TellLayoutChanged();
     QMainWindow::changeEvent(event);
+}
+
+void CQtMainWindow::moveEvent(QMoveEvent* event)
+{
+    QMainWindow::moveEvent(event);
+    TellLayoutChanged();
+}
+
+void CQtMainWindow::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    TellLayoutChanged();
+}
+
+void CQtMainWindow::TellLayoutChanged()
+{
+    if (m_pFrame && isVisible())
+        m_pFrame->OnLayoutChanged();
 }
 
 void CQtMainWindow::closeEvent(QCloseEvent* event)

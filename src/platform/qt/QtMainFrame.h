@@ -104,6 +104,8 @@ public:
 
 protected:
     void changeEvent(QEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -115,6 +117,7 @@ private:
     void BuildPopup(QMenu* menu, const CMenuItem& popup);
     void OnSubWindowActivated(class QMdiSubWindow* sub);
     std::vector<std::string> DroppedFiles(const class QMimeData* mime) const;
+    void TellLayoutChanged();
 
     CFrameWnd* m_pFrame;
     CQtMdiArea* m_pMdiArea = nullptr;
