@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "app/EditorApp.h"
 #include "app/SplashWindow.h"
@@ -16,11 +17,13 @@
 #include "resources/CommandIds.h"
 
 BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWndEx)
-// The Output and Workspace panes.
-ON_COMMAND_EX(ID_VIEW_OUTPUT, OnBarCheck)
+// The Output and Workspace panes, and the keyboard's way through them.
+ON_COMMAND_EX(ID_VIEW_OUTPUT, OnPaneCheck)
 ON_UPDATE_COMMAND_UI(ID_VIEW_OUTPUT, OnUpdateControlBarMenu)
-ON_COMMAND_EX(ID_VIEW_WORKSPACE, OnBarCheck)
+ON_COMMAND_EX(ID_VIEW_WORKSPACE, OnPaneCheck)
 ON_UPDATE_COMMAND_UI(ID_VIEW_WORKSPACE, OnUpdateControlBarMenu)
+ON_COMMAND(ID_NEXT_PANE, OnNextPane)
+ON_COMMAND(ID_PREV_PANE, OnPrevPane)
 ON_UPDATE_COMMAND_UI(ID_EDIT_COPY, OnUpdateEditWithoutView)
 ON_UPDATE_COMMAND_UI(ID_EDIT_CUT, OnUpdateEditWithoutView)
 ON_UPDATE_COMMAND_UI(ID_EDIT_PASTE, OnUpdateEditWithoutView)
@@ -263,6 +266,66 @@ void CMainFrame::JumpToDocumentLine(CDocument* doc, int line)
         MDIActivate(child);
     view->JumpToLine(line - 1);
     view->SetFocus();
+}
+
+bool CMainFrame::OnPaneCheck(UINT id)
+{
+    CDockPane* pane = id == ID_VIEW_OUTPUT ? static_cast<CDockPane*>(&m_wndOutput)
+                                           : static_cast<CDockPane*>(&m_wndWorkspace);
+    if (!pane->IsCreated())
+        return OnBarCheck(id);
+    const bool bShow = !pane->IsVisible();
+    const bool bHadFocus = pane->HasFocus();
+    ShowControlBar(pane, bShow);
+    // Shown from its key, the pane is where the user goes next; hidden, it hands the
+    // keyboard back to the document.
+    if (bShow)
+        pane->Focus();
+    else if (bHadFocus)
+        if (CView* view = GetActiveView())
+            view->SetFocus();
+    return true;
+}
+
+void CMainFrame::MovePaneFocus(bool bForward)
+{
+    // The stops, in order: the document, then each pane that shows.
+    std::vector<CDockPane*> stops;
+    CView* view = GetActiveView();
+    if (view)
+        stops.push_back(nullptr);
+    for (CDockPane* pane :
+         {static_cast<CDockPane*>(&m_wndWorkspace), static_cast<CDockPane*>(&m_wndOutput)})
+        if (pane->IsCreated() && pane->IsVisible())
+            stops.push_back(pane);
+    if (stops.empty())
+        return;
+    const std::size_t count = stops.size();
+    std::size_t at = 0;
+    bool bFound = false;
+    for (std::size_t i = 0; i < count; ++i)
+        if (stops[i] && stops[i]->HasFocus())
+        {
+            at = i;
+            bFound = true;
+        }
+    if (!bFound && !view)
+        at = bForward ? count - 1 : 0; // nothing focused: the first or the last pane next
+    const std::size_t next = bForward ? (at + 1) % count : (at + count - 1) % count;
+    if (stops[next])
+        stops[next]->Focus();
+    else
+        view->SetFocus();
+}
+
+void CMainFrame::OnNextPane()
+{
+    MovePaneFocus(true);
+}
+
+void CMainFrame::OnPrevPane()
+{
+    MovePaneFocus(false);
 }
 
 void CMainFrame::RunTool(PerlTool tool)

@@ -83,6 +83,13 @@ protected:
     void OnUpdateStopTool(CCmdUI* pCmdUI);
     void RunTool(PerlTool tool);
 
+    // View > Workspace and Output: shown, the pane takes the keyboard.
+    bool OnPaneCheck(UINT id);
+    // F6 and Shift+F6: the keyboard goes from the document through the panes that show.
+    void OnNextPane();
+    void OnPrevPane();
+    void MovePaneFocus(bool bForward);
+
     // Documents as tabs or windows; line numbers in every view. Both kept in the profile.
     void OnViewDocumentTabs();
     void OnUpdateViewDocumentTabs(CCmdUI* pCmdUI);

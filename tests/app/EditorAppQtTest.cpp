@@ -14,11 +14,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QDockWidget>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMdiSubWindow>
 #include <QProcess>
 #include <QScreen>
@@ -37,14 +39,17 @@
 #include "app/SplashWindow.h"
 #include "framework/Document.h"
 #include "framework/Idle.h"
+#include "perl/PerlView.h"
 #include "platform/headless/HeadlessServices.h"
 #include "platform/qt/QtDialog.h"
 #include "platform/qt/QtHyperLink.h"
 #include "platform/qt/QtInstance.h"
 #include "platform/qt/QtMainFrame.h"
 #include "platform/qt/QtMdiArea.h"
+#include "platform/qt/QtMdiChild.h"
 #include "platform/qt/QtPopupMenu.h"
 #include "platform/qt/QtPopupWindow.h"
+#include "platform/qt/QtViewHost.h"
 #include "platform/qt/QtWindowSystem.h"
 
 namespace
@@ -437,6 +442,51 @@ TEST_F(EditorAppQtTest, TabsAndWindowsNeverMix)
         EXPECT_TRUE(sub->isVisible()) << sub->windowTitle().toStdString();
         EXPECT_FALSE(sub->widget()->size().isEmpty()) << sub->windowTitle().toStdString();
     }
+}
+
+// The panes from the keyboard, in real widgets: F6 from the document into the Workspace's
+// list, which shows where it is; Down and Enter there jump; Escape goes back.
+TEST_F(EditorAppQtTest, F6TakesTheKeyboardIntoThePanesAndEscapeBack)
+{
+    ASSERT_TRUE(Start({"--nologo", SamplePath()}));
+    Window()->activateWindow();
+    QCoreApplication::processEvents();
+    auto* child = dynamic_cast<CQtChildFrameHost*>(Frame()->MDIGetActive()->GetFrameHost());
+    ASSERT_NE(child, nullptr);
+    CQtViewHost* view = child->ViewHost();
+    ASSERT_NE(view, nullptr);
+    view->setFocus();
+    ASSERT_TRUE(WaitFor([&] { return QApplication::focusWidget() == view; }));
+    auto press = [](QWidget* to, int key, Qt::KeyboardModifiers mods = Qt::NoModifier)
+    {
+        QKeyEvent event(QEvent::KeyPress, key, mods);
+        QApplication::sendEvent(to, &event);
+        QCoreApplication::processEvents();
+    };
+    press(view, Qt::Key_W, Qt::ControlModifier | Qt::AltModifier); // shows the Workspace
+    RunIdle();
+    auto* list = Window()->FindDockPane(ID_VIEW_WORKSPACE)->findChild<QListWidget*>();
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(WaitFor([&] { return QApplication::focusWidget() == list; }));
+    ASSERT_GE(list->count(), 2);
+    EXPECT_EQ(list->currentRow(), 0); // the focus shows on a row
+
+    press(list, Qt::Key_Escape);
+    EXPECT_EQ(QApplication::focusWidget(), view);
+    press(view, Qt::Key_F6);
+    EXPECT_EQ(QApplication::focusWidget(), list);
+    press(list, Qt::Key_Down);
+    EXPECT_EQ(list->currentRow(), 1);
+    auto* perlView = dynamic_cast<CPerlView*>(Frame()->GetActiveView());
+    ASSERT_NE(perlView, nullptr);
+    const int target = Frame()->GetWorkspacePane().GetEntries()[1].line;
+    press(list, Qt::Key_Return);
+    EXPECT_EQ(perlView->GetCaretTextPos().y, target);
+    EXPECT_EQ(QApplication::focusWidget(), view); // the jump lands in the document
+    press(view, Qt::Key_F6, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), list);
+    press(list, Qt::Key_F6);
+    EXPECT_EQ(QApplication::focusWidget(), view);
 }
 
 TEST_F(EditorAppQtTest, PlacementOffEveryScreenComesBackOnScreen)

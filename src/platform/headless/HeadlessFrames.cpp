@@ -473,6 +473,43 @@ void CHeadlessFrameHost::SelectDockPaneRow(UINT paneId, int row)
         pane->selected = row;
 }
 
+bool CHeadlessFrameHost::FocusDockPane(UINT paneId)
+{
+    DockPaneRecord* pane = DockPane(paneId);
+    if (!pane || !pane->bVisible)
+        return false;
+    // One window has the focus: the views let go of it.
+    for (CHeadlessFrameHost* child : m_children)
+        for (const auto& view : child->m_viewHosts)
+            view->Focus(false);
+    m_nFocusedPane = paneId;
+    if (pane->selected < 0 && !pane->rows.empty())
+        pane->selected = 0;
+    return true;
+}
+
+UINT CHeadlessFrameHost::FocusedDockPane() const
+{
+    auto it = m_dockPanes.find(m_nFocusedPane);
+    if (it == m_dockPanes.end() || !it->second.bVisible)
+        return 0;
+    for (const CHeadlessFrameHost* child : m_children)
+        for (const auto& view : child->m_viewHosts)
+            if (view->HasFocus())
+                return 0;
+    return m_nFocusedPane;
+}
+
+bool CHeadlessFrameHost::PressPaneEscape()
+{
+    const UINT paneId = FocusedDockPane();
+    DockPaneRecord* pane = DockPane(paneId);
+    if (!pane || !pane->client)
+        return false;
+    pane->client->OnPaneEscape();
+    return true;
+}
+
 std::string CHeadlessFrameHost::SaveDockPanePlace(UINT paneId) const
 {
     auto it = m_dockPanes.find(paneId);

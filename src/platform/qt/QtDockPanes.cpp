@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include <QApplication>
 #include <QDockWidget>
 #include <QFontDatabase>
 #include <QKeyEvent>
@@ -51,6 +52,9 @@ bool CQtMainWindow::CreateDockPane(UINT paneId, const std::string& title, UINT d
     list->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     list->setUniformItemSizes(true);
     list->setSelectionMode(QAbstractItemView::SingleSelection);
+    // Reached from the keyboard (F6), the pane shows that it has the focus, rows or not.
+    list->setStyleSheet(
+        QStringLiteral("QListWidget:focus { border: 2px solid palette(highlight); }"));
     dock->setWidget(list);
     // itemActivated is a double-click or Enter (a single click where the desktop says so).
     connect(list, &QListWidget::itemClicked, this,
@@ -62,7 +66,51 @@ bool CQtMainWindow::CreateDockPane(UINT paneId, const std::string& title, UINT d
     addDockWidget(DockAreaOf(dockBarId), dock);
     dock->setVisible(bVisible);
     m_dockPanes[paneId] = dock;
+    m_dockClients[paneId] = client;
     return true;
+}
+
+bool CQtMainWindow::FocusDockPane(UINT paneId)
+{
+    QDockWidget* dock = FindDockPane(paneId);
+    QListWidget* list = ListOf(dock);
+    if (!list || dock->isHidden())
+        return false;
+    if (list->currentRow() < 0 && list->count() > 0)
+        list->setCurrentRow(0);
+    if (dock->isFloating())
+        dock->activateWindow();
+    list->setFocus(Qt::OtherFocusReason);
+    return true;
+}
+
+UINT CQtMainWindow::FocusedDockPane() const
+{
+    const QWidget* focus = QApplication::focusWidget();
+    for (const auto& [id, dock] : m_dockPanes)
+        if (focus && focus == ListOf(dock))
+            return id;
+    return 0;
+}
+
+bool CQtMainWindow::PaneKey(QObject* watched, QKeyEvent* event)
+{
+    for (const auto& [id, dock] : m_dockPanes)
+    {
+        if (watched != ListOf(dock))
+            continue;
+        if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier)
+        {
+            if (IDockPaneClient* client = m_dockClients[id])
+                client->OnPaneEscape();
+            return true;
+        }
+        // A floating pane is a window of its own: its keys would not reach this one.
+        if (event->key() == Qt::Key_F6)
+            return OfferFrameKey(event);
+        return false;
+    }
+    return false;
 }
 
 void CQtMainWindow::SetDockPaneRows(UINT paneId, const std::vector<std::string>& rows)
@@ -87,6 +135,9 @@ void CQtMainWindow::SetDockPaneRows(UINT paneId, const std::vector<std::string>&
     }
     while (list->count() > i)
         delete list->takeItem(list->count() - 1);
+    // Focused before it had rows, the list still shows where the keyboard is.
+    if (list->hasFocus() && list->currentRow() < 0 && list->count() > 0)
+        list->setCurrentRow(0);
     list->setUpdatesEnabled(true);
 }
 

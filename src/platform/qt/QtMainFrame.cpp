@@ -379,6 +379,8 @@ bool CQtMainWindow::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::KeyPress)
     {
         auto* key = static_cast<QKeyEvent*>(event);
+        if (PaneKey(watched, key))
+            return true;
         const bool bTab = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
         auto* host = dynamic_cast<CQtViewHost*>(watched);
         if (bTab && (key->modifiers() & Qt::ControlModifier) && host && host->window() == this)
@@ -502,21 +504,25 @@ void CQtMainWindow::closeEvent(QCloseEvent* event)
 void CQtMainWindow::keyPressEvent(QKeyEvent* event)
 {
     // Keys that reach the frame itself (no view has the focus): the frame's key table.
-    const int vk = VirtualKeyFromQt(event->key(), event->modifiers());
-    if (vk != 0 && m_pFrame && !dynamic_cast<CQtViewHost*>(QApplication::focusWidget()))
-    {
-        CInputStateScope state(QtInputState(event->modifiers(), QGuiApplication::mouseButtons()));
-        MSG msg;
-        msg.message = (event->modifiers() & Qt::AltModifier) ? WM_SYSKEYDOWN : WM_KEYDOWN;
-        msg.wParam = static_cast<std::uintptr_t>(vk);
-        msg.lParam = 1;
-        if (m_pFrame->PreTranslateMessage(msg))
-        {
-            event->accept();
-            return;
-        }
-    }
+    if (!dynamic_cast<CQtViewHost*>(QApplication::focusWidget()) && OfferFrameKey(event))
+        return;
     QMainWindow::keyPressEvent(event);
+}
+
+bool CQtMainWindow::OfferFrameKey(QKeyEvent* event)
+{
+    const int vk = VirtualKeyFromQt(event->key(), event->modifiers());
+    if (vk == 0 || !m_pFrame)
+        return false;
+    CInputStateScope state(QtInputState(event->modifiers(), QGuiApplication::mouseButtons()));
+    MSG msg;
+    msg.message = (event->modifiers() & Qt::AltModifier) ? WM_SYSKEYDOWN : WM_KEYDOWN;
+    msg.wParam = static_cast<std::uintptr_t>(vk);
+    msg.lParam = 1;
+    if (!m_pFrame->PreTranslateMessage(msg))
+        return false;
+    event->accept();
+    return true;
 }
 
 std::vector<std::string> CQtMainWindow::DroppedFiles(const QMimeData* mime) const
