@@ -426,8 +426,9 @@ TEST_F(EditorAppQtTest, TabsAndWindowsNeverMix)
     ASSERT_EQ(SubWindows().size(), 1);
     EXPECT_TRUE(SubWindows()[0]->isMaximized());
     ASSERT_TRUE(Frame()->OnCommand(ID_FILE_NEW));
+    ASSERT_TRUE(Frame()->OnCommand(ID_FILE_NEW));
     QCoreApplication::processEvents();
-    ASSERT_EQ(SubWindows().size(), 2);
+    ASSERT_EQ(SubWindows().size(), 3);
     for (QMdiSubWindow* sub : SubWindows())
     {
         Window()->GetMdiArea()->setActiveSubWindow(sub);
@@ -441,6 +442,10 @@ TEST_F(EditorAppQtTest, TabsAndWindowsNeverMix)
     {
         EXPECT_TRUE(sub->isVisible()) << sub->windowTitle().toStdString();
         EXPECT_FALSE(sub->widget()->size().isEmpty()) << sub->windowTitle().toStdString();
+        auto* host = sub->widget()->findChild<CQtViewHost*>();
+        ASSERT_NE(host, nullptr);
+        EXPECT_TRUE(host->isVisible()) << sub->windowTitle().toStdString();
+        EXPECT_EQ(host->size(), sub->widget()->size()) << sub->windowTitle().toStdString();
     }
 }
 
