@@ -387,8 +387,7 @@ TEST_F(SingleInstanceTest, ALaterStartPartlyTakenOpensOnlyTheRest)
 {
     // A running instance with room for one more message.
     std::unique_ptr<IInstanceLock> held;
-    ASSERT_EQ(m_services.Instance().CreateInstanceLock(kLockName, held),
-              InstanceLockResult::Acquired);
+    ASSERT_EQ(m_services.Instance().CreateInstanceLock(kLockName, held), InstanceLockResult::Acquired);
     int answered = 0;
     held->Listen([&](const InstanceMessage&, const InstanceReply& reply)
                  { reply(answered++ == 0); });
