@@ -270,9 +270,8 @@ void CMainFrame::JumpToDocumentLine(CDocument* doc, int line)
 
 bool CMainFrame::OnPaneCheck(UINT id)
 {
-    CDockPane* pane = id == ID_VIEW_OUTPUT ? static_cast<CDockPane*>(&m_wndOutput)
-                                           : static_cast<CDockPane*>(&m_wndWorkspace);
-    if (!pane->IsCreated())
+    auto* pane = dynamic_cast<CDockPane*>(GetControlBar(id));
+    if (!pane)
         return OnBarCheck(id);
     const bool bShow = !pane->IsVisible();
     const bool bHadFocus = pane->HasFocus();
@@ -289,14 +288,13 @@ bool CMainFrame::OnPaneCheck(UINT id)
 
 void CMainFrame::MovePaneFocus(bool bForward)
 {
-    // The stops, in order: the document, then each pane that shows.
+    // The stops, in order: the document, then each pane that shows, as the panes were made.
     std::vector<CDockPane*> stops;
     CView* view = GetActiveView();
     if (view)
         stops.push_back(nullptr);
-    for (CDockPane* pane :
-         {static_cast<CDockPane*>(&m_wndWorkspace), static_cast<CDockPane*>(&m_wndOutput)})
-        if (pane->IsCreated() && pane->IsVisible())
+    for (CControlBar* bar : m_listControlBars)
+        if (auto* pane = dynamic_cast<CDockPane*>(bar); pane && pane->IsVisible())
             stops.push_back(pane);
     if (stops.empty())
         return;
