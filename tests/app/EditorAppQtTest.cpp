@@ -476,8 +476,12 @@ TEST_F(EditorAppQtTest, F6TakesTheKeyboardIntoThePanesAndEscapeBack)
     ASSERT_GE(list->count(), 2);
     EXPECT_EQ(list->currentRow(), 0); // the focus shows on a row
 
+    // The marked row is in the highlight colour while the list has the keyboard, shaded after.
+    const QColor highlight = QApplication::palette(list).color(QPalette::Highlight);
+    EXPECT_EQ(list->palette().color(QPalette::Highlight), highlight);
     press(list, Qt::Key_Escape);
     EXPECT_EQ(QApplication::focusWidget(), view);
+    EXPECT_NE(list->palette().color(QPalette::Highlight), highlight);
     press(view, Qt::Key_F6);
     EXPECT_EQ(QApplication::focusWidget(), list);
     press(list, Qt::Key_Down);

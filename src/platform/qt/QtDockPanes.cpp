@@ -8,6 +8,7 @@
 #include <QFontDatabase>
 #include <QKeyEvent>
 #include <QListWidget>
+#include <QPalette>
 
 #include "platform/qt/QtMainFrame.h"
 
@@ -32,6 +33,24 @@ QListWidget* ListOf(QDockWidget* dock)
 {
     return dock ? qobject_cast<QListWidget*>(dock->widget()) : nullptr;
 }
+
+void ShowPaneFocus(QListWidget* list, bool bFocus)
+{
+    // The marked row is in the highlight colour only while the keyboard is in the list
+    // (F6 shows where it went); otherwise it is shaded.
+    QPalette palette = list->palette();
+    const QPalette normal = QApplication::palette(list);
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+    {
+        palette.setColor(group, QPalette::Highlight,
+                         bFocus ? normal.color(group, QPalette::Highlight)
+                                : normal.color(group, QPalette::Midlight));
+        palette.setColor(group, QPalette::HighlightedText,
+                         bFocus ? normal.color(group, QPalette::HighlightedText)
+                                : normal.color(group, QPalette::Text));
+    }
+    list->setPalette(palette);
+}
 } // namespace
 
 QDockWidget* CQtMainWindow::FindDockPane(UINT paneId) const
@@ -52,9 +71,7 @@ bool CQtMainWindow::CreateDockPane(UINT paneId, const std::string& title, UINT d
     list->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     list->setUniformItemSizes(true);
     list->setSelectionMode(QAbstractItemView::SingleSelection);
-    // Reached from the keyboard (F6), the pane shows that it has the focus, rows or not.
-    list->setStyleSheet(
-        QStringLiteral("QListWidget:focus { border: 2px solid palette(highlight); }"));
+    ShowPaneFocus(list, false);
     dock->setWidget(list);
     // itemActivated is a double-click or Enter (a single click where the desktop says so).
     connect(list, &QListWidget::itemClicked, this,
@@ -91,6 +108,13 @@ UINT CQtMainWindow::FocusedDockPane() const
         if (focus && focus == ListOf(dock))
             return id;
     return 0;
+}
+
+void CQtMainWindow::PaneFocusChanged(QObject* watched, bool bFocus)
+{
+    for (const auto& [id, dock] : m_dockPanes)
+        if (watched == ListOf(dock))
+            ShowPaneFocus(ListOf(dock), bFocus);
 }
 
 bool CQtMainWindow::PaneKey(QObject* watched, QKeyEvent* event)

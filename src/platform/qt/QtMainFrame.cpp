@@ -392,6 +392,10 @@ bool CQtMainWindow::eventFilter(QObject* watched, QEvent* event)
     // A pane moved, sized, floated, shown or hidden: the layout to keep has changed.
     switch (event->type())
     {
+    case QEvent::FocusIn:
+    case QEvent::FocusOut:
+        PaneFocusChanged(watched, event->type() == QEvent::FocusIn);
+        break;
     case QEvent::Move:
     case QEvent::Resize:
     case QEvent::Show:

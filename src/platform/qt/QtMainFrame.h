@@ -124,6 +124,7 @@ private:
     bool OfferFrameKey(QKeyEvent* event);
     // Escape and the pane keys in a pane's list; true when taken.
     bool PaneKey(QObject* watched, QKeyEvent* event);
+    void PaneFocusChanged(QObject* watched, bool bFocus);
 
     CFrameWnd* m_pFrame;
     CQtMdiArea* m_pMdiArea = nullptr;
