@@ -447,6 +447,17 @@ TEST_F(EditorAppQtTest, TabsAndWindowsNeverMix)
         EXPECT_TRUE(host->isVisible()) << sub->windowTitle().toStdString();
         EXPECT_EQ(host->size(), sub->widget()->size()) << sub->windowTitle().toStdString();
     }
+    // Back to tabs from windows, one of them minimised: each tab fills the area.
+    SubWindows()[0]->showMinimized();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(Frame()->OnCommand(ID_VIEW_DOCUMENT_TABS));
+    QCoreApplication::processEvents();
+    for (QMdiSubWindow* sub : SubWindows())
+    {
+        Window()->GetMdiArea()->setActiveSubWindow(sub);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(sub->isMaximized()) << sub->windowTitle().toStdString();
+    }
 }
 
 // The panes from the keyboard, in real widgets: F6 from the document into the Workspace's
