@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "app/EditorApp.h"
 #include "app/SplashWindow.h"
@@ -16,11 +17,13 @@
 #include "resources/CommandIds.h"
 
 BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWndEx)
-// The Output and Workspace panes.
-ON_COMMAND_EX(ID_VIEW_OUTPUT, OnBarCheck)
+// The Output and Workspace panes, and the keyboard's way through them.
+ON_COMMAND_EX(ID_VIEW_OUTPUT, OnPaneCheck)
 ON_UPDATE_COMMAND_UI(ID_VIEW_OUTPUT, OnUpdateControlBarMenu)
-ON_COMMAND_EX(ID_VIEW_WORKSPACE, OnBarCheck)
+ON_COMMAND_EX(ID_VIEW_WORKSPACE, OnPaneCheck)
 ON_UPDATE_COMMAND_UI(ID_VIEW_WORKSPACE, OnUpdateControlBarMenu)
+ON_COMMAND(ID_NEXT_PANE, OnNextPane)
+ON_COMMAND(ID_PREV_PANE, OnPrevPane)
 ON_UPDATE_COMMAND_UI(ID_EDIT_COPY, OnUpdateEditWithoutView)
 ON_UPDATE_COMMAND_UI(ID_EDIT_CUT, OnUpdateEditWithoutView)
 ON_UPDATE_COMMAND_UI(ID_EDIT_PASTE, OnUpdateEditWithoutView)
@@ -84,7 +87,7 @@ bool CMainFrame::OnCreateClient(CREATESTRUCT* cs, CCreateContext* pContext)
     const auto* app = dynamic_cast<const CEditorApp*>(AfxGetApp());
     m_wndMdiClient.SetBitmap(app ? app->m_nMdiBitmap : IDB_MDI_BACKGROUND);
     if (CWinApp* winApp = AfxGetApp())
-        SetTabbedView(winApp->GetProfileInt(kSettingsSection, kDocumentTabsEntry, 0) != 0);
+        SetTabbedView(winApp->GetProfileInt(kSettingsSection, kDocumentTabsEntry, 1) != 0);
     return true;
 }
 
@@ -140,8 +143,23 @@ void CMainFrame::RestoreWindowPos()
     WINDOWPLACEMENT wp;
     if (!ParseWindowPos(app->GetProfileString(kSettingsSection, kWindowPosEntry), wp))
         return; // the default placement stays
+    // Closed maximised (or minimised from maximised), it comes back maximised, unless the
+    // start asks for a particular state.
+    const bool bWasMaximised =
+        wp.showCmd == SW_SHOWMAXIMIZED ||
+        (wp.showCmd == SW_SHOWMINIMIZED && (wp.flags & WPF_RESTORETOMAXIMIZED) != 0);
+    if (bWasMaximised && (app->m_nCmdShow == SW_SHOWNORMAL || app->m_nCmdShow == SW_SHOWDEFAULT))
+        app->m_nCmdShow = SW_SHOWMAXIMIZED;
     wp.showCmd = static_cast<UINT>(app->m_nCmdShow);
     SetWindowPlacement(&wp);
+}
+
+void CMainFrame::OnLayoutChanged()
+{
+    // Kept a moment after the last change, so that a crash does not lose it and a drag
+    // writes once.
+    if (!IsDestroying())
+        SetTimer(kLayoutSaveTimerId, kLayoutSaveDelayMs);
 }
 
 void CMainFrame::SaveWindowPos()
@@ -187,6 +205,13 @@ void CMainFrame::OnTimer(UINT id)
     {
         if (!CPerlDoc::PollUnwatchedFiles())
             KillTimer(kFilePollTimerId);
+        return;
+    }
+    if (id == kLayoutSaveTimerId)
+    {
+        KillTimer(kLayoutSaveTimerId);
+        SaveWindowPos();
+        SavePanePlaces();
         return;
     }
     if (id != kRecoveryTimerId)
@@ -247,6 +272,64 @@ void CMainFrame::JumpToDocumentLine(CDocument* doc, int line)
         MDIActivate(child);
     view->JumpToLine(line - 1);
     view->SetFocus();
+}
+
+bool CMainFrame::OnPaneCheck(UINT id)
+{
+    auto* pane = dynamic_cast<CDockPane*>(GetControlBar(id));
+    if (!pane)
+        return OnBarCheck(id);
+    const bool bShow = !pane->IsVisible();
+    const bool bHadFocus = pane->HasFocus();
+    ShowControlBar(pane, bShow);
+    // Shown from its key, the pane is where the user goes next; hidden, it hands the
+    // keyboard back to the document.
+    if (bShow)
+        pane->Focus();
+    else if (bHadFocus)
+        if (CView* view = GetActiveView())
+            view->SetFocus();
+    return true;
+}
+
+void CMainFrame::MovePaneFocus(bool bForward)
+{
+    // The stops, in order: the document, then each pane that shows, as the panes were made.
+    std::vector<CDockPane*> stops;
+    CView* view = GetActiveView();
+    if (view)
+        stops.push_back(nullptr);
+    for (CControlBar* bar : m_listControlBars)
+        if (auto* pane = dynamic_cast<CDockPane*>(bar); pane && pane->IsVisible())
+            stops.push_back(pane);
+    if (stops.empty())
+        return;
+    const std::size_t count = stops.size();
+    std::size_t at = 0;
+    bool bFound = false;
+    for (std::size_t i = 0; i < count; ++i)
+        if (stops[i] && stops[i]->HasFocus())
+        {
+            at = i;
+            bFound = true;
+        }
+    if (!bFound && !view)
+        at = bForward ? count - 1 : 0; // nothing focused: the first or the last pane next
+    const std::size_t next = bForward ? (at + 1) % count : (at + count - 1) % count;
+    if (stops[next])
+        stops[next]->Focus();
+    else
+        view->SetFocus();
+}
+
+void CMainFrame::OnNextPane()
+{
+    MovePaneFocus(true);
+}
+
+void CMainFrame::OnPrevPane()
+{
+    MovePaneFocus(false);
 }
 
 void CMainFrame::RunTool(PerlTool tool)

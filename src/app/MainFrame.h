@@ -24,8 +24,11 @@ constexpr const char* kBarStateProfile = "ControlBars\\State";
 // The panes' places and visibility, in "Settings".
 constexpr const char* kWorkspacePaneEntry = "WorkspacePane";
 constexpr const char* kOutputPaneEntry = "OutputPane";
-// Documents as tabs (1) or windows (0), kept between runs in "Settings".
+// Documents as tabs (1, the first start's) or windows (0), kept between runs in "Settings".
 constexpr const char* kDocumentTabsEntry = "DocumentTabs";
+// The placement and the panes' places are written this long after the user last changed them.
+constexpr UINT kLayoutSaveTimerId = 0x4C59;
+constexpr UINT kLayoutSaveDelayMs = 1000;
 
 // The ten fields of a placement after its length, "%i:" separated: flags, show command,
 // minimised x and y, maximised x and y, normal left, top, right and bottom.
@@ -48,7 +51,9 @@ public:
     void OnClose() override;
     // Back from another program: the open documents look at their files.
     void OnActivateApp(bool bActive) override;
-    // The recovery's timer: copies of unsaved work.
+    // The user moved or sized the frame or a pane: kept soon, not only at the end.
+    void OnLayoutChanged() override;
+    // The recovery's timer: copies of unsaved work; the layout's.
     void OnTimer(UINT id) override;
     void OnDestroy() override;
     bool OnCopyData(CWnd* pWnd, const COPYDATASTRUCT* pCopyDataStruct) override;
@@ -77,6 +82,13 @@ protected:
     void OnUpdatePerlTool(CCmdUI* pCmdUI);
     void OnUpdateStopTool(CCmdUI* pCmdUI);
     void RunTool(PerlTool tool);
+
+    // View > Workspace and Output: shown, the pane takes the keyboard.
+    bool OnPaneCheck(UINT id);
+    // F6 and Shift+F6: the keyboard goes from the document through the panes that show.
+    void OnNextPane();
+    void OnPrevPane();
+    void MovePaneFocus(bool bForward);
 
     // Documents as tabs or windows; line numbers in every view. Both kept in the profile.
     void OnViewDocumentTabs();

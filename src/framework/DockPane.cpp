@@ -1,5 +1,8 @@
 #include "framework/DockPane.h"
 
+#include "framework/Frame.h"
+#include "framework/View.h"
+
 bool CDockPane::Create(CFrameWnd* parent, UINT id, const std::string& title, UINT dockBarId,
                        bool bVisible)
 {
@@ -26,6 +29,25 @@ void CDockPane::SelectRow(int row)
 {
     if (IFrameHost* host = GetFrameHost())
         host->SelectDockPaneRow(m_nID, row);
+}
+
+bool CDockPane::Focus()
+{
+    IFrameHost* host = GetFrameHost();
+    return host && host->FocusDockPane(m_nID);
+}
+
+bool CDockPane::HasFocus() const
+{
+    IFrameHost* host = GetFrameHost();
+    return host && host->FocusedDockPane() == m_nID;
+}
+
+void CDockPane::OnPaneEscape()
+{
+    if (m_pFrame)
+        if (CView* view = m_pFrame->GetActiveView())
+            view->SetFocus();
 }
 
 std::string CDockPane::SavePlace() const

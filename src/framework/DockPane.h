@@ -19,6 +19,9 @@ public:
     void SetRows(std::vector<std::string> rows);
     const std::vector<std::string>& GetRows() const { return m_rows; }
     void SelectRow(int row);
+    // The keyboard focus in the pane's list (false while it is hidden), or whether it is there.
+    bool Focus();
+    bool HasFocus() const;
 
     // The place and visibility, to keep between runs; empty without a host.
     std::string SavePlace() const;
@@ -26,6 +29,8 @@ public:
 
     void OnUpdateCmdUI(CFrameWnd* target) override { (void)target; }
     void OnPaneRowActivated(int row, bool bActivate) override;
+    // Escape in the pane: the focus goes back to the document.
+    void OnPaneEscape() override;
     // A row clicked (bActivate false) or double-clicked or given Enter (true).
     virtual void OnRowActivated(int row, bool bActivate)
     {

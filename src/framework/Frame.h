@@ -102,6 +102,9 @@ public:
     // The window system says this top-level window became active (or stopped being so),
     // for example when the user comes back from another program. The default does nothing.
     virtual void OnActivateApp(bool bActive) { (void)bActive; }
+    // The window system says this window was moved, sized, maximised or restored, or one of
+    // its panes was moved, sized, shown or hidden. The default does nothing.
+    virtual void OnLayoutChanged() {}
 
     // Views and documents.
     virtual CView* GetActiveView() const { return m_pViewActive; }

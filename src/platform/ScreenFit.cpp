@@ -96,3 +96,13 @@ CRect BringRectOnScreen(const CRect& stored, const std::vector<CRect>& workAreas
     const int top = std::clamp(rect.top, area.top, area.bottom - h);
     return CRect(left, top, left + w, top + h);
 }
+
+CRect FirstStartRect(const CRect& workArea)
+{
+    const Wide w = std::max<Wide>(WidthOf(workArea), 0) * 4 / 5;
+    const Wide h = std::max<Wide>(HeightOf(workArea), 0) * 4 / 5;
+    const Wide left = workArea.left + (std::max<Wide>(WidthOf(workArea), 0) - w) / 2;
+    const Wide top = workArea.top + (std::max<Wide>(HeightOf(workArea), 0) - h) / 2;
+    return CRect(static_cast<int>(left), static_cast<int>(top), static_cast<int>(left + w),
+                 static_cast<int>(top + h));
+}

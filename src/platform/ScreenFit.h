@@ -19,3 +19,7 @@ bool IsRectReachable(const CRect& rect, const std::vector<CRect>& workAreas);
 // rect shrunk to the bounding box of the work areas where it is larger; then kept where it
 // is when reachable, otherwise moved onto the work area nearest to it and shrunk to that area.
 CRect BringRectOnScreen(const CRect& stored, const std::vector<CRect>& workAreas);
+
+// Where a main window opens when nothing is remembered: 80 % of the work area's width and
+// height, centred in it (an empty area gives an empty rectangle).
+CRect FirstStartRect(const CRect& workArea);

@@ -132,6 +132,8 @@ public:
     virtual ~IDockPaneClient() = default;
     // A row was clicked (bActivate false), or double-clicked or given Enter (true).
     virtual void OnPaneRowActivated(int row, bool bActivate) = 0;
+    // Escape was pressed in the pane's list.
+    virtual void OnPaneEscape() {}
 };
 
 // What the backend provides for one frame window. It is also the frame's IWindowHost: the
@@ -210,6 +212,15 @@ public:
         (void)paneId, (void)rows;
     }
     virtual void SelectDockPaneRow(UINT paneId, int row) { (void)paneId, (void)row; }
+    // Gives a shown pane's list the keyboard focus, with its current row (the first when
+    // none is) marked. False when there is no such pane or it is hidden.
+    virtual bool FocusDockPane(UINT paneId)
+    {
+        (void)paneId;
+        return false;
+    }
+    // The pane whose list has the keyboard focus; 0 when none has.
+    virtual UINT FocusedDockPane() const { return 0; }
     virtual std::string SaveDockPanePlace(UINT paneId) const
     {
         (void)paneId;

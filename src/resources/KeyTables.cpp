@@ -34,6 +34,9 @@ constexpr ACCEL kFrameKeys[] = {
     {VS, K(VK_DELETE), ID_EDIT_CUT},   // Cut
     {VC, K(VK_INSERT), ID_EDIT_COPY},  // Copy
     {VS, K(VK_INSERT), ID_EDIT_PASTE}, // Paste
+    {VC, 'W', ID_FILE_CLOSE},          // Close
+    {VC, K(VK_F4), ID_FILE_CLOSE},     // Close
+    {VC, 'G', ID_GOTO_LINE},           // Go To
     {V, K(VK_F6), ID_NEXT_PANE},       // Next Pane
     {VS, K(VK_F6), ID_PREV_PANE},      // Previous Pane
     // The panes: Alt+O as the item says; Alt+W stays the Window menu's access key.

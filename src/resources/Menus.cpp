@@ -64,7 +64,7 @@ constexpr MenuItemResource kMenu111[] = {
 constexpr MenuItemResource kFile112[] = {
     Cmd("&New\tCtrl+N", ID_FILE_NEW),
     Cmd("&Open...\tCtrl+O", ID_FILE_OPEN),
-    Cmd("&Close", ID_FILE_CLOSE),
+    Cmd("&Close\tCtrl+W", ID_FILE_CLOSE),
     Cmd("&Save\tCtrl+S", ID_FILE_SAVE),
     Cmd("Save &As...", ID_FILE_SAVE_AS),
     Sep(),
@@ -86,7 +86,7 @@ constexpr MenuItemResource kEdit112[] = {
     Cmd("&Paste\tCtrl+V", ID_EDIT_PASTE),
     Sep(),
     Cmd("Convert Line &Endings", ID_CONVERT_LINE_ENDINGS),
-    Cmd("&Goto...", ID_GOTO_LINE),
+    Cmd("&Goto...\tCtrl+G", ID_GOTO_LINE),
     Cmd("Match Bracket\tCtrl+[]", ID_MATCH_BRACKET),
     Cmd("Read &Only", ID_READ_ONLY),
     Sep(),
@@ -99,7 +99,8 @@ constexpr MenuItemResource kEdit112[] = {
 constexpr MenuItemResource kSearch112[] = {
     Cmd("&Find...\tCtrl+F", ID_EDIT_FIND),
     Cmd("Find &Next\tF3", ID_EDIT_FIND_NEXT),
-    Cmd("&Replace", ID_EDIT_REPLACE),
+    Cmd("Find Pre&vious\tShift+F3", ID_EDIT_FIND_PREVIOUS),
+    Cmd("&Replace\tCtrl+H", ID_EDIT_REPLACE),
     Sep(),
     Cmd("Find Next String", ID_FIND_NEXT_STRING),
     Cmd("Find &Previous String", ID_FIND_PREVIOUS_STRING),
@@ -151,7 +152,7 @@ constexpr MenuItemResource kMenu112[] = {
 
 constexpr MenuItemResource kContext122[] = {
     Cmd("Toggle Bookmark\tCtrl+F2", ID_TOGGLE_BOOKMARK),
-    Cmd("&Goto...", ID_GOTO_LINE),
+    Cmd("&Goto...\tCtrl+G", ID_GOTO_LINE),
     Sep(),
     Cmd("Cu&t\tCtrl+X", ID_EDIT_CUT),
     Cmd("&Copy\tCtrl+C", ID_EDIT_COPY),

@@ -349,9 +349,19 @@ void CTextView::OnInitialUpdate()
 void CTextView::OnSize(UINT type, int cx, int cy)
 {
     CView::OnSize(type, cx, cy);
+    // A caret the user could see stays in sight when the window gets lower (a pane showing
+    // under the documents, a smaller frame).
+    const bool bCaretShown = m_nVisibleRows > 0 && m_posCaret.y >= m_nFirstVisibleLine &&
+                             m_posCaret.y < m_nFirstVisibleLine + m_nVisibleRows;
     m_pRowBitmap.reset();
     m_nVisibleRows = -1;
     m_nVisibleColumns = -1;
+    if (bCaretShown && cy > 0)
+    {
+        const int rows = GetVisibleRows();
+        if (rows > 0 && m_posCaret.y >= m_nFirstVisibleLine + rows)
+            ScrollVertTo(m_posCaret.y - rows + 1, true);
+    }
     UpdateVertScrollBar(false);
     UpdateHorzScrollBar(false);
 }

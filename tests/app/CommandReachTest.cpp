@@ -19,8 +19,6 @@ namespace
 // disabled and their keys do nothing.
 const std::set<UINT> kUnanswered = {
     ID_BLANK_BUTTON,
-    ID_NEXT_PANE,
-    ID_PREV_PANE,
     ID_EDIT_CTRL_BACKSPACE,
 };
 

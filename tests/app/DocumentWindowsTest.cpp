@@ -15,9 +15,12 @@ namespace
 class DocumentWindowsTest : public CEditorAppFixture
 {
 protected:
-    // Starts with files a.pl, b.pl, … (count of them); the last one is active.
-    void StartWith(int count)
+    // Starts with files a.pl, b.pl, … (count of them) as windows, or as tabs as a first start
+    // shows them; the last one is active.
+    void StartWith(int count, bool bFirstStart = false)
     {
+        if (!bFirstStart)
+            m_profile.WriteValue("Settings", "DocumentTabs", "0");
         std::vector<std::string> files = {"--nologo"};
         for (int i = 0; i < count; ++i)
             files.push_back(WriteFile(std::string(1, static_cast<char>('a' + i)) + ".pl", "1;\n"));
@@ -129,8 +132,17 @@ TEST_F(DocumentWindowsTest, AMaximisedDocumentIsNamedOnceInTheTitle)
     EXPECT_EQ(Host()->m_strTitle, "Tarnel - b.pl");
 }
 
-TEST_F(DocumentWindowsTest, TabsAreAViewChoiceKeptBetweenRunsAndDisableTheWindowArrangements)
+TEST_F(DocumentWindowsTest, TabsComeFirstAreAViewChoiceKeptBetweenRunsAndDisableArrangements)
 {
+    // A first start shows tabs; windows are one item away, and that choice is kept.
+    StartWith(2, true);
+    EXPECT_TRUE(Host()->m_bTabbedView);
+    EXPECT_TRUE(Host()->ChooseMenuCommand("&View", ID_VIEW_DOCUMENT_TABS));
+    EXPECT_FALSE(Host()->m_bTabbedView);
+    EXPECT_EQ(m_profile.ReadValue("Settings", "DocumentTabs"), "0");
+    ASSERT_TRUE(Start({}));
+    EXPECT_FALSE(Host()->m_bTabbedView);
+
     StartWith(2);
     EXPECT_FALSE(Host()->m_bTabbedView);
     ASSERT_TRUE(Host()->OpenMenu("&Window"));
@@ -181,4 +193,20 @@ TEST_F(DocumentWindowsTest, LineNumbersAreAViewChoiceForEveryViewKeptBetweenRuns
     EXPECT_TRUE(Host()->ChooseMenuCommand("&View", ID_VIEW_LINE_NUMBERS));
     EXPECT_FALSE(shows(0));
     EXPECT_EQ(m_profile.ReadValue("Settings", "LineNumbers"), "0");
+}
+
+TEST_F(DocumentWindowsTest, CtrlWAndCtrlF4CloseTheDocumentAndCtrlGGoesToALine)
+{
+    StartWith(3);
+    ASSERT_TRUE(Host()->PressKey('W', true));
+    EXPECT_EQ(OpenPaths().size(), 2u);
+    EXPECT_EQ(ActiveTitle(), "b.pl");
+    ASSERT_TRUE(Host()->PressKey(VK_F4, true));
+    EXPECT_EQ(OpenPaths().size(), 1u);
+    EXPECT_EQ(ActiveTitle(), "a.pl");
+
+    m_dialogs.Queue(CDialogScript(130).Type(1000, "1").Click(kDialogOkId));
+    ASSERT_TRUE(Host()->PressKey('G', true));
+    ASSERT_EQ(m_dialogs.Runs().size(), 1u);
+    EXPECT_EQ(m_dialogs.Runs()[0].result, IDOK);
 }

@@ -14,11 +14,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QDockWidget>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -39,14 +41,17 @@
 #include "app/SplashWindow.h"
 #include "framework/Document.h"
 #include "framework/Idle.h"
+#include "perl/PerlView.h"
 #include "platform/headless/HeadlessServices.h"
 #include "platform/qt/QtDialog.h"
 #include "platform/qt/QtHyperLink.h"
 #include "platform/qt/QtInstance.h"
 #include "platform/qt/QtMainFrame.h"
 #include "platform/qt/QtMdiArea.h"
+#include "platform/qt/QtMdiChild.h"
 #include "platform/qt/QtPopupMenu.h"
 #include "platform/qt/QtPopupWindow.h"
+#include "platform/qt/QtViewHost.h"
 #include "platform/qt/QtWindowSystem.h"
 
 namespace
@@ -71,6 +76,14 @@ void UseTestSettings()
     }();
     (void)s_bSet;
     QSettings(QSettings::NativeFormat, QSettings::UserScope, "Kestrin", "Tarnel").clear();
+}
+
+// Documents as windows, not the tabs of a first start.
+void UseDocumentWindows()
+{
+    QSettings settings(QSettings::NativeFormat, QSettings::UserScope, "Kestrin", "Tarnel");
+    settings.setValue("Settings/DocumentTabs", 0);
+    settings.sync();
 }
 
 QString StoredWindowPos()
@@ -341,7 +354,15 @@ TEST(ProgramCommandLine, UnknownOptionPrintsTheUsageToStandardErrorAndEndsWithTw
 
 TEST_F(EditorAppQtTest, WindowPosIsWrittenOnCloseAndAppliedOnTheNextStart)
 {
+    // The first start takes four fifths of the screen, centred.
     ASSERT_TRUE(Start({"--nologo"}));
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const QRect first = Window()->geometry();
+    EXPECT_NEAR(first.width(), screen.width() * 4 / 5, 2);
+    EXPECT_NEAR(first.height(), screen.height() * 4 / 5, 2);
+    EXPECT_NEAR(first.center().x(), screen.center().x(), 4);
+    EXPECT_NEAR(first.center().y(), screen.center().y(), 4);
+
     Window()->setGeometry(-40, -30, 640, 480);
     QCoreApplication::processEvents();
     const QRect placed = Window()->geometry();
@@ -362,13 +383,132 @@ TEST_F(EditorAppQtTest, WindowPosIsWrittenOnCloseAndAppliedOnTheNextStart)
     CloseByUser();
     EXPECT_EQ(StoredWindowPos(), WindowPosText(2, 3, normal));
 
-    // The next start uses its own show command, at the stored normal rectangle.
+    // The next start comes back maximised, over the stored normal rectangle.
     ASSERT_TRUE(Start({"--nologo"}));
+    EXPECT_TRUE(WaitFor([&] { return Window()->isMaximized(); }));
+    ExpectPlacedAt(Window()->normalGeometry(), normal);
+    // A start asked to show the window normal does.
+    ASSERT_TRUE(Start({"--nologo"}, SW_RESTORE));
     EXPECT_FALSE(Window()->isMaximized());
     ExpectPlacedAt(Window()->geometry(), normal);
-    ASSERT_TRUE(Start({"--nologo"}, SW_SHOWMAXIMIZED));
-    EXPECT_TRUE(Window()->isMaximized());
-    ExpectPlacedAt(Window()->normalGeometry(), normal);
+}
+
+// A run that ends without closing its window (a crash, a kill) leaves the placement and the
+// panes as the user last had them: each change is written a moment later.
+TEST_F(EditorAppQtTest, PlacementAndPanesAreWrittenSoonAfterTheyChange)
+{
+    ASSERT_TRUE(Start({"--nologo", SamplePath()}));
+    Window()->setGeometry(60, 50, 700, 500);
+    QCoreApplication::processEvents();
+    const QRect placed = Window()->geometry();
+    ASSERT_TRUE(WaitFor([&] { return StoredWindowPos() == WindowPosText(0, 1, placed); }, 4000))
+        << StoredWindowPos().toStdString();
+
+    ASSERT_TRUE(Frame()->OnCommand(ID_VIEW_OUTPUT));
+    auto outputPlace = []
+    {
+        QSettings settings(QSettings::NativeFormat, QSettings::UserScope, "Kestrin", "Tarnel");
+        return settings.value("Settings/OutputPane").toString();
+    };
+    // "side:floating:visible:…": shown now.
+    ASSERT_TRUE(WaitFor([&] { return outputPlace().section(':', 2, 2) == "1"; }, 4000))
+        << outputPlace().toStdString();
+    Window()->showMaximized();
+    ASSERT_TRUE(WaitFor([&] { return StoredWindowPos().startsWith("2:3:"); }, 4000))
+        << StoredWindowPos().toStdString();
+}
+
+// A first start (tabs, nothing remembered) opens its files before the window shows: each is
+// a tab filling the area, never a window floating over the tabs; switched to windows, every
+// one shows its text.
+TEST_F(EditorAppQtTest, TabsAndWindowsNeverMix)
+{
+    ASSERT_TRUE(Start({"--nologo", SamplePath()}));
+    ASSERT_EQ(Window()->GetMdiArea()->viewMode(), QMdiArea::TabbedView);
+    ASSERT_EQ(SubWindows().size(), 1);
+    EXPECT_TRUE(SubWindows()[0]->isMaximized());
+    ASSERT_TRUE(Frame()->OnCommand(ID_FILE_NEW));
+    ASSERT_TRUE(Frame()->OnCommand(ID_FILE_NEW));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(SubWindows().size(), 3);
+    for (QMdiSubWindow* sub : SubWindows())
+    {
+        Window()->GetMdiArea()->setActiveSubWindow(sub);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(sub->isMaximized()) << sub->windowTitle().toStdString();
+    }
+
+    ASSERT_TRUE(Frame()->OnCommand(ID_VIEW_DOCUMENT_TABS));
+    QCoreApplication::processEvents();
+    for (QMdiSubWindow* sub : SubWindows())
+    {
+        EXPECT_TRUE(sub->isVisible()) << sub->windowTitle().toStdString();
+        EXPECT_FALSE(sub->widget()->size().isEmpty()) << sub->windowTitle().toStdString();
+        auto* host = sub->widget()->findChild<CQtViewHost*>();
+        ASSERT_NE(host, nullptr);
+        EXPECT_TRUE(host->isVisible()) << sub->windowTitle().toStdString();
+        EXPECT_EQ(host->size(), sub->widget()->size()) << sub->windowTitle().toStdString();
+    }
+    // Back to tabs from windows, one of them minimised: each tab fills the area.
+    SubWindows()[0]->showMinimized();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(Frame()->OnCommand(ID_VIEW_DOCUMENT_TABS));
+    QCoreApplication::processEvents();
+    for (QMdiSubWindow* sub : SubWindows())
+    {
+        Window()->GetMdiArea()->setActiveSubWindow(sub);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(sub->isMaximized()) << sub->windowTitle().toStdString();
+    }
+}
+
+// The panes from the keyboard, in real widgets: F6 from the document into the Workspace's
+// list, which shows where it is; Down and Enter there jump; Escape goes back.
+TEST_F(EditorAppQtTest, F6TakesTheKeyboardIntoThePanesAndEscapeBack)
+{
+    ASSERT_TRUE(Start({"--nologo", SamplePath()}));
+    Window()->activateWindow();
+    QCoreApplication::processEvents();
+    auto* child = dynamic_cast<CQtChildFrameHost*>(Frame()->MDIGetActive()->GetFrameHost());
+    ASSERT_NE(child, nullptr);
+    CQtViewHost* view = child->ViewHost();
+    ASSERT_NE(view, nullptr);
+    view->setFocus();
+    ASSERT_TRUE(WaitFor([&] { return QApplication::focusWidget() == view; }));
+    auto press = [](QWidget* to, int key, Qt::KeyboardModifiers mods = Qt::NoModifier)
+    {
+        QKeyEvent event(QEvent::KeyPress, key, mods);
+        QApplication::sendEvent(to, &event);
+        QCoreApplication::processEvents();
+    };
+    press(view, Qt::Key_W, Qt::ControlModifier | Qt::AltModifier); // shows the Workspace
+    RunIdle();
+    auto* list = Window()->FindDockPane(ID_VIEW_WORKSPACE)->findChild<QListWidget*>();
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(WaitFor([&] { return QApplication::focusWidget() == list; }));
+    ASSERT_GE(list->count(), 2);
+    EXPECT_EQ(list->currentRow(), 0); // the focus shows on a row
+
+    // The marked row is in the highlight colour while the list has the keyboard, shaded after.
+    const QColor highlight = QApplication::palette(list).color(QPalette::Highlight);
+    EXPECT_EQ(list->palette().color(QPalette::Highlight), highlight);
+    press(list, Qt::Key_Escape);
+    EXPECT_EQ(QApplication::focusWidget(), view);
+    EXPECT_NE(list->palette().color(QPalette::Highlight), highlight);
+    press(view, Qt::Key_F6);
+    EXPECT_EQ(QApplication::focusWidget(), list);
+    press(list, Qt::Key_Down);
+    EXPECT_EQ(list->currentRow(), 1);
+    auto* perlView = dynamic_cast<CPerlView*>(Frame()->GetActiveView());
+    ASSERT_NE(perlView, nullptr);
+    const int target = Frame()->GetWorkspacePane().GetEntries()[1].line;
+    press(list, Qt::Key_Return);
+    EXPECT_EQ(perlView->GetCaretTextPos().y, target);
+    EXPECT_EQ(QApplication::focusWidget(), view); // the jump lands in the document
+    press(view, Qt::Key_F6, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), list);
+    press(list, Qt::Key_F6);
+    EXPECT_EQ(QApplication::focusWidget(), view);
 }
 
 TEST_F(EditorAppQtTest, PlacementOffEveryScreenComesBackOnScreen)
@@ -410,6 +550,7 @@ TEST_F(EditorAppQtTest, IdleUpdateOffersTheCommandsOfWhatIsOpen)
 
 TEST_F(EditorAppQtTest, CascadeKeepsTheWindowsLargeAndSteppedDown)
 {
+    UseDocumentWindows();
     ASSERT_TRUE(Start({"--nologo", SamplePath()}));
     ASSERT_TRUE(Frame()->OnCommand(ID_FILE_NEW));
     ASSERT_TRUE(Frame()->OnCommand(ID_FILE_NEW));
@@ -437,6 +578,7 @@ TEST_F(EditorAppQtTest, CascadeKeepsTheWindowsLargeAndSteppedDown)
 
 TEST_F(EditorAppQtTest, AMaximisedDocumentIsNamedOnceAndTabsNameItInTheTitle)
 {
+    UseDocumentWindows();
     ASSERT_TRUE(Start({"--nologo", SamplePath()}));
     ASSERT_EQ(SubWindows().size(), 1);
     SubWindows()[0]->showMaximized();

@@ -237,9 +237,9 @@ TEST_F(EditorAppTest, CommandsOfferedWithAndWithoutADocument)
         {ID_CONVERT_LINE_ENDINGS, false, true}, // Convert Line Endings
         {ID_GOTO_LINE, false, true},            // Go To
         {ID_SET_TABS, false, true},             // Set Tabs
-        {ID_WINDOW_CASCADE, false, true},       // Cascade
-        {ID_WINDOW_TILE_HORZ, false, true},     // Tile
-        {ID_WINDOW_ARRANGE, false, true},       // Arrange Icons
+        {ID_WINDOW_CASCADE, false, false},      // Cascade: not for tabs, the first start's
+        {ID_WINDOW_TILE_HORZ, false, false},    // Tile
+        {ID_WINDOW_ARRANGE, false, false},      // Arrange Icons
         {ID_VIEW_WORKSPACE, true, true},        // the Workspace pane
         {ID_VIEW_OUTPUT, true, true},           // the Output pane
         {ID_FIND_PREVIOUS_STRING, false, true}, // Find Previous String: the view's
@@ -290,6 +290,8 @@ TEST_F(EditorAppTest, WindowPosIsWrittenOnCloseAndAppliedOnTheNextStart)
         {CRect(10, 20, 810, 620), SW_SHOWNORMAL, "0:1:-1:-1:-1:-1:10:20:810:620"},
         {CRect(-40, -30, 600, 450), SW_SHOWNORMAL, "0:1:-1:-1:-1:-1:-40:-30:600:450"},
         {CRect(100, 50, 900, 650), SW_SHOWMAXIMIZED, "2:3:-1:-1:-1:-1:100:50:900:650"},
+        // Minimised from maximised: it comes back maximised.
+        {CRect(30, 40, 830, 640), SW_SHOWMINIMIZED, "0:2:-1:-1:-1:-1:30:40:830:640"},
     };
     for (const Case& c : cases)
     {
@@ -300,11 +302,17 @@ TEST_F(EditorAppTest, WindowPosIsWrittenOnCloseAndAppliedOnTheNextStart)
         EXPECT_EQ(StoredWindowPos(), c.stored);
         EXPECT_NE(m_profile.ReadValue("ControlBars/State", "State"), std::nullopt);
 
-        // The next start comes at the stored rectangle, with the start's own show command.
+        // The next start comes at the stored rectangle; one closed maximised comes back so.
         Start({"--nologo"});
         EXPECT_EQ(Host()->m_rcNormal, c.normal);
-        EXPECT_EQ(Host()->m_nShowState, SW_SHOWNORMAL);
+        EXPECT_EQ(Host()->m_nShowState,
+                  c.showState == SW_SHOWMAXIMIZED ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL)
+            << c.stored;
     }
+    m_profile.WriteValue("Settings", "WindowPos", "2:2:-1:-1:-1:-1:30:40:830:640");
+    Start({"--nologo"});
+    EXPECT_EQ(Host()->m_nShowState, SW_SHOWMAXIMIZED);
+    m_profile.WriteValue("Settings", "WindowPos", "2:3:-1:-1:-1:-1:100:50:900:650");
     // A start asked to come up maximised does.
     Stop();
     m_pApp = std::make_unique<CEditorApp>();
@@ -337,6 +345,30 @@ TEST_F(EditorAppTest, PlacementIsKeptEvenWhenTheUserCancelsTheClosing)
     EXPECT_EQ(StoredWindowPos(), "0:1:-1:-1:-1:-1:5:6:705:506");
     EXPECT_NE(m_pApp->m_pMainWnd, nullptr); // still open
     EXPECT_EQ(OpenPaths().size(), 1u);
+}
+
+// Without a normal end (a crash, a kill) the placement and the panes are still those the user
+// left: each change is written a moment after the last one, once.
+TEST_F(EditorAppTest, LayoutIsWrittenSoonAfterTheUserChangesIt)
+{
+    ASSERT_TRUE(Start({"--nologo"}));
+    Host()->m_timers.erase(kLayoutSaveTimerId);
+    Host()->PlaceByUser(CRect(15, 25, 815, 625));
+    Host()->PlaceByUser(CRect(20, 30, 820, 630));
+    ASSERT_EQ(Host()->m_timers.count(kLayoutSaveTimerId), 1u);
+    EXPECT_EQ(Host()->m_timers[kLayoutSaveTimerId], kLayoutSaveDelayMs);
+    EXPECT_EQ(StoredWindowPos(), "(none)");
+    Host()->FireTimer(kLayoutSaveTimerId);
+    EXPECT_EQ(StoredWindowPos(), "0:1:-1:-1:-1:-1:20:30:820:630");
+    EXPECT_EQ(Host()->m_timers.count(kLayoutSaveTimerId), 0u); // once
+
+    Host()->PlaceByUser(CRect(20, 30, 820, 630), SW_SHOWMAXIMIZED);
+    Host()->MoveDockPane(ID_VIEW_OUTPUT, AFX_IDW_DOCKBAR_RIGHT, true);
+    Host()->FireTimer(kLayoutSaveTimerId);
+    EXPECT_EQ(StoredWindowPos(), "2:3:-1:-1:-1:-1:20:30:820:630");
+    const auto output = m_profile.ReadValue("Settings", "OutputPane");
+    ASSERT_TRUE(output.has_value());
+    EXPECT_EQ(*output, std::to_string(AFX_IDW_DOCKBAR_RIGHT) + ":1:0");
 }
 
 TEST_F(EditorAppTest, DroppedFilesOpen)

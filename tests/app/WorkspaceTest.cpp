@@ -178,3 +178,72 @@ TEST_F(WorkspaceTest, PanesComeBackWhereTheyWereAfterARestart)
     Host()->PressKey('O', false, false, true);
     EXPECT_FALSE(Host()->DockPane(ID_VIEW_OUTPUT)->bVisible);
 }
+
+// F6 and Shift+F6 take the keyboard from the document through the panes that show and back;
+// a pane's key shows it with the focus (and hides it, giving the focus back); Escape in a
+// pane returns to the document.
+TEST_F(WorkspaceTest, F6GoesThroughTheDocumentAndTheShownPanes)
+{
+    ASSERT_TRUE(Start({"--nologo", WriteFile("m.pl", "package M;\nsub a { 1 }\nsub b { 2 }\n")}));
+    RunIdle();
+    CHeadlessWindowHost* view = Host()->ActiveChild()->ViewHost();
+    ASSERT_NE(view, nullptr);
+    auto where = [&]() -> std::string
+    {
+        if (view->HasFocus())
+            return "document";
+        switch (Host()->FocusedDockPane())
+        {
+        case ID_VIEW_WORKSPACE:
+            return "Workspace";
+        case ID_VIEW_OUTPUT:
+            return "Output";
+        default:
+            return "nowhere";
+        }
+    };
+    // No pane shows: F6 stays in the document.
+    EXPECT_TRUE(Host()->PressKey(VK_F6));
+    EXPECT_EQ(where(), "document");
+
+    EXPECT_TRUE(Host()->PressKey('W', true, false, true)); // Ctrl+Alt+W
+    EXPECT_TRUE(Host()->DockPane(ID_VIEW_WORKSPACE)->bVisible);
+    EXPECT_EQ(where(), "Workspace");
+    RunIdle();
+    EXPECT_TRUE(Host()->PressKey('O', false, false, true)); // Alt+O
+    EXPECT_EQ(where(), "Output");
+    view->SetFocus();
+
+    struct Step
+    {
+        bool bShift;
+        const char* expected;
+    };
+    const Step steps[] = {{false, "Workspace"}, {false, "Output"},   {false, "document"},
+                          {true, "Output"},     {true, "Workspace"}, {true, "document"}};
+    for (const Step& step : steps)
+    {
+        EXPECT_TRUE(Host()->PressKey(VK_F6, false, step.bShift));
+        EXPECT_EQ(where(), step.expected)
+            << (step.bShift ? "Shift+F6 to " : "F6 to ") << step.expected;
+    }
+
+    // The pane shows its rows with one marked; Escape goes back to the document.
+    EXPECT_TRUE(Host()->PressKey(VK_F6));
+    ASSERT_EQ(where(), "Workspace");
+    EXPECT_EQ(Host()->DockPane(ID_VIEW_WORKSPACE)->selected, 0);
+    EXPECT_TRUE(Host()->PressPaneEscape());
+    EXPECT_EQ(where(), "document");
+
+    // Hidden by its key while it has the focus, the pane hands it back; hidden panes are
+    // passed over.
+    EXPECT_TRUE(Host()->PressKey(VK_F6));
+    ASSERT_EQ(where(), "Workspace");
+    EXPECT_TRUE(Host()->PressKey('W', true, false, true));
+    EXPECT_FALSE(Host()->DockPane(ID_VIEW_WORKSPACE)->bVisible);
+    EXPECT_EQ(where(), "document");
+    EXPECT_TRUE(Host()->PressKey(VK_F6));
+    EXPECT_EQ(where(), "Output");
+    EXPECT_TRUE(Host()->PressKey(VK_F6));
+    EXPECT_EQ(where(), "document");
+}

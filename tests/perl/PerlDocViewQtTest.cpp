@@ -344,7 +344,7 @@ TEST_F(PerlDocViewQtTest, ContextMenuOpensAtTheMouseAndRunsTheChosenCommand)
     QApplication::sendEvent(viewport, &event);
     RunIdle();
 
-    EXPECT_EQ(texts, (QStringList{"Toggle Bookmark\tCtrl+F2", "&Goto...", "-", "Cu&t\tCtrl+X",
+    EXPECT_EQ(texts, (QStringList{"Toggle Bookmark\tCtrl+F2", "&Goto...\tCtrl+G", "-", "Cu&t\tCtrl+X",
                                   "&Copy\tCtrl+C", "&Paste\tCtrl+V", "-", "Set &Font", "Set Tabs",
                                   "Convert Line &Endings"}));
     EXPECT_TRUE(gotoEnabled);

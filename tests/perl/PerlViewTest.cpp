@@ -301,7 +301,7 @@ TEST_F(PerlViewTest, ContextMenuShowsMenu122AtTheMouse)
             EXPECT_EQ(item.id, ids[i]) << i;
         }
     }
-    EXPECT_EQ(shown.popup.items[1].text, "&Goto...");
+    EXPECT_EQ(shown.popup.items[1].text, "&Goto...\tCtrl+G");
     // States come from the view's route: what nothing answers yet is greyed.
     auto grayed = [&](std::size_t i) { return (shown.popup.items[i].flags & MIF_GRAYED) != 0; };
     EXPECT_FALSE(grayed(1));

@@ -59,3 +59,10 @@ TEST(ScreenFit, WithoutScreensNothingMoves)
     EXPECT_TRUE(IsRectReachable(CRect(0, 0, 10, 10), {CRect(0, 0, 100, 100)}));
     EXPECT_FALSE(IsRectReachable(CRect(100, 0, 110, 10), {CRect(0, 0, 100, 100)}));
 }
+
+TEST(ScreenFit, AFirstStartTakesFourFifthsOfTheScreenCentred)
+{
+    EXPECT_EQ(FirstStartRect(CRect(0, 0, 1920, 1080)), CRect(192, 108, 1728, 972));
+    EXPECT_EQ(FirstStartRect(CRect(1920, 24, 3200, 1024)), CRect(2048, 124, 3072, 924));
+    EXPECT_EQ(FirstStartRect(CRect(0, 0, 0, 0)), CRect(0, 0, 0, 0));
+}

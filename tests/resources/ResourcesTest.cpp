@@ -339,7 +339,7 @@ TEST(ResourceMenus, MnemonicsAreUniqueWithinEachMenu)
 
 TEST(KeyTables, HaveTheirEntriesOnceEach)
 {
-    for (auto [id, expected] : {std::pair{22901, 70}, std::pair{111, 25}})
+    for (auto [id, expected] : {std::pair{22901, 70}, std::pair{111, 28}})
     {
         HACCEL t = Table(id);
         ASSERT_NE(t, nullptr);
@@ -405,6 +405,9 @@ TEST(KeyTables, BindTheKeysToTheirCommands)
         {111, FSHIFT, VK_F6, ID_PREV_PANE},
         {111, FALT, VK_BACK, ID_EDIT_UNDO},
         {111, FCONTROL, 'F', -1},
+        {111, FCONTROL, 'W', ID_FILE_CLOSE},
+        {111, FCONTROL, VK_F4, ID_FILE_CLOSE},
+        {111, FCONTROL, 'G', ID_GOTO_LINE},
     };
     for (const Case& c : cases)
         EXPECT_EQ(BoundCommand(Table(c.table), c.mods, c.vk), c.cmd)

@@ -150,6 +150,25 @@ TEST(TextViewScroll, ResizingSoThatAllLinesFitGoesBackToTheTop)
     EXPECT_EQ(h.view.m_pRowBitmap, nullptr);
 }
 
+// A caret in sight stays in sight when the window gets lower (a pane shows under the
+// documents after Ctrl+End); one the user scrolled away from is left where it is.
+TEST(TextViewScroll, ShrinkingKeepsAShownCaretInSight)
+{
+    CViewHarness<> h(HundredLines());
+    const int rows = h.view.GetVisibleRows();
+    ASSERT_GT(rows, 10);
+    h.view.MoveCaretTo(TextPos(0, 99)); // the last line, at the bottom row
+    h.view.ScrollIntoView(h.view.GetCaretTextPos());
+    ASSERT_EQ(h.view.m_nFirstVisibleLine, 100 - rows);
+    h.host.Resize(640, (rows - 8) * 16);
+    EXPECT_EQ(h.view.m_nFirstVisibleLine, 100 - (rows - 8));
+    EXPECT_EQ(h.host.m_bars[SB_VERT].Info().nPos, 100 - (rows - 8));
+
+    h.view.ScrollVertTo(0, true);
+    h.host.Resize(640, (rows - 10) * 16);
+    EXPECT_EQ(h.view.m_nFirstVisibleLine, 0);
+}
+
 TEST(TextViewScroll, TheWheelScrollsThreeLinesANotch)
 {
     CViewHarness<> h(HundredLines());

@@ -437,7 +437,15 @@ void CHeadlessFrameHost::MoveDockPane(UINT paneId, UINT dockBarId, bool bFloatin
     {
         pane->dockBarId = dockBarId;
         pane->bFloating = bFloating;
+        m_pFrame->OnLayoutChanged();
     }
+}
+
+void CHeadlessFrameHost::PlaceByUser(const CRect& rcNormal, int nShowState)
+{
+    m_rcNormal = rcNormal;
+    m_nShowState = nShowState;
+    m_pFrame->OnLayoutChanged();
 }
 
 bool CHeadlessFrameHost::CreateDockPane(UINT paneId, const std::string& title, UINT dockBarId,
@@ -463,6 +471,43 @@ void CHeadlessFrameHost::SelectDockPaneRow(UINT paneId, int row)
 {
     if (DockPaneRecord* pane = DockPane(paneId))
         pane->selected = row;
+}
+
+bool CHeadlessFrameHost::FocusDockPane(UINT paneId)
+{
+    DockPaneRecord* pane = DockPane(paneId);
+    if (!pane || !pane->bVisible)
+        return false;
+    // One window has the focus: the views let go of it.
+    for (CHeadlessFrameHost* child : m_children)
+        for (const auto& view : child->m_viewHosts)
+            view->Focus(false);
+    m_nFocusedPane = paneId;
+    if (pane->selected < 0 && !pane->rows.empty())
+        pane->selected = 0;
+    return true;
+}
+
+UINT CHeadlessFrameHost::FocusedDockPane() const
+{
+    auto it = m_dockPanes.find(m_nFocusedPane);
+    if (it == m_dockPanes.end() || !it->second.bVisible)
+        return 0;
+    for (const CHeadlessFrameHost* child : m_children)
+        for (const auto& view : child->m_viewHosts)
+            if (view->HasFocus())
+                return 0;
+    return m_nFocusedPane;
+}
+
+bool CHeadlessFrameHost::PressPaneEscape()
+{
+    const UINT paneId = FocusedDockPane();
+    DockPaneRecord* pane = DockPane(paneId);
+    if (!pane || !pane->client)
+        return false;
+    pane->client->OnPaneEscape();
+    return true;
 }
 
 std::string CHeadlessFrameHost::SaveDockPanePlace(UINT paneId) const

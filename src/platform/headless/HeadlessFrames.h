@@ -98,8 +98,12 @@ public:
     DockPaneRecord* DockPane(UINT paneId);
     // The user clicks (bActivate false) or double-clicks a pane's row; false without it.
     bool ActivatePaneRow(UINT paneId, int row, bool bActivate);
+    // The user presses Escape in the pane that has the focus; false when none has.
+    bool PressPaneEscape();
     // The user drags a pane to another side (AFX_IDW_DOCKBAR_…) or floats it.
     void MoveDockPane(UINT paneId, UINT dockBarId, bool bFloating = false);
+    // The user moves or sizes the window, or maximises (SW_SHOWMAXIMIZED) or restores it.
+    void PlaceByUser(const CRect& rcNormal, int nShowState = SW_SHOWNORMAL);
     const std::vector<CHeadlessFrameHost*>& MDIChildren() const { return m_children; }
     CHeadlessFrameHost* ActiveChild() const { return m_pActiveChild; }
     CHeadlessWindowHost* ViewHost(int index = 0) const;
@@ -129,6 +133,7 @@ public:
     std::map<UINT, ToolBarRecord> m_toolBars;
     std::map<UINT, StatusBarRecord> m_statusBars;
     std::map<UINT, DockPaneRecord> m_dockPanes;
+    UINT m_nFocusedPane = 0; // while no view of a child has the focus
 
     // ---- IFrameHost ------------------------------------------------------------------
     void SetWindowText(const std::string& text) override { m_strTitle = text; }
@@ -176,6 +181,8 @@ public:
                         IDockPaneClient* client) override;
     void SetDockPaneRows(UINT paneId, const std::vector<std::string>& rows) override;
     void SelectDockPaneRow(UINT paneId, int row) override;
+    bool FocusDockPane(UINT paneId) override;
+    UINT FocusedDockPane() const override;
     std::string SaveDockPanePlace(UINT paneId) const override;
     bool RestoreDockPanePlace(UINT paneId, const std::string& place) override;
 

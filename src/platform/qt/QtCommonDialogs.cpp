@@ -170,7 +170,7 @@ bool CQtCommonDialogs::RunFileDialog(const FileDialogRequest& request, std::stri
     if (title.isEmpty())
         title = request.bOpen ? QStringLiteral("Open") : QStringLiteral("Save As");
     CQtNameOnlyIconProvider icons; // outlives the dialog and its list
-    QFileDialog dlg(QApplication::activeWindow(), title);
+    QFileDialog dlg(ModalOwner(), title);
     // Qt's own dialog, whatever the desktop: a desktop's dialog may read the files it lists.
     dlg.setOption(QFileDialog::DontUseNativeDialog);
     dlg.setIconProvider(&icons);
@@ -231,7 +231,7 @@ bool CQtCommonDialogs::RunFontDialog(LOGFONT& font, bool bFixedPitchOnly)
     QFont initial = DialogFontFor(FontFromLogFont(font));
     if (initial.pixelSize() > 0)
         initial.setPointSizeF(initial.pixelSize() * 72.0 / LogicalDpi());
-    QFontDialog dlg(initial, QApplication::activeWindow());
+    QFontDialog dlg(initial, ModalOwner());
     dlg.setWindowTitle(QStringLiteral("Font"));
     dlg.setOption(QFontDialog::MonospacedFonts, bFixedPitchOnly);
     if (ExecModal(dlg) != QDialog::Accepted)
@@ -243,7 +243,7 @@ bool CQtCommonDialogs::RunFontDialog(LOGFONT& font, bool bFixedPitchOnly)
 int CQtCommonDialogs::RunListDialog(const std::string& title, const std::string& prompt,
                                     const std::vector<std::string>& items, int selected)
 {
-    QDialog dlg(QApplication::activeWindow());
+    QDialog dlg(ModalOwner());
     dlg.setObjectName(QStringLiteral("ListDialog"));
     dlg.setWindowTitle(QString::fromLocal8Bit(title.c_str()));
     auto* layout = new QVBoxLayout(&dlg);

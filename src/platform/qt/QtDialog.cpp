@@ -201,7 +201,7 @@ int DialogUnitsToPixelsY(int du, const QSize& base)
 
 bool CQtDialogs::RunModal(const DialogTemplate& tmpl, CDialog& dialog)
 {
-    CTemplateDialog dlg(QApplication::activeWindow(), dialog);
+    CTemplateDialog dlg(ModalOwner(), dialog);
     dlg.setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                        Qt::MSWindowsFixedSizeDialogHint);
     dlg.setWindowTitle(Text(tmpl.caption));

@@ -3,10 +3,12 @@
 
 #include <cstdio>
 
+#include <QApplication>
 #include <QDockWidget>
 #include <QFontDatabase>
 #include <QKeyEvent>
 #include <QListWidget>
+#include <QPalette>
 
 #include "platform/qt/QtMainFrame.h"
 
@@ -31,6 +33,24 @@ QListWidget* ListOf(QDockWidget* dock)
 {
     return dock ? qobject_cast<QListWidget*>(dock->widget()) : nullptr;
 }
+
+void ShowPaneFocus(QListWidget* list, bool bFocus)
+{
+    // The marked row is in the highlight colour only while the keyboard is in the list
+    // (F6 shows where it went); otherwise it is shaded.
+    QPalette palette = list->palette();
+    const QPalette normal = QApplication::palette(list);
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+    {
+        palette.setColor(group, QPalette::Highlight,
+                         bFocus ? normal.color(group, QPalette::Highlight)
+                                : normal.color(group, QPalette::Midlight));
+        palette.setColor(group, QPalette::HighlightedText,
+                         bFocus ? normal.color(group, QPalette::HighlightedText)
+                                : normal.color(group, QPalette::Text));
+    }
+    list->setPalette(palette);
+}
 } // namespace
 
 QDockWidget* CQtMainWindow::FindDockPane(UINT paneId) const
@@ -51,6 +71,7 @@ bool CQtMainWindow::CreateDockPane(UINT paneId, const std::string& title, UINT d
     list->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     list->setUniformItemSizes(true);
     list->setSelectionMode(QAbstractItemView::SingleSelection);
+    ShowPaneFocus(list, false);
     dock->setWidget(list);
     // itemActivated is a double-click or Enter (a single click where the desktop says so).
     connect(list, &QListWidget::itemClicked, this,
@@ -62,7 +83,58 @@ bool CQtMainWindow::CreateDockPane(UINT paneId, const std::string& title, UINT d
     addDockWidget(DockAreaOf(dockBarId), dock);
     dock->setVisible(bVisible);
     m_dockPanes[paneId] = dock;
+    m_dockClients[paneId] = client;
     return true;
+}
+
+bool CQtMainWindow::FocusDockPane(UINT paneId)
+{
+    QDockWidget* dock = FindDockPane(paneId);
+    QListWidget* list = ListOf(dock);
+    if (!list || dock->isHidden())
+        return false;
+    if (list->currentRow() < 0 && list->count() > 0)
+        list->setCurrentRow(0);
+    if (dock->isFloating())
+        dock->activateWindow();
+    list->setFocus(Qt::OtherFocusReason);
+    return true;
+}
+
+UINT CQtMainWindow::FocusedDockPane() const
+{
+    const QWidget* focus = QApplication::focusWidget();
+    for (const auto& [id, dock] : m_dockPanes)
+        if (focus && focus == ListOf(dock))
+            return id;
+    return 0;
+}
+
+void CQtMainWindow::PaneFocusChanged(QObject* watched, bool bFocus)
+{
+    for (const auto& [id, dock] : m_dockPanes)
+        if (watched == ListOf(dock))
+            ShowPaneFocus(ListOf(dock), bFocus);
+}
+
+bool CQtMainWindow::PaneKey(QObject* watched, QKeyEvent* event)
+{
+    for (const auto& [id, dock] : m_dockPanes)
+    {
+        if (watched != ListOf(dock))
+            continue;
+        if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier)
+        {
+            if (IDockPaneClient* client = m_dockClients[id])
+                client->OnPaneEscape();
+            return true;
+        }
+        // A floating pane is a window of its own: its keys would not reach this one.
+        if (event->key() == Qt::Key_F6)
+            return OfferFrameKey(event);
+        return false;
+    }
+    return false;
 }
 
 void CQtMainWindow::SetDockPaneRows(UINT paneId, const std::vector<std::string>& rows)
@@ -87,6 +159,9 @@ void CQtMainWindow::SetDockPaneRows(UINT paneId, const std::vector<std::string>&
     }
     while (list->count() > i)
         delete list->takeItem(list->count() - 1);
+    // Focused before it had rows, the list still shows where the keyboard is.
+    if (list->hasFocus() && list->currentRow() < 0 && list->count() > 0)
+        list->setCurrentRow(0);
     list->setUpdatesEnabled(true);
 }
 

@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDockWidget>
 #include <QFile>
 #include <QKeyEvent>
 #include <QMdiSubWindow>
@@ -55,12 +56,21 @@ CQtMainWindow::CQtMainWindow(CFrameWnd* frame, const CREATESTRUCT& cs) : m_pFram
     else
         setObjectName(QStringLiteral("MainFrame"));
     setWindowTitle(QtFrameText(cs.lpszName));
+    // Nothing asked for: most of the screen, centred on it, as a first start should look.
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QRect area = screen ? screen->availableGeometry() : QRect();
+    const CRect first = FirstStartRect(
+        CRect(area.left(), area.top(), area.left() + area.width(), area.top() + area.height()));
     if (cs.cx != CW_USEDEFAULT && cs.cy != CW_USEDEFAULT)
         resize(cs.cx, cs.cy);
+    else if (first.Width() >= 320 && first.Height() >= 200)
+        resize(first.Width(), first.Height());
     else
         resize(900, 650);
     if (cs.x != CW_USEDEFAULT && cs.y != CW_USEDEFAULT)
         move(cs.x, cs.y);
+    else if (first.Width() >= 320 && first.Height() >= 200)
+        move(first.left, first.top);
 }
 
 CQtMainWindow::~CQtMainWindow()
@@ -142,6 +152,10 @@ void CQtMainWindow::ShowWindow(int nCmdShow)
         show();
         break;
     }
+    // Tabs made before the window showed were maximised while Qt had not laid the area out.
+    if (m_pMdiArea && m_pMdiArea->viewMode() == QMdiArea::TabbedView && nCmdShow != SW_HIDE)
+        if (QMdiSubWindow* sub = m_pMdiArea->currentSubWindow(); sub && !sub->isMaximized())
+            sub->showMaximized();
 }
 
 bool CQtMainWindow::GetWindowPlacement(WINDOWPLACEMENT& wp) const
@@ -253,6 +267,9 @@ void CQtMainWindow::OnSubWindowActivated(QMdiSubWindow* sub)
                 if (!w->isHidden())
                     return;
     }
+    // A tab fills the area: one made before the window showed may have been shown normal.
+    if (sub && m_pMdiArea->viewMode() == QMdiArea::TabbedView && !sub->isMaximized())
+        sub->showMaximized();
     for (CQtChildFrameHost* child : m_children)
         if (child->SubWindow() == sub)
         {
@@ -362,6 +379,8 @@ bool CQtMainWindow::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::KeyPress)
     {
         auto* key = static_cast<QKeyEvent*>(event);
+        if (PaneKey(watched, key))
+            return true;
         const bool bTab = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
         auto* host = dynamic_cast<CQtViewHost*>(watched);
         if (bTab && (key->modifiers() & Qt::ControlModifier) && host && host->window() == this)
@@ -369,6 +388,23 @@ bool CQtMainWindow::eventFilter(QObject* watched, QEvent* event)
             host->PressKey(key);
             return true;
         }
+    }
+    // A pane moved, sized, floated, shown or hidden: the layout to keep has changed.
+    switch (event->type())
+    {
+    case QEvent::FocusIn:
+    case QEvent::FocusOut:
+        PaneFocusChanged(watched, event->type() == QEvent::FocusIn);
+        break;
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::Show:
+    case QEvent::Hide:
+        if (auto* dock = qobject_cast<QDockWidget*>(watched); dock && dock->parent() == this)
+            TellLayoutChanged();
+        break;
+    default:
+        break;
     }
     // A toolbar button under the mouse shows its command's prompt, as a menu item does.
     if (event->type() == QEvent::Enter || event->type() == QEvent::Leave)
@@ -433,7 +469,27 @@ void CQtMainWindow::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::ActivationChange && m_pFrame && isWindow())
         m_pFrame->OnActivateApp(isActiveWindow());
+    if (event->type() == QEvent::WindowStateChange)
+        TellLayoutChanged();
     QMainWindow::changeEvent(event);
+}
+
+void CQtMainWindow::moveEvent(QMoveEvent* event)
+{
+    QMainWindow::moveEvent(event);
+    TellLayoutChanged();
+}
+
+void CQtMainWindow::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    TellLayoutChanged();
+}
+
+void CQtMainWindow::TellLayoutChanged()
+{
+    if (m_pFrame && isVisible())
+        m_pFrame->OnLayoutChanged();
 }
 
 void CQtMainWindow::closeEvent(QCloseEvent* event)
@@ -452,21 +508,25 @@ void CQtMainWindow::closeEvent(QCloseEvent* event)
 void CQtMainWindow::keyPressEvent(QKeyEvent* event)
 {
     // Keys that reach the frame itself (no view has the focus): the frame's key table.
-    const int vk = VirtualKeyFromQt(event->key(), event->modifiers());
-    if (vk != 0 && m_pFrame && !dynamic_cast<CQtViewHost*>(QApplication::focusWidget()))
-    {
-        CInputStateScope state(QtInputState(event->modifiers(), QGuiApplication::mouseButtons()));
-        MSG msg;
-        msg.message = (event->modifiers() & Qt::AltModifier) ? WM_SYSKEYDOWN : WM_KEYDOWN;
-        msg.wParam = static_cast<std::uintptr_t>(vk);
-        msg.lParam = 1;
-        if (m_pFrame->PreTranslateMessage(msg))
-        {
-            event->accept();
-            return;
-        }
-    }
+    if (!dynamic_cast<CQtViewHost*>(QApplication::focusWidget()) && OfferFrameKey(event))
+        return;
     QMainWindow::keyPressEvent(event);
+}
+
+bool CQtMainWindow::OfferFrameKey(QKeyEvent* event)
+{
+    const int vk = VirtualKeyFromQt(event->key(), event->modifiers());
+    if (vk == 0 || !m_pFrame)
+        return false;
+    CInputStateScope state(QtInputState(event->modifiers(), QGuiApplication::mouseButtons()));
+    MSG msg;
+    msg.message = (event->modifiers() & Qt::AltModifier) ? WM_SYSKEYDOWN : WM_KEYDOWN;
+    msg.wParam = static_cast<std::uintptr_t>(vk);
+    msg.lParam = 1;
+    if (!m_pFrame->PreTranslateMessage(msg))
+        return false;
+    event->accept();
+    return true;
 }
 
 std::vector<std::string> CQtMainWindow::DroppedFiles(const QMimeData* mime) const

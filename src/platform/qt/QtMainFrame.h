@@ -88,6 +88,8 @@ public:
                         IDockPaneClient* client) override;
     void SetDockPaneRows(UINT paneId, const std::vector<std::string>& rows) override;
     void SelectDockPaneRow(UINT paneId, int row) override;
+    bool FocusDockPane(UINT paneId) override;
+    UINT FocusedDockPane() const override;
     std::string SaveDockPanePlace(UINT paneId) const override;
     bool RestoreDockPanePlace(UINT paneId, const std::string& place) override;
     class QDockWidget* FindDockPane(UINT paneId) const;
@@ -104,6 +106,8 @@ public:
 
 protected:
     void changeEvent(QEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -115,6 +119,12 @@ private:
     void BuildPopup(QMenu* menu, const CMenuItem& popup);
     void OnSubWindowActivated(class QMdiSubWindow* sub);
     std::vector<std::string> DroppedFiles(const class QMimeData* mime) const;
+    void TellLayoutChanged();
+    // A key press for the frame's key table, as one that no view takes; true when it ran.
+    bool OfferFrameKey(QKeyEvent* event);
+    // Escape and the pane keys in a pane's list; true when taken.
+    bool PaneKey(QObject* watched, QKeyEvent* event);
+    void PaneFocusChanged(QObject* watched, bool bFocus);
 
     CFrameWnd* m_pFrame;
     CQtMdiArea* m_pMdiArea = nullptr;
@@ -125,6 +135,7 @@ private:
     std::map<UINT, std::vector<QLabel*>> m_panes;
     std::vector<CQtChildFrameHost*> m_children;
     std::map<UINT, class QDockWidget*> m_dockPanes;
+    std::map<UINT, IDockPaneClient*> m_dockClients;
     DWORD m_dwDocking = 0;
 };
 

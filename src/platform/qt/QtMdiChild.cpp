@@ -148,6 +148,14 @@ void CQtChildFrameHost::ShowWindow(int nCmdShow)
 {
     if (!m_pSub)
         return;
+    // A tab fills the area whatever the frame asks: shown normal, it would float over the
+    // tabs with a title bar of its own (the area maximises it only once it is on screen).
+    const QMdiArea* area = m_pSub->mdiArea();
+    if (area && area->viewMode() == QMdiArea::TabbedView && nCmdShow != SW_HIDE)
+    {
+        m_pSub->showMaximized();
+        return;
+    }
     switch (nCmdShow)
     {
     case SW_HIDE:

@@ -5,10 +5,29 @@
 #include <QPointer>
 #include <QWidget>
 
+namespace
+{
+// Where the last dialog handed the keyboard back to.
+QPointer<QWidget> s_lastWindow;
+QPointer<QWidget> s_lastFocus;
+} // namespace
+
+QWidget* ModalOwner()
+{
+    if (QWidget* active = QApplication::activeWindow())
+        return active;
+    return s_lastWindow && s_lastWindow->isVisible() ? s_lastWindow.data() : nullptr;
+}
+
 int ExecModal(QDialog& dialog)
 {
-    const QPointer<QWidget> window = QApplication::activeWindow();
-    const QPointer<QWidget> focus = QApplication::focusWidget();
+    QPointer<QWidget> window = QApplication::activeWindow();
+    QPointer<QWidget> focus = QApplication::focusWidget();
+    if (!window)
+    {
+        window = ModalOwner();
+        focus = s_lastFocus;
+    }
     const int result = dialog.exec();
     // Only the window that is in charge now: the main window, or a dialog this one was over.
     QWidget* modal = QApplication::activeModalWidget();
@@ -17,6 +36,8 @@ int ExecModal(QDialog& dialog)
         window->activateWindow();
         if (focus && focus->isVisible() && focus->window() == window)
             focus->setFocus(Qt::OtherFocusReason);
+        s_lastWindow = window;
+        s_lastFocus = focus;
     }
     return result;
 }

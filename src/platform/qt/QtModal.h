@@ -4,5 +4,11 @@
 // the keys would go nowhere until the user clicks.
 
 class QDialog;
+class QWidget;
 
 int ExecModal(QDialog& dialog);
+
+// The window a dialog about to open belongs to: the active one, or, while the activation
+// handed back after the last dialog has not arrived yet (a bare X server), the window it was
+// handed to. Null when neither is there.
+QWidget* ModalOwner();

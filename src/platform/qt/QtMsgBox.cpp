@@ -52,7 +52,7 @@ std::vector<ButtonChoice> ButtonsOf(UINT type)
 
 int CQtMessageBoxes::Show(const std::string& text, UINT type)
 {
-    QMessageBox box(QApplication::activeWindow());
+    QMessageBox box(ModalOwner());
     box.setWindowTitle(QStringLiteral("Tarnel"));
     box.setTextFormat(Qt::PlainText);
     box.setText(Utf8BytesToQString(text.data(), static_cast<int>(text.size())));

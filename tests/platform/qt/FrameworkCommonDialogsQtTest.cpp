@@ -1,5 +1,14 @@
 // File and font dialogs on Qt.
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -163,6 +172,117 @@ TEST_F(QtFileDialogFixture, TellsTypesByTheNameAlone)
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);
     EXPECT_TRUE(nameOnly);
     EXPECT_EQ(type, "File"); // "Perl script" would need its first line
+}
+
+// Pipes that no program writes to: whoever opens one to read waits for good. A watcher
+// opens each for writing without waiting, which succeeds only while somebody has it open to
+// read; it then writes and closes, so the reader (and a test that would hang) goes on.
+class CFifoWatch
+{
+public:
+    explicit CFifoWatch(std::vector<std::string> paths) : m_paths(std::move(paths))
+    {
+        m_thread = std::thread(
+            [this]
+            {
+                while (!m_bStop)
+                {
+                    for (const std::string& path : m_paths)
+                    {
+                        const int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+                        if (fd < 0)
+                            continue;
+                        m_opened.fetch_add(1);
+                        (void)!::write(fd, "x\n", 2);
+                        ::close(fd);
+                    }
+                    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                }
+            });
+    }
+    ~CFifoWatch()
+    {
+        m_bStop = true;
+        m_thread.join();
+    }
+    int Opened() const { return m_opened.load(); }
+
+private:
+    std::vector<std::string> m_paths;
+    std::atomic<bool> m_bStop{false};
+    std::atomic<int> m_opened{0};
+    std::thread m_thread;
+};
+
+// Seconds since the epoch at which path was last read; a read moves it on (relatime moves it
+// whenever it lies before the last change).
+std::int64_t LastRead(const std::string& path)
+{
+    struct stat st = {};
+    return ::stat(path.c_str(), &st) == 0 ? static_cast<std::int64_t>(st.st_atim.tv_sec) : -1;
+}
+
+// A file dialog lists, completes and tells the type of what a folder holds from names and
+// kinds alone: it reads no file, so a pipe or a file such as /proc/kmsg cannot stop it. The
+// folder is the start folder too (the dialog lists it before anything is set on it), and the
+// name typed is completed in it.
+TEST_F(QtFileDialogFixture, ListsAndCompletesAFolderOfPipesWithoutReadingAFile)
+{
+    const std::vector<std::string> pipes = {Path("kmsg"), Path("script"), Path("pipe.pl")};
+    for (const std::string& pipe : pipes)
+        ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    // Files a type lookup would read: a script without an extension and one nobody may read.
+    const std::vector<std::string> files = {Path("tool"), Path("secret")};
+    for (const std::string& file : files)
+    {
+        QFile out(QString::fromStdString(file));
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write("#!/usr/bin/perl\nprint 1;\n");
+        out.close();
+        const timespec times[2] = {{946684800, 0}, {UTIME_OMIT, 0}}; // read in 2000
+        ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), times, 0), 0);
+    }
+    ::chmod(files[1].c_str(), 0);
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(dir.path()));
+    CFifoWatch watch(pipes);
+    for (bool bOpen : {false, true})
+    {
+        CFileDialog dlg(bOpen, "pl", nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, kPerlFilter);
+        dlg.m_strInitialDir = dir.path().toStdString();
+        QStringList listed;
+        WhenModal<QFileDialog>(
+            [&](QFileDialog* d)
+            {
+                d->selectNameFilter(d->nameFilters().value(1)); // All Files
+                auto* model = d->findChild<QFileSystemModel*>();
+                auto* edit = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                ASSERT_NE(model, nullptr);
+                ASSERT_NE(edit, nullptr);
+                TypeInto(edit, dir.path() + "/");
+                TypeInto(edit, dir.path() + "/s");
+                QElapsedTimer clock;
+                clock.start();
+                while (clock.elapsed() < 1500)
+                    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+                const QModelIndex root = model->index(dir.path());
+                for (int row = 0; row < model->rowCount(root); ++row)
+                    listed << model->data(model->index(row, 0, root)).toString() + "=" +
+                                  model->data(model->index(row, 2, root)).toString();
+                d->reject();
+            });
+        EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+        listed.sort();
+        // Pipes may be left out of the list; what is listed has a type.
+        EXPECT_TRUE(listed.contains("secret=File") && listed.contains("tool=File"))
+            << bOpen << " " << listed.join(',').toStdString();
+        for (const QString& entry : listed)
+            EXPECT_FALSE(entry.endsWith('=')) << entry.toStdString();
+    }
+    EXPECT_EQ(watch.Opened(), 0) << "a pipe was opened to be read";
+    for (const std::string& file : files)
+        EXPECT_EQ(LastRead(file), 946684800) << file << " was read";
+    QDir::setCurrent(before);
 }
 
 TEST(QtFontDialog, OpensOnTheFontAndAnswersALogFont)

@@ -125,3 +125,40 @@ TEST(QtMsgBox, TheKeyboardGoesBackToWhereItWasWhenTheBoxCloses)
     EXPECT_EQ(QApplication::activeWindow(), &window);
     EXPECT_EQ(QApplication::focusWidget(), field);
 }
+
+// A box right after another dialog (a save that fails once the file dialog has closed): on a
+// bare X server the activation given back to the window arrives later, so no window is
+// active yet when the box opens. The keyboard still goes back to the window and field that
+// had it before the dialog.
+TEST(QtMsgBox, TheKeyboardGoesBackAfterABoxThatFollowsADialog)
+{
+    EnsureQtApp();
+    CQtMessageBoxes boxes;
+    PlatformServices mine = Services();
+    mine.pMessageBoxes = &boxes;
+    const CServicesScope installed(mine);
+    QWidget window;
+    auto* field = new QLineEdit(&window);
+    window.show();
+    window.activateWindow();
+    field->setFocus();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), field);
+    WhenModal<QMessageBox>([](QMessageBox* box) { box->accept(); });
+    AfxMessageBox("The dialog before.", MB_OK);
+    QApplication::setActiveWindow(nullptr); // the activation has not come back yet
+
+    QWidget* parent = &window;
+    WhenModal<QMessageBox>(
+        [&](QMessageBox* box)
+        {
+            parent = box->parentWidget();
+            QApplication::setActiveWindow(nullptr);
+            box->accept();
+        });
+    AfxMessageBox("The file was not saved.", MB_OK | MB_ICONEXCLAMATION);
+    QApplication::processEvents();
+    EXPECT_EQ(parent, &window); // centred over the window, not over the whole screen
+    EXPECT_EQ(QApplication::activeWindow(), &window);
+    EXPECT_EQ(QApplication::focusWidget(), field);
+}
