@@ -81,4 +81,6 @@ void ShowAboutBox()
 {
     CAboutDialog dlg;
     dlg.DoModal();
+    if (dlg.m_bHelpAsked)
+        OpenGeneralHelp();
 }
