@@ -225,7 +225,9 @@ TEST(QtFontDialog, OpensOnTheFontAndAnswersALogFont)
     for (const QString& family : listed)
         EXPECT_TRUE(QFontDatabase::isFixedPitch(family)) << family.toStdString();
     if (QFontDatabase::families().contains("DejaVu Sans"))
+    {
         EXPECT_FALSE(listed.contains("DejaVu Sans"));
+    }
     const qreal dpi = QGuiApplication::primaryScreen()->logicalDotsPerInchY();
     EXPECT_EQ(docFont.lfHeight, -qRound(12 * dpi / 72));
     EXPECT_EQ(docFont.lfWeight, FW_BOLD);
