@@ -117,3 +117,27 @@ void BM_LongLineKeystroke(benchmark::State& state)
 }
 BENCHMARK(BM_LongLineKeystroke)->Apply(Cases)->Unit(benchmark::kMillisecond);
 } // namespace
+
+namespace
+{
+// The status bar's column of a caret at the line's end, asked at every idle moment: counted
+// from the line's start (argument 0, as a walk does) and through the view's checkpoints (1).
+void BM_LongLineCaretColumn(benchmark::State& state)
+{
+    static std::unique_ptr<CLongLineSetup> s;
+    if (!s)
+        s = std::make_unique<CLongLineSetup>();
+    s->buffer.SetEncoding(TextEncoding::Utf8);
+    const int length = s->buffer.GetLineLength(0);
+    const CCharStep step(TextEncoding::Utf8);
+    for (auto _ : state)
+    {
+        if (state.range(0) == 0)
+            benchmark::DoNotOptimize(step.CountChars(s->buffer.GetLineChars(0), length, length));
+        else
+            benchmark::DoNotOptimize(s->view.CountCharsBefore(0, length));
+    }
+    state.SetLabel(state.range(0) ? "checkpoints" : "walk from the start");
+}
+BENCHMARK(BM_LongLineCaretColumn)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+} // namespace

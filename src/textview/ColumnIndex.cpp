@@ -28,7 +28,9 @@ bool CColumnIndex::ExtendOne(const CCharStep& step, const char* chars, int lengt
     }
     const int column =
         ColumnAfter(step, chars + last.offset, next - last.offset, last.column, tabWidth);
-    m_marks.push_back(Mark{next, column});
+    const int count =
+        last.count + step.CountChars(chars + last.offset, next - last.offset, next - last.offset);
+    m_marks.push_back(Mark{next, column, count});
     m_bComplete = next >= length;
     return true;
 }

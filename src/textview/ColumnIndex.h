@@ -1,8 +1,9 @@
 #pragma once
 // Checkpoints of a long line: about every Spacing bytes a character boundary with the screen
-// column it starts at. A column or a character index far into the line is then found from
-// the nearest checkpoint instead of from the line's start, so scrolling, painting and caret
-// placement at the end of a 50 MB line cost what they cost at its start.
+// column it starts at and the number of characters before it. A column, a character index or
+// a character count far into the line is then found from the nearest checkpoint instead of
+// from the line's start, so scrolling, painting, caret placement and the status bar's column
+// at the end of a 50 MB line cost what they cost at its start.
 //
 // The checkpoints are made on demand, from the line's start up to the furthest place asked
 // for, and always form a prefix of the line. An edit keeps those before it; a change of tab
@@ -22,6 +23,7 @@ public:
     {
         int offset = 0; // a character boundary
         int column = 0; // the screen column the character there starts at
+        int count = 0;  // characters before it
     };
 
     // The last checkpoint at or before `offset`.

@@ -152,6 +152,8 @@ public:
     int GetLongestLineColumns();
     void ExpandTabs(const char* text, int offset, int count, std::string& out);
     int ColumnOfChar(int line, int charIndex);
+    // How many characters lie before index charIndex of the line.
+    int CountCharsBefore(int line, int charIndex);
     int CharAtColumn(int line, int column);
     TextPos PointToTextPos(CPoint pt);
     CPoint TextPosToPoint(TextPos pos);

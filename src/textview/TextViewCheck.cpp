@@ -69,7 +69,8 @@ bool CTextView::CheckInvariants(std::string* why)
             for (const CColumnIndex::Mark& m : index.GetMarks())
                 if (badMark.empty() &&
                     (m.offset > length || step.Snap(chars, length, m.offset) != m.offset ||
-                     m.column != ColumnAfter(step, chars, m.offset, 0, m_nTabWidth)))
+                     m.column != ColumnAfter(step, chars, m.offset, 0, m_nTabWidth) ||
+                     m.count != step.CountChars(chars, length, m.offset)))
                     badMark = "checkpoint at " + std::to_string(m.offset) + " of line " +
                               std::to_string(line) + " is stale";
         });

@@ -196,6 +196,20 @@ int CTextView::ColumnOfChar(int line, int charIndex)
                        m_nTabWidth);
 }
 
+int CTextView::CountCharsBefore(int line, int charIndex)
+{
+    const CCharStep step = GetCharStep();
+    const char* chars = GetLineChars(line);
+    const int length = GetLineLength(line);
+    charIndex = std::clamp(charIndex, 0, length);
+    CColumnIndex::Mark from;
+    if (step.IsUtf8() && charIndex > CColumnIndex::Spacing)
+        if (CColumnIndex* index = m_longLines.Get(line, length))
+            from = index->BeforeOffset(step, chars, length, m_nTabWidth, charIndex);
+    return from.count +
+           step.CountChars(chars + from.offset, length - from.offset, charIndex - from.offset);
+}
+
 CColumnIndex::Mark CTextView::LongLineMarkBeforeColumn(int line, int column)
 {
     if (column > CColumnIndex::Spacing)

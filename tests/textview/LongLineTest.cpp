@@ -68,6 +68,9 @@ TEST(ColumnIndex, AnswersAsAWalkFromTheLineStartDoesBeforeAndAfterEdits)
                 ASSERT_EQ(ColumnAfter(step, s + m.offset, offset - m.offset, m.column, tab),
                           ColumnAfter(step, s, offset, 0, tab))
                     << "offset " << offset;
+                ASSERT_EQ(m.count + step.CountChars(s + m.offset, n - m.offset, offset - m.offset),
+                          step.CountChars(s, n, offset))
+                    << "offset " << offset;
 
                 const int column = static_cast<int>(rng() % static_cast<unsigned>(width + 8));
                 const CColumnIndex::Mark c = index.BeforeColumn(step, s, n, tab, column);
@@ -208,6 +211,10 @@ TEST(LongLineView, EditsScrollingAndPaintingFarIntoALongLine)
             EXPECT_EQ(h.view.ColumnOfChar(caret.y, caret.x),
                       ColumnAfter(CCharStep(TextEncoding::Utf8), h.buffer.GetLineChars(caret.y),
                                   caret.x, 0, h.view.GetTabWidth()));
+            EXPECT_EQ(h.view.CountCharsBefore(caret.y, caret.x),
+                      CCharStep(TextEncoding::Utf8)
+                          .CountChars(h.buffer.GetLineChars(caret.y),
+                                      h.buffer.GetLineLength(caret.y), caret.x));
             EXPECT_EQ(h.view.CharAtColumn(caret.y, h.view.m_nLeftColumn + 7),
                       CharAtColumnIn(CCharStep(TextEncoding::Utf8), h.buffer.GetLineChars(caret.y),
                                      h.buffer.GetLineLength(caret.y), h.view.m_nLeftColumn + 7,
