@@ -1,6 +1,7 @@
 #include "textview/ColumnIndex.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "textview/TextLayout.h"
 
@@ -68,6 +69,54 @@ void CColumnIndex::ForgetFrom(int offset)
     m_bComplete = false;
 }
 
+void CColumnIndex::Edit(const CCharStep& step, const char* chars, int length, int tabWidth, int at,
+                        int removed, int inserted)
+{
+    const int delta = inserted - removed;
+    const auto byOffset = [](const Mark& m, int o) { return m.offset < o; };
+    // The checkpoints beyond the changed bytes (and the few after them that new bytes may
+    // join), as they were.
+    const auto tailStart = std::lower_bound(m_marks.begin() + 1, m_marks.end(),
+                                            at + removed + kSequenceReach, byOffset);
+    const std::vector<Mark> tail(tailStart, m_marks.end());
+    const bool complete = m_bComplete;
+    ForgetFrom(at);
+    m_bComplete = false;
+    const long long stop = std::max(tabWidth, 1);
+    for (std::size_t i = 0; i < tail.size(); ++i)
+    {
+        const Mark last = m_marks.back();
+        const int offset = tail[i].offset + delta;
+        // A place that is no longer a character's start (or a column past counting) ends
+        // the checkpoints here; the rest is made again when it is needed.
+        if (offset <= last.offset || offset > length || tail[i].column == INT_MAX ||
+            step.Snap(chars, length, offset) != offset)
+            return;
+        const int column =
+            ColumnAfter(step, chars + last.offset, offset - last.offset, last.column, tabWidth);
+        const int count = last.count + step.CountChars(chars + last.offset, offset - last.offset,
+                                                       offset - last.offset);
+        if (column == INT_MAX)
+            return;
+        m_marks.push_back(Mark{offset, column, count});
+        const long long shift = static_cast<long long>(column) - tail[i].column;
+        if (shift % stop != 0)
+            continue;
+        // Tab stops fall where they fell: every later checkpoint moves by the same amounts.
+        const int counted = count - tail[i].count;
+        for (std::size_t j = i + 1; j < tail.size(); ++j)
+        {
+            const long long moved = tail[j].column + shift;
+            if (tail[j].column == INT_MAX || moved < 0 || moved >= INT_MAX)
+                return;
+            m_marks.push_back(
+                Mark{tail[j].offset + delta, static_cast<int>(moved), tail[j].count + counted});
+        }
+        break;
+    }
+    m_bComplete = complete && !tail.empty();
+}
+
 CColumnIndex* CLongLineIndexes::Find(int line)
 {
     for (Entry& e : m_entries)
@@ -91,6 +140,13 @@ CColumnIndex* CLongLineIndexes::Get(int line, int length)
         m_entries.erase(m_entries.begin());
     m_entries.push_back(Entry{line, CColumnIndex()});
     return &m_entries.back().index;
+}
+
+void CLongLineIndexes::OnLineEdit(int line, const CCharStep& step, const char* chars, int length,
+                                  int tabWidth, int at, int removed, int inserted)
+{
+    if (CColumnIndex* index = Find(line))
+        index->Edit(step, chars, length, tabWidth, at, removed, inserted);
 }
 
 void CLongLineIndexes::OnEdit(int line, int offset, int lineDelta)

@@ -36,6 +36,12 @@ public:
     // The bytes from `offset` on changed: checkpoints whose place or column could depend on
     // them go (a few bytes before the change too: new bytes may complete a sequence there).
     void ForgetFrom(int offset);
+    // The line (now `chars`) had `removed` bytes at `at` replaced by `inserted` ones. The
+    // checkpoints before the change stay; those after it move with their text, their columns
+    // found again only as far as the change of column is not yet a whole number of tab stops
+    // (past that it is the same for the rest of the line).
+    void Edit(const CCharStep& step, const char* chars, int length, int tabWidth, int at,
+              int removed, int inserted);
 
     std::size_t GetMarkCount() const { return m_marks.size(); }
     const std::vector<Mark>& GetMarks() const { return m_marks; }
@@ -66,6 +72,9 @@ public:
     // (negative: lines after it were joined onto it), the indexes of the lines after it move
     // with them and those of removed lines go.
     void OnEdit(int line, int offset, int lineDelta);
+    // Bytes of `line` (now `chars`) replaced within it: see CColumnIndex::Edit.
+    void OnLineEdit(int line, const CCharStep& step, const char* chars, int length, int tabWidth,
+                    int at, int removed, int inserted);
     void Clear() { m_entries.clear(); }
     std::size_t GetCount() const { return m_entries.size(); }
     template <class Visit> void ForEach(Visit visit) const

@@ -223,14 +223,36 @@ void CTextView::AdjustLongLineIndexes(const ChangeContext* change, std::uint32_t
 {
     if (m_longLines.GetCount() == 0 || (flags & UpdateLineFlagsOnly))
         return;
+    TextPos start;
+    TextPos end;
+    bool inserted = true;
     if (const auto* insertion = dynamic_cast<const InsertionChange*>(change))
-        m_longLines.OnEdit(insertion->m_start.y, insertion->m_start.x,
-                           insertion->m_end.y - insertion->m_start.y);
+    {
+        start = insertion->m_start;
+        end = insertion->m_end;
+    }
     else if (const auto* deletion = dynamic_cast<const DeletionChange*>(change))
-        m_longLines.OnEdit(deletion->m_start.y, deletion->m_start.x,
-                           deletion->m_start.y - deletion->m_end.y);
+    {
+        start = deletion->m_start;
+        end = deletion->m_end;
+        inserted = false;
+    }
     else
+    {
         m_longLines.Clear();
+        return;
+    }
+    // Within one line the checkpoints after the change move with their text, so typing far
+    // into a long line costs what the change costs; a change of lines keeps those before it.
+    if (start.y == end.y)
+    {
+        const int bytes = end.x - start.x;
+        m_longLines.OnLineEdit(start.y, GetCharStep(), GetLineChars(start.y),
+                               GetLineLength(start.y), m_nTabWidth, start.x, inserted ? 0 : bytes,
+                               inserted ? bytes : 0);
+    }
+    else
+        m_longLines.OnEdit(start.y, start.x, inserted ? end.y - start.y : start.y - end.y);
 }
 
 int CTextView::CharAtColumn(int line, int column)

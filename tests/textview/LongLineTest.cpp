@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <random>
 #include <string>
 
@@ -92,13 +93,35 @@ TEST(ColumnIndex, AnswersAsAWalkFromTheLineStartDoesBeforeAndAfterEdits)
                 ASSERT_EQ(reachedFromMark, reached);
             }
             mostMarks = std::max(mostMarks, index.GetMarkCount());
-            // An edit somewhere: a piece in, or a few bytes out.
+            // An edit somewhere: a piece in, or a few bytes out; the index either moves its
+            // checkpoints with the text or forgets those after the edit. Every checkpoint
+            // must then be what a walk from the start gives.
             const int at = static_cast<int>(rng() % static_cast<unsigned>(n + 1));
+            int removed = 0;
+            int added = 0;
             if (rng() % 2)
-                line.insert(static_cast<std::size_t>(at), kPieces[rng() % std::size(kPieces)]);
+            {
+                const char* piece = kPieces[rng() % std::size(kPieces)];
+                line.insert(static_cast<std::size_t>(at), piece);
+                added = static_cast<int>(std::strlen(piece));
+            }
             else
-                line.erase(static_cast<std::size_t>(at), rng() % 6);
-            index.ForgetFrom(at);
+            {
+                removed = std::min(static_cast<int>(rng() % 6), n - at);
+                line.erase(static_cast<std::size_t>(at), static_cast<std::size_t>(removed));
+            }
+            if (rng() % 4 == 0)
+                index.ForgetFrom(at);
+            else
+                index.Edit(step, line.data(), Len(line), tab, at, removed, added);
+            for (const CColumnIndex::Mark& m : index.GetMarks())
+            {
+                ASSERT_LE(m.offset, Len(line));
+                ASSERT_EQ(step.Snap(line.data(), Len(line), m.offset), m.offset);
+                ASSERT_EQ(m.column, ColumnAfter(step, line.data(), m.offset, 0, tab))
+                    << "checkpoint at " << m.offset << " after an edit at " << at;
+                ASSERT_EQ(m.count, step.CountChars(line.data(), Len(line), m.offset));
+            }
         }
         EXPECT_GT(mostMarks, 4u);
     }
