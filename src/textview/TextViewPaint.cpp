@@ -189,7 +189,8 @@ void CTextView::DrawLine(CDC* dc, const CRect& row, int line)
         const int end = i + 1 < runCount ? runStart(i + 1) : length;
         if (end <= skip.offset)
             continue;
-        if (offset < skip.offset)
+        // The first stretch drawn starts at the checkpoint (a run may start right there).
+        if (skip.offset > 0 && offset <= skip.offset)
         {
             offset = skip.offset;
             column = skip.column;
