@@ -126,7 +126,11 @@ void CTextView::RecomputeExpandedLength(int line)
     // The changed line is measured at once rather than marked stale: the cost is that of the
     // change, and the widest line then stays known from the per-width counts.
     if (m_pExpandedLengths && line >= 0 && line < m_pExpandedLengths->GetCount())
+    {
+        // A long line being edited gets checkpoints: its next edits measure only near them.
+        m_longLines.Get(line, GetLineLength(line));
         m_pExpandedLengths->Set(line, ComputeExpandedLength(line));
+    }
 }
 
 void CTextView::ShiftExpandedLengths(int line, int newCount)
