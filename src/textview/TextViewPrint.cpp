@@ -19,9 +19,9 @@ constexpr const char* kRightMargin = "RightMargin";
 constexpr const char* kTopMargin = "TopMargin";
 constexpr const char* kBottomMargin = "BottomMargin";
 constexpr const char* kFontSize = "FontSize"; // points; 0 or none: the screen's size
-constexpr int kDefaultMargin = 1000; // hundredths of a millimetre: 10 mm
+constexpr int kDefaultMargin = 1000;          // hundredths of a millimetre: 10 mm
 constexpr int kLargestFontSize = 144;
-constexpr int kScreenDpi = 96;       // a view that is no window yet measures as a plain screen
+constexpr int kScreenDpi = 96; // a view that is no window yet measures as a plain screen
 constexpr UINT kLineFormat = DT_LEFT | DT_TOP | DT_WORDBREAK | DT_NOPREFIX;
 
 int ReadMargin(const char* entry)

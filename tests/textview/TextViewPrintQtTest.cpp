@@ -16,11 +16,11 @@
 
 #include <QDir>
 #include <QDoubleSpinBox>
-#include <QSpinBox>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QSpinBox>
 #include <QTemporaryDir>
 
 #include "../platform/qt/ModalQtTestUtil.h"

@@ -218,11 +218,9 @@ TEST_F(PrintTest, PrintsAtTheScreensSizeOrTheChosenOneInPlainBlack)
         int stored;       // "FontSize" in points; 0: none
         int printed;      // the printer font's height at 600 pixels per inch
     } cases[] = {
-        {-16, 0, -100}, // 16 pixels at 96 per inch are 12 points
-        {-16, 14, -117},
-        {0, 0, 100},     // a cell the screen measures at 16 pixels, as tall on paper
-        {0, 9, -75},
-        {-16, -3, -100}, // no size at all: the screen's
+        {-16, 0, -100},                 // 16 pixels at 96 per inch are 12 points
+        {-16, 14, -117},   {0, 0, 100}, // a cell the screen measures at 16 pixels, as tall on paper
+        {0, 9, -75},       {-16, -3, -100}, // no size at all: the screen's
         {-16, 1000, -100},
     };
     for (const Case& c : cases)

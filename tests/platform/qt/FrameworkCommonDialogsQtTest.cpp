@@ -7,9 +7,9 @@
 #include <QFileSystemModel>
 #include <QFontDatabase>
 #include <QFontDialog>
-#include <QListView>
 #include <QFontInfo>
 #include <QLineEdit>
+#include <QListView>
 #include <QScreen>
 #include <QTemporaryDir>
 
