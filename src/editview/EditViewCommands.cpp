@@ -287,7 +287,8 @@ void CEditView::OnEditCut()
 
 void CEditView::OnUpdateEditCut(CCmdUI* pCmdUI)
 {
-    pCmdUI->Enable(HasSelection());
+    // In a Read Only document Cut would copy and then refuse to delete.
+    pCmdUI->Enable(HasSelection() && CanEditText());
 }
 
 void CEditView::OnEditPaste()
@@ -307,7 +308,7 @@ void CEditView::OnEditPaste()
 
 void CEditView::OnUpdateEditPaste(CCmdUI* pCmdUI)
 {
-    pCmdUI->Enable(ClipboardHasText());
+    pCmdUI->Enable(CanEditText() && ClipboardHasText());
 }
 
 // Undo and Redo -------------------------------------------------------------------------------

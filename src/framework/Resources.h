@@ -137,6 +137,7 @@ const DialogControlTemplate* FindDialogControl(const DialogTemplate& dialog, int
 
 // ---- About box --------------------------------------------------------------------------
 
-// Addresses the About box's two links open.
-constexpr const char* kProductWebPage = "https://kestrin.example/tarnel";
-constexpr const char* kSupportMailAddress = "tarnel-support@kestrin.example";
+// The About box's lines: what the program is, and whose (in Windows-1252, as every template
+// text).
+constexpr const char* kAboutProgramText = "Tarnel, an editor for Perl source files";
+constexpr const char* kAboutCopyrightText = "Copyright \xA9 2027 Kestrin";

@@ -18,6 +18,7 @@
 BEGIN_MESSAGE_MAP(CPerlDoc, CDocument)
 ON_COMMAND(ID_SET_FONT, OnSetFont)
 ON_COMMAND(ID_CONVERT_LINE_ENDINGS, OnConvertLineEndings)
+ON_UPDATE_COMMAND_UI(ID_CONVERT_LINE_ENDINGS, OnUpdateConvertLineEndings)
 ON_UPDATE_COMMAND_UI(ID_FILE_SAVE, OnUpdateFileSave)
 ON_COMMAND(ID_READ_ONLY, OnReadOnly)
 ON_UPDATE_COMMAND_UI(ID_READ_ONLY, OnUpdateReadOnly)
@@ -162,6 +163,9 @@ void CPerlDoc::OnSetFont()
 
 void CPerlDoc::OnConvertLineEndings()
 {
+    // Converting changes what a save writes: not in a Read Only document.
+    if (m_buffer.IsReadOnly())
+        return;
     CLineEndingsDialog dlg;
     dlg.m_nCrlfStyle = m_buffer.GetLineEndingStyle();
     if (dlg.DoModal() != IDOK)
@@ -169,6 +173,11 @@ void CPerlDoc::OnConvertLineEndings()
     // Only the style changes; the next save writes the new endings. Choosing the current
     // style still counts as a change.
     m_buffer.ChangeLineEndingStyle(static_cast<CrlfStyle>(dlg.m_nCrlfStyle));
+}
+
+void CPerlDoc::OnUpdateConvertLineEndings(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(!m_buffer.IsReadOnly());
 }
 
 void CPerlDoc::OnUpdateFileSave(CCmdUI* pCmdUI)

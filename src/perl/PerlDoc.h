@@ -102,6 +102,7 @@ public:
     void OnConvertLineEndings();
     void OnUpdateFileSave(CCmdUI* pCmdUI);
     // Read Only: the buffer refuses edits while checked; the title says so.
+    void OnUpdateConvertLineEndings(CCmdUI* pCmdUI);
     void OnReadOnly();
     void OnUpdateReadOnly(CCmdUI* pCmdUI);
     std::string GetCaptionSuffix() override;

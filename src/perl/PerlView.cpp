@@ -218,8 +218,7 @@ void CPerlView::OnUpdateIndicatorPosition(CCmdUI* pCmdUI)
     const TextPos caret = GetCaretTextPos();
     char text[64];
     // The column counts characters, not bytes.
-    const int column =
-        GetCharStep().CountChars(GetLineChars(caret.y), GetLineLength(caret.y), caret.x);
+    const int column = CountCharsBefore(caret.y, caret.x);
     std::snprintf(text, sizeof text, format.c_str(), caret.y + 1, column + 1);
     pCmdUI->SetText(text);
     pCmdUI->Enable(true);

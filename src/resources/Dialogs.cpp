@@ -20,11 +20,12 @@ constexpr UINT kTextEdit = DCS_AUTOHSCROLL | DCS_TABSTOP;
 constexpr DialogControlTemplate kAbout[] = {
     {K::DefaultButton, kDialogOkId, "OK", 168, 98, 61, 14, kGroupTab, 0},
     {K::GroupBox, S, "Tarnel", 7, 6, 222, 83, 0, 0},
-    {K::Static, S, "Version:", 15, 19, 29, 8, 0, 0},
-    {K::Static, 1007, "<Version>", 47, 19, 138, 8, 0, 0},
+    {K::Static, S, kAboutProgramText, 15, 19, 175, 8, 0, 0},
+    {K::Static, S, "Version:", 15, 33, 29, 8, 0, 0},
+    {K::Static, 1007, "<Version>", 47, 33, 138, 8, 0, 0},
+    {K::Static, S, kAboutCopyrightText, 15, 47, 175, 8, 0, 0},
     {K::Bitmap, S, nullptr, 197, 17, 24, 22, 0, 132},
-    {K::Static, 1000, kProductWebPage, 15, 74, 113, 8, kTab, 0},
-    {K::Static, 1002, "email", 178, 74, 43, 8, DCS_RIGHT | kTab, 0},
+    {K::Static, 1000, "Tarnel Help", 15, 70, 113, 8, kTab, 0},
 };
 
 // ---- 121: Line Endings ----

@@ -50,7 +50,7 @@ constexpr MenuItemResource kView111[] = {
 constexpr MenuItemResource kHelp[] = {
     Cmd("&Help...", ID_HELP_FINDER),
     Cmd("&PERL Language Help...", ID_HELP_PERL),
-    Cmd("&About the Tarnel...", ID_APP_ABOUT),
+    Cmd("&About Tarnel...", ID_APP_ABOUT),
 };
 
 constexpr MenuItemResource kMenu111[] = {
@@ -86,14 +86,14 @@ constexpr MenuItemResource kEdit112[] = {
     Cmd("&Paste\tCtrl+V", ID_EDIT_PASTE),
     Sep(),
     Cmd("Convert Line &Endings", ID_CONVERT_LINE_ENDINGS),
-    Cmd("&Goto...\tCtrl+G", ID_GOTO_LINE),
-    Cmd("Match Bracket\tCtrl+[]", ID_MATCH_BRACKET),
+    Cmd("&Goto...	Ctrl+G", ID_GOTO_LINE),
+    Cmd("Match Bracket	Ctrl+]", ID_MATCH_BRACKET),
     Cmd("Read &Only", ID_READ_ONLY),
     Sep(),
     Cmd("Toggle Bookmark\tCtrl+F2", ID_TOGGLE_BOOKMARK),
     Cmd("Next Bookmark\tF2", ID_NEXT_BOOKMARK),
-    Cmd("Previous bookmark\tShift+F2", ID_PREV_BOOKMARK),
-    Cmd("Clear All Clear All Bookmarks\tCtrl+Shift+F2", ID_CLEAR_ALL_BOOKMARKS),
+    Cmd("Previous Bookmark\tShift+F2", ID_PREV_BOOKMARK),
+    Cmd("Clear All Bookmarks\tCtrl+Shift+F2", ID_CLEAR_ALL_BOOKMARKS),
 };
 
 constexpr MenuItemResource kSearch112[] = {

@@ -43,6 +43,8 @@ constexpr unsigned IDS_TIDY_DONE = 9310;         // the text was reformatted
 constexpr unsigned IDS_TIDY_UNCHANGED = 9311;    // perltidy changed nothing
 constexpr unsigned IDS_TOOL_READ_ONLY = 9312;    // Tidy on a read-only document
 constexpr unsigned IDS_TIDY_TEXT_CHANGED = 9313; // the lines changed while perltidy ran
+// The first row of a report in the Output pane. %s: the document's path, or its title.
+constexpr unsigned IDS_TOOL_RESULTS_FOR = 38300;
 
 // Files changed on disk by other programs. %s: the path (the title in the status bar);
 // IDS_FILE_RELOAD_FAILED adds the system's reason.

@@ -85,6 +85,7 @@ void CTextView::ResetViewState()
     DestroyFontVariants();
     m_pCookies.reset();
     m_pExpandedLengths.reset();
+    m_longLines.Clear();
     m_bMouseSelecting = false;
     m_bHorzRangeLocked = false;
     m_bFindTextSaved = false;
@@ -191,6 +192,7 @@ void CTextView::OnTextChange(ITextBufferListener* source, ChangeContext* change,
         UpdateHorzScrollBar(false);
         return;
     }
+    AdjustLongLineIndexes(change, flags);
     const int lineCount = GetLineCount();
     if (flags & UpdateOneLine)
     {
@@ -421,6 +423,7 @@ bool CTextView::PreTranslateMessage(MSG& msg)
 void CTextView::OnEncodingChanged()
 {
     m_pExpandedLengths.reset();
+    m_longLines.Clear();
     m_nLongestLineColumns = -1;
     m_nPreferredColumn = -1;
     SnapCaretAndSelection();
@@ -438,6 +441,7 @@ void CTextView::OnTextReloaded(const ChangeContext& change)
     // settings) stay as far as the new text goes.
     m_pCookies.reset();
     m_pExpandedLengths.reset();
+    m_longLines.Clear();
     m_nLongestLineColumns = -1;
     m_nPreferredColumn = -1;
     m_trackedPositions.Adjust(change);

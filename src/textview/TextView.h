@@ -21,6 +21,7 @@
 #include "textbuffer/TextBuffer.h"
 #include "textview/CharStep.h"
 #include "textview/ColorScheme.h"
+#include "textview/ColumnIndex.h"
 #include "textview/TextSearch.h"
 #include "textview/TrackedPositions.h"
 #include "textview/ViewCaches.h"
@@ -151,6 +152,8 @@ public:
     int GetLongestLineColumns();
     void ExpandTabs(const char* text, int offset, int count, std::string& out);
     int ColumnOfChar(int line, int charIndex);
+    // How many characters lie before index charIndex of the line.
+    int CountCharsBefore(int line, int charIndex);
     int CharAtColumn(int line, int column);
     TextPos PointToTextPos(CPoint pt);
     CPoint TextPosToPoint(TextPos pos);
@@ -364,6 +367,10 @@ protected:
     // Brings the width cache in line after lines were inserted or removed at `line`.
     void ShiftExpandedLengths(int line, int newCount);
     void RecomputeExpandedLength(int line);
+    // The checkpoint of a long line nearest before `column`; {0, 0} for a short line.
+    CColumnIndex::Mark LongLineMarkBeforeColumn(int line, int column);
+    // Keeps the long lines' checkpoints in step with an edit.
+    void AdjustLongLineIndexes(const ChangeContext* change, std::uint32_t flags);
     // After the text of `line` changed in place (or only its flags): invalidates its row and
     // the rows below whose parser states changed with it.
     void InvalidateChangedLine(int line, bool flagsOnly);
@@ -521,6 +528,8 @@ protected:
     // While a line longer than ColorLimit is coloured for drawing, the line whose length reads
     // as ColorLimit; -1 otherwise.
     int m_nColorCutLine = -1;
+    // Checkpoints of the long lines the view works in.
+    CLongLineIndexes m_longLines;
     std::string m_strStretch;
     std::u32string m_strCells; // a UTF-8 stretch as code points, with their cells
     std::vector<int> m_nCells;

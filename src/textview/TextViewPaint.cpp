@@ -176,11 +176,26 @@ void CTextView::DrawLine(CDC* dc, const CRect& row, int line)
         const int start = std::clamp(runs[i].start, 0, length);
         return step.IsUtf8() ? step.Snap(chars, length, start) : start;
     };
+    // Far into a long line drawing starts at the checkpoint before the window's left edge:
+    // what lies before it is neither walked nor drawn.
+    CColumnIndex::Mark skip;
+    if (m_nLeftColumn > CColumnIndex::Spacing)
+        if (CColumnIndex* index = m_longLines.Get(line, length))
+            skip = index->BeforeColumn(step, chars, length, m_nTabWidth, m_nLeftColumn);
     for (int i = -1; i < runCount && originX < row.right; ++i)
     {
         const int color = i < 0 ? ColorNormalText : runs[i].color;
-        const int offset = i < 0 ? 0 : runStart(i);
+        int offset = i < 0 ? 0 : runStart(i);
         const int end = i + 1 < runCount ? runStart(i + 1) : length;
+        if (end <= skip.offset)
+            continue;
+        // The first stretch drawn starts at the checkpoint (a run may start right there).
+        if (skip.offset > 0 && offset <= skip.offset)
+        {
+            offset = skip.offset;
+            column = skip.column;
+            originX = row.left + std::int64_t{columnWidth} * (std::int64_t{column} - m_nLeftColumn);
+        }
         if (!lineTextColor)
             dc->SetTextColor(GetSchemeColor(color));
         dc->SelectFont(GetFontVariant(IsItalicColor(color), IsBoldColor(color)));

@@ -139,6 +139,11 @@ bool ParseKeyHint(const std::string& hint, std::uint8_t& mods, int& vk)
         vk = rest[0];
         return true;
     }
+    if (rest == "]")
+    {
+        vk = 0xDD; // the key of ] and }
+        return true;
+    }
     if (rest.size() >= 2 && rest[0] == 'F')
     {
         const int n = std::atoi(rest.c_str() + 1);
@@ -277,9 +282,9 @@ TEST(ResourceMenus, PopupsAndItemsComeInTheirOrder)
     const MenuItemResource& edit = m112->items[1];
     ASSERT_EQ(edit.count, 15);
     EXPECT_EQ(edit.items[1].kind, MenuItemKind::Separator);
-    EXPECT_STREQ(edit.items[8].text, "Match Bracket\tCtrl+[]");
-    EXPECT_STREQ(edit.items[13].text, "Previous bookmark\tShift+F2");
-    EXPECT_STREQ(edit.items[14].text, "Clear All Clear All Bookmarks\tCtrl+Shift+F2");
+    EXPECT_STREQ(edit.items[8].text, "Match Bracket\tCtrl+]");
+    EXPECT_STREQ(edit.items[13].text, "Previous Bookmark\tShift+F2");
+    EXPECT_STREQ(edit.items[14].text, "Clear All Bookmarks\tCtrl+Shift+F2");
     EXPECT_EQ(edit.items[14].id, ID_CLEAR_ALL_BOOKMARKS);
 
     const MenuResource* m122 = FindMenuResource(122);
@@ -305,8 +310,7 @@ TEST(ResourceMenus, PopupsAndItemsComeInTheirOrder)
 TEST(ResourceMenus, KeyHintsMatchTheKeyTables)
 {
     // Items whose hint names no key of the program: no binding exists for them.
-    // "Ctrl+[]" names the two keys Ctrl+[ and Ctrl+], bound below.
-    const std::set<UINT> unbound = {ID_MATCH_BRACKET};
+    const std::set<UINT> unbound = {};
     HACCEL frame = Table(111);
     HACCEL editor = Table(22901);
     for (int menu : {111, 112, 122})
@@ -578,10 +582,10 @@ TEST(ResourceDialogs, CarryTheirTextsIdsAndPlaces)
     EXPECT_EQ(about->cx, 236);
     EXPECT_EQ(about->cy, 119);
     EXPECT_STREQ(FindDialogControl(*about, 1007)->text, "<Version>");
-    EXPECT_STREQ(FindDialogControl(*about, 1002)->text, "email");
-    EXPECT_TRUE(FindDialogControl(*about, 1002)->style & DCS_RIGHT);
-    EXPECT_EQ(about->controls[4].kind, DialogControlKind::Bitmap);
-    EXPECT_EQ(about->controls[4].imageId, 132);
+    EXPECT_STREQ(FindDialogControl(*about, 1000)->text, "Tarnel Help");
+    EXPECT_EQ(FindDialogControl(*about, 1002), nullptr);
+    EXPECT_EQ(about->controls[6].kind, DialogControlKind::Bitmap);
+    EXPECT_EQ(about->controls[6].imageId, 132);
 
     const DialogTemplate* lineEndings = FindDialogTemplate(121);
     ASSERT_NE(lineEndings, nullptr);
@@ -654,9 +658,6 @@ TEST(ResourceHelp, GuideLinksResolveAndEveryMenuItemIsDescribed)
         for (const char* c = item->text; *c && *c != '\t'; ++c)
             if (*c != '&')
                 text += *c;
-        // "Clear All Clear All Bookmarks" names the command twice; the guide once.
-        if (text.rfind("Clear All Clear All ", 0) == 0)
-            text.erase(0, 10);
         EXPECT_NE(html.find(text), std::string::npos) << text;
     }
 }

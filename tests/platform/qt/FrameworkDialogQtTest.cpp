@@ -239,13 +239,13 @@ TEST_F(QtDialogFixture, EditTextsTakeTheDialogsEncoding)
 TEST_F(QtDialogFixture, StaticTextsAndBitmap)
 {
     CDialog about(100);
-    QString version, web;
+    QString version, help;
     QSize picture;
     WhenModal<QDialog>(
         [&](QDialog* d)
         {
             version = Control<QLabel>(d, 1007)->text();
-            web = Control<QLabel>(d, 1000)->text();
+            help = Control<QLabel>(d, 1000)->text();
             for (QLabel* label : d->findChildren<QLabel*>())
                 if (!label->pixmap().isNull())
                     picture = label->size();
@@ -253,7 +253,7 @@ TEST_F(QtDialogFixture, StaticTextsAndBitmap)
         });
     EXPECT_EQ(about.DoModal(), IDCANCEL);
     EXPECT_EQ(version, "<Version>");
-    EXPECT_EQ(web, kProductWebPage);
+    EXPECT_EQ(help, "Tarnel Help");
     if (QPixmap(":/images/bitmap_132.png").isNull())
         GTEST_SKIP() << "bitmap 132 is not built in yet";
     EXPECT_EQ(picture, QSize(36, 36));
