@@ -350,6 +350,7 @@ bool CRegexSearch::LoadWindow(int firstLine, int minBytes)
         m_nLineCount = 1;
         m_bWindowAtEnd = firstLine == count - 1;
         m_lineStarts.assign(1, 0);
+        m_nLoadedBytes = 0;
         m_nWorkSincePoll += length + 16;
         return true;
     }
@@ -370,6 +371,7 @@ bool CRegexSearch::LoadWindow(int firstLine, int minBytes)
     }
     m_nLineCount = y - firstLine;
     m_bWindowAtEnd = y == count;
+    m_nLoadedBytes = static_cast<std::size_t>(minBytes);
     m_pSubject = m_strJoined.data();
     m_nSubjectLength = m_strJoined.size();
     m_nWorkSincePoll += static_cast<std::int64_t>(m_strJoined.size());
@@ -431,12 +433,15 @@ RegexStatus CRegexSearch::FindForward(TextPos from, TextPos limit, bool notEmpty
     {
         if (!Poll())
             return m_status;
-        // A pattern over lines sees the line before too, for its look-behind.
+        // A pattern over lines sees the line before too, for its look-behind. The window
+        // loaded last serves again while it holds that line, y and as many bytes.
         const int first = spans && y > 0 ? y - 1 : y;
-        if (!LoadWindow(first, static_cast<int>(windowBytes)))
+        const bool reuse = spans && m_nLoadedBytes >= windowBytes && m_nFirstLine <= first &&
+                           y < m_nFirstLine + m_nLineCount;
+        if (!reuse && !LoadWindow(first, static_cast<int>(windowBytes)))
             break;
         const std::size_t offset =
-            y == from.y ? OffsetOf(from) : m_lineStarts[static_cast<std::size_t>(y - first)];
+            y == from.y ? OffsetOf(from) : m_lineStarts[static_cast<std::size_t>(y - m_nFirstLine)];
         const std::uint32_t options = y == from.y && notEmptyAtFrom ? PCRE2_NOTEMPTY_ATSTART : 0;
         const int rc = MatchAt(offset, options);
         if (rc < 0)
@@ -459,7 +464,7 @@ RegexStatus CRegexSearch::FindForward(TextPos from, TextPos limit, bool notEmpty
             return m_status = RegexStatus::Found;
         }
         windowBytes = kForwardWindowBytes;
-        y = first + m_nLineCount;
+        y = m_nFirstLine + m_nLineCount;
     }
     return m_status;
 }
@@ -659,7 +664,8 @@ RegexStatus CRegexSearch::CollectEdits(TextPos from, TextPos limit,
 
 RegexStatus SearchRegexInRange(ISearchLines& lines, const CRegexPattern& pattern, TextPos start,
                                TextPos rangeStart, TextPos rangeEnd, DWORD flags, bool wrap,
-                               RegexMatch& found, const RegexKeepGoing& keepGoing)
+                               RegexMatch& found, const RegexKeepGoing& keepGoing,
+                               const CRegexReplacement* replacement, std::string* expanded)
 {
     if (rangeStart == rangeEnd || !pattern.IsValid() || lines.GetLineCount() <= 0)
         return RegexStatus::NotFound;
@@ -668,16 +674,21 @@ RegexStatus SearchRegexInRange(ISearchLines& lines, const CRegexPattern& pattern
     TextPos p = start;
     if (Before(p, rangeStart))
         p = rangeStart;
+    RegexStatus status;
     if (!(flags & SearchUp))
     {
-        RegexStatus status = search.FindForward(p, rangeEnd, true, found);
+        status = search.FindForward(p, rangeEnd, (flags & SearchNotEmptyAtStart) != 0, found);
         if (status == RegexStatus::NotFound && wrap)
             status = search.FindForward(rangeStart, rangeEnd, false, found);
-        return status;
     }
-    RegexStatus status = search.FindBackward(p, rangeStart, found);
-    if (status == RegexStatus::NotFound && wrap)
-        status =
-            search.FindBackward(TextPos(INT_MAX / 2, lines.GetLineCount() - 1), rangeStart, found);
+    else
+    {
+        status = search.FindBackward(p, rangeStart, found);
+        if (status == RegexStatus::NotFound && wrap)
+            status = search.FindBackward(TextPos(INT_MAX / 2, lines.GetLineCount() - 1), rangeStart,
+                                         found);
+    }
+    if (status == RegexStatus::Found && replacement && expanded)
+        *expanded = search.Expand(*replacement);
     return status;
 }

@@ -19,6 +19,9 @@
 
 // With this flag the search text is a pattern.
 constexpr DWORD SearchRegex = 0x20;
+// A downward pattern search from the end of an empty match: another empty match right there
+// does not count, so that the search moves on.
+constexpr DWORD SearchNotEmptyAtStart = 0x40;
 
 // How a search over patterns ended.
 enum class RegexStatus
@@ -168,13 +171,17 @@ private:
     int m_nFirstLine = 0;                  // the subject's first line
     int m_nLineCount = 0;                  // lines in the subject
     bool m_bWindowAtEnd = true;            // it ends with the document's last line
+    std::size_t m_nLoadedBytes = 0;        // the least it was asked to hold (0: one line)
     std::string m_strJoined;               // the joined lines
     std::vector<std::size_t> m_lineStarts; // their offsets in it
 };
 
 // The engine's search for the view: as SearchTextInRange in TextSearch.h, for a pattern.
-// Downward from start (an empty match right at start does not count), upward for the last
-// match ending before start; with wrap once more over the whole range.
+// Downward from start (with SearchNotEmptyAtStart not an empty match right there), upward for the
+// last match ending before start; with wrap once more over the whole range. With a replacement,
+// `expanded` gets the found match's.
 RegexStatus SearchRegexInRange(ISearchLines& lines, const CRegexPattern& pattern, TextPos start,
                                TextPos rangeStart, TextPos rangeEnd, DWORD flags, bool wrap,
-                               RegexMatch& found, const RegexKeepGoing& keepGoing = {});
+                               RegexMatch& found, const RegexKeepGoing& keepGoing = {},
+                               const CRegexReplacement* replacement = nullptr,
+                               std::string* expanded = nullptr);

@@ -21,6 +21,7 @@
 #include "textbuffer/TextBuffer.h"
 #include "textview/CharStep.h"
 #include "textview/ColorScheme.h"
+#include "textview/RegexSearch.h"
 #include "textview/TextSearch.h"
 #include "textview/TrackedPositions.h"
 #include "textview/ViewCaches.h"
@@ -265,6 +266,22 @@ public:
     bool SearchText(std::string_view what, TextPos start, DWORD flags, bool wrap, TextPos& found);
     // Selects the match and puts the caret (and the anchor) at its end; always true.
     bool SelectFoundText(TextPos pos, int length);
+    bool SelectFoundRange(TextPos start, TextPos end);
+    // A pattern over this view's lines (see RegexSearch.h). A search that takes longer than
+    // s_nLongSearchMs shows the wait cursor and stops at Escape. With a replacement,
+    // `expanded` gets the found match's replacement.
+    RegexStatus SearchPatternInRange(const CRegexPattern& pattern, TextPos start,
+                                     TextPos rangeStart, TextPos rangeEnd, DWORD flags, bool wrap,
+                                     RegexMatch& found,
+                                     const CRegexReplacement* replacement = nullptr,
+                                     std::string* expanded = nullptr);
+    RegexStatus SearchPattern(const CRegexPattern& pattern, TextPos start, DWORD flags, bool wrap,
+                              RegexMatch& found);
+    // Every match from `from` up to `limit`, in Perl's s///g order, with its replacement.
+    RegexStatus CollectPatternEdits(const CRegexPattern& pattern,
+                                    const CRegexReplacement& replacement, TextPos from,
+                                    TextPos limit, std::vector<RegexEdit>& edits);
+    static int s_nLongSearchMs;
     // Selects the word at the caret (when nothing is selected) and searches for the next or
     // previous occurrence of the selected text; false when there is no word or no match.
     bool SearchWordAtCaret(bool up);
