@@ -4,6 +4,7 @@
 #include <pcre2.h>
 
 #include <algorithm>
+#include <cctype>
 #include <climits>
 #include <cstring>
 #include <mutex>
@@ -79,6 +80,43 @@ bool NamesLineBreak(std::string_view p)
             return true;
     }
     return false;
+}
+
+// The text every match of a case-sensitive pattern begins with, when the pattern starts
+// with plain characters and has no alternation; empty when there is none.
+std::string LiteralPrefix(std::string_view p)
+{
+    if (p.find('|') != std::string_view::npos)
+        return {};
+    std::string out;
+    std::size_t i = 0;
+    if (!p.empty() && p[0] == '^')
+        ++i;
+    while (i < p.size())
+    {
+        const auto c = static_cast<unsigned char>(p[i]);
+        std::size_t next = i + 1;
+        char literal = 0;
+        if (std::isalnum(c) || c == '_' || c == ' ' || c == '-' || c == '=' || c == ',' ||
+            c == ';' || c == ':')
+            literal = static_cast<char>(c);
+        if (c == '\\')
+        {
+            // An escaped punctuation character stands for itself; \d, \s and the rest do not.
+            if (i + 1 >= p.size() || std::isalnum(static_cast<unsigned char>(p[i + 1])) ||
+                static_cast<unsigned char>(p[i + 1]) >= 0x80)
+                break;
+            literal = p[i + 1];
+            next = i + 2;
+        }
+        if (!literal)
+            break;
+        if (next < p.size() && std::strchr("*+?{", p[next]) != nullptr)
+            break; // the character may be left out or repeated
+        out += literal;
+        i = next;
+    }
+    return out;
 }
 
 int CountCodePoints(std::string_view s, std::size_t end, bool utf8)
@@ -177,6 +215,8 @@ CRegexPattern::CRegexPattern(std::string_view pattern, DWORD flags, CCharStep st
     pcre2_pattern_info(code, PCRE2_INFO_CAPTURECOUNT, &groups);
     m_nGroups = static_cast<int>(groups);
     m_pCode = code;
+    if ((flags & SearchMatchCase) && !m_bSpansLines)
+        m_strLiteral = LiteralPrefix(pattern);
 }
 
 CRegexPattern::~CRegexPattern()
@@ -297,7 +337,7 @@ bool CRegexReplacement::Parse(std::string_view text, const CRegexPattern& patter
 // ---- The search ----
 
 CRegexSearch::CRegexSearch(const CRegexPattern& pattern, ISearchLines& lines)
-    : m_pattern(pattern), m_lines(lines)
+    : m_pattern(pattern), m_lines(lines), m_nLineTotal(lines.GetLineCount())
 {
     if (!pattern.IsValid())
         return;
@@ -337,7 +377,7 @@ bool CRegexSearch::Poll()
 
 bool CRegexSearch::LoadWindow(int firstLine, int minBytes)
 {
-    const int count = m_lines.GetLineCount();
+    const int count = m_nLineTotal;
     if (firstLine < 0 || firstLine >= count)
         return false;
     m_nFirstLine = firstLine;
@@ -349,7 +389,8 @@ bool CRegexSearch::LoadWindow(int firstLine, int minBytes)
         m_nSubjectLength = static_cast<std::size_t>(std::max(length, 0));
         m_nLineCount = 1;
         m_bWindowAtEnd = firstLine == count - 1;
-        m_lineStarts.assign(1, 0);
+        m_lineStarts.resize(1);
+        m_lineStarts[0] = 0;
         m_nLoadedBytes = 0;
         m_nWorkSincePoll += length + 16;
         return true;
@@ -429,10 +470,29 @@ RegexStatus CRegexSearch::FindForward(TextPos from, TextPos limit, bool notEmpty
         from = TextPos(0, 0);
     const bool spans = m_pattern.SpansLines();
     std::size_t windowBytes = kForwardWindowBytes;
+    const std::string& literal = m_pattern.m_strLiteral;
     for (int y = from.y; y <= lastLine;)
     {
         if (!Poll())
             return m_status;
+        if (!literal.empty())
+        {
+            // Lines without the text every match begins with are passed over quickly.
+            for (; y <= lastLine; ++y)
+            {
+                int length = 0;
+                const char* chars = m_lines.GetLine(y, length);
+                const int at = y == from.y ? std::max(from.x, 0) : 0;
+                if (length > at &&
+                    memmem(chars + at, length - at, literal.data(), literal.size()) != nullptr)
+                    break;
+                m_nWorkSincePoll += length + 16;
+                if (m_nWorkSincePoll >= kPollBytes && !Poll())
+                    return m_status;
+            }
+            if (y > lastLine)
+                break;
+        }
         // A pattern over lines sees the line before too, for its look-behind. The window
         // loaded last serves again while it holds that line, y and as many bytes.
         const int first = spans && y > 0 ? y - 1 : y;

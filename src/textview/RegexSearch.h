@@ -69,6 +69,7 @@ private:
     int m_nErrorOffset = -1;
     bool m_bSpansLines = false;
     int m_nGroups = 0;
+    std::string m_strLiteral; // what every match begins with, for a quick look at each line
 };
 
 // A Perl replacement: `$1` … `$99`, `${name}` (and `${1}`), `$&`, `\n`, `\t`, `\U…\E`,
@@ -157,6 +158,7 @@ private:
 
     const CRegexPattern& m_pattern;
     ISearchLines& m_lines;
+    int m_nLineTotal;             // the lines' count, which stays while the search lives
     void* m_pMatchData = nullptr; // pcre2_match_data_8
     void* m_pContext = nullptr;   // pcre2_match_context_8
     void* m_pJitStack = nullptr;  // pcre2_jit_stack_8
