@@ -104,6 +104,7 @@ constexpr StringEntry kStrings[] = {
     {ID_NEXT_BOOKMARK, "Go to the next bookmark\nNext Bookmark"},
     {ID_PREV_BOOKMARK, "Go to the previous bookmark\nPrevious Bookmark"},
     {ID_CLEAR_ALL_BOOKMARKS, "Clear All\nClear All Bookmarks"},
+    {ID_EDIT_FIND_BAR, "Search as you type, in a bar below the text\nFind Bar"},
     {IDS_APP_TITLE, "Tarnel"},
     {ID_FILE_NEW, "Create a new document\nNew"},
     {ID_FILE_OPEN, "Open an existing document\nOpen"},

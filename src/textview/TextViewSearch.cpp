@@ -10,6 +10,7 @@
 
 #include "platform/Profile.h"
 #include "platform/WindowSystem.h"
+#include "textview/FindBar.h"
 #include "textview/FindDialog.h"
 
 namespace
@@ -208,8 +209,21 @@ void CTextView::OnEditFind()
     WriteProfileString(kFindSection, "FindWhat", dlg.m_strFindWhat);
 }
 
+void CTextView::OnEditFindBar()
+{
+    if (!m_pFindBar)
+        m_pFindBar = std::make_unique<CFindBar>(*this);
+    m_pFindBar->Open();
+}
+
 void CTextView::OnEditFindNext()
 {
+    if (m_pFindBar && m_pFindBar->IsOpen())
+    {
+        // While the bar is open, F3 goes on with its search.
+        m_pFindBar->Step((m_dwSavedFindFlags & SearchUp) != 0);
+        return;
+    }
     if (!m_bFindTextSaved)
         return;
     const std::string_view text = m_pszSavedFindText ? m_pszSavedFindText : "";
@@ -237,6 +251,11 @@ void CTextView::OnEditFindNext()
 
 void CTextView::OnEditFindPrevious()
 {
+    if (m_pFindBar && m_pFindBar->IsOpen())
+    {
+        m_pFindBar->Step((m_dwSavedFindFlags & SearchUp) == 0);
+        return;
+    }
     const DWORD flags = m_dwSavedFindFlags;
     m_dwSavedFindFlags ^= SearchUp;
     OnEditFindNext();
@@ -245,7 +264,7 @@ void CTextView::OnEditFindPrevious()
 
 void CTextView::OnUpdateEditFindNext(CCmdUI* pCmdUI)
 {
-    pCmdUI->Enable(m_bFindTextSaved);
+    pCmdUI->Enable(m_bFindTextSaved || (m_pFindBar && m_pFindBar->IsOpen()));
 }
 
 bool CTextView::SearchWordAtCaret(bool up)

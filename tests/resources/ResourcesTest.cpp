@@ -339,7 +339,7 @@ TEST(ResourceMenus, MnemonicsAreUniqueWithinEachMenu)
 
 TEST(KeyTables, HaveTheirEntriesOnceEach)
 {
-    for (auto [id, expected] : {std::pair{22901, 70}, std::pair{111, 25}})
+    for (auto [id, expected] : {std::pair{22901, 71}, std::pair{111, 25}})
     {
         HACCEL t = Table(id);
         ASSERT_NE(t, nullptr);
