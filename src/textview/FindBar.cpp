@@ -98,6 +98,8 @@ void CFindBar::Open()
     m_options.bRegex = GetProfileInt(kFindSection, "Regex", 0) != 0;
     m_pPattern.reset();
     m_bFound = false;
+    m_bSearchFailed = false;
+    m_strError.clear();
     m_pHost->Show(ToUtf8(m_strText, m_view.GetCharStep().IsUtf8()), m_options);
     // The selected match shows as selected while the bar has the focus.
     m_view.SetShowSelectionUnfocused(true);
@@ -144,6 +146,7 @@ void CFindBar::Search(TextPos from, bool bBackward, bool bNotEmptyAtFrom)
     const DWORD flags =
         Flags() | (bBackward ? SearchUp : 0) | (bNotEmptyAtFrom ? SearchNotEmptyAtStart : 0);
     const RegexStatus status = m_view.SearchPattern(*m_pPattern, from, flags, true, match);
+    m_bSearchFailed = status == RegexStatus::NotFound;
     if (status == RegexStatus::Found)
     {
         m_bFound = true;
@@ -170,6 +173,7 @@ void CFindBar::OnFindBarEdited(const std::string& text)
     m_pPattern.reset();
     m_strError.clear();
     m_bFound = false;
+    m_bSearchFailed = false;
     if (m_strText.empty())
     {
         m_bCounting = false;
@@ -278,12 +282,14 @@ void CFindBar::OnCountTimer()
 void CFindBar::OnTextChanged()
 {
     // Counted again from the top at the next slice, however many changes come first.
-    if (IsOpen() && m_pPattern && m_pPattern->IsValid())
-    {
-        m_bRestartPending = true;
-        m_bCounting = true;
-        m_view.SetTimer(IDT_FIND_BAR_COUNT, 0);
-    }
+    if (!IsOpen() || !m_pPattern || !m_pPattern->IsValid() || m_bRestartPending)
+        return;
+    m_bRestartPending = true;
+    m_bCounting = true;
+    m_nCount = 0;
+    m_nIndex = 0;
+    ShowStatus();
+    m_view.SetTimer(IDT_FIND_BAR_COUNT, 0);
 }
 
 void CFindBar::ShowStatus()
@@ -300,12 +306,18 @@ void CFindBar::ShowStatus()
         m_pHost->SetStatus("", false);
         return;
     }
-    if (!m_bFound)
+    if (m_bSearchFailed)
     {
         m_pHost->SetStatus("No match", true);
         return;
     }
     const std::string of = std::to_string(m_nCount) + (m_bCounting ? "+" : "");
+    if (!m_bFound)
+    {
+        // The text changed under the match: how many there are, with none selected.
+        m_pHost->SetStatus(of + (of == "1" ? " match" : " matches"), false);
+        return;
+    }
     m_pHost->SetStatus(m_nIndex > 0 ? std::to_string(m_nIndex) + " of " + of : "? of " + of, false);
 }
 

@@ -64,8 +64,9 @@ private:
     FindBarOptions m_options;
     std::unique_ptr<CRegexPattern> m_pPattern;
     std::string m_strError;
-    TextPos m_posOrigin; // where the caret was when the bar opened
-    bool m_bFound = false;
+    TextPos m_posOrigin;          // where the caret was when the bar opened
+    bool m_bFound = false;        // m_match is selected
+    bool m_bSearchFailed = false; // the last search found nothing at all
     RegexMatch m_match;
     // The count: matches before m_posCount, done when it reached the end.
     TextPos m_posCount;
