@@ -16,6 +16,7 @@
 #include "platform/headless/HeadlessServices.h"
 #include "platform/headless/HeadlessWindowHost.h"
 #include "textbuffer/TextBuffer.h"
+#include "textview/FindBar.h"
 #include "textview/TextView.h"
 
 namespace
@@ -95,6 +96,35 @@ void BM_RegexNotThere(benchmark::State& state)
     state.SetLabel(std::string("100 MB, ") + what + (flags ? ", match case" : ", any case"));
 }
 BENCHMARK(BM_RegexNotThere)->ArgsProduct({{0, 1, 2}, {1, 0}})->Unit(benchmark::kMillisecond);
+
+class CFindBarBenchView : public CTextView
+{
+public:
+    using CTextView::OnEditFindBar;
+};
+
+// Typing in the find bar over 100 MB of Perl, one keystroke per iteration: the search from
+// the caret, the first slice of the count and the repaint of the window. The text typed
+// grows to a word and starts again; every prefix is in the text.
+void BM_FindBarKeystroke(benchmark::State& state)
+{
+    static const auto s = std::make_unique<CRegexViewSetup<CFindBarBenchView>>(HugeText());
+    const std::string word = state.range(0) ? R"(my \$(\w+) = shift)" : "my $self = shift";
+    s->view.MoveCaretTo(TextPos(0, s->view.GetLineCount() / 2));
+    s->view.OnEditFindBar();
+    CHeadlessFindBar& bar = s->host.m_findBar;
+    bar.SetOptions({true, false, state.range(0) != 0});
+    std::size_t typed = 0;
+    for (auto _ : state)
+    {
+        typed = typed % word.size() + 1;
+        bar.Type(word.substr(0, typed));
+        s->host.Paint();
+    }
+    state.SetLabel(std::string("100 MB, typing ") + word + " (" + bar.m_strStatus + ")");
+    bar.Escape();
+}
+BENCHMARK(BM_FindBarKeystroke)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // 100 MB of Perl with `matches` lines holding the marker, spread evenly: Replace All through
 // the dialog with Regular expression checked, from the button to the end of the run.

@@ -13,7 +13,10 @@ namespace
 constexpr const char* kFindSection = "Editor\\Find";
 // A slice of the count looks at this many lines at most and stops after this long.
 constexpr int kCountSliceLines = 20000;
-constexpr auto kCountSliceTime = std::chrono::milliseconds(4);
+constexpr auto kCountSliceTime = std::chrono::microseconds(4000);
+// The slice that runs with the keystroke itself is shorter: the search and the repaint come
+// first.
+constexpr auto kFirstSliceTime = std::chrono::microseconds(1000);
 // A match over lines is painted when it starts at most this many lines above.
 constexpr int kPaintSpanLines = 100;
 
@@ -220,13 +223,18 @@ void CFindBar::RestartCount()
     if (m_bCounting)
     {
         // The first slice runs at once, so that a small text is counted before the repaint.
-        OnCountTimer();
+        CountSlice(kFirstSliceTime);
         if (m_bCounting)
             m_view.SetTimer(IDT_FIND_BAR_COUNT, 0);
     }
 }
 
 void CFindBar::OnCountTimer()
+{
+    CountSlice(kCountSliceTime);
+}
+
+void CFindBar::CountSlice(std::chrono::microseconds budget)
 {
     if (!m_bCounting || !m_pPattern || !m_pPattern->IsValid())
     {
@@ -273,7 +281,7 @@ void CFindBar::OnCountTimer()
             m_view.KillTimer(IDT_FIND_BAR_COUNT);
             break;
         }
-        if (std::chrono::steady_clock::now() - start > kCountSliceTime)
+        if (std::chrono::steady_clock::now() - start > budget)
             break;
     }
     ShowStatus();

@@ -5,6 +5,7 @@
 // every visible match, and the bar counts the matches of the whole text in slices on the
 // view's timer ("N of M+" until the count is complete), so that typing never waits for it.
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <utility>
@@ -53,6 +54,7 @@ private:
     // Searches from `from` (forward, wrapping) or back from it, selects the match and tells.
     void Search(TextPos from, bool bBackward, bool bNotEmptyAtFrom);
     void RestartCount();
+    void CountSlice(std::chrono::microseconds budget);
     void ShowStatus();
     void Repaint();
 
