@@ -374,3 +374,27 @@ TEST(RegexSearch, RunawayPatternsAndLongSearchesStop)
     EXPECT_EQ(asked, 2);
 }
 } // namespace
+
+namespace
+{
+// Bytes that are not UTF-8 in a UTF-8 document match nothing and split no character; the
+// characters around them match as ever.
+TEST(RegexSearch, InvalidBytesInUtf8Documents)
+{
+    CLines lines({"a\xFF\xC3\xA9z\xE2\x82"});
+    const CRegexPattern any(".", C, CCharStep(TextEncoding::Utf8));
+    CRegexSearch search(any, lines);
+    CRegexReplacement with;
+    std::string error;
+    ASSERT_TRUE(with.Parse("<$&>", any, error));
+    std::vector<RegexEdit> edits;
+    ASSERT_EQ(search.CollectEdits(TextPos(0, 0), TextPos(INT_MAX / 2, 0), with, edits),
+              RegexStatus::Found);
+    std::vector<std::string> texts;
+    for (const RegexEdit& e : edits)
+        texts.push_back(e.text);
+    EXPECT_EQ(texts, (std::vector<std::string>{"<a>", "<\xC3\xA9>", "<z>"}));
+    EXPECT_EQ(edits[1].start, TextPos(2, 0));
+    EXPECT_EQ(edits[1].end, TextPos(4, 0));
+}
+} // namespace
