@@ -215,12 +215,30 @@ CRegexPattern::CRegexPattern(std::string_view pattern, DWORD flags, CCharStep st
     pcre2_pattern_info(code, PCRE2_INFO_CAPTURECOUNT, &groups);
     m_nGroups = static_cast<int>(groups);
     m_pCode = code;
-    if ((flags & SearchMatchCase) && !m_bSpansLines)
-        m_strLiteral = LiteralPrefix(pattern);
+    // The text every match begins with, as a pattern of its own that the search runs over
+    // many lines at once to find the lines worth matching.
+    const std::string literal = m_bSpansLines ? std::string() : LiteralPrefix(pattern);
+    // (A backslash in it could end the quoting early: no such text is looked for.)
+    if (!literal.empty() && literal.find('\\') == std::string::npos)
+    {
+        pcre2_compile_context* plain = pcre2_compile_context_create(nullptr);
+        if (plain && !step.IsUtf8())
+            pcre2_set_character_tables(plain, Windows1252Tables());
+        const std::string quoted = "\\Q" + literal + "\\E";
+        pcre2_code* scan =
+            plain ? pcre2_compile(reinterpret_cast<PCRE2_SPTR>(quoted.data()), quoted.size(),
+                                  options & ~PCRE2_MULTILINE, &error, &offset, plain)
+                  : nullptr;
+        pcre2_compile_context_free(plain);
+        if (scan)
+            pcre2_jit_compile(scan, PCRE2_JIT_COMPLETE);
+        m_pLiteralCode = scan;
+    }
 }
 
 CRegexPattern::~CRegexPattern()
 {
+    pcre2_code_free(Code(m_pLiteralCode));
     pcre2_code_free(Code(m_pCode));
 }
 
@@ -342,6 +360,8 @@ CRegexSearch::CRegexSearch(const CRegexPattern& pattern, ISearchLines& lines)
     if (!pattern.IsValid())
         return;
     m_pMatchData = pcre2_match_data_create_from_pattern(Code(pattern.m_pCode), nullptr);
+    if (pattern.m_pLiteralCode)
+        m_pScanData = pcre2_match_data_create(1, nullptr);
     pcre2_match_context* context = pcre2_match_context_create(nullptr);
     m_pContext = context;
     if (context)
@@ -359,6 +379,7 @@ CRegexSearch::~CRegexSearch()
 {
     pcre2_jit_stack_free(static_cast<pcre2_jit_stack*>(m_pJitStack));
     pcre2_match_context_free(static_cast<pcre2_match_context*>(m_pContext));
+    pcre2_match_data_free(static_cast<pcre2_match_data*>(m_pScanData));
     pcre2_match_data_free(static_cast<pcre2_match_data*>(m_pMatchData));
 }
 
@@ -419,6 +440,54 @@ bool CRegexSearch::LoadWindow(int firstLine, int minBytes)
     return true;
 }
 
+int CRegexSearch::NextCandidate(int y, int at, int lastLine)
+{
+    while (y <= lastLine)
+    {
+        if (m_nScanFirst < 0 || y < m_nScanFirst || y >= m_nScanFirst + m_nScanCount)
+        {
+            // The lines from y on, joined by "\n", which the text never holds.
+            m_strScan.clear();
+            m_scanStarts.clear();
+            m_nScanFirst = y;
+            int end = y;
+            for (; end <= lastLine && m_strScan.size() < kForwardWindowBytes; ++end)
+            {
+                if (end > y)
+                    m_strScan += '\n';
+                m_scanStarts.push_back(m_strScan.size());
+                int length = 0;
+                const char* chars = m_lines.GetLine(end, length);
+                if (chars && length > 0)
+                    m_strScan.append(chars, static_cast<std::size_t>(length));
+            }
+            m_nScanCount = end - y;
+            m_nWorkSincePoll += static_cast<std::int64_t>(m_strScan.size());
+            if (!Poll())
+                return -1;
+        }
+        const std::size_t index = static_cast<std::size_t>(y - m_nScanFirst);
+        const std::size_t lineEnd =
+            index + 1 < m_scanStarts.size() ? m_scanStarts[index + 1] - 1 : m_strScan.size();
+        const std::size_t offset =
+            std::min(m_scanStarts[index] + static_cast<std::size_t>(std::max(at, 0)), lineEnd);
+        const int rc = pcre2_match(Code(m_pattern.m_pLiteralCode),
+                                   reinterpret_cast<PCRE2_SPTR>(m_strScan.data()), m_strScan.size(),
+                                   offset, 0, static_cast<pcre2_match_data*>(m_pScanData),
+                                   static_cast<pcre2_match_context*>(m_pContext));
+        if (rc >= 0)
+        {
+            const std::size_t hit =
+                pcre2_get_ovector_pointer(static_cast<pcre2_match_data*>(m_pScanData))[0];
+            const auto it = std::upper_bound(m_scanStarts.begin(), m_scanStarts.end(), hit);
+            return m_nScanFirst + static_cast<int>(it - m_scanStarts.begin()) - 1;
+        }
+        y = m_nScanFirst + m_nScanCount;
+        at = 0;
+    }
+    return y;
+}
+
 TextPos CRegexSearch::PosOf(std::size_t offset) const
 {
     auto it = std::upper_bound(m_lineStarts.begin(), m_lineStarts.end(), offset);
@@ -470,26 +539,16 @@ RegexStatus CRegexSearch::FindForward(TextPos from, TextPos limit, bool notEmpty
         from = TextPos(0, 0);
     const bool spans = m_pattern.SpansLines();
     std::size_t windowBytes = kForwardWindowBytes;
-    const std::string& literal = m_pattern.m_strLiteral;
     for (int y = from.y; y <= lastLine;)
     {
         if (!Poll())
             return m_status;
-        if (!literal.empty())
+        if (m_pattern.m_pLiteralCode)
         {
             // Lines without the text every match begins with are passed over quickly.
-            for (; y <= lastLine; ++y)
-            {
-                int length = 0;
-                const char* chars = m_lines.GetLine(y, length);
-                const int at = y == from.y ? std::max(from.x, 0) : 0;
-                if (length > at &&
-                    memmem(chars + at, length - at, literal.data(), literal.size()) != nullptr)
-                    break;
-                m_nWorkSincePoll += length + 16;
-                if (m_nWorkSincePoll >= kPollBytes && !Poll())
-                    return m_status;
-            }
+            y = NextCandidate(y, y == from.y ? std::max(from.x, 0) : 0, lastLine);
+            if (y < 0)
+                return m_status;
             if (y > lastLine)
                 break;
         }

@@ -69,7 +69,7 @@ private:
     int m_nErrorOffset = -1;
     bool m_bSpansLines = false;
     int m_nGroups = 0;
-    std::string m_strLiteral; // what every match begins with, for a quick look at each line
+    void* m_pLiteralCode = nullptr; // what every match begins with, as a pattern, or null
 };
 
 // A Perl replacement: `$1` … `$99`, `${name}` (and `${1}`), `$&`, `\n`, `\t`, `\U…\E`,
@@ -151,6 +151,9 @@ private:
     // Makes the subject the lines from firstLine on: one line, or for a pattern over lines
     // at least two lines and minBytes bytes.
     bool LoadWindow(int firstLine, int minBytes);
+    // The first line from y to lastLine that holds the text every match begins with (on line
+    // y from byte `at` on); past lastLine when none does, -1 when stopped.
+    int NextCandidate(int y, int at, int lastLine);
     bool Poll();
     TextPos PosOf(std::size_t offset) const;
     std::size_t OffsetOf(TextPos p) const;
@@ -176,6 +179,12 @@ private:
     std::size_t m_nLoadedBytes = 0;        // the least it was asked to hold (0: one line)
     std::string m_strJoined;               // the joined lines
     std::vector<std::size_t> m_lineStarts; // their offsets in it
+    // The lines the leading text is looked for in, joined by "\n".
+    void* m_pScanData = nullptr; // pcre2_match_data_8
+    std::string m_strScan;
+    std::vector<std::size_t> m_scanStarts;
+    int m_nScanFirst = -1;
+    int m_nScanCount = 0;
 };
 
 // The engine's search for the view: as SearchTextInRange in TextSearch.h, for a pattern.

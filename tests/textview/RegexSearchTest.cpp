@@ -398,3 +398,30 @@ TEST(RegexSearch, InvalidBytesInUtf8Documents)
     EXPECT_EQ(edits[1].end, TextPos(4, 0));
 }
 } // namespace
+
+namespace
+{
+// The lines worth matching are found many lines at a time by the text every match begins
+// with, in either case: none is missed at the edges of those runs of lines.
+TEST(RegexSearch, LeadingTextFindsEveryLine)
+{
+    std::vector<std::string> text;
+    for (int i = 0; i < 40000; ++i)
+        text.push_back("line " + std::to_string(i) + " of the text, padded to be longer");
+    CLines lines(text);
+    for (DWORD flags : {DWORD{0}, SearchMatchCase})
+    {
+        const CRegexPattern pattern(flags ? "line 9\\d* of" : "LINE 9\\d* OF", flags);
+        CRegexSearch search(pattern, lines);
+        CRegexReplacement with;
+        std::string error;
+        ASSERT_TRUE(with.Parse("", pattern, error));
+        std::vector<RegexEdit> edits;
+        ASSERT_EQ(search.CollectEdits(TextPos(0, 0), TextPos(INT_MAX / 2, 39999), with, edits),
+                  RegexStatus::Found);
+        EXPECT_EQ(edits.size(), 1111u) << flags; // 9, 90-99, 900-999, 9000-9999
+        ASSERT_FALSE(edits.empty());
+        EXPECT_EQ(edits.back().start, TextPos(0, 9999));
+    }
+}
+} // namespace
