@@ -105,15 +105,17 @@ public:
 
 // Typing in the find bar over 100 MB of Perl, one keystroke per iteration: the search from
 // the caret, the first slice of the count and the repaint of the window. The text typed
-// grows to a word and starts again; every prefix is in the text.
+// grows to a word and starts again; every prefix of the first two is in the text, the third
+// is nowhere after its first letters (the rest of such a search goes on on the timer).
 void BM_FindBarKeystroke(benchmark::State& state)
 {
     static const auto s = std::make_unique<CRegexViewSetup<CFindBarBenchView>>(HugeText());
-    const std::string word = state.range(0) ? R"(my \$(\w+) = shift)" : "my $self = shift";
+    const char* const words[] = {"my $self = shift", R"(my \$(\w+) = shift)", "qzx_nowhere"};
+    const std::string word = words[state.range(0)];
     s->view.MoveCaretTo(TextPos(0, s->view.GetLineCount() / 2));
     s->view.OnEditFindBar();
     CHeadlessFindBar& bar = s->host.m_findBar;
-    bar.SetOptions({true, false, state.range(0) != 0});
+    bar.SetOptions({true, false, state.range(0) == 1});
     std::size_t typed = 0;
     for (auto _ : state)
     {
@@ -124,7 +126,7 @@ void BM_FindBarKeystroke(benchmark::State& state)
     state.SetLabel(std::string("100 MB, typing ") + word + " (" + bar.m_strStatus + ")");
     bar.Escape();
 }
-BENCHMARK(BM_FindBarKeystroke)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FindBarKeystroke)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 // 100 MB of Perl with `matches` lines holding the marker, spread evenly: Replace All through
 // the dialog with Regular expression checked, from the button to the end of the run.

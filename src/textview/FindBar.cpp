@@ -17,6 +17,10 @@ constexpr auto kCountSliceTime = std::chrono::microseconds(4000);
 // The slice that runs with the keystroke itself is shorter: the search and the repaint come
 // first.
 constexpr auto kFirstSliceTime = std::chrono::microseconds(1000);
+// The search as you type looks at this many lines with the keystroke, then at as many again
+// on each turn of the timer, so that a text found far away or nowhere never holds up typing.
+constexpr int kFirstSearchLines = 30000;
+constexpr int kSearchSliceLines = 120000;
 // A match over lines is painted when it starts at most this many lines above.
 constexpr int kPaintSpanLines = 100;
 
@@ -107,10 +111,7 @@ void CFindBar::Open()
     // The selected match shows as selected while the bar has the focus.
     m_view.SetShowSelectionUnfocused(true);
     if (!m_strText.empty() && Prepare())
-    {
-        // What is selected already is the match when it is one.
-        Search(m_posOrigin, false, false);
-    }
+        SearchAsTyped(); // what is selected already is the match when it is one
     ShowStatus();
     Repaint();
 }
@@ -126,6 +127,7 @@ void CFindBar::OnFindBarClosed()
 {
     m_bCounting = false;
     m_view.KillTimer(IDT_FIND_BAR_COUNT);
+    StopSearch();
     m_view.SetShowSelectionUnfocused(false);
     m_view.SetFocus();
     Repaint();
@@ -145,6 +147,7 @@ bool CFindBar::Prepare()
 
 void CFindBar::Search(TextPos from, bool bBackward, bool bNotEmptyAtFrom)
 {
+    StopSearch();
     RegexMatch match;
     const DWORD flags =
         Flags() | (bBackward ? SearchUp : 0) | (bNotEmptyAtFrom ? SearchNotEmptyAtStart : 0);
@@ -169,6 +172,84 @@ void CFindBar::Search(TextPos from, bool bBackward, bool bNotEmptyAtFrom)
     RestartCount();
 }
 
+void CFindBar::SearchAsTyped()
+{
+    m_posSearchNext = m_posOrigin;
+    m_bSearchWrapped = false;
+    m_bSearchPending = true;
+    ContinueSearch(kFirstSearchLines);
+}
+
+void CFindBar::StopSearch()
+{
+    m_bSearchPending = false;
+    m_view.KillTimer(IDT_FIND_BAR_SEARCH);
+}
+
+void CFindBar::ContinueSearch(int lines)
+{
+    if (!m_bSearchPending || !m_pPattern || !m_pPattern->IsValid())
+    {
+        StopSearch();
+        return;
+    }
+    // Down from where the caret was to the end, then from the top back to that line. A
+    // pattern over lines is searched at once: a slice could cut its match.
+    const int last = m_view.GetLineCount() - 1;
+    long long budget = lines;
+    RegexMatch match;
+    RegexStatus status;
+    for (;;)
+    {
+        const int endLine = m_bSearchWrapped ? std::min(m_posOrigin.y, last) : last;
+        const int sliceEnd =
+            m_pPattern->SpansLines()
+                ? endLine
+                : static_cast<int>(std::min<long long>(endLine, m_posSearchNext.y + budget));
+        status = m_view.SearchPatternInRange(*m_pPattern, m_posSearchNext, TextPos(0, 0),
+                                             TextPos(INT_MAX / 2, sliceEnd), Flags(), false, match);
+        if (status != RegexStatus::NotFound || (sliceEnd >= endLine && m_bSearchWrapped))
+            break;
+        budget -= sliceEnd - m_posSearchNext.y + 1;
+        if (sliceEnd < endLine)
+            m_posSearchNext = TextPos(0, sliceEnd + 1);
+        else
+        {
+            m_bSearchWrapped = true;
+            m_posSearchNext = TextPos(0, 0);
+        }
+        if (budget <= 0)
+        {
+            // On at the next turn of the timer.
+            m_view.SetTimer(IDT_FIND_BAR_SEARCH, 0);
+            ShowStatus();
+            return;
+        }
+    }
+    StopSearch();
+    m_bSearchFailed = status == RegexStatus::NotFound;
+    m_bFound = status == RegexStatus::Found;
+    if (m_bFound)
+    {
+        m_match = match;
+        m_view.SelectFoundRange(match.start, match.end);
+    }
+    else
+    {
+        m_view.SelectFoundRange(m_posOrigin, m_posOrigin);
+        if (status == RegexStatus::TooComplex)
+            m_strError = "the pattern backtracks too much";
+    }
+    RestartCount();
+    ShowStatus();
+    Repaint();
+}
+
+void CFindBar::OnSearchTimer()
+{
+    ContinueSearch(kSearchSliceLines);
+}
+
 void CFindBar::OnFindBarEdited(const std::string& text)
 {
     std::string notHeld;
@@ -180,10 +261,11 @@ void CFindBar::OnFindBarEdited(const std::string& text)
     if (m_strText.empty())
     {
         m_bCounting = false;
+        StopSearch();
         m_view.SelectFoundRange(m_posOrigin, m_posOrigin);
     }
     else if (Prepare())
-        Search(m_posOrigin, false, false); // as you type: from where the caret was
+        SearchAsTyped();
     ShowStatus();
     Repaint();
 }
@@ -312,6 +394,11 @@ void CFindBar::ShowStatus()
     if (m_strText.empty())
     {
         m_pHost->SetStatus("", false);
+        return;
+    }
+    if (m_bSearchPending)
+    {
+        m_pHost->SetStatus("Searching...", false);
         return;
     }
     if (m_bSearchFailed)

@@ -18,6 +18,7 @@
 class CTextView;
 
 constexpr UINT IDT_FIND_BAR_COUNT = 1002;
+constexpr UINT IDT_FIND_BAR_SEARCH = 1003;
 
 class CFindBar final : public IFindBarClient
 {
@@ -33,8 +34,9 @@ public:
     void Step(bool bBackward);
     // The matches to paint on a line, as [start, end) of its bytes.
     void LineMatches(int line, std::vector<std::pair<int, int>>& out);
-    // One slice of the count.
+    // One slice of the count; one slice of the search as you type.
     void OnCountTimer();
+    void OnSearchTimer();
     // The text changed: the count starts again.
     void OnTextChanged();
 
@@ -53,6 +55,11 @@ private:
     bool Prepare();
     // Searches from `from` (forward, wrapping) or back from it, selects the match and tells.
     void Search(TextPos from, bool bBackward, bool bNotEmptyAtFrom);
+    // The search as you type: from where the caret was, a slice with the keystroke and the
+    // rest a slice at a time on the timer.
+    void SearchAsTyped();
+    void ContinueSearch(int lines);
+    void StopSearch();
     void RestartCount();
     void CountSlice(std::chrono::microseconds budget);
     void ShowStatus();
@@ -66,9 +73,12 @@ private:
     FindBarOptions m_options;
     std::unique_ptr<CRegexPattern> m_pPattern;
     std::string m_strError;
-    TextPos m_posOrigin;          // where the caret was when the bar opened
-    bool m_bFound = false;        // m_match is selected
-    bool m_bSearchFailed = false; // the last search found nothing at all
+    TextPos m_posOrigin;           // where the caret was when the bar opened
+    bool m_bFound = false;         // m_match is selected
+    bool m_bSearchFailed = false;  // the last search found nothing at all
+    bool m_bSearchPending = false; // the search as you type goes on at m_posSearchNext
+    bool m_bSearchWrapped = false; // from the top, back to where the caret was
+    TextPos m_posSearchNext;
     RegexMatch m_match;
     // The count: matches before m_posCount, done when it reached the end.
     TextPos m_posCount;

@@ -238,6 +238,11 @@ void CTextView::OnTimer(UINT id)
         m_pFindBar->OnCountTimer();
         return;
     }
+    if (id == IDT_FIND_BAR_SEARCH && m_pFindBar)
+    {
+        m_pFindBar->OnSearchTimer();
+        return;
+    }
     if (id != IDT_SELECT_SCROLL || !m_bMouseSelecting)
         return;
     const CPoint mouse = GetCursorPos();

@@ -135,6 +135,35 @@ TEST_F(FindBarTest, Windows1252Documents)
     EXPECT_EQ(Bar().m_strText, "caf\xC3\xA9");
 }
 
+// A text found far away, or nowhere, is searched for a slice at a time: typing goes on.
+TEST_F(FindBarTest, SearchesFarAwayInSlices)
+{
+    std::string text;
+    for (int i = 0; i < 400000; ++i)
+        text += i == 10 ? "|line\n" : i == 399990 ? "far away\n" : "line\n";
+    Open(text);
+    Bar().Type("far");
+    EXPECT_EQ(Bar().m_strStatus, "Searching...");
+    EXPECT_EQ(ActiveView()->GetCaretTextPos(), TextPos(0, 10));
+    int turns = 0;
+    while (Bar().m_strStatus == "Searching..." && turns < 100)
+    {
+        ActiveViewHost()->FireTimer(IDT_FIND_BAR_SEARCH);
+        ++turns;
+    }
+    EXPECT_GT(turns, 1);
+    CountToTheEnd();
+    EXPECT_EQ(Bar().m_strStatus, "1 of 1");
+    EXPECT_EQ(ActiveView()->GetCaretTextPos(), TextPos(3, 399990));
+    // Nowhere: round the end and back to the caret's line, then no match.
+    Bar().Type("fan");
+    for (turns = 0; Bar().m_strStatus == "Searching..." && turns < 100; ++turns)
+        ActiveViewHost()->FireTimer(IDT_FIND_BAR_SEARCH);
+    EXPECT_EQ(Bar().m_strStatus, "No match");
+    EXPECT_TRUE(Bar().m_bFailed);
+    EXPECT_EQ(ActiveView()->GetCaretTextPos(), TextPos(0, 10));
+}
+
 // A long text is counted a slice at a time: "+" until the end, the text at once.
 TEST_F(FindBarTest, CountsInSlices)
 {
