@@ -36,6 +36,10 @@ public:
     // false when nothing is selected. Alone it records two undo groups, the deletion and the
     // insertion; in a group the caller opened, the deletion recorded as `deletion` names it.
     bool ReplaceSelection(const char* text, EditAction deletion = EditDeleteSelection);
+    // Replace All with a pattern: makes the edits (in text order, none overlapping) as one
+    // undo group, repainting once, and selects the last one's new text; false when the text
+    // may not be edited. `end` gets where the last new text ends.
+    bool ApplyPatternEdits(const std::vector<RegexEdit>& edits, TextPos& end);
     bool IsOverwriteMode() const { return m_bOverwrite; }
 
     // Typing (EditViewTyping.cpp): one character; Enter arrives as "\r".

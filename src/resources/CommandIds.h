@@ -66,6 +66,7 @@ constexpr UINT ID_SEARCH_WORD_DOWN = 32826; // the word at the caret; no menu, k
 constexpr UINT ID_SEARCH_WORD_UP = 32827;
 constexpr UINT ID_FIND_NEXT_STRING = 32813;     // the selection or the word at the caret,
 constexpr UINT ID_FIND_PREVIOUS_STRING = 32808; // down and up: Ctrl+F3, Ctrl+Shift+F3
+constexpr UINT ID_EDIT_FIND_BAR = 38400;        // the find bar below the text: Ctrl+I
 
 // ---- Bookmarks ----
 constexpr UINT ID_TOGGLE_NUMBERED_BOOKMARK_FIRST = 37200; // Ctrl+0 … Ctrl+9

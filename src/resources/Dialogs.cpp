@@ -60,6 +60,7 @@ constexpr DialogControlTemplate kFind[] = {
     {K::Edit, 8605, nullptr, 47, 6, 128, 12, kTextEdit, 0},
     {K::CheckBox, 8603, "Match &whole word only", 5, 26, 98, 12, kGroupTab, 0},
     {K::CheckBox, 8604, "Match &case", 5, 42, 98, 12, kGroupTab, 0},
+    {K::CheckBox, 38410, "Regular e&xpression", 5, 58, 98, 12, kGroupTab, 0},
     {K::GroupBox, S, "Direction", 107, 24, 68, 31, DCS_GROUP, 0},
     {K::AutoRadio, 8611, "&Up", 113, 37, 25, 12, kGroupTab, 0},
     {K::AutoRadio, 8612, "&Down", 141, 37, 32, 12, 0, 0},
@@ -75,6 +76,7 @@ constexpr DialogControlTemplate kReplace[] = {
     {K::Edit, 8609, nullptr, 54, 24, 114, 12, kTextEdit | DCS_GROUP, 0},
     {K::CheckBox, 8603, "Match &whole word only", 5, 46, 91, 12, kGroupTab, 0},
     {K::CheckBox, 8604, "Match &case", 5, 62, 59, 12, kGroupTab, 0},
+    {K::CheckBox, 38410, "Regular e&xpression", 5, 78, 91, 12, kGroupTab, 0},
     {K::GroupBox, S, "Replace in", 97, 43, 71, 37, DCS_GROUP, 0},
     {K::AutoRadio, 8613, "&Selection", 102, 54, 59, 10, kGroupTab, 0},
     {K::AutoRadio, 8614, "Wh&ole file", 102, 66, 58, 10, 0, 0},
@@ -106,8 +108,8 @@ constexpr DialogTemplate kDialogs[] = {
     Dialog(121, "Line Endings", "MS Shell Dlg", 8, 0, 0, 180, 66, kLineEndings),
     Dialog(130, "Go To", "MS Shell Dlg", 8, 0, 0, 186, 45, kGoto),
     Dialog(1010, "Set Tab Stops", "MS Shell Dlg", 8, 0, 0, 150, 45, kSetTabs),
-    Dialog(8601, "Find", "MS Shell Dlg", 8, 0, 0, 236, 62, kFind),
-    Dialog(8602, "Replace", "MS Shell Dlg", 8, 36, 44, 230, 88, kReplace),
+    Dialog(8601, "Find", "MS Shell Dlg", 8, 0, 0, 236, 76, kFind),
+    Dialog(8602, "Replace", "MS Shell Dlg", 8, 36, 44, 230, 96, kReplace),
     Dialog(9320, "Tool Settings", "MS Shell Dlg", 8, 0, 0, 218, 45, kToolSettings),
 };
 } // namespace

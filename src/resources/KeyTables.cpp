@@ -113,6 +113,7 @@ constexpr ACCEL kEditorKeys[] = {
     {VC, 'F', ID_EDIT_FIND},               // Find
     {V, K(VK_F3), ID_EDIT_FIND_NEXT},      // Find Next
     {VS, K(VK_F3), ID_EDIT_FIND_PREVIOUS}, // Find Previous
+    {VC, 'I', ID_EDIT_FIND_BAR},           // the find bar
     {VC, 'A', ID_EDIT_SELECT_ALL},         // Select All
     // Clipboard and editing.
     {VC, 'C', ID_EDIT_COPY},
@@ -133,7 +134,7 @@ constexpr ACCEL kEditorKeys[] = {
     {VC, K(VK_BACK), ID_EDIT_CTRL_BACKSPACE}, // answered by nothing: the key does nothing
 };
 
-static_assert(std::size(kEditorKeys) == 70);
+static_assert(std::size(kEditorKeys) == 71);
 
 constexpr AccelTable kTables[] = {
     {111, kFrameKeys, static_cast<int>(std::size(kFrameKeys))},

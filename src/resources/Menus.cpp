@@ -104,6 +104,8 @@ constexpr MenuItemResource kSearch112[] = {
     Sep(),
     Cmd("Find Next String", ID_FIND_NEXT_STRING),
     Cmd("Find &Previous String", ID_FIND_PREVIOUS_STRING),
+    Sep(),
+    Cmd("Find &Bar\tCtrl+I", ID_EDIT_FIND_BAR),
 };
 
 constexpr MenuItemResource kView112[] = {

@@ -107,6 +107,7 @@ constexpr StringEntry kStrings[] = {
     {ID_PREV_BOOKMARK, "Go to the previous bookmark\nPrevious Bookmark"},
     {ID_CLEAR_ALL_BOOKMARKS, "Clear All\nClear All Bookmarks"},
     {IDS_TOOL_RESULTS_FOR, "Results for %s:"},
+    {ID_EDIT_FIND_BAR, "Search as you type, in a bar below the text\nFind Bar"},
     {IDS_APP_TITLE, "Tarnel"},
     {ID_FILE_NEW, "Create a new document\nNew"},
     {ID_FILE_OPEN, "Open an existing document\nOpen"},

@@ -6,6 +6,7 @@
 
 #include "framework/Idle.h"
 #include "resources/CommandIds.h"
+#include "textview/FindBar.h"
 
 BEGIN_MESSAGE_MAP(CTextView, CView)
 // Caret movement and selection.
@@ -38,6 +39,7 @@ ON_COMMAND(ID_FILE_PRINT_PREVIEW, OnFilePrintPreview)
 // Search.
 ON_COMMAND(ID_EDIT_FIND, OnEditFind)
 ON_COMMAND(ID_EDIT_FIND_NEXT, OnEditFindNext)
+ON_COMMAND(ID_EDIT_FIND_BAR, OnEditFindBar)
 ON_COMMAND(ID_EDIT_FIND_PREVIOUS, OnEditFindPrevious)
 ON_UPDATE_COMMAND_UI(ID_EDIT_FIND_NEXT, OnUpdateEditFindNext)
 ON_UPDATE_COMMAND_UI(ID_EDIT_FIND_PREVIOUS, OnUpdateEditFindNext)
@@ -175,6 +177,8 @@ void CTextView::OnTextChange(ITextBufferListener* source, ChangeContext* change,
 {
     (void)source;
     m_bBracketsStale = true;
+    if (m_pFindBar)
+        m_pFindBar->OnTextChanged();
     if (flags & UpdateEncoding)
     {
         OnEncodingChanged();

@@ -22,6 +22,7 @@
 #include "textview/CharStep.h"
 #include "textview/ColorScheme.h"
 #include "textview/ColumnIndex.h"
+#include "textview/RegexSearch.h"
 #include "textview/TextSearch.h"
 #include "textview/TrackedPositions.h"
 #include "textview/ViewCaches.h"
@@ -41,6 +42,7 @@ inline bool ComesBefore(TextPos a, TextPos b)
     return a.y < b.y || (a.y == b.y && a.x < b.x);
 }
 
+class CFindBar;
 class CTextView : public CView, public ITextBufferListener, public IPrimarySelectionSource
 {
 public:
@@ -268,6 +270,24 @@ public:
     bool SearchText(std::string_view what, TextPos start, DWORD flags, bool wrap, TextPos& found);
     // Selects the match and puts the caret (and the anchor) at its end; always true.
     bool SelectFoundText(TextPos pos, int length);
+    bool SelectFoundRange(TextPos start, TextPos end);
+    // A pattern over this view's lines (see RegexSearch.h). A search that takes longer than
+    // s_nLongSearchMs shows the wait cursor and stops at Escape. With a replacement,
+    // `expanded` gets the found match's replacement.
+    RegexStatus SearchPatternInRange(const CRegexPattern& pattern, TextPos start,
+                                     TextPos rangeStart, TextPos rangeEnd, DWORD flags, bool wrap,
+                                     RegexMatch& found,
+                                     const CRegexReplacement* replacement = nullptr,
+                                     std::string* expanded = nullptr);
+    RegexStatus SearchPattern(const CRegexPattern& pattern, TextPos start, DWORD flags, bool wrap,
+                              RegexMatch& found);
+    // Every match from `from` up to `limit`, in Perl's s///g order, with its replacement.
+    RegexStatus CollectPatternEdits(const CRegexPattern& pattern,
+                                    const CRegexReplacement& replacement, TextPos from,
+                                    TextPos limit, std::vector<RegexEdit>& edits);
+    static int s_nLongSearchMs;
+    // The find bar (Ctrl+I), made when first opened; null before.
+    CFindBar* GetFindBar() const { return m_pFindBar.get(); }
     // Selects the word at the caret (when nothing is selected) and searches for the next or
     // previous occurrence of the selected text; false when there is no word or no match.
     bool SearchWordAtCaret(bool up);
@@ -394,6 +414,10 @@ protected:
                                   const char* chars, int offset, int count, int line);
     void DrawStretch(CDC* dc, const CRect& row, std::int64_t& originX, int& column,
                      const char* chars, int offset, int count);
+    // DrawStretch with the find bar's matches marked.
+    void DrawStretchMarked(CDC* dc, const CRect& row, std::int64_t& originX, int& column,
+                           const char* chars, int offset, int count);
+    static constexpr COLORREF kFindMatchBackground = RGB(255, 232, 96); // a warm yellow
 
     void DrawBracketMarks(CDC* dc, const CRect& row, int line);
     // Per character of the line, 1 where it is code; kept for the last line asked.
@@ -434,6 +458,7 @@ protected:
     void OnMatchBracketExtend();
     void OnUpdateMatchBracket(CCmdUI* pCmdUI);
     void OnEditFind();
+    void OnEditFindBar();
     void OnEditFindNext();
     void OnEditFindPrevious();
     void OnUpdateEditFindNext(CCmdUI* pCmdUI);
@@ -445,6 +470,8 @@ protected:
     BOOL m_bFindTextSaved = false;
     DWORD m_dwSavedFindFlags = 0;
     char* m_pszSavedFindText = nullptr; // C heap, owned
+    std::unique_ptr<CFindBar> m_pFindBar;
+    std::vector<std::pair<int, int>> m_findMatches; // the find bar's matches on the line drawn
 
     BOOL m_bCaretHidden = false;
     std::unique_ptr<CBitmap> m_pRowBitmap;

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+#include "textview/FindBar.h"
+
 namespace
 {
 bool ShiftHeld()
@@ -231,6 +233,16 @@ void CTextView::OnRButtonDown(UINT flags, CPoint pt)
 void CTextView::OnTimer(UINT id)
 {
     CView::OnTimer(id);
+    if (id == IDT_FIND_BAR_COUNT && m_pFindBar)
+    {
+        m_pFindBar->OnCountTimer();
+        return;
+    }
+    if (id == IDT_FIND_BAR_SEARCH && m_pFindBar)
+    {
+        m_pFindBar->OnSearchTimer();
+        return;
+    }
     if (id != IDT_SELECT_SCROLL || !m_bMouseSelecting)
         return;
     const CPoint mouse = GetCursorPos();

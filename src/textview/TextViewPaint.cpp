@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/Graphics.h"
+#include "textview/FindBar.h"
 #include "textview/TextLayout.h"
 
 bool CTextView::OnEraseBkgnd(CDC* dc)
@@ -114,6 +115,9 @@ void CTextView::DrawLine(CDC* dc, const CRect& row, int line)
         back = GetSchemeColor(ColorBackground);
     const int length = GetLineLength(line);
     const bool sel = m_bHasFocus || m_bShowSelectionUnfocused;
+    m_findMatches.clear();
+    if (m_pFindBar)
+        m_pFindBar->LineMatches(line, m_findMatches);
     const int columnWidth = GetColumnWidth();
     const COLORREF tail = fillToEdge ? back : GetSchemeColor(ColorWhitespace);
 
@@ -224,7 +228,7 @@ void CTextView::DrawStretchWithSelection(CDC* dc, const CRect& row, std::int64_t
         return;
     if (!(m_bHasFocus || m_bShowSelectionUnfocused))
     {
-        DrawStretch(dc, row, originX, column, chars, offset, count);
+        DrawStretchMarked(dc, row, originX, column, chars, offset, count);
         return;
     }
     auto charsBefore = [&](TextPos pos)
@@ -238,7 +242,7 @@ void CTextView::DrawStretchWithSelection(CDC* dc, const CRect& row, std::int64_t
     const int before = charsBefore(m_posOrderedStart);
     const int upto = charsBefore(m_posOrderedEnd);
     if (before > 0)
-        DrawStretch(dc, row, originX, column, chars, offset, before);
+        DrawStretchMarked(dc, row, originX, column, chars, offset, before);
     if (before < upto)
     {
         const COLORREF oldBack = dc->SetBkColor(GetSchemeColor(ColorSelBackground));
@@ -248,7 +252,28 @@ void CTextView::DrawStretchWithSelection(CDC* dc, const CRect& row, std::int64_t
         dc->SetTextColor(oldText);
     }
     if (upto < count)
-        DrawStretch(dc, row, originX, column, chars, offset + upto, count - upto);
+        DrawStretchMarked(dc, row, originX, column, chars, offset + upto, count - upto);
+}
+
+void CTextView::DrawStretchMarked(CDC* dc, const CRect& row, std::int64_t& originX, int& column,
+                                  const char* chars, int offset, int count)
+{
+    // The find bar's matches on the line get their own background.
+    int at = offset;
+    const int end = offset + count;
+    for (const auto& [s, e] : m_findMatches)
+    {
+        if (e <= at || s >= end)
+            continue;
+        const int from = std::max(s, at);
+        const int to = std::min(e, end);
+        DrawStretch(dc, row, originX, column, chars, at, from - at);
+        const COLORREF oldBack = dc->SetBkColor(kFindMatchBackground);
+        DrawStretch(dc, row, originX, column, chars, from, to - from);
+        dc->SetBkColor(oldBack);
+        at = to;
+    }
+    DrawStretch(dc, row, originX, column, chars, at, end - at);
 }
 
 void CTextView::DrawStretch(CDC* dc, const CRect& row, std::int64_t& originX, int& column,

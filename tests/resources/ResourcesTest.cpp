@@ -343,7 +343,7 @@ TEST(ResourceMenus, MnemonicsAreUniqueWithinEachMenu)
 
 TEST(KeyTables, HaveTheirEntriesOnceEach)
 {
-    for (auto [id, expected] : {std::pair{22901, 70}, std::pair{111, 28}})
+    for (auto [id, expected] : {std::pair{22901, 71}, std::pair{111, 28}})
     {
         HACCEL t = Table(id);
         ASSERT_NE(t, nullptr);
@@ -554,8 +554,8 @@ TEST(ResourceDialogs, CarryTheirTextsIdsAndPlaces)
     EXPECT_EQ(replace->x, 36);
     EXPECT_EQ(replace->y, 44);
     EXPECT_EQ(replace->cx, 230);
-    EXPECT_EQ(replace->cy, 88);
-    ASSERT_EQ(replace->count, 13);
+    EXPECT_EQ(replace->cy, 96);
+    ASSERT_EQ(replace->count, 14);
     const DialogControlTemplate* scope = FindDialogControl(*replace, 8614);
     ASSERT_NE(scope, nullptr);
     EXPECT_STREQ(scope->text, "Wh&ole file");
@@ -571,7 +571,15 @@ TEST(ResourceDialogs, CarryTheirTextsIdsAndPlaces)
     ASSERT_NE(find, nullptr);
     EXPECT_STREQ(find->caption, "Find");
     EXPECT_EQ(find->cx, 236);
-    EXPECT_EQ(find->cy, 62);
+    EXPECT_EQ(find->cy, 76);
+    // Both dialogs: the pattern box, Alt+X.
+    for (const DialogTemplate* d : {find, replace})
+    {
+        const DialogControlTemplate* regex = FindDialogControl(*d, 38410);
+        ASSERT_NE(regex, nullptr);
+        EXPECT_STREQ(regex->text, "Regular e&xpression");
+        EXPECT_EQ(regex->kind, DialogControlKind::CheckBox);
+    }
     EXPECT_STREQ(FindDialogControl(*find, kDialogOkId)->text, "&Find Next");
     EXPECT_STREQ(FindDialogControl(*find, 8611)->text, "&Up");
     EXPECT_TRUE(FindDialogControl(*find, 8611)->style & DCS_GROUP);
