@@ -57,6 +57,28 @@ public:
     // Replace (EditViewReplace.cpp): the Replace dialog on this view.
     void OnEditReplace();
 
+    // Edit > Lines and Edit > Text (EditViewLines.cpp, EditViewText.cpp). Each works on the
+    // selected lines (a selection ending at the start of a line leaves that line out, as Tab on
+    // a block does) or on the caret's line, is one undo step and does nothing in read-only
+    // text.
+    void OnEditToggleComment();
+    void OnEditDuplicateLines();
+    void OnEditMoveLinesUp();
+    void OnEditMoveLinesDown();
+    void OnEditDeleteLines();
+    void OnEditJoinLines();
+    void OnEditTrimTrailing();
+    void OnEditTabsToSpaces();
+    void OnEditSpacesToTabs();
+    void OnEditDeleteWordLeft();
+    void OnEditDeleteWordRight();
+    void OnEditUpperCase();
+    void OnEditLowerCase();
+    void OnUpdateEditWhenWritable(CCmdUI* pCmdUI);
+    // Whether a comment may start on `line`: not inside POD, a here-document, a string or the
+    // data after the code. The base view knows no language: every line is code.
+    virtual bool IsCodeLine(int line);
+
     // Dropping text in (EditDropTarget.cpp).
     int OnCreate() override;
     void OnDestroy() override;
@@ -85,6 +107,22 @@ protected:
     void ChangeBlockLines(void (CEditView::*change)(int line));
     void IndentLine(int line);
     void UnindentLine(int line);
+
+    // The line commands' helpers (EditViewLines.cpp).
+    // The lines a line command works on; true when they come from a selection over lines.
+    bool GetCommandLines(int& first, int& last);
+    // Selects lines first ... last whole, the caret at the end, as Tab on a block leaves them.
+    void SelectWholeLines(int first, int last);
+    // The caret, the anchor and the selection moved by `lines` lines, each clamped into the
+    // text: the lines they were on moved as a block.
+    void MoveMarksByLines(TextPos caret, TextPos anchor, TextPos start, TextPos end, int lines);
+    // Replaces [from, to) of `line` with text (from <= to, within one line); the caret, the
+    // anchor and the selection ends at or after `to` stay after the new text.
+    void ReplaceInLine(int line, int from, int to, const std::string& text, EditAction action);
+    // The lines Trim and the indentation conversions work on: the selected ones, or all.
+    void GetLinesOrAll(int& first, int& last);
+    void ConvertIndentation(bool toTabs);
+    void ChangeCase(bool upper);
 
     bool m_bOverwrite = false;
     bool m_bDropCaretShown = false;

@@ -14,6 +14,7 @@ constexpr std::uint8_t VA = FVIRTKEY | FALT;
 constexpr std::uint8_t VCA = FVIRTKEY | FCONTROL | FALT;
 constexpr std::uint16_t kBracketOpen = 0xDB;  // the key of [ and {
 constexpr std::uint16_t kBracketClose = 0xDD; // the key of ] and }
+constexpr std::uint16_t kSlash = 0xBF;        // the key of / and ?
 
 constexpr std::uint16_t K(int vk)
 {
@@ -127,10 +128,20 @@ constexpr ACCEL kEditorKeys[] = {
     {VS, K(VK_TAB), ID_EDIT_UNTAB},
     {V, K(VK_INSERT), ID_EDIT_OVERWRITE},     // overwrite toggle
     {VC, 'H', ID_EDIT_REPLACE},               // Replace
-    {VC, K(VK_BACK), ID_EDIT_CTRL_BACKSPACE}, // answered by nothing: the key does nothing
+    {VC, K(VK_BACK), ID_EDIT_CTRL_BACKSPACE}, // Delete Word Left
+    // Edit > Lines and Edit > Text.
+    {VC, kSlash, ID_EDIT_TOGGLE_COMMENT},
+    {VCS, 'D', ID_EDIT_DUPLICATE_LINES},
+    {VA, K(VK_UP), ID_EDIT_MOVE_LINES_UP},
+    {VA, K(VK_DOWN), ID_EDIT_MOVE_LINES_DOWN},
+    {VCS, 'K', ID_EDIT_DELETE_LINES},
+    {VC, 'J', ID_EDIT_JOIN_LINES},
+    {VC, K(VK_DELETE), ID_EDIT_DELETE_WORD_RIGHT},
+    {VC, 'U', ID_EDIT_UPPER_CASE},
+    {VCS, 'U', ID_EDIT_LOWER_CASE},
 };
 
-static_assert(std::size(kEditorKeys) == 70);
+static_assert(std::size(kEditorKeys) == 79);
 
 constexpr AccelTable kTables[] = {
     {111, kFrameKeys, static_cast<int>(std::size(kFrameKeys))},

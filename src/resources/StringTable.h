@@ -25,6 +25,14 @@ constexpr unsigned IDS_REOPEN_AS_1252 = 9011;
 // %s: a character typed, pasted or dropped into a Windows-1252 document that it cannot hold.
 constexpr unsigned IDS_NOT_IN_1252 = 9012;
 
+// The undo names of the Edit menu's line and text commands, in the order of their EditAction
+// values from EditComment on (38580 ... 38592).
+constexpr unsigned IDS_ACTION_COMMENT = 38580;
+// %s: the first selected line (from 1) that is not code, where Toggle Comment does nothing.
+constexpr unsigned IDS_COMMENT_NOT_CODE = 38595;
+// %s: the word before the caret, which nothing completes.
+constexpr unsigned IDS_COMPLETE_NONE = 38596;
+
 constexpr unsigned IDS_READ_ONLY_MARK = 9300;    // "[Read Only]" after a frame's title
 constexpr unsigned IDS_TOOL_RUNNING = 9301;      // %s: what runs, e.g. "perl -c script.pl"
 constexpr unsigned IDS_TOOL_MISSING = 9302;      // %s: the program, %s: its Debian package

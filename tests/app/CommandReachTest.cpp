@@ -21,7 +21,6 @@ const std::set<UINT> kUnanswered = {
     ID_BLANK_BUTTON,
     ID_NEXT_PANE,
     ID_PREV_PANE,
-    ID_EDIT_CTRL_BACKSPACE,
 };
 
 // Commands the editor view will answer once their handlers exist; today every one does. Add
