@@ -240,3 +240,77 @@ TEST_F(LineCommandsTest, ReadOnlyTextRefusesEveryCommand)
     }
 }
 } // namespace
+
+namespace
+{
+// A UNIX file with a CR byte inside a line, tabs, trailing blanks, UTF-8 and a last line
+// without a break: each command, saved, gives the bytes a user expects, and undoing them all
+// gives the file back byte for byte.
+TEST_F(LineCommandsTest, SavedBytesAreWhatTheCommandsSayAndUndoGivesTheFileBack)
+{
+    const std::string original = "sub f {\n\tmy $x = \"a\rb\";  \n    return " E2 ";\n}\nf();";
+    const std::string path = WriteFile("bytes.pl", original);
+    ASSERT_NE(OpenDoc(path), nullptr);
+    CPerlView* view = ActiveView();
+    ASSERT_NE(view, nullptr);
+    CTextBuffer* buffer = ActiveDoc()->GetBuffer();
+    ASSERT_EQ(view->GetLineCount(), 5);
+    auto select = [&](TextPos start, TextPos end)
+    {
+        view->SetAnchorPos(start);
+        view->SetSelectionRange(start, end);
+        view->MoveCaretTo(end);
+    };
+    auto saved = [&]()
+    {
+        EXPECT_TRUE(buffer->SaveFile(path.c_str(), CrlfDetect, false));
+        return ReadFile(path);
+    };
+    const struct
+    {
+        TextPos start;
+        TextPos end;
+        std::vector<EditStep> steps;
+        std::string bytes;
+    } rows[] = {
+        {{1, 1}, {1, 1}, Keys("Ctrl+Shift+D"),
+         "sub f {\n\tmy $x = \"a\rb\";  \n\tmy $x = \"a\rb\";  \n    return " E2 ";\n}\nf();"},
+        {{0, 2}, {0, 2}, Keys("Alt+Down Alt+Down"),
+         "sub f {\n\tmy $x = \"a\rb\";  \n    return " E2 ";\n}\n\tmy $x = \"a\rb\";  \nf();"},
+        {{0, 4}, {0, 4}, Keys("Alt+Down"),
+         "sub f {\n\tmy $x = \"a\rb\";  \n    return " E2 ";\n}\nf();\n\tmy $x = \"a\rb\";  "},
+        {{0, 5}, {0, 5}, Keys("Ctrl+Shift+K"),
+         "sub f {\n\tmy $x = \"a\rb\";  \n    return " E2 ";\n}\nf();"},
+        {{0, 1}, {0, 3}, Keys("Ctrl+/"),
+         "sub f {\n\t# my $x = \"a\rb\";  \n    # return " E2 ";\n}\nf();"},
+        {{0, 1}, {0, 3}, Keys("Ctrl+/"),
+         "sub f {\n\tmy $x = \"a\rb\";  \n    return " E2 ";\n}\nf();"},
+        {{0, 0}, {0, 0}, {Command(ID_EDIT_TRIM_TRAILING)},
+         "sub f {\n\tmy $x = \"a\rb\";\n    return " E2 ";\n}\nf();"},
+        {{0, 0}, {0, 0}, {Command(ID_EDIT_SPACES_TO_TABS)},
+         "sub f {\n\tmy $x = \"a\rb\";\n\treturn " E2 ";\n}\nf();"},
+        {{0, 2}, {0, 4}, Keys("Ctrl+U"),
+         "sub f {\n\tmy $x = \"a\rb\";\n\tRETURN \xC3\x89;\n}\nf();"},
+        {{1, 3}, {1, 3}, Keys("Ctrl+J"),
+         "sub f {\n\tmy $x = \"a\rb\";\n\tRETURN \xC3\x89;\n} f();"},
+    };
+    for (const auto& row : rows)
+    {
+        select(row.start, row.end);
+        Apply(row.steps);
+        EXPECT_EQ(saved(), row.bytes) << row.steps.front().name;
+    }
+    EXPECT_TRUE(buffer->CheckInvariants());
+    while (buffer->CanUndo())
+        Apply({Command(ID_EDIT_UNDO)});
+    EXPECT_EQ(saved(), original);
+    // And Redo brings the last state back.
+    while (buffer->CanRedo())
+        Apply({Command(ID_EDIT_REDO)});
+    EXPECT_EQ(saved(), rows[std::size(rows) - 1].bytes);
+    while (buffer->CanUndo())
+        Apply({Command(ID_EDIT_UNDO)});
+    EXPECT_EQ(saved(), original);
+    CloseAll();
+}
+} // namespace
