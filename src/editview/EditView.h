@@ -6,11 +6,13 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "framework/CmdUI.h"
 #include "platform/DragDrop.h"
 #include "textview/TextView.h"
 
+class CCompletionList;
 class CEditDropTarget;
 
 class CEditView : public CTextView
@@ -75,6 +77,27 @@ public:
     void OnEditUpperCase();
     void OnEditLowerCase();
     void OnUpdateEditWhenWritable(CCmdUI* pCmdUI);
+
+    // Complete Word (EditViewComplete.cpp): completes the word before the caret from the words
+    // of every open text (read at idle time), the language's words and the caller's own; a
+    // single candidate goes in at once, several show in a list under the caret, filtered as
+    // the user types, nearest to the caret first. Enter or Tab takes the selected one, Escape
+    // closes the list, and so does any other key that moves the caret.
+    void OnEditCompleteWord();
+    bool IsCompletionShown() const;
+    // The list's items as shown (a method without its "->"), in order.
+    std::vector<std::string> GetCompletionItems() const;
+    int GetCompletionSelection() const;
+    // The words the language adds: its keywords and the names the text declares.
+    virtual void GetLanguageWords(std::vector<std::string>& out);
+    // Reads the words of every open text now, as idle time does bit by bit: for tests and
+    // benchmarks.
+    static void ReadAllWordsNow();
+    bool PreTranslateMessage(MSG& msg) override;
+    void OnKillFocus() override;
+    void OnLButtonDown(UINT flags, CPoint pt) override;
+    void OnTextChange(ITextBufferListener* source, ChangeContext* change, std::uint32_t flags,
+                      int line) override;
     // Whether a comment may start on `line`: not inside POD, a here-document, a string or the
     // data after the code. The base view knows no language: every line is code.
     virtual bool IsCodeLine(int line);
@@ -123,6 +146,24 @@ protected:
     void GetLinesOrAll(int& first, int& last);
     void ConvertIndentation(bool toTabs);
     void ChangeCase(bool upper);
+
+    // Completion's helpers (EditViewComplete.cpp).
+    // The word before the caret with its sigil or "->", as the words are kept; empty when
+    // there is nothing to complete.
+    std::string GetCompletionPrefix();
+    // The candidates for prefix, nearest first, each as the word is kept.
+    std::vector<std::string> FindCompletions(const std::string& prefix);
+    void InsertCompletion(const std::string& word);
+    // Shows the candidates for the word before the caret again; closes the list when there
+    // are none or the caret left the word.
+    void RefilterCompletion();
+    void CloseCompletion();
+
+    std::unique_ptr<CCompletionList> m_pCompletion;
+    std::vector<std::string> m_completionWords; // the candidates as kept, in the list's order
+    TextPos m_posCompletionStart;               // where the completed word's text starts
+    const CTextBuffer* m_pIndexedBuffer = nullptr; // the buffer the word index last saw here
+    friend struct CCompletionRegistry;
 
     bool m_bOverwrite = false;
     bool m_bDropCaretShown = false;

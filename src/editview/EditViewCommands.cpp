@@ -40,7 +40,8 @@ ON_COMMAND(ID_EDIT_CTRL_BACKSPACE, OnEditDeleteWordLeft)
 ON_COMMAND(ID_EDIT_DELETE_WORD_RIGHT, OnEditDeleteWordRight)
 ON_COMMAND(ID_EDIT_UPPER_CASE, OnEditUpperCase)
 ON_COMMAND(ID_EDIT_LOWER_CASE, OnEditLowerCase)
-ON_UPDATE_COMMAND_UI_RANGE(ID_EDIT_TOGGLE_COMMENT, ID_EDIT_SPACES_TO_TABS, OnUpdateEditWhenWritable)
+ON_COMMAND(ID_EDIT_COMPLETE_WORD, OnEditCompleteWord)
+ON_UPDATE_COMMAND_UI_RANGE(ID_EDIT_TOGGLE_COMMENT, ID_EDIT_COMPLETE_WORD, OnUpdateEditWhenWritable)
 ON_UPDATE_COMMAND_UI(ID_EDIT_CTRL_BACKSPACE, OnUpdateEditWhenWritable)
 END_MESSAGE_MAP()
 
@@ -61,14 +62,6 @@ std::string FormatActionText(unsigned formatId, const std::string& action)
     return format;
 }
 } // namespace
-
-CEditView::CEditView()
-{
-    m_trackedPositions.Add(m_posSavedSelStart, &m_bReplaceSelectionSaved);
-    m_trackedPositions.Add(m_posSavedSelEnd, &m_bReplaceSelectionSaved);
-}
-
-CEditView::~CEditView() = default;
 
 void CEditView::ResetViewState()
 {

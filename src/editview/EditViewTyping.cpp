@@ -110,6 +110,9 @@ void CEditView::OnChar(const std::string& ch, UINT repeat, UINT flags)
     if (m_pBuffer->InsertText(this, p.y, p.x, ch.data(), ch.size(), endLine, endChar, EditTyping))
         CollapseSelection(TextPos(endChar, endLine));
     m_pBuffer->CloseUndoGroup(this);
+    // Typing goes on with the word being completed: the list follows it.
+    if (IsCompletionShown())
+        RefilterCompletion();
 }
 
 void CEditView::OnEditGroupClosed(EditAction action, const char* text)

@@ -127,3 +127,16 @@ bool CPerlView::IsCodeLine(int line)
                           std::isalpha(static_cast<unsigned char>(chars[1])) != 0;
     return !(opensPod && !IsPerlCodeState(entry.end));
 }
+
+void CPerlView::GetLanguageWords(std::vector<std::string>& out)
+{
+    static const std::vector<std::string> keywords = []
+    {
+        std::vector<std::string> words;
+        AppendPerlKeywords(words);
+        return words;
+    }();
+    out.insert(out.end(), keywords.begin(), keywords.end());
+    for (const OutlineEntry& entry : GetOutline())
+        out.push_back(entry.name);
+}

@@ -139,9 +139,10 @@ constexpr ACCEL kEditorKeys[] = {
     {VC, K(VK_DELETE), ID_EDIT_DELETE_WORD_RIGHT},
     {VC, 'U', ID_EDIT_UPPER_CASE},
     {VCS, 'U', ID_EDIT_LOWER_CASE},
+    {VC, K(VK_SPACE), ID_EDIT_COMPLETE_WORD},
 };
 
-static_assert(std::size(kEditorKeys) == 79);
+static_assert(std::size(kEditorKeys) == 80);
 
 constexpr AccelTable kTables[] = {
     {111, kFrameKeys, static_cast<int>(std::size(kFrameKeys))},

@@ -98,6 +98,8 @@ constexpr MenuItemResource kEditText112[] = {
     Sep(),
     Cmd("&Upper Case\tCtrl+U", ID_EDIT_UPPER_CASE),
     Cmd("L&ower Case\tCtrl+Shift+U", ID_EDIT_LOWER_CASE),
+    Sep(),
+    Cmd("&Complete Word\tCtrl+Space", ID_EDIT_COMPLETE_WORD),
 };
 
 constexpr MenuItemResource kEdit112[] = {

@@ -208,6 +208,28 @@ void CQtPopupWindows::CenterPopup(CWnd& wnd)
     host->move(frame.topLeft());
 }
 
+void CQtPopupWindows::PlacePopup(CWnd& wnd, const CRect& screen, int flipBy)
+{
+    CQtPopupHost* host = Find(&wnd);
+    if (!host)
+        return;
+    host->setFixedSize(std::max(1, screen.Width()), std::max(1, screen.Height()));
+    QRect frame(screen.left, screen.top, host->width(), host->height());
+    QScreen* display = QGuiApplication::screenAt(frame.topLeft());
+    if (!display)
+        display = QGuiApplication::primaryScreen();
+    if (display)
+    {
+        const QRect area = display->availableGeometry();
+        if (frame.bottom() > area.bottom())
+            frame.moveTop(std::max(area.top(), frame.top() - flipBy - frame.height()));
+        if (frame.right() > area.right())
+            frame.moveLeft(std::max(area.left(), area.right() - frame.width()));
+    }
+    host->move(frame.topLeft());
+    host->update();
+}
+
 void CQtPopupWindows::DestroyPopup(CWnd& wnd)
 {
     auto found = m_hosts.find(&wnd);

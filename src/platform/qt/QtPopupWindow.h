@@ -66,6 +66,7 @@ public:
 
     bool CreatePopup(CWnd& wnd, CWnd* owner, CSize size) override;
     void CenterPopup(CWnd& wnd) override;
+    void PlacePopup(CWnd& wnd, const CRect& screen, int flipBy) override;
     void DestroyPopup(CWnd& wnd) override;
     // Bitmap resource N is the picture ":/images/bitmap_N.png".
     std::unique_ptr<CBitmap> LoadBitmap(int id) override;
