@@ -96,6 +96,7 @@ public:
     bool PreTranslateMessage(MSG& msg) override;
     void OnKillFocus() override;
     void OnLButtonDown(UINT flags, CPoint pt) override;
+    void OnTimer(UINT id) override;
     void OnTextChange(ITextBufferListener* source, ChangeContext* change, std::uint32_t flags,
                       int line) override;
     // Whether a comment may start on `line`: not inside POD, a here-document, a string or the

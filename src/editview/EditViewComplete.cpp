@@ -18,9 +18,12 @@
 
 namespace
 {
-// Lines read per idle run, over all texts: a 1 MB text in one or two runs, a few
-// milliseconds each.
-constexpr int kLinesPerIdle = 50000;
+// Lines read per step, over all texts: a few milliseconds. While texts remain to be read, a
+// timer of the first view with a window brings the next step, so that the reading goes on
+// when no other event wakes the program.
+constexpr int kLinesPerStep = 10000;
+constexpr UINT IDT_READ_WORDS = 1002;
+constexpr UINT ReadWordsIntervalMs = 10;
 // The distance given to words of other texts and of the language: after every word of the
 // caret's own text.
 constexpr int kFar = INT_MAX;
@@ -45,7 +48,7 @@ struct CCompletionRegistry
     {
         views.push_back(view);
         if (idle < 0)
-            idle = AddIdleHandler([this] { ReadSome(kLinesPerIdle); });
+            idle = AddIdleHandler([this] { ReadAndGoOn(); });
     }
 
     void Remove(CEditView* view)
@@ -60,8 +63,22 @@ struct CCompletionRegistry
         }
     }
 
-    // Brings the set of indexes in line with the texts shown, then reads up to `budget` lines.
-    void ReadSome(int budget)
+    // One step, and the timer for the next while texts remain to be read.
+    void ReadAndGoOn()
+    {
+        if (!ReadSome(kLinesPerStep))
+            return;
+        for (CEditView* view : views)
+            if (view->IsWindow())
+            {
+                view->SetTimer(IDT_READ_WORDS, ReadWordsIntervalMs);
+                break;
+            }
+    }
+
+    // Brings the set of indexes in line with the texts shown, then reads up to `budget` lines;
+    // true when texts remain to be read.
+    bool ReadSome(int budget)
     {
         std::set<const CTextBuffer*> shown;
         for (CEditView* view : views)
@@ -79,13 +96,14 @@ struct CCompletionRegistry
         }
         for (auto it = indexes.begin(); it != indexes.end();)
             it = shown.count(it->first) ? std::next(it) : indexes.erase(it);
+        bool more = false;
         for (auto& [buffer, index] : indexes)
         {
-            if (budget <= 0)
-                break;
-            if (index.NeedsReading())
+            if (budget > 0 && index.NeedsReading())
                 budget -= index.Step(*buffer, budget);
+            more = more || index.NeedsReading();
         }
+        return more;
     }
 
     void Restart(const CTextBuffer* buffer)
@@ -116,6 +134,17 @@ CEditView::~CEditView()
 void CEditView::ReadAllWordsNow()
 {
     CCompletionRegistry::Get().ReadSome(INT_MAX);
+}
+
+void CEditView::OnTimer(UINT id)
+{
+    if (id != IDT_READ_WORDS)
+    {
+        CTextView::OnTimer(id);
+        return;
+    }
+    KillTimer(id);
+    CCompletionRegistry::Get().ReadAndGoOn();
 }
 
 void CEditView::OnTextChange(ITextBufferListener* source, ChangeContext* change,

@@ -393,28 +393,39 @@ void CEditView::OnEditJoinLines()
         ++last;
     if (last >= GetLineCount())
         return;
-    TextPos joint;
+    // The joined text is made first and goes in at once, in place of what follows the first
+    // line up to the end of the last: the work is linear in the lines however many there are.
+    const int firstLength = GetLineLength(first);
+    std::string joined;
+    bool endsBlank = firstLength > 0 && IsBlank(GetLineChars(first)[firstLength - 1]);
+    bool empty = firstLength == 0;
+    int joint = firstLength;
+    for (int line = first + 1; line <= last; ++line)
     {
-        CLineCommandScope scope(m_pBuffer, this, m_bHorzRangeLocked);
-        for (int n = first; n < last; ++n)
+        const char* chars = GetLineChars(line);
+        const int length = GetLineLength(line);
+        const int indent = IndentEnd(chars, length);
+        // One space between two texts; none where either side has nothing or one is there.
+        if (!empty && !endsBlank && indent < length)
+            joined += ' ';
+        joint = firstLength + static_cast<int>(joined.size());
+        joined.append(chars + indent, static_cast<std::size_t>(length - indent));
+        if (length > indent)
         {
-            const int length = GetLineLength(first);
-            const char* next = GetLineChars(first + 1);
-            const int nextLength = GetLineLength(first + 1);
-            const int indent = IndentEnd(next, nextLength);
-            // One space between two texts; none where either side has nothing or one is there.
-            const bool space =
-                length > 0 && indent < nextLength && !IsBlank(GetLineChars(first)[length - 1]);
-            m_pBuffer->DeleteText(this, first, length, first + 1, indent, EditJoinLines);
-            int endLine = first;
-            int endChar = length;
-            if (space)
-                m_pBuffer->InsertText(this, first, length, " ", 1, endLine, endChar,
-                                      EditJoinLines);
-            joint = TextPos(endChar, first);
+            empty = false;
+            endsBlank = IsBlank(chars[length - 1]);
         }
     }
-    CollapseSelection(joint);
+    {
+        CLineCommandScope scope(m_pBuffer, this, m_bHorzRangeLocked);
+        m_pBuffer->DeleteText(this, first, firstLength, last, GetLineLength(last), EditJoinLines);
+        int endLine = first;
+        int endChar = firstLength;
+        if (!joined.empty())
+            m_pBuffer->InsertExactText(this, first, firstLength, joined, {}, endLine, endChar,
+                                       EditJoinLines);
+    }
+    CollapseSelection(TextPos(joint, first));
 }
 
 // Trailing blanks and indentation -------------------------------------------------------------

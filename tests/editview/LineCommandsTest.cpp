@@ -136,7 +136,7 @@ TEST_F(LineCommandsTest, DeleteLinesTakesThemWhole)
 TEST_F(LineCommandsTest, JoinLinesWithOneSpaceWithoutTheIndentation)
 {
     ExpectRows({
-        {"a|\n   b\nc", Keys("Ctrl+J"), "a |b\nc", {{"Join Lines", "a\n   |b\nc"}}},
+        {"a|\n   b\nc", Keys("Ctrl+J"), "a |b\nc", {{"Join Lines", "a\n   b|\nc"}}},
         {"[a\n  b\n  c|]", Keys("Ctrl+J"), "a b |c"},
         {"[a\n  b\n|]  c", Keys("Ctrl+J"), "a |b\n  c"},
         {"a\nb|", Keys("Ctrl+J"), "a\nb|"},
