@@ -148,6 +148,21 @@ protected:
     void ConvertIndentation(bool toTabs);
     void ChangeCase(bool upper);
 
+    // Column editing (EditViewColumns.cpp). What Delete and Backspace take from a rectangle
+    // without width: nothing, the character after the column, the one before it.
+    enum class ColumnDelete
+    {
+        None,
+        After,
+        Before,
+    };
+    // On every line of the column selection: its columns replaced by text, as one undo
+    // group; the selection is then a column of carets after the new text.
+    void ReplaceColumns(const std::string& text, ColumnDelete empty, EditAction action);
+    // Text copied as a rectangle goes in as one: its lines one below the other at the left
+    // column, from the top of the column selection or from the caret.
+    void PasteColumns(const std::string& text);
+
     // Completion's helpers (EditViewComplete.cpp).
     // The word before the caret with its sigil or "->", as the words are kept; empty when
     // there is nothing to complete.

@@ -97,6 +97,11 @@ void CEditView::OnEditDelete()
 {
     if (!CanEditText())
         return;
+    if (IsColumnSelection())
+    {
+        ReplaceColumns(std::string(), ColumnDelete::After, EditDelete);
+        return;
+    }
     TextPos s, e;
     GetOrderedSelection(s, e);
     if (s == e)
@@ -116,6 +121,12 @@ void CEditView::OnEditDelete()
 
 void CEditView::OnEditBackspace()
 {
+    if (IsColumnSelection())
+    {
+        if (CanEditText())
+            ReplaceColumns(std::string(), ColumnDelete::Before, EditBackspace);
+        return;
+    }
     if (HasSelection())
     {
         OnEditDelete();
@@ -283,6 +294,14 @@ void CEditView::OnUpdateEditSwitchOverwrite(CCmdUI* pCmdUI)
 
 void CEditView::OnEditCut()
 {
+    if (HasColumnWidth())
+    {
+        if (!CanEditText())
+            return;
+        CopySelection();
+        ReplaceColumns(std::string(), ColumnDelete::None, EditCut);
+        return;
+    }
     if (!CanEditText() || !HasSelection())
         return;
     TextPos s, e;
@@ -296,18 +315,31 @@ void CEditView::OnEditCut()
 
 void CEditView::OnUpdateEditCut(CCmdUI* pCmdUI)
 {
-    pCmdUI->Enable(HasSelection());
+    pCmdUI->Enable(HasSelection() || HasColumnWidth());
 }
 
 void CEditView::OnEditPaste()
 {
     if (!CanEditText())
         return;
-    m_pBuffer->OpenUndoGroup(false);
-    DeleteCurrentSelection();
     std::string text;
     std::string notHeld;
-    if (GetTextFromClipboard(text, &notHeld))
+    const bool got = GetTextFromClipboard(text, &notHeld);
+    // A rectangle this program copied goes in as a rectangle; on a column selection any text
+    // does, one line on each line of it, and a single line goes on every line.
+    if (got && (IsColumnClipboardText(text) || IsColumnSelection()))
+    {
+        if (IsColumnSelection() && text.find("\r\n") == std::string::npos)
+            ReplaceColumns(text, ColumnDelete::None, EditPaste);
+        else
+            PasteColumns(text);
+        if (!notHeld.empty())
+            ReportNotInCodePage(notHeld);
+        return;
+    }
+    m_pBuffer->OpenUndoGroup(false);
+    DeleteCurrentSelection();
+    if (got)
         InsertAtCaret(text, EditPaste);
     m_pBuffer->CloseUndoGroup(this);
     if (!notHeld.empty())

@@ -344,6 +344,13 @@ int CEditView::GetCompletionSelection() const
 // closes it and does what it does.
 bool CEditView::PreTranslateMessage(MSG& msg)
 {
+    // Escape leaves a column selection.
+    if (IsColumnSelection() && !IsCompletionShown() && msg.message == WM_KEYDOWN &&
+        msg.wParam == VK_ESCAPE)
+    {
+        EndColumnSelection();
+        return true;
+    }
     if (!IsCompletionShown() || (msg.message != WM_KEYDOWN && msg.message != WM_SYSKEYDOWN &&
                                  msg.message != WM_CHAR))
         return CTextView::PreTranslateMessage(msg);

@@ -77,6 +77,13 @@ bool CEditView::IsCodeLine(int line)
 
 bool CEditView::GetCommandLines(int& first, int& last)
 {
+    if (IsColumnSelection())
+    {
+        int left = 0;
+        int right = 0;
+        GetColumnRectangle(first, last, left, right);
+        return false;
+    }
     TextPos s, e;
     GetOrderedSelection(s, e);
     first = s.y;

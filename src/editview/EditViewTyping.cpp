@@ -89,6 +89,12 @@ void CEditView::OnChar(const std::string& ch, UINT repeat, UINT flags)
     // Control characters other than Enter type nothing.
     if (ch.empty() || static_cast<unsigned char>(ch[0]) < kSpace || !CanEditText())
         return;
+    // On a column selection the character goes in on every line of it.
+    if (IsColumnSelection())
+    {
+        ReplaceColumns(ch, ColumnDelete::None, EditTyping);
+        return;
+    }
 
     // The character goes in whole, so overwrite replaces a character and not a byte.
     m_pBuffer->OpenUndoGroup(ch != " ");

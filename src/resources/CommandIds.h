@@ -42,6 +42,11 @@ constexpr UINT ID_EDIT_TRIM_TRAILING = 38509;     // menu only
 constexpr UINT ID_EDIT_TABS_TO_SPACES = 38510;    // menu only
 constexpr UINT ID_EDIT_SPACES_TO_TABS = 38511;    // menu only
 constexpr UINT ID_EDIT_COMPLETE_WORD = 38512;     // Ctrl+Space
+// Column selection: Alt+Shift with the arrow keys.
+constexpr UINT ID_COLUMN_SELECT_LEFT = 38520;
+constexpr UINT ID_COLUMN_SELECT_RIGHT = 38521;
+constexpr UINT ID_COLUMN_SELECT_UP = 38522;
+constexpr UINT ID_COLUMN_SELECT_DOWN = 38523;
 
 // ---- Caret movement and line scrolling: even ids move, odd ids extend the selection ----
 constexpr UINT ID_CARET_LEFT = 37100;

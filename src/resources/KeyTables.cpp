@@ -11,6 +11,7 @@ constexpr std::uint8_t VS = FVIRTKEY | FSHIFT;
 constexpr std::uint8_t VC = FVIRTKEY | FCONTROL;
 constexpr std::uint8_t VCS = FVIRTKEY | FCONTROL | FSHIFT;
 constexpr std::uint8_t VA = FVIRTKEY | FALT;
+constexpr std::uint8_t VAS = FVIRTKEY | FALT | FSHIFT;
 constexpr std::uint8_t VCA = FVIRTKEY | FCONTROL | FALT;
 constexpr std::uint16_t kBracketOpen = 0xDB;  // the key of [ and {
 constexpr std::uint16_t kBracketClose = 0xDD; // the key of ] and }
@@ -140,9 +141,13 @@ constexpr ACCEL kEditorKeys[] = {
     {VC, 'U', ID_EDIT_UPPER_CASE},
     {VCS, 'U', ID_EDIT_LOWER_CASE},
     {VC, K(VK_SPACE), ID_EDIT_COMPLETE_WORD},
+    {VAS, K(VK_LEFT), ID_COLUMN_SELECT_LEFT},
+    {VAS, K(VK_RIGHT), ID_COLUMN_SELECT_RIGHT},
+    {VAS, K(VK_UP), ID_COLUMN_SELECT_UP},
+    {VAS, K(VK_DOWN), ID_COLUMN_SELECT_DOWN},
 };
 
-static_assert(std::size(kEditorKeys) == 80);
+static_assert(std::size(kEditorKeys) == 84);
 
 constexpr AccelTable kTables[] = {
     {111, kFrameKeys, static_cast<int>(std::size(kFrameKeys))},

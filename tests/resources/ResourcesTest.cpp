@@ -358,7 +358,7 @@ TEST(ResourceMenus, MnemonicsAreUniqueWithinEachMenu)
 
 TEST(KeyTables, HaveTheirEntriesOnceEach)
 {
-    for (auto [id, expected] : {std::pair{22901, 80}, std::pair{111, 25}})
+    for (auto [id, expected] : {std::pair{22901, 84}, std::pair{111, 25}})
     {
         HACCEL t = Table(id);
         ASSERT_NE(t, nullptr);
