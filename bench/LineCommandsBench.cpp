@@ -1,5 +1,6 @@
-// The line and text commands on a selection of 100,000 lines in the middle of the 100 MB file,
-// each one undo group, and the Undo of each (reported in ns per line); and Complete Word with
+// The line and text commands, and typing on a column selection, on 100,000 lines in the middle
+// of the 100 MB file, each one undo group, and the Undo of each (reported in ns per line); and
+// Complete Word with
 // 50 open texts of 1 MB each: reading their words as idle time does, and the command from the
 // key to the list shown.
 
@@ -139,6 +140,43 @@ LINE_BENCH(BM_TrimTrailing100kLines, ID_EDIT_TRIM_TRAILING, true);
 LINE_BENCH(BM_TabsToSpaces100kLines, ID_EDIT_TABS_TO_SPACES, true);
 LINE_BENCH(BM_SpacesToTabs100kLines, ID_EDIT_SPACES_TO_TABS, true);
 LINE_BENCH(BM_UpperCase100kLines, ID_EDIT_UPPER_CASE, false);
+
+// A character typed on a column of carets 100,000 lines high, at column 4 (past the end of
+// the empty lines, which are padded), and its Undo.
+void BM_ColumnTyping100kLines(benchmark::State& state)
+{
+    CLinesSetup& s = *Setup(false);
+    const int first = s.buffer.GetLineCount() / 2;
+    const bool timeUndo = state.range(0) != 0;
+    double total = 0;
+    for (auto _ : state)
+    {
+        s.view.SetColumnSelection(first, 4, first + kLines - 1, 4);
+        auto t0 = std::chrono::steady_clock::now();
+        s.view.OnChar("x", 1, 0);
+        const double run = Seconds(std::chrono::steady_clock::now() - t0);
+        t0 = std::chrono::steady_clock::now();
+        s.view.OnEditUndo();
+        const double undo = Seconds(std::chrono::steady_clock::now() - t0);
+        if (s.buffer.CanUndo())
+        {
+            state.SkipWithError("more than one undo step");
+            break;
+        }
+        const double took = timeUndo ? undo : run;
+        total += took;
+        state.SetIterationTime(took);
+    }
+    if (state.iterations() > 0)
+        state.counters["ns_per_line"] =
+            total * 1e9 / (static_cast<double>(kLines) * static_cast<double>(state.iterations()));
+}
+BENCHMARK(BM_ColumnTyping100kLines)
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
 
 // Complete Word with 50 texts of 1 MB open -----------------------------------------------
 
