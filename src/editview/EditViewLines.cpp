@@ -163,7 +163,7 @@ void CEditView::ReplaceInLine(int line, int from, int to, const std::string& tex
 
 void CEditView::GetLinesOrAll(int& first, int& last)
 {
-    if (HasSelection())
+    if (HasSelection() || IsColumnSelection())
     {
         GetCommandLines(first, last);
         return;

@@ -60,6 +60,10 @@ TEST_F(ColumnSelectionTest, TypingDeletingAndPastingActOnEveryLine)
         {"abcd|\nab", {Key("Alt+Shift+Down"), Type("Z")}, "abcdZ\nab  Z|"},
         // Going up makes the rectangle as well.
         {"ab\ncd|", {Key("Alt+Shift+Up"), Type("-")}, "ab-|\ncd-"},
+        // The line commands take the rectangle's lines.
+        {"ab  |\ncd  \nef  ", {Key("Alt+Shift+Down"), Command(ID_EDIT_TRIM_TRAILING)},
+         "ab\ncd|\nef  "},
+        {"|a\nb\nc", Keys("Alt+Shift+Down Ctrl+/"), "# a\n|# b\nc"},
         // UTF-8: by characters and their columns.
         {"\xC3\xA9|a\nbc", {Key("Alt+Shift+Down"), Type("\xE2\x82\xAC")},
          "\xC3\xA9\xE2\x82\xAC" "a\nb\xE2\x82\xAC|c"},
