@@ -21,8 +21,8 @@ public:
     // area at `at` (screen coordinates) with rows of rowHeight and room for the longest item
     // at charWidth per character; flipBy as IPopupWindows::PlacePopup takes it. False when no
     // pop-up can be made.
-    bool Show(CWnd* owner, std::vector<std::string> items, CPoint at, int rowHeight,
-              int charWidth, int flipBy, CFont* font, bool utf8);
+    bool Show(CWnd* owner, std::vector<std::string> items, CPoint at, int rowHeight, int charWidth,
+              int flipBy, CFont* font, bool utf8);
     void Close();
     bool IsShown() const { return m_bShown; }
 

@@ -176,8 +176,8 @@ protected:
     void CloseCompletion();
 
     std::unique_ptr<CCompletionList> m_pCompletion;
-    std::vector<std::string> m_completionWords; // the candidates as kept, in the list's order
-    TextPos m_posCompletionStart;               // where the completed word's text starts
+    std::vector<std::string> m_completionWords;    // the candidates as kept, in the list's order
+    TextPos m_posCompletionStart;                  // where the completed word's text starts
     const CTextBuffer* m_pIndexedBuffer = nullptr; // the buffer the word index last saw here
     friend struct CCompletionRegistry;
 

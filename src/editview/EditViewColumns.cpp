@@ -109,7 +109,8 @@ void CEditView::PasteColumns(const std::string& text)
     for (std::size_t at = 0;;)
     {
         const std::size_t next = text.find("\r\n", at);
-        pieces.push_back(text.substr(at, next == std::string::npos ? std::string::npos : next - at));
+        pieces.push_back(
+            text.substr(at, next == std::string::npos ? std::string::npos : next - at));
         if (next == std::string::npos)
             break;
         at = next + 2;

@@ -273,8 +273,9 @@ void CEditView::OnEditCompleteWord()
     }
     const TextPos caret = GetCaretTextPos();
     m_posCompletionStart = caret;
-    m_posCompletionStart.x -= static_cast<int>(prefix.size()) -
-                              (prefix.rfind("->", 0) == 0 ? 2 : IsSigil(prefix[0]) ? 1 : 0);
+    m_posCompletionStart.x -= static_cast<int>(prefix.size()) - (prefix.rfind("->", 0) == 0 ? 2
+                                                                 : IsSigil(prefix[0])       ? 1
+                                                                                            : 0);
     m_completionWords = std::move(words);
     RefilterCompletion();
 }
@@ -351,11 +352,11 @@ bool CEditView::PreTranslateMessage(MSG& msg)
         EndColumnSelection();
         return true;
     }
-    if (!IsCompletionShown() || (msg.message != WM_KEYDOWN && msg.message != WM_SYSKEYDOWN &&
-                                 msg.message != WM_CHAR))
+    if (!IsCompletionShown() ||
+        (msg.message != WM_KEYDOWN && msg.message != WM_SYSKEYDOWN && msg.message != WM_CHAR))
         return CTextView::PreTranslateMessage(msg);
-    const bool plain = GetKeyState(VK_CONTROL) >= 0 && GetKeyState(VK_MENU) >= 0 &&
-                       GetKeyState(VK_SHIFT) >= 0;
+    const bool plain =
+        GetKeyState(VK_CONTROL) >= 0 && GetKeyState(VK_MENU) >= 0 && GetKeyState(VK_SHIFT) >= 0;
     if (msg.message == WM_CHAR)
     {
         const bool handled = CTextView::PreTranslateMessage(msg);
@@ -374,8 +375,8 @@ bool CEditView::PreTranslateMessage(MSG& msg)
     case VK_NEXT:
         if (!plain)
             break;
-        m_pCompletion->MoveSelection(vk == VK_UP     ? -1
-                                     : vk == VK_DOWN ? 1
+        m_pCompletion->MoveSelection(vk == VK_UP      ? -1
+                                     : vk == VK_DOWN  ? 1
                                      : vk == VK_PRIOR ? -CCompletionList::MaxRows
                                                       : CCompletionList::MaxRows);
         return true;

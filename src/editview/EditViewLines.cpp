@@ -146,8 +146,7 @@ void CEditView::ReplaceInLine(int line, int from, int to, const std::string& tex
     int endLine = line;
     int endChar = from;
     if (!text.empty())
-        m_pBuffer->InsertText(this, line, from, text.data(), text.size(), endLine, endChar,
-                              action);
+        m_pBuffer->InsertText(this, line, from, text.data(), text.size(), endLine, endChar, action);
     if (!any)
         return;
     const int delta = static_cast<int>(text.size()) - (to - from);
@@ -357,8 +356,7 @@ void CEditView::OnEditMoveLinesDown()
             m_pBuffer->DeleteText(this, last, GetLineLength(last), last + 1,
                                   GetLineLength(last + 1), EditMoveLines);
         }
-        m_pBuffer->InsertExactText(this, first, 0, text, breaks, endLine, endChar,
-                                   EditMoveLines);
+        m_pBuffer->InsertExactText(this, first, 0, text, breaks, endLine, endChar, EditMoveLines);
     }
     MoveMarksByLines(caret, anchor, start, end, 1);
 }

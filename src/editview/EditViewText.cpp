@@ -22,8 +22,8 @@ void CEditView::OnEditDeleteWordLeft()
     const TextPos caret = GetCaretTextPos();
     TextPos from = caret;
     if (caret.x > 0)
-        from.x = PrevRunStartIn(GetCharStep(), GetLineChars(caret.y), GetLineLength(caret.y),
-                                caret.x);
+        from.x =
+            PrevRunStartIn(GetCharStep(), GetLineChars(caret.y), GetLineLength(caret.y), caret.x);
     else if (caret.y > 0)
         from = TextPos(GetLineLength(caret.y - 1), caret.y - 1); // the line break only
     else

@@ -123,8 +123,8 @@ bool CPerlView::IsCodeLine(int line)
     // "=head1" and the like where a statement may start open POD: that line is POD already.
     const char* chars = GetLineChars(line);
     const int length = GetLineLength(line);
-    const bool opensPod = length >= 2 && chars[0] == '=' &&
-                          std::isalpha(static_cast<unsigned char>(chars[1])) != 0;
+    const bool opensPod =
+        length >= 2 && chars[0] == '=' && std::isalpha(static_cast<unsigned char>(chars[1])) != 0;
     return !(opensPod && !IsPerlCodeState(entry.end));
 }
 

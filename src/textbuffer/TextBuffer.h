@@ -133,8 +133,8 @@ public:
     // Whole lines moved or copied keep every byte: GetTextWithBreaks gives the range's text
     // with "\r\n" between its lines and where each of those breaks lies, and InsertExactText
     // breaks lines exactly there (a CR byte elsewhere stays in its line, on Redo too).
-    void GetTextWithBreaks(int startLine, int startChar, int endLine, int endChar,
-                           std::string& out, std::vector<std::int32_t>& breaks) const;
+    void GetTextWithBreaks(int startLine, int startChar, int endLine, int endChar, std::string& out,
+                           std::vector<std::int32_t>& breaks) const;
     bool InsertExactText(ITextBufferListener* source, int line, int pos, const std::string& text,
                          const std::vector<std::int32_t>& breaks, int& endLine, int& endChar,
                          EditAction action);

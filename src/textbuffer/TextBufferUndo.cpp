@@ -319,10 +319,9 @@ bool CTextBuffer::DescribeAction(EditAction action, std::string& out) const
 {
     // String ids by action value; the table's ids are not in value order.
     static constexpr unsigned A = IDS_ACTION_COMMENT; // the line and text commands, in order
-    static constexpr unsigned kIds[] = {8619,   8620,   8621,   8622,   8624,   8625,  8626,
-                                        8627,   8628,   8623,   8629,   A,      A + 1, A + 2,
-                                        A + 3,  A + 4,  A + 5,  A + 6,  A + 7,  A + 8, A + 9,
-                                        A + 10, A + 11, A + 12};
+    static constexpr unsigned kIds[] = {8619,  8620,  8621,  8622,  8624,  8625,   8626,   8627,
+                                        8628,  8623,  8629,  A,     A + 1, A + 2,  A + 3,  A + 4,
+                                        A + 5, A + 6, A + 7, A + 8, A + 9, A + 10, A + 11, A + 12};
     if (action < 0 || action >= static_cast<int>(sizeof(kIds) / sizeof(kIds[0])))
         return false;
     return LoadResourceString(kIds[action], out);

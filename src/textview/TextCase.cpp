@@ -87,8 +87,7 @@ char32_t UpperOf(char32_t cp)
     return it != table.end() && it->from == cp ? it->to : cp;
 }
 
-void ChangeTextCase(const CCharStep& step, const char* s, int length, bool upper,
-                    std::string& out)
+void ChangeTextCase(const CCharStep& step, const char* s, int length, bool upper, std::string& out)
 {
     out.reserve(out.size() + static_cast<std::size_t>(length));
     if (!step.IsUtf8())

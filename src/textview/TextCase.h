@@ -11,5 +11,4 @@
 char32_t UpperOf(char32_t cp);
 
 // s[0, length) with its case changed, appended to out.
-void ChangeTextCase(const CCharStep& step, const char* s, int length, bool upper,
-                    std::string& out);
+void ChangeTextCase(const CCharStep& step, const char* s, int length, bool upper, std::string& out);

@@ -17,8 +17,7 @@ void CTextView::GetColumnRectangle(int& top, int& bottom, int& left, int& right)
     right = std::max(m_nColumnAnchorCol, m_nColumnCaretCol);
 }
 
-void CTextView::SetColumnSelection(int anchorLine, int anchorColumn, int caretLine,
-                                   int caretColumn)
+void CTextView::SetColumnSelection(int anchorLine, int anchorColumn, int caretLine, int caretColumn)
 {
     const int last = GetLineCount() - 1;
     anchorLine = std::clamp(anchorLine, 0, last);

@@ -43,30 +43,33 @@ TEST_F(ColumnSelectionTest, TypingDeletingAndPastingActOnEveryLine)
          {{"Typing", "ab#|cd\nx #\nab#cdef"}, {"Typing", "ab|cd\nx\nabcdef"}}},
         // Delete and Backspace take the character after or before the column, where a line
         // has one.
-        {"a|bc\nd\nefg", Keys("Alt+Shift+Down Alt+Shift+Down Delete"), "ac\nd\ne|g",
+        {"a|bc\nd\nefg",
+         Keys("Alt+Shift+Down Alt+Shift+Down Delete"),
+         "ac\nd\ne|g",
          {{"Delete", "ab|c\nd\nefg"}}},
         {"ab|c\nd\nefg", Keys("Alt+Shift+Down Alt+Shift+Down Backspace"), "ac\nd\ne|g"},
         // A rectangle with width: its columns go, and typing replaces them.
-        {"a|bcd\nefgh", Keys("Alt+Shift+Down Alt+Shift+Right Alt+Shift+Right Delete"),
-         "ad\ne|h"},
+        {"a|bcd\nefgh", Keys("Alt+Shift+Down Alt+Shift+Right Alt+Shift+Right Delete"), "ad\ne|h"},
         {"a|bcd\nefgh", {Key("Alt+Shift+Down"), Key("Alt+Shift+Right"), Type("X")}, "aXcd\neX|gh"},
         // Tabs are expanded (width 4): the column lies after the tab on both lines.
         {"\ta|b\n\tcd", {Key("Alt+Shift+Down"), Type("X")}, "\taXb\n\tcX|d"},
         {"\t|x\n  y", {Key("Alt+Shift+Down"), Type("Z")}, "\tZx\n  y Z|"},
         // Past the ends of lines: nothing there to delete; text typed there is padded.
-        {"ab|\nabcdef", Keys("Alt+Shift+Down Alt+Shift+Right Alt+Shift+Right Delete"),
-         "ab\nab|ef"},
+        {"ab|\nabcdef", Keys("Alt+Shift+Down Alt+Shift+Right Alt+Shift+Right Delete"), "ab\nab|ef"},
         {"ab|\nabcdef", {Key("Alt+Shift+Down"), Key("Alt+Shift+Right"), Type("Z")}, "abZ\nabZ|def"},
         {"abcd|\nab", {Key("Alt+Shift+Down"), Type("Z")}, "abcdZ\nab  Z|"},
         // Going up makes the rectangle as well.
         {"ab\ncd|", {Key("Alt+Shift+Up"), Type("-")}, "ab-|\ncd-"},
         // The line commands take the rectangle's lines.
-        {"ab  |\ncd  \nef  ", {Key("Alt+Shift+Down"), Command(ID_EDIT_TRIM_TRAILING)},
+        {"ab  |\ncd  \nef  ",
+         {Key("Alt+Shift+Down"), Command(ID_EDIT_TRIM_TRAILING)},
          "ab\ncd|\nef  "},
         {"|a\nb\nc", Keys("Alt+Shift+Down Ctrl+/"), "# a\n|# b\nc"},
         // UTF-8: by characters and their columns.
-        {"\xC3\xA9|a\nbc", {Key("Alt+Shift+Down"), Type("\xE2\x82\xAC")},
-         "\xC3\xA9\xE2\x82\xAC" "a\nb\xE2\x82\xAC|c"},
+        {"\xC3\xA9|a\nbc",
+         {Key("Alt+Shift+Down"), Type("\xE2\x82\xAC")},
+         "\xC3\xA9\xE2\x82\xAC"
+         "a\nb\xE2\x82\xAC|c"},
     });
 }
 
@@ -95,10 +98,10 @@ TEST_F(ColumnSelectionTest, CopyAndCutTakeTheRectanglePasteGivesItBack)
 
     ExpectRows({
         // Cut takes the rectangle away as one step.
-        {"|ab\ncd", Keys("Alt+Shift+Right Alt+Shift+Down Ctrl+X"), "b\n|d",
-         {{"Cut", "a|b\ncd"}}},
+        {"|ab\ncd", Keys("Alt+Shift+Right Alt+Shift+Down Ctrl+X"), "b\n|d", {{"Cut", "a|b\ncd"}}},
         // Pasting on a column selection: a line goes on every line of it.
-        {"|ab\ncd", Keys("Alt+Shift+Right Alt+Shift+Right Ctrl+C Escape Home Alt+Shift+Down Ctrl+V"),
+        {"|ab\ncd",
+         Keys("Alt+Shift+Right Alt+Shift+Right Ctrl+C Escape Home Alt+Shift+Down Ctrl+V"),
          "abab\nab|cd"},
     });
     // Another program's text of one line, pasted on a column of carets.

@@ -23,18 +23,19 @@ TEST(WordIndex, KeepsWordsWithTheirSigilsAndMethodsAfterTheArrow)
     std::vector<std::string> words;
     const std::string line =
         "my ($x, @list, %h) = ($list[0], $h{k}, $obj->run(Foo::Bar->new), 42, 3x, _a);";
-    ForEachCompletionWord(CCharStep(TextEncoding::Utf8), line.data(),
-                          static_cast<int>(line.size()),
+    ForEachCompletionWord(CCharStep(TextEncoding::Utf8), line.data(), static_cast<int>(line.size()),
                           [&](std::string_view w) { words.emplace_back(w); });
-    EXPECT_EQ(words, (std::vector<std::string>{"my", "$x", "@list", "%h", "$list", "$list[",
-                                               "$h", "$h{", "$obj", "->run", "run", "Foo::Bar",
-                                               "->new", "new", "_a"}));
+    EXPECT_EQ(words,
+              (std::vector<std::string>{"my", "$x", "@list", "%h", "$list", "$list[", "$h", "$h{",
+                                        "$obj", "->run", "run", "Foo::Bar", "->new", "new", "_a"}));
 }
 
 TEST_F(CompleteWordTest, OneCandidateGoesInAtOnce)
 {
     ExpectRows({
-        {"my $counter = 1;\n$co|", Keys("Ctrl+Space"), "my $counter = 1;\n$counter|",
+        {"my $counter = 1;\n$co|",
+         Keys("Ctrl+Space"),
+         "my $counter = 1;\n$counter|",
          {{"Complete Word", "my $counter = 1;\n$co|"}}},
         // Perl's keywords, and the menu item.
         {"wantar|", Keys("Ctrl+Space"), "wantarray|"},

@@ -13,8 +13,8 @@ class LineCommandsTest : public CMarkedEditFixture
 {
 };
 
-#define E2 "\xC3\xA9"        // é
-#define EURO "\xE2\x82\xAC"  // €
+#define E2 "\xC3\xA9"                 // é
+#define EURO "\xE2\x82\xAC"           // €
 #define A_STROKE_SMALL "\xE2\xB1\xA5" // U+2C65, whose capital U+023A is shorter
 #define A_STROKE_CAPITAL "\xC8\xBA"
 
@@ -216,11 +216,19 @@ TEST_F(LineCommandsTest, TrimAndIndentationConversionsChangeOnlyWhatTheySay)
 TEST_F(LineCommandsTest, ReadOnlyTextRefusesEveryCommand)
 {
     const std::vector<std::vector<EditStep>> attempts = {
-        Keys("Ctrl+/"),         Keys("Ctrl+Shift+D"),   Keys("Alt+Up"),
-        Keys("Alt+Down"),       Keys("Ctrl+Shift+K"),   Keys("Ctrl+J"),
-        Keys("Ctrl+Backspace"), Keys("Ctrl+Delete"),    Keys("Ctrl+U"),
-        Keys("Ctrl+Shift+U"),   {Command(ID_EDIT_TRIM_TRAILING)},
-        {Command(ID_EDIT_TABS_TO_SPACES)}, {Command(ID_EDIT_SPACES_TO_TABS)},
+        Keys("Ctrl+/"),
+        Keys("Ctrl+Shift+D"),
+        Keys("Alt+Up"),
+        Keys("Alt+Down"),
+        Keys("Ctrl+Shift+K"),
+        Keys("Ctrl+J"),
+        Keys("Ctrl+Backspace"),
+        Keys("Ctrl+Delete"),
+        Keys("Ctrl+U"),
+        Keys("Ctrl+Shift+U"),
+        {Command(ID_EDIT_TRIM_TRAILING)},
+        {Command(ID_EDIT_TABS_TO_SPACES)},
+        {Command(ID_EDIT_SPACES_TO_TABS)},
     };
     for (const auto& steps : attempts)
     {
@@ -273,25 +281,45 @@ TEST_F(LineCommandsTest, SavedBytesAreWhatTheCommandsSayAndUndoGivesTheFileBack)
         std::vector<EditStep> steps;
         std::string bytes;
     } rows[] = {
-        {{1, 1}, {1, 1}, Keys("Ctrl+Shift+D"),
+        {{1, 1},
+         {1, 1},
+         Keys("Ctrl+Shift+D"),
          "sub f {\n\tmy $x = \"a\rb\";  \n\tmy $x = \"a\rb\";  \n    return " E2 ";\n}\nf();"},
-        {{0, 2}, {0, 2}, Keys("Alt+Down Alt+Down"),
+        {{0, 2},
+         {0, 2},
+         Keys("Alt+Down Alt+Down"),
          "sub f {\n\tmy $x = \"a\rb\";  \n    return " E2 ";\n}\n\tmy $x = \"a\rb\";  \nf();"},
-        {{0, 4}, {0, 4}, Keys("Alt+Down"),
+        {{0, 4},
+         {0, 4},
+         Keys("Alt+Down"),
          "sub f {\n\tmy $x = \"a\rb\";  \n    return " E2 ";\n}\nf();\n\tmy $x = \"a\rb\";  "},
-        {{0, 5}, {0, 5}, Keys("Ctrl+Shift+K"),
+        {{0, 5},
+         {0, 5},
+         Keys("Ctrl+Shift+K"),
          "sub f {\n\tmy $x = \"a\rb\";  \n    return " E2 ";\n}\nf();"},
-        {{0, 1}, {0, 3}, Keys("Ctrl+/"),
+        {{0, 1},
+         {0, 3},
+         Keys("Ctrl+/"),
          "sub f {\n\t# my $x = \"a\rb\";  \n    # return " E2 ";\n}\nf();"},
-        {{0, 1}, {0, 3}, Keys("Ctrl+/"),
+        {{0, 1},
+         {0, 3},
+         Keys("Ctrl+/"),
          "sub f {\n\tmy $x = \"a\rb\";  \n    return " E2 ";\n}\nf();"},
-        {{0, 0}, {0, 0}, {Command(ID_EDIT_TRIM_TRAILING)},
+        {{0, 0},
+         {0, 0},
+         {Command(ID_EDIT_TRIM_TRAILING)},
          "sub f {\n\tmy $x = \"a\rb\";\n    return " E2 ";\n}\nf();"},
-        {{0, 0}, {0, 0}, {Command(ID_EDIT_SPACES_TO_TABS)},
+        {{0, 0},
+         {0, 0},
+         {Command(ID_EDIT_SPACES_TO_TABS)},
          "sub f {\n\tmy $x = \"a\rb\";\n\treturn " E2 ";\n}\nf();"},
-        {{0, 2}, {0, 4}, Keys("Ctrl+U"),
+        {{0, 2},
+         {0, 4},
+         Keys("Ctrl+U"),
          "sub f {\n\tmy $x = \"a\rb\";\n\tRETURN \xC3\x89;\n}\nf();"},
-        {{1, 3}, {1, 3}, Keys("Ctrl+J"),
+        {{1, 3},
+         {1, 3},
+         Keys("Ctrl+J"),
          "sub f {\n\tmy $x = \"a\rb\";\n\tRETURN \xC3\x89;\n} f();"},
     };
     for (const auto& row : rows)

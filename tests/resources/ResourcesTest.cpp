@@ -139,9 +139,9 @@ bool ParseKeyHint(const std::string& hint, std::uint8_t& mods, int& vk)
         vk = rest[0];
         return true;
     }
-    const std::pair<const char*, int> named[] = {{"/", 0xBF},          {"Up", VK_UP},
-                                                 {"Down", VK_DOWN},     {"Delete", VK_DELETE},
-                                                 {"Backspace", VK_BACK}, {"Space", VK_SPACE}};
+    const std::pair<const char*, int> named[] = {
+        {"/", 0xBF},           {"Up", VK_UP},          {"Down", VK_DOWN},
+        {"Delete", VK_DELETE}, {"Backspace", VK_BACK}, {"Space", VK_SPACE}};
     for (const auto& [name, key] : named)
         if (rest == name)
         {
