@@ -62,8 +62,17 @@ void CEditView::ChangeCase(bool upper)
         return;
     TextPos s, e;
     GetOrderedSelection(s, e);
-    const bool selected = s != e;
-    if (!selected)
+    // A column selection: the characters in its columns on each of its lines.
+    const bool columns = IsColumnSelection();
+    int left = 0;
+    int right = 0;
+    if (columns)
+    {
+        GetColumnRectangle(s.y, e.y, left, right);
+        if (left == right)
+            return;
+    }
+    else if (s == e)
     {
         s = FindWordStart(s);
         e = FindWordEnd(e);
@@ -78,13 +87,18 @@ void CEditView::ChangeCase(bool upper)
     std::string original;
     std::string changed;
     std::string prefix;
+    const int corners[4] = {m_nColumnAnchorLine, m_nColumnAnchorCol, m_nColumnCaretLine,
+                            m_nColumnCaretCol};
     m_pBuffer->OpenUndoGroup(false);
     BeginBatchUpdate();
     m_bHorzRangeLocked = true;
+    m_bColumnUpdating = columns;
     for (int line = s.y; line <= e.y; ++line)
     {
-        const int from = line == s.y ? s.x : 0;
-        const int to = line == e.y ? e.x : GetLineLength(line);
+        int from = line == s.y ? s.x : 0;
+        int to = line == e.y ? e.x : GetLineLength(line);
+        if (columns)
+            CharRangeOfColumns(line, left, right, from, to);
         original.assign(GetLineChars(line) + from, static_cast<std::size_t>(to - from));
         changed.clear();
         ChangeTextCase(GetCharStep(), original.data(), to - from, upper, changed);
@@ -119,18 +133,27 @@ void CEditView::ChangeCase(bool upper)
             m_pBuffer->DeleteText(this, line, from + head, line, to - tail, action);
         int endLine = line;
         int endChar = from + head;
+        // Exact: a CR byte inside the line stays inside it.
         if (m - head - tail > 0)
-            m_pBuffer->InsertText(this, line, from + head, changed.data() + head,
-                                  static_cast<std::size_t>(m - head - tail), endLine, endChar,
-                                  action);
+            m_pBuffer->InsertExactText(
+                this, line, from + head,
+                changed.substr(static_cast<std::size_t>(head),
+                               static_cast<std::size_t>(m - head - tail)),
+                {}, endLine, endChar, action);
         for (int i = 0; i < 4; ++i)
             marks[i] = moved[i];
     }
     m_bHorzRangeLocked = false;
+    m_bColumnUpdating = false;
     UpdateHorzScrollBar(false);
-    SetAnchorPos(marks[1]);
-    SetSelectionRange(marks[2], marks[3]);
-    MoveCaretTo(marks[0]);
+    if (columns)
+        SetColumnSelection(corners[0], corners[1], corners[2], corners[3]);
+    else
+    {
+        SetAnchorPos(marks[1]);
+        SetSelectionRange(marks[2], marks[3]);
+        MoveCaretTo(marks[0]);
+    }
     EndBatchUpdate();
     m_pBuffer->CloseUndoGroup(this);
 }

@@ -65,6 +65,8 @@ TEST_F(ColumnSelectionTest, TypingDeletingAndPastingActOnEveryLine)
          {Key("Alt+Shift+Down"), Command(ID_EDIT_TRIM_TRAILING)},
          "ab\ncd|\nef  "},
         {"|a\nb\nc", Keys("Alt+Shift+Down Ctrl+/"), "# a\n|# b\nc"},
+        {"a|bc\ndef\ng", Keys("Alt+Shift+Down Alt+Shift+Down Alt+Shift+Right Ctrl+U"),
+         "aBc\ndEf\ng|"},
         // UTF-8: by characters and their columns.
         {"\xC3\xA9|a\nbc",
          {Key("Alt+Shift+Down"), Type("\xE2\x82\xAC")},

@@ -321,6 +321,11 @@ TEST_F(LineCommandsTest, SavedBytesAreWhatTheCommandsSayAndUndoGivesTheFileBack)
          {1, 3},
          Keys("Ctrl+J"),
          "sub f {\n\tmy $x = \"a\rb\";\n\tRETURN \xC3\x89;\n} f();"},
+        // The CR byte between two letters that change stays inside its line.
+        {{0, 1},
+         {0, 2},
+         Keys("Ctrl+U"),
+         "sub f {\n\tMY $X = \"A\rB\";\n\tRETURN \xC3\x89;\n} f();"},
     };
     for (const auto& row : rows)
     {
