@@ -135,11 +135,10 @@ void CEditView::ChangeCase(bool upper)
         int endChar = from + head;
         // Exact: a CR byte inside the line stays inside it.
         if (m - head - tail > 0)
-            m_pBuffer->InsertExactText(
-                this, line, from + head,
-                changed.substr(static_cast<std::size_t>(head),
-                               static_cast<std::size_t>(m - head - tail)),
-                {}, endLine, endChar, action);
+            m_pBuffer->InsertExactText(this, line, from + head,
+                                       changed.substr(static_cast<std::size_t>(head),
+                                                      static_cast<std::size_t>(m - head - tail)),
+                                       {}, endLine, endChar, action);
         for (int i = 0; i < 4; ++i)
             marks[i] = moved[i];
     }
