@@ -79,8 +79,8 @@ public:
     void OnUpdateEditWhenWritable(CCmdUI* pCmdUI);
 
     // Complete Word (EditViewComplete.cpp): completes the word before the caret from the words
-    // of every open text (read at idle time), the language's words and the caller's own; a
-    // single candidate goes in at once, several show in a list under the caret, filtered as
+    // of every open text (read at idle time) and the language's words; a single candidate
+    // goes in at once, several show in a list under the caret, filtered as
     // the user types, nearest to the caret first. Enter or Tab takes the selected one, Escape
     // closes the list, and so does any other key that moves the caret.
     void OnEditCompleteWord();
@@ -93,6 +93,7 @@ public:
     // Reads the words of every open text now, as idle time does bit by bit: for tests and
     // benchmarks.
     static void ReadAllWordsNow();
+    // While the list is shown its keys go to it first, and Escape ends a column selection.
     bool PreTranslateMessage(MSG& msg) override;
     void OnKillFocus() override;
     void OnLButtonDown(UINT flags, CPoint pt) override;
