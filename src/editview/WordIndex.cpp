@@ -20,13 +20,17 @@ int CWordIndex::Step(const CTextBuffer& text, int maxLines)
     const int count = text.GetLineCount();
     const int end = std::min(count, m_nNextLine + std::max(maxLines, 1));
     for (int line = m_nNextLine; line < end; ++line)
-        ForEachCompletionWord(step, text.GetLineChars(line), text.GetLineLength(line),
-                              [&](std::string_view word)
-                              {
-                                  std::vector<int>& lines = m_reading[std::string(word)];
-                                  if (lines.empty() || lines.back() != line)
-                                      lines.push_back(line);
-                              });
+        ForEachCompletionWord(
+            step, text.GetLineChars(line), text.GetLineLength(line),
+            [&](std::string_view word)
+            {
+                auto found = m_reading.find(word);
+                if (found == m_reading.end())
+                    found = m_reading.emplace(std::string(word), std::vector<int>()).first;
+                std::vector<int>& lines = found->second;
+                if (lines.empty() || lines.back() != line)
+                    lines.push_back(line);
+            });
     const int read = end - m_nNextLine;
     m_nNextLine = end;
     if (m_nNextLine >= count)

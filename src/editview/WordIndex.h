@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -46,8 +47,17 @@ private:
         std::string word;
         std::vector<int> lines; // ascending
     };
+    // Looked up by the word's bytes in the line, without making a string of them each time.
+    struct WordHash
+    {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view word) const
+        {
+            return std::hash<std::string_view>{}(word);
+        }
+    };
     std::vector<Entry> m_words; // by word
-    std::unordered_map<std::string, std::vector<int>> m_reading;
+    std::unordered_map<std::string, std::vector<int>, WordHash, std::equal_to<>> m_reading;
     int m_nNextLine = 0;
     bool m_bReading = true;
 };
