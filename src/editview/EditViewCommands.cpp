@@ -327,7 +327,7 @@ void CEditView::OnEditPaste()
     const bool got = GetTextFromClipboard(text, &notHeld);
     // A rectangle this program copied goes in as a rectangle; on a column selection any text
     // does, one line on each line of it, and a single line goes on every line.
-    if (got && (IsColumnClipboardText(text) || IsColumnSelection()))
+    if (got && (ClipboardHoldsColumns() || IsColumnSelection()))
     {
         if (IsColumnSelection() && text.find("\r\n") == std::string::npos)
             ReplaceColumns(text, ColumnDelete::None, EditPaste);

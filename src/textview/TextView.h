@@ -277,8 +277,8 @@ public:
     bool HasColumnWidth() const;
     // The rectangle's lines, each its characters in the rectangle's columns, joined by CR LF.
     void GetColumnText(std::string& out);
-    // Whether text is what a column copy of this program last put on the clipboard.
-    static bool IsColumnClipboardText(const std::string& text);
+    // Whether the clipboard holds a column selection's lines, copied in a Tarnel window.
+    static bool ClipboardHoldsColumns();
 
     bool SearchTextInRange(std::string_view what, TextPos start, TextPos rangeStart,
                            TextPos rangeEnd, DWORD flags, bool wrap, TextPos& found);
@@ -456,7 +456,6 @@ protected:
     bool m_bColumnMouse = false; // an Alt+drag is going on
     bool m_bColumnUpdating = false;
     bool m_bDrawingColumnLine = false;
-    static std::string s_strColumnClip; // the bytes the last column copy put on the clipboard
     int m_nColumnAnchorLine = 0;
     int m_nColumnAnchorCol = 0;
     int m_nColumnCaretLine = 0;

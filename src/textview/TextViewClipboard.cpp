@@ -11,8 +11,6 @@
 #include "platform/WindowSystem.h"
 #include "resources/StringTable.h"
 
-std::string CTextView::s_strColumnClip;
-
 void CTextView::CopySelection()
 {
     if (m_bColumnSelect)
@@ -21,10 +19,13 @@ void CTextView::CopySelection()
         if (!HasColumnWidth())
             return;
         GetColumnText(text);
-        // Remembered, so that a paste of these bytes into any view of the program inserts them
-        // as a rectangle again.
-        if (PutTextToClipboard(text))
-            s_strColumnClip = std::move(text);
+        // Marked, so that a paste into any Tarnel window inserts it as a rectangle again.
+        if (!text.empty() && Clipboard())
+        {
+            CWaitCursor wait;
+            Clipboard()->SetColumnText(ClipboardTarget::Clipboard, std::move(text),
+                                       GetCharStep().IsUtf8());
+        }
         return;
     }
     if (m_posSelStart == m_posSelEnd)
@@ -153,7 +154,7 @@ void CTextView::GetColumnText(std::string& out)
     }
 }
 
-bool CTextView::IsColumnClipboardText(const std::string& text)
+bool CTextView::ClipboardHoldsColumns()
 {
-    return !s_strColumnClip.empty() && text == s_strColumnClip;
+    return Clipboard() && Clipboard()->HoldsColumnText(ClipboardTarget::Clipboard);
 }

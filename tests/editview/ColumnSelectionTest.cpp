@@ -84,6 +84,7 @@ TEST_F(ColumnSelectionTest, CopyAndCutTakeTheRectanglePasteGivesItBack)
     EXPECT_TRUE(CommandUI(ID_EDIT_CUT).m_bEnabled);
     Apply(Keys("Ctrl+C"));
     EXPECT_EQ(m_clipboard.ExactText(ClipboardTarget::Clipboard), "a\r\nc");
+    EXPECT_TRUE(m_clipboard.HoldsColumnText(ClipboardTarget::Clipboard));
     // Escape ends the rectangle; the paste puts it back as one, at the caret's column, adding
     // the line it needs.
     Apply(Keys("Escape"));
