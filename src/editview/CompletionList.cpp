@@ -71,6 +71,19 @@ void CCompletionList::MoveSelection(int delta)
     Invalidate(false);
 }
 
+void CCompletionList::OnLButtonDown(UINT flags, CPoint pt)
+{
+    (void)flags;
+    const int item = m_nTop + (pt.y - 1) / m_nRowHeight;
+    if (pt.y < 1 || item < 0 || item >= static_cast<int>(m_items.size()) ||
+        item >= m_nTop + MaxRows)
+        return;
+    m_nSelected = item;
+    Invalidate(false);
+    if (onChosen)
+        onChosen(item); // may close the list
+}
+
 bool CCompletionList::OnEraseBkgnd(CDC* dc)
 {
     (void)dc;

@@ -3,6 +3,7 @@
 // keeps the keyboard and moves the selection, and the list only shows the candidates, the
 // selected one marked, scrolled so that it is in sight.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,9 @@ public:
 
     bool OnEraseBkgnd(CDC* dc) override;
     void OnPaint(CDC* dc) override;
+    // A click on an item chooses it: it is selected and onChosen is told its index.
+    void OnLButtonDown(UINT flags, CPoint pt) override;
+    std::function<void(int)> onChosen;
 
 private:
     std::vector<std::string> m_items;

@@ -174,6 +174,8 @@ protected:
     // Shows the candidates for the word before the caret again; closes the list when there
     // are none or the caret left the word.
     void RefilterCompletion();
+    // Closes the list and completes with its item (by index; none for one out of range).
+    void AcceptCompletion(int item);
     void CloseCompletion();
 
     std::unique_ptr<CCompletionList> m_pCompletion;

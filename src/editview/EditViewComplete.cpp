@@ -301,7 +301,10 @@ void CEditView::RefilterCompletion()
         if (method)
             word.erase(0, 2);
     if (!m_pCompletion)
+    {
         m_pCompletion = std::make_unique<CCompletionList>();
+        m_pCompletion->onChosen = [this](int item) { AcceptCompletion(item); };
+    }
     // Under the caret's row, at the start of the word.
     CPoint at = TextPosToPoint(m_posCompletionStart);
     at.y += GetRowHeight();
@@ -316,6 +319,16 @@ void CEditView::RefilterCompletion()
                              GetColumnWidth(), GetRowHeight(), GetFontVariant(false, false),
                              GetCharStep().IsUtf8()))
         CloseCompletion();
+}
+
+void CEditView::AcceptCompletion(int item)
+{
+    const std::string word = item >= 0 && item < static_cast<int>(m_completionWords.size())
+                                 ? m_completionWords[static_cast<std::size_t>(item)]
+                                 : std::string();
+    CloseCompletion();
+    if (!word.empty() && CanEditText())
+        InsertCompletion(word);
 }
 
 void CEditView::CloseCompletion()
@@ -384,16 +397,7 @@ bool CEditView::PreTranslateMessage(MSG& msg)
     case VK_TAB:
         if (!plain)
             break;
-        {
-            const int selected = m_pCompletion->GetSelected();
-            const std::string word =
-                selected >= 0 && selected < static_cast<int>(m_completionWords.size())
-                    ? m_completionWords[static_cast<std::size_t>(selected)]
-                    : std::string();
-            CloseCompletion();
-            if (!word.empty() && CanEditText())
-                InsertCompletion(word);
-        }
+        AcceptCompletion(m_pCompletion->GetSelected());
         return true;
     case VK_ESCAPE:
         CloseCompletion();

@@ -89,6 +89,20 @@ TEST_F(CompleteWordTest, SeveralShowInAListNearestFirstFilteredAsTheUserTypes)
     EXPECT_EQ(UndoDescription(), "Complete Word");
     CloseAll();
 
+    // A click on an item takes it.
+    ASSERT_NE(OpenMarked("$item_count $item_name\n$item|"), nullptr);
+    Apply(Keys("Ctrl+Space"));
+    live = Popups().Live();
+    ASSERT_EQ(live.size(), 1u);
+    EXPECT_EQ(Items(), (std::vector<std::string>{"$item_count", "$item_name"}));
+    const int row = ActiveView()->GetRowHeight();
+    live[0]->host->MouseDown(CPoint(5, 1 + row + row / 2));
+    live[0]->host->MouseUp(CPoint(5, 1 + row + row / 2));
+    RunIdle();
+    EXPECT_EQ(Marked(), "$item_count $item_name\n$item_name|");
+    EXPECT_TRUE(Popups().Live().empty());
+    CloseAll();
+
     // Tab takes the selection too; Escape closes and leaves the text; a key that moves the
     // caret closes the list and moves it; so does a word that matches nothing.
     const struct

@@ -4,6 +4,7 @@
 
 #include <QCursor>
 #include <QGuiApplication>
+#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPixmap>
@@ -159,6 +160,14 @@ void CQtPopupHost::paintEvent(QPaintEvent* event)
     if (!m_pWnd->OnEraseBkgnd(&dc))
         painter.fillRect(event->rect(), palette().color(QPalette::Window));
     m_pWnd->OnPaint(&dc);
+}
+
+void CQtPopupHost::mousePressEvent(QMouseEvent* event)
+{
+    if (!m_bCreated || !m_pWnd || event->button() != Qt::LeftButton)
+        return;
+    const QPoint p = event->position().toPoint();
+    m_pWnd->OnLButtonDown(MK_LBUTTON, CPoint(p.x(), p.y())); // may take this pop-up away
 }
 
 CQtPopupWindows::~CQtPopupWindows()

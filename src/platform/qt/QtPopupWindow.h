@@ -52,6 +52,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    // A press of the left button goes to the window; the pop-up takes no focus for it.
+    void mousePressEvent(QMouseEvent* event) override;
 
 private:
     CWnd* m_pWnd;
