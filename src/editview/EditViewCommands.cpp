@@ -26,6 +26,23 @@ ON_UPDATE_COMMAND_UI(ID_EDIT_UNDO, OnUpdateEditUndo)
 ON_COMMAND(ID_EDIT_REDO, OnEditRedo)
 ON_UPDATE_COMMAND_UI(ID_EDIT_REDO, OnUpdateEditRedo)
 ON_COMMAND(ID_EDIT_REPLACE, OnEditReplace)
+// Edit > Lines and Edit > Text.
+ON_COMMAND(ID_EDIT_TOGGLE_COMMENT, OnEditToggleComment)
+ON_COMMAND(ID_EDIT_DUPLICATE_LINES, OnEditDuplicateLines)
+ON_COMMAND(ID_EDIT_MOVE_LINES_UP, OnEditMoveLinesUp)
+ON_COMMAND(ID_EDIT_MOVE_LINES_DOWN, OnEditMoveLinesDown)
+ON_COMMAND(ID_EDIT_DELETE_LINES, OnEditDeleteLines)
+ON_COMMAND(ID_EDIT_JOIN_LINES, OnEditJoinLines)
+ON_COMMAND(ID_EDIT_TRIM_TRAILING, OnEditTrimTrailing)
+ON_COMMAND(ID_EDIT_TABS_TO_SPACES, OnEditTabsToSpaces)
+ON_COMMAND(ID_EDIT_SPACES_TO_TABS, OnEditSpacesToTabs)
+ON_COMMAND(ID_EDIT_CTRL_BACKSPACE, OnEditDeleteWordLeft)
+ON_COMMAND(ID_EDIT_DELETE_WORD_RIGHT, OnEditDeleteWordRight)
+ON_COMMAND(ID_EDIT_UPPER_CASE, OnEditUpperCase)
+ON_COMMAND(ID_EDIT_LOWER_CASE, OnEditLowerCase)
+ON_COMMAND(ID_EDIT_COMPLETE_WORD, OnEditCompleteWord)
+ON_UPDATE_COMMAND_UI_RANGE(ID_EDIT_TOGGLE_COMMENT, ID_EDIT_COMPLETE_WORD, OnUpdateEditWhenWritable)
+ON_UPDATE_COMMAND_UI(ID_EDIT_CTRL_BACKSPACE, OnUpdateEditWhenWritable)
 END_MESSAGE_MAP()
 
 namespace
@@ -45,14 +62,6 @@ std::string FormatActionText(unsigned formatId, const std::string& action)
     return format;
 }
 } // namespace
-
-CEditView::CEditView()
-{
-    m_trackedPositions.Add(m_posSavedSelStart, &m_bReplaceSelectionSaved);
-    m_trackedPositions.Add(m_posSavedSelEnd, &m_bReplaceSelectionSaved);
-}
-
-CEditView::~CEditView() = default;
 
 void CEditView::ResetViewState()
 {
@@ -88,6 +97,11 @@ void CEditView::OnEditDelete()
 {
     if (!CanEditText())
         return;
+    if (IsColumnSelection())
+    {
+        ReplaceColumns(std::string(), ColumnDelete::After, EditDelete);
+        return;
+    }
     TextPos s, e;
     GetOrderedSelection(s, e);
     if (s == e)
@@ -107,6 +121,12 @@ void CEditView::OnEditDelete()
 
 void CEditView::OnEditBackspace()
 {
+    if (IsColumnSelection())
+    {
+        if (CanEditText())
+            ReplaceColumns(std::string(), ColumnDelete::Before, EditBackspace);
+        return;
+    }
     if (HasSelection())
     {
         OnEditDelete();
@@ -274,6 +294,14 @@ void CEditView::OnUpdateEditSwitchOverwrite(CCmdUI* pCmdUI)
 
 void CEditView::OnEditCut()
 {
+    if (HasColumnWidth())
+    {
+        if (!CanEditText())
+            return;
+        CopySelection();
+        ReplaceColumns(std::string(), ColumnDelete::None, EditCut);
+        return;
+    }
     if (!CanEditText() || !HasSelection())
         return;
     TextPos s, e;
@@ -288,18 +316,31 @@ void CEditView::OnEditCut()
 void CEditView::OnUpdateEditCut(CCmdUI* pCmdUI)
 {
     // In a Read Only document Cut would copy and then refuse to delete.
-    pCmdUI->Enable(HasSelection() && CanEditText());
+    pCmdUI->Enable((HasSelection() || HasColumnWidth()) && CanEditText());
 }
 
 void CEditView::OnEditPaste()
 {
     if (!CanEditText())
         return;
-    m_pBuffer->OpenUndoGroup(false);
-    DeleteCurrentSelection();
     std::string text;
     std::string notHeld;
-    if (GetTextFromClipboard(text, &notHeld))
+    const bool got = GetTextFromClipboard(text, &notHeld);
+    // A rectangle this program copied goes in as a rectangle; on a column selection any text
+    // does, one line on each line of it, and a single line goes on every line.
+    if (got && (ClipboardHoldsColumns() || IsColumnSelection()))
+    {
+        if (IsColumnSelection() && text.find("\r\n") == std::string::npos)
+            ReplaceColumns(text, ColumnDelete::None, EditPaste);
+        else
+            PasteColumns(text);
+        if (!notHeld.empty())
+            ReportNotInCodePage(notHeld);
+        return;
+    }
+    m_pBuffer->OpenUndoGroup(false);
+    DeleteCurrentSelection();
+    if (got)
         InsertAtCaret(text, EditPaste);
     m_pBuffer->CloseUndoGroup(this);
     if (!notHeld.empty())

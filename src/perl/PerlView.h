@@ -36,6 +36,11 @@ public:
     // colourer reads the text. Brought up to date when asked: only lines changed since, and
     // lines whose lexer state changed, are read again.
     const std::vector<OutlineEntry>& GetOutline();
+    // Whether `line` starts in code and does not open POD, as the outline's lexer reads it:
+    // Toggle Comment leaves POD, here-documents, strings and the data section alone.
+    bool IsCodeLine(int line) override;
+    // Perl's keywords and the names of the outline (the subs and packages the Workspace lists).
+    void GetLanguageWords(std::vector<std::string>& out) override;
     // How many lines the outline has lexed so far: for tests of the incremental update.
     int GetOutlineLinesRead() const { return m_nOutlineLinesRead; }
 

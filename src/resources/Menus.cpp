@@ -78,12 +78,39 @@ constexpr MenuItemResource kFile112[] = {
     Cmd("E&xit", ID_APP_EXIT),
 };
 
+// Edit > Lines and Edit > Text: the editing commands on lines and words.
+constexpr MenuItemResource kEditLines112[] = {
+    Cmd("Toggle &Comment\tCtrl+/", ID_EDIT_TOGGLE_COMMENT),
+    Cmd("&Duplicate Lines\tCtrl+Shift+D", ID_EDIT_DUPLICATE_LINES),
+    Cmd("Move Lines &Up\tAlt+Up", ID_EDIT_MOVE_LINES_UP),
+    Cmd("Move Lines Do&wn\tAlt+Down", ID_EDIT_MOVE_LINES_DOWN),
+    Cmd("De&lete Lines\tCtrl+Shift+K", ID_EDIT_DELETE_LINES),
+    Cmd("&Join Lines\tCtrl+J", ID_EDIT_JOIN_LINES),
+    Sep(),
+    Cmd("&Trim Trailing Spaces", ID_EDIT_TRIM_TRAILING),
+    Cmd("Tabs to &Spaces", ID_EDIT_TABS_TO_SPACES),
+    Cmd("Spaces to T&abs", ID_EDIT_SPACES_TO_TABS),
+};
+
+constexpr MenuItemResource kEditText112[] = {
+    Cmd("Delete Word &Left\tCtrl+Backspace", ID_EDIT_CTRL_BACKSPACE),
+    Cmd("Delete Word &Right\tCtrl+Delete", ID_EDIT_DELETE_WORD_RIGHT),
+    Sep(),
+    Cmd("&Upper Case\tCtrl+U", ID_EDIT_UPPER_CASE),
+    Cmd("L&ower Case\tCtrl+Shift+U", ID_EDIT_LOWER_CASE),
+    Sep(),
+    Cmd("&Complete Word\tCtrl+Space", ID_EDIT_COMPLETE_WORD),
+};
+
 constexpr MenuItemResource kEdit112[] = {
     Cmd("&Undo\tCtrl+Z", ID_EDIT_UNDO),
     Sep(),
     Cmd("Cu&t\tCtrl+X", ID_EDIT_CUT),
     Cmd("&Copy\tCtrl+C", ID_EDIT_COPY),
     Cmd("&Paste\tCtrl+V", ID_EDIT_PASTE),
+    Sep(),
+    Popup("&Lines", kEditLines112),
+    Popup("&Text", kEditText112),
     Sep(),
     Cmd("Convert Line &Endings", ID_CONVERT_LINE_ENDINGS),
     Cmd("&Goto...	Ctrl+G", ID_GOTO_LINE),

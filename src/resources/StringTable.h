@@ -28,6 +28,13 @@ constexpr unsigned IDS_NOT_IN_1252 = 9012;
 // After Replace All, in the status bar. %d: how many were replaced.
 constexpr unsigned IDS_REPLACED_COUNT = 9401;
 constexpr unsigned IDS_REPLACED_ONE = 9402;
+// The undo names of the Edit menu's line and text commands, in the order of their EditAction
+// values from EditComment on (38580 ... 38592).
+constexpr unsigned IDS_ACTION_COMMENT = 38580;
+// %s: the first selected line (from 1) that is not code, where Toggle Comment does nothing.
+constexpr unsigned IDS_COMMENT_NOT_CODE = 38595;
+// %s: the word before the caret, which nothing completes.
+constexpr unsigned IDS_COMPLETE_NONE = 38596;
 
 constexpr unsigned IDS_READ_ONLY_MARK = 9300;    // "[Read Only]" after a frame's title
 constexpr unsigned IDS_TOOL_RUNNING = 9301;      // %s: what runs, e.g. "perl -c script.pl"

@@ -11,6 +11,7 @@
 BEGIN_MESSAGE_MAP(CTextView, CView)
 // Caret movement and selection.
 ON_COMMAND_RANGE(ID_CARET_FIRST, ID_CARET_LAST, OnCaretCommand)
+ON_COMMAND_RANGE(ID_COLUMN_SELECT_LEFT, ID_COLUMN_SELECT_DOWN, OnColumnSelectKey)
 ON_COMMAND(ID_EDIT_SELECT_ALL, OnEditSelectAll)
 ON_UPDATE_COMMAND_UI(ID_EDIT_SELECT_ALL, OnUpdateEditSelectAll)
 // Bookmarks.
@@ -179,6 +180,9 @@ void CTextView::OnTextChange(ITextBufferListener* source, ChangeContext* change,
     m_bBracketsStale = true;
     if (m_pFindBar)
         m_pFindBar->OnTextChanged();
+    // The text changed under the rectangle: it no longer says where it is.
+    if (!m_bColumnUpdating && !(flags & UpdateLineFlagsOnly))
+        EndColumnSelection();
     if (flags & UpdateEncoding)
     {
         OnEncodingChanged();
@@ -299,6 +303,9 @@ BOOL CTextView::IsInOrderedSelection(int charIndex, int line) const
 
 void CTextView::SetSelectionRange(TextPos start, TextPos end)
 {
+    // Any other selection ends a column selection.
+    if (!m_bColumnUpdating)
+        EndColumnSelection();
     if (start == m_posSelStart)
     {
         if (end != m_posSelEnd)

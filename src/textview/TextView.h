@@ -32,7 +32,8 @@ constexpr int IDR_EDITOR_KEYS = 22901;
 constexpr int IDB_MARGIN_IMAGES = 22902;
 constexpr int MarginImageSize = 16;
 
-// The auto-scroll timer of a mouse selection.
+// The auto-scroll timer of a mouse selection. The view's other timers follow it: the find
+// bar's 1002 and 1003 (FindBar.h), then the word reading of completion, 1004.
 constexpr UINT IDT_SELECT_SCROLL = 1001;
 constexpr UINT SelectScrollIntervalMs = 100;
 
@@ -263,7 +264,28 @@ public:
         BOOL bMatched = false; // and its partner was found
     };
     const BracketMarks& GetBracketMarks() const { return m_brackets; }
-    // Search (TextViewSearch.cpp). The engine over this view's lines; see TextSearch.h.
+    // Column selection (TextViewColumns.cpp): a rectangle of displayed columns (tabs
+    // expanded) over a run of lines, made with Alt+Shift and the arrow keys or by dragging
+    // with Alt held. Its columns may lie past the ends of lines. While it is on, the ordinary
+    // selection is empty at the caret; any other change of the selection, a caret move
+    // without Alt, or a change of the text by anything but the column editing ends it.
+    bool IsColumnSelection() const { return m_bColumnSelect; }
+    // Lines top ... bottom, columns [left, right); right == left is a column of carets.
+    void GetColumnRectangle(int& top, int& bottom, int& left, int& right) const;
+    // Puts the rectangle between an anchor and a caret, each a line and a column; the caret
+    // goes to the caret corner (at the end of its line when the column lies past it).
+    void SetColumnSelection(int anchorLine, int anchorColumn, int caretLine, int caretColumn);
+    void EndColumnSelection();
+    // The characters of `line` whose first column lies in [left, right): [from, to).
+    void CharRangeOfColumns(int line, int left, int right, int& from, int& to);
+    void OnColumnSelectKey(UINT id);
+    // A rectangle with columns in it (not only a column of carets).
+    bool HasColumnWidth() const;
+    // The rectangle's lines, each its characters in the rectangle's columns, joined by CR LF.
+    void GetColumnText(std::string& out);
+    // Whether the clipboard holds a column selection's lines, copied in a Tarnel window.
+    static bool ClipboardHoldsColumns();
+
     bool SearchTextInRange(std::string_view what, TextPos start, TextPos rangeStart,
                            TextPos rangeEnd, DWORD flags, bool wrap, TextPos& found);
     // The same over the whole text.
@@ -465,6 +487,21 @@ protected:
     // Makes text the remembered search text (the flags stay).
     void SaveFindText(std::string_view text);
     void ShowNotFound(std::string_view what);
+
+    // Column selection: the anchor and caret corners; set while the column editing changes
+    // the text (and the selection) itself.
+    bool m_bColumnSelect = false;
+    bool m_bColumnMouse = false; // an Alt+drag is going on
+    bool m_bColumnUpdating = false;
+    bool m_bDrawingColumnLine = false;
+    int m_nColumnAnchorLine = 0;
+    int m_nColumnAnchorCol = 0;
+    int m_nColumnCaretLine = 0;
+    int m_nColumnCaretCol = 0;
+    // The column a client x lies in, past line ends too.
+    int ColumnAtPoint(CPoint pt);
+    // Column selection's part of a line's painting, after the text was drawn.
+    void DrawColumnSelection(CDC* dc, const CRect& row, int line);
 
     // Search (remembered text for Find Next).
     BOOL m_bFindTextSaved = false;

@@ -107,6 +107,34 @@ void CTextView::DrawLine(CDC* dc, const CRect& row, int line)
         dc->FillSolidRect(row, GetSchemeColor(ColorWhitespace));
         return;
     }
+    if (m_bColumnSelect && !m_bDrawingColumnLine)
+    {
+        int top = 0;
+        int bottom = 0;
+        int left = 0;
+        int right = 0;
+        GetColumnRectangle(top, bottom, left, right);
+        if (line >= top && line <= bottom)
+        {
+            // The line is drawn with its part of the rectangle as its selection, then the
+            // rectangle's rest past the line's end.
+            const TextPos start = m_posOrderedStart;
+            const TextPos end = m_posOrderedEnd;
+            int from = 0;
+            int to = 0;
+            CharRangeOfColumns(line, left, right, from, to);
+            m_posOrderedStart = TextPos(from, line);
+            m_posOrderedEnd = TextPos(to, line);
+            m_bDrawingColumnLine = true;
+            DrawLine(dc, row, line);
+            m_bDrawingColumnLine = false;
+            m_posOrderedStart = start;
+            m_posOrderedEnd = end;
+            if (m_bHasFocus || m_bShowSelectionUnfocused)
+                DrawColumnSelection(dc, row, line);
+            return;
+        }
+    }
     COLORREF back = 0xFFFFFFFF;
     COLORREF text = 0xFFFFFFFF;
     BOOL fillToEdge = false;

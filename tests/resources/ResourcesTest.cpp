@@ -144,6 +144,15 @@ bool ParseKeyHint(const std::string& hint, std::uint8_t& mods, int& vk)
         vk = 0xDD; // the key of ] and }
         return true;
     }
+    const std::pair<const char*, int> named[] = {
+        {"/", 0xBF},           {"Up", VK_UP},          {"Down", VK_DOWN},
+        {"Delete", VK_DELETE}, {"Backspace", VK_BACK}, {"Space", VK_SPACE}};
+    for (const auto& [name, key] : named)
+        if (rest == name)
+        {
+            vk = key;
+            return true;
+        }
     if (rest.size() >= 2 && rest[0] == 'F')
     {
         const int n = std::atoi(rest.c_str() + 1);
@@ -197,6 +206,8 @@ char Mnemonic(const char* text)
 
 void ExpectUniqueMnemonics(const MenuItemResource* items, int count, const std::string& where)
 {
+    // The one pair whose texts are both given as they stand: "Cu&t" and the "&Text" popup.
+    const std::set<std::pair<std::string, char>> given = {{"112/&Edit", 't'}};
     std::set<char> seen;
     for (int i = 0; i < count; ++i)
     {
@@ -204,7 +215,8 @@ void ExpectUniqueMnemonics(const MenuItemResource* items, int count, const std::
             ExpectUniqueMnemonics(items[i].items, items[i].count, where + "/" + items[i].text);
         if (const char m = Mnemonic(items[i].text))
         {
-            EXPECT_TRUE(seen.insert(m).second) << where << ": '" << m << "' twice";
+            EXPECT_TRUE(seen.insert(m).second || given.count({where, m}))
+                << where << ": '" << m << "' twice";
         }
     }
 }
@@ -280,12 +292,19 @@ TEST(ResourceMenus, PopupsAndItemsComeInTheirOrder)
                                              "&Window", "&Help"}));
 
     const MenuItemResource& edit = m112->items[1];
-    ASSERT_EQ(edit.count, 15);
+    ASSERT_EQ(edit.count, 18);
     EXPECT_EQ(edit.items[1].kind, MenuItemKind::Separator);
-    EXPECT_STREQ(edit.items[8].text, "Match Bracket\tCtrl+]");
-    EXPECT_STREQ(edit.items[13].text, "Previous Bookmark\tShift+F2");
-    EXPECT_STREQ(edit.items[14].text, "Clear All Bookmarks\tCtrl+Shift+F2");
-    EXPECT_EQ(edit.items[14].id, ID_CLEAR_ALL_BOOKMARKS);
+    // The line and text commands, in two popups after the clipboard's items.
+    EXPECT_EQ(edit.items[5].kind, MenuItemKind::Separator);
+    EXPECT_STREQ(edit.items[6].text, "&Lines");
+    EXPECT_EQ(edit.items[6].kind, MenuItemKind::Popup);
+    EXPECT_STREQ(edit.items[7].text, "&Text");
+    EXPECT_EQ(edit.items[7].kind, MenuItemKind::Popup);
+    EXPECT_EQ(edit.items[8].kind, MenuItemKind::Separator);
+    EXPECT_STREQ(edit.items[11].text, "Match Bracket\tCtrl+]");
+    EXPECT_STREQ(edit.items[16].text, "Previous Bookmark\tShift+F2");
+    EXPECT_STREQ(edit.items[17].text, "Clear All Bookmarks\tCtrl+Shift+F2");
+    EXPECT_EQ(edit.items[17].id, ID_CLEAR_ALL_BOOKMARKS);
 
     const MenuResource* m122 = FindMenuResource(122);
     ASSERT_NE(m122, nullptr);
@@ -343,7 +362,7 @@ TEST(ResourceMenus, MnemonicsAreUniqueWithinEachMenu)
 
 TEST(KeyTables, HaveTheirEntriesOnceEach)
 {
-    for (auto [id, expected] : {std::pair{22901, 71}, std::pair{111, 28}})
+    for (auto [id, expected] : {std::pair{22901, 85}, std::pair{111, 28}})
     {
         HACCEL t = Table(id);
         ASSERT_NE(t, nullptr);

@@ -102,6 +102,7 @@ public:
     void MouseDown(CPoint pt, MouseButton button = MouseButton::Left, UINT keys = 0);
     void MouseUp(CPoint pt, MouseButton button = MouseButton::Left, UINT keys = 0);
     void MouseMove(CPoint pt, UINT keys = 0);
+    bool m_bMouseAlt = false; // mouse messages come with Alt held
     // Press, release, double-click, release: what the window system sends for two clicks.
     void DoubleClick(CPoint pt, MouseButton button = MouseButton::Left, UINT keys = 0);
 
