@@ -69,7 +69,8 @@ void CWordIndex::Find(std::string_view prefix, int line,
                       std::vector<std::pair<std::string, int>>& out, OnLine&& onLine) const
 {
     auto it = std::lower_bound(m_words.begin(), m_words.end(), prefix,
-                               [](const Entry& e, std::string_view p) { return e.word < p; });
+                               [](const Entry& e, std::string_view p)
+                               { return std::string_view(e.word) < p; });
     for (; it != m_words.end() && it->word.compare(0, prefix.size(), prefix) == 0; ++it)
     {
         if (it->word.size() == prefix.size())

@@ -125,6 +125,9 @@ void CFindBar::Close()
 
 void CFindBar::OnFindBarClosed()
 {
+    // What the bar looked for is what F3 goes on with once it is closed.
+    if (!m_strText.empty() && Prepare())
+        m_view.RememberSearch(m_strText, Flags() | (m_options.bRegex ? SearchRegex : 0));
     m_bCounting = false;
     m_view.KillTimer(IDT_FIND_BAR_COUNT);
     StopSearch();

@@ -315,6 +315,8 @@ public:
     bool SearchWordAtCaret(bool up);
     // The remembered search that Find Next repeats.
     bool HasSavedFind() const { return m_bFindTextSaved; }
+    // Makes text and flags the search Find Next repeats, and the Find dialog's next text.
+    void RememberSearch(std::string_view text, DWORD flags);
     const char* GetSavedFindText() const { return m_pszSavedFindText; }
     DWORD GetSavedFindFlags() const { return m_dwSavedFindFlags; }
     // While set, the selection is painted although a dialog has the focus.

@@ -161,6 +161,16 @@ void CTextView::SaveFindText(std::string_view text)
     m_pszSavedFindText = copy;
 }
 
+void CTextView::RememberSearch(std::string_view text, DWORD flags)
+{
+    m_bFindTextSaved = true;
+    SaveFindText(text);
+    m_dwSavedFindFlags = flags;
+    WriteProfileString(kFindSection, "FindWhat",
+                       TextForProfile(std::string(text),
+                                      GetProfileString(kFindSection, "FindWhat", "")));
+}
+
 void CTextView::ShowNotFound(std::string_view what)
 {
     ShowSearchNotFound(std::string(what), GetCharStep().IsUtf8());

@@ -27,7 +27,7 @@ copies() { find "$home/state/tarnel/recovery" -name '*.text' 2>/dev/null | wc -l
 
 "$program" --nologo "$file" >"$home/first.log" 2>&1 &
 run=$!
-main=$(window "$run" "script.pl") || fail "no window for the file: $(tail -5 "$home/first.log")"
+main=$(window "$run" "script.pl") || fail "no window for the file"
 xdotool windowfocus --sync "$main" 2>/dev/null || true
 xdotool type --delay 20 'my $x = 42;'
 xdotool key Return

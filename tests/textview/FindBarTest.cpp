@@ -82,8 +82,10 @@ TEST_F(FindBarTest, StepsAndEscape)
     EXPECT_FALSE(Bar().IsShown());
     EXPECT_EQ(Marked(), NormalizeMarkedText("foo bar [foo|^] baz\nfoo"));
     EXPECT_TRUE(Marks(0).empty());
-    // F3 is the Find dialog's again.
-    EXPECT_FALSE(ActiveView()->HasSavedFind());
+    // F3 goes on with the bar's search once it is closed.
+    ASSERT_TRUE(ActiveView()->HasSavedFind());
+    Apply(Keys("F3"));
+    EXPECT_EQ(Marked(), NormalizeMarkedText("foo bar foo baz\n[foo|^]"));
 
     // Opened again with a selection on one line, that is the text.
     Apply(Keys("Ctrl+I"));
