@@ -18,6 +18,9 @@ class CEditDropTarget;
 // Profile, section "Settings": 1 (the default) for smart indentation, 0 for a new line that
 // only copies the indentation of the line above.
 constexpr const char* kSmartIndentEntry = "SmartIndent";
+// Profile, section "Settings": 1 when Tab types spaces up to the next tab stop (and a block
+// is indented by a tab width of spaces), 0 (the default) when it types a tab.
+constexpr const char* kInsertSpacesEntry = "InsertSpaces";
 
 class CEditView : public CTextView
 {
@@ -143,6 +146,7 @@ protected:
 
     // Smart indentation (EditViewIndent.cpp).
     static bool IsSmartIndent();
+    static bool IsInsertSpaces();
     // The blanks that begin the line.
     std::string LeadingIndent(int line);
     // The line's last character of code (past blanks and a comment) is ( [ or {.

@@ -189,6 +189,13 @@ void CEditView::IndentLine(int line)
 {
     int endLine = line;
     int endChar = 0;
+    if (IsInsertSpaces())
+    {
+        const std::string spaces(static_cast<std::size_t>(GetTabWidth()), ' ');
+        m_pBuffer->InsertText(this, line, 0, spaces.data(), spaces.size(), endLine, endChar,
+                              EditIndent);
+        return;
+    }
     m_pBuffer->InsertText(this, line, 0, "\t", 1, endLine, endChar, EditIndent);
 }
 
@@ -241,7 +248,16 @@ void CEditView::OnEditTab()
     }
     m_pBuffer->OpenUndoGroup(false);
     DeleteCurrentSelection();
-    InsertAtCaret("\t", EditTyping);
+    if (IsInsertSpaces())
+    {
+        // Spaces up to the next tab stop, as far as a tab would have reached.
+        const int tabWidth = GetTabWidth();
+        const TextPos at = GetCaretTextPos();
+        const int n = tabWidth - ColumnOfChar(at.y, at.x) % tabWidth;
+        InsertAtCaret(std::string(static_cast<std::size_t>(n), ' '), EditTyping);
+    }
+    else
+        InsertAtCaret("\t", EditTyping);
     m_pBuffer->CloseUndoGroup(this);
 }
 
@@ -267,6 +283,20 @@ void CEditView::OnEditUntab()
         target -= tabWidth;
     const char* chars = GetLineChars(caret.y);
     const int length = GetLineLength(caret.y);
+    if (IsInsertSpaces())
+    {
+        // Tab typed spaces: Shift+Tab takes back those between the previous stop and the
+        // caret. Anything else there leaves the text alone and the caret moves.
+        int spaces = 0;
+        while (spaces < caret.x && column - spaces > target && chars[caret.x - spaces - 1] == ' ')
+            ++spaces;
+        if (spaces > 0)
+        {
+            CollapseSelection(TextPos(caret.x - spaces, caret.y));
+            m_pBuffer->DeleteText(this, caret.y, caret.x - spaces, caret.y, caret.x, EditIndent);
+            return;
+        }
+    }
     int at = 0;
     long long counter = 0;
     while (at < length && counter < target)

@@ -83,6 +83,11 @@ enum class DialogControlKind
     CheckBox,      // an automatic check box
     GroupBox,      // a frame with a caption around other controls
     Bitmap,        // a picture: imageId names the bitmap resource
+    // A page of the dialog's one set of tabs, its text the tab's caption. The controls after
+    // it, up to the next Page or a PageEnd, lie on it, placed from the top-left of the page's
+    // inside. The first Page's rectangle is the whole set of tabs, tab bar included.
+    Page,
+    PageEnd, // the controls after it lie on the dialog again
 };
 
 // Control style bits.

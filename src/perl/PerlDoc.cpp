@@ -9,6 +9,7 @@
 #include "framework/DocTemplate.h"
 #include "framework/MessageBoxBatch.h"
 #include "framework/WinApp.h"
+#include "perl/EditorSettings.h"
 #include "perl/EncodingMemory.h"
 #include "perl/LineEndingsDialog.h"
 #include "platform/CommonDialogs.h"
@@ -29,9 +30,18 @@ int CPerlDoc::s_nLastSerial = 0;
 CPerlDoc::CPerlDoc() : m_buffer(this), m_nSerial(++s_nLastSerial)
 {
     m_buffer.AttachView(this);
-    m_lf.lfHeight = 10;
-    m_lf.lfWeight = FW_NORMAL;
-    m_lf.SetFaceName("Courier");
+    m_lf = EditorSettings::Read().font;
+}
+
+void CPerlDoc::ApplyStoredFontToAll()
+{
+    const LOGFONT font = EditorSettings::Read().font;
+    ForEachPerlDoc(
+        [&font](CPerlDoc& doc)
+        {
+            doc.m_lf = font;
+            doc.UpdateAllViews(nullptr, 0, nullptr);
+        });
 }
 
 void ForEachPerlDoc(const std::function<void(CPerlDoc&)>& each)

@@ -97,6 +97,10 @@ public:
     // choice is remembered for the file.
     void ToggleEncoding();
 
+    // Every open Perl document takes the font the settings store holds (the Preferences'
+    // choice), and its views with it.
+    static void ApplyStoredFontToAll();
+
     // Command handlers.
     void OnSetFont();
     void OnConvertLineEndings();
@@ -108,7 +112,9 @@ public:
     std::string GetCaptionSuffix() override;
 
     CPerlTextBuffer m_buffer;
-    LOGFONT m_lf; // not saved: every document starts with Courier
+    // Set Font changes it for this document only; a new one starts with the Preferences'
+    // font (Courier until one is chosen).
+    LOGFONT m_lf;
 
 protected:
     // Before a save over the document's own file: asks when another program changed the

@@ -124,7 +124,9 @@ constexpr UINT ID_CHECK_SYNTAX = 32870; // perl -c
 constexpr UINT ID_PERL_CRITIC = 32871;  // perlcritic
 constexpr UINT ID_TIDY = 32872;         // perltidy on the document or the selected lines
 constexpr UINT ID_STOP_TOOL = 32873;
-constexpr UINT ID_TOOL_SETTINGS = 32874; // time limit and Perl::Critic severity
+
+// ---- Preferences: 38700 … 38749 ----
+constexpr UINT ID_PREFERENCES = 38700; // the editor, colour and tool settings in one dialog
 
 // ---- Help ----
 constexpr UINT ID_APP_ABOUT = 57664;

@@ -1,5 +1,5 @@
 // Dialog templates: About (100), Line Endings (121), Go To (130), Set Tab Stops (1010),
-// Find (8601) and Replace (8602). Sizes and positions are in dialog units.
+// Find (8601), Replace (8602) and Preferences (38701). Sizes and positions are in dialog units.
 
 #include "framework/Resources.h"
 
@@ -86,14 +86,36 @@ constexpr DialogControlTemplate kReplace[] = {
     {K::Button, kDialogCancelId, "Cancel", 174, 55, 50, 14, kGroupTab, 0},
 };
 
-// ---- 9320: Tool Settings ----
-constexpr DialogControlTemplate kToolSettings[] = {
-    {K::Static, S, "&Time limit of a check (seconds):", 7, 9, 112, 8, 0, 0},
-    {K::Edit, 9321, nullptr, 121, 7, 30, 12, kNumberEdit, 0},
-    {K::Static, S, "Perl::&Critic severity (1 to 5):", 7, 27, 112, 8, 0, 0},
-    {K::Edit, 9322, nullptr, 121, 25, 30, 12, kNumberEdit, 0},
-    {K::DefaultButton, kDialogOkId, "OK", 161, 7, 50, 14, kGroupTab, 0},
-    {K::Button, kDialogCancelId, "Cancel", 161, 24, 50, 14, kTab, 0},
+// ---- 38701: Preferences ----
+// Three pages; the controls of a page are placed inside it.
+constexpr UINT kPageStart = DCS_GROUP;
+constexpr DialogControlTemplate kPreferences[] = {
+    {K::Page, S, "&Editor", 7, 7, 246, 166, kPageStart, 0},
+    {K::Static, S, "Font:", 8, 11, 30, 8, 0, 0},
+    {K::Static, 38702, nullptr, 40, 11, 134, 8, 0, 0},
+    {K::Button, 38703, "&Font...", 180, 8, 50, 14, kGroupTab, 0},
+    {K::Static, S, "&Tab width:", 8, 30, 60, 8, 0, 0},
+    {K::Edit, 38704, nullptr, 100, 28, 30, 12, kNumberEdit | DCS_GROUP, 0},
+    {K::CheckBox, 38705, "Insert &spaces for Tab", 8, 46, 200, 10, kGroupTab, 0},
+    {K::CheckBox, 38706, "Show line &numbers", 8, 61, 200, 10, kGroupTab, 0},
+    {K::CheckBox, 38707, "Show &whitespace", 8, 76, 200, 10, kGroupTab, 0},
+    {K::CheckBox, 38708, "&Highlight the caret's line", 8, 91, 200, 10, kGroupTab, 0},
+    {K::CheckBox, 38709, "&Right margin at column:", 8, 107, 90, 10, kGroupTab, 0},
+    {K::Edit, 38710, nullptr, 100, 106, 30, 12, kNumberEdit | DCS_GROUP, 0},
+    {K::CheckBox, 38711, "Reopen the last session at st&art", 8, 126, 200, 10, kGroupTab, 0},
+    {K::Page, S, "C&olours", 0, 0, 0, 0, kPageStart, 0},
+    {K::GroupBox, S, "Colour scheme", 8, 6, 224, 60, DCS_GROUP, 0},
+    {K::AutoRadio, 38712, "&Classic", 16, 20, 150, 10, kGroupTab, 0},
+    {K::AutoRadio, 38713, "&Dark", 16, 34, 150, 10, 0, 0},
+    {K::AutoRadio, 38714, "Follow the des&ktop", 16, 48, 150, 10, 0, 0},
+    {K::Page, S, "Too&ls", 0, 0, 0, 0, kPageStart, 0},
+    {K::Static, S, "Time li&mit of a check (seconds):", 8, 11, 120, 8, 0, 0},
+    {K::Edit, 38715, nullptr, 132, 9, 30, 12, kNumberEdit | DCS_GROUP, 0},
+    {K::Static, S, "Perl::Critic se&verity (1 to 5):", 8, 29, 120, 8, 0, 0},
+    {K::Edit, 38716, nullptr, 132, 27, 30, 12, kNumberEdit | DCS_GROUP, 0},
+    {K::PageEnd, S, nullptr, 0, 0, 0, 0, kPageStart, 0},
+    {K::DefaultButton, kDialogOkId, "OK", 149, 180, 50, 14, kGroupTab, 0},
+    {K::Button, kDialogCancelId, "Cancel", 203, 180, 50, 14, kTab, 0},
 };
 
 template <int N>
@@ -110,7 +132,7 @@ constexpr DialogTemplate kDialogs[] = {
     Dialog(1010, "Set Tab Stops", "MS Shell Dlg", 8, 0, 0, 150, 45, kSetTabs),
     Dialog(8601, "Find", "MS Shell Dlg", 8, 0, 0, 236, 76, kFind),
     Dialog(8602, "Replace", "MS Shell Dlg", 8, 36, 44, 230, 96, kReplace),
-    Dialog(9320, "Tool Settings", "MS Shell Dlg", 8, 0, 0, 218, 45, kToolSettings),
+    Dialog(38701, "Preferences", "MS Shell Dlg", 8, 0, 0, 260, 201, kPreferences),
 };
 } // namespace
 

@@ -156,9 +156,9 @@ constexpr MenuItemResource kTools112[] = {
     Cmd("Perl::&Critic\tShift+F7", ID_PERL_CRITIC),
     Cmd("&Tidy\tCtrl+Shift+F7", ID_TIDY),
     Sep(),
-    Cmd("Sto&p", ID_STOP_TOOL),
+    Cmd("St&op", ID_STOP_TOOL),
     Sep(),
-    Cmd("Tool Setti&ngs...", ID_TOOL_SETTINGS),
+    Cmd("&Preferences...", ID_PREFERENCES),
 };
 
 constexpr MenuItemResource kWindow112[] = {

@@ -97,8 +97,6 @@ constexpr StringEntry kStrings[] = {
     {ID_PERL_CRITIC, "Review the active document with Perl::Critic\nPerl::Critic"},
     {ID_TIDY, "Reformat the document or the selected lines with perltidy\nTidy"},
     {ID_STOP_TOOL, "Stop the running check\nStop"},
-    {ID_TOOL_SETTINGS,
-     "Set the time limit of the checks and the Perl::Critic severity\nTool Settings"},
     {ID_MATCH_BRACKET_EXTEND, "Select up to the matching bracket\nSelect to Bracket"},
     {ID_EDIT_FIND_PREVIOUS, "Find the previous occurrence of the specified text\nFind Previous"},
     // The three bookmark buttons of the toolbar get a prompt so that they have a tooltip.
@@ -140,6 +138,8 @@ constexpr StringEntry kStrings[] = {
     {IDS_COMMENT_NOT_CODE,
      "Line %s is inside POD, a here-document or a string: nothing was commented."},
     {IDS_COMPLETE_NONE, "No completion for \"%s\"."},
+    {ID_PREFERENCES,
+     "Set the font, the display, the colour scheme and the tools' settings\nPreferences"},
     {IDS_APP_TITLE, "Tarnel"},
     {ID_FILE_NEW, "Create a new document\nNew"},
     {ID_FILE_OPEN, "Open an existing document\nOpen"},

@@ -240,6 +240,7 @@ void CTextView::OnTextChange(ITextBufferListener* source, ChangeContext* change,
 
 void CTextView::RefreshCaret()
 {
+    FollowCaretLine();
     if (m_nBatchDepth > 0)
         return; // shown once the batch ends
     if (m_bHasFocus && !m_bCaretHidden && ColumnOfChar(m_posCaret.y, m_posCaret.x) >= m_nLeftColumn)
@@ -382,6 +383,8 @@ void CTextView::OnSize(UINT type, int cx, int cy)
 void CTextView::OnSysColorChange()
 {
     CView::OnSysColorChange();
+    // Following the desktop, its new palette may call for the other scheme.
+    m_eScheme = ResolveColorScheme(m_eSchemeChoice, GetDesktopColors());
     Invalidate(true);
 }
 

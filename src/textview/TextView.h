@@ -21,6 +21,7 @@
 #include "textbuffer/TextBuffer.h"
 #include "textview/CharStep.h"
 #include "textview/ColorScheme.h"
+#include "textview/ColorSchemes.h"
 #include "textview/ColumnIndex.h"
 #include "textview/RegexSearch.h"
 #include "textview/TextSearch.h"
@@ -81,6 +82,23 @@ public:
     virtual void GetLineHighlight(int line, COLORREF& back, COLORREF& text, BOOL& fillToEdge);
     virtual BOOL IsItalicColor(int colorIndex);
     virtual BOOL IsBoldColor(int colorIndex);
+    // The scheme GetSchemeColor answers from; Follow the desktop is resolved now and again
+    // whenever the desktop's colours change. Repaints when the colours change.
+    void SetColorScheme(ColorSchemeChoice choice);
+    ColorSchemeChoice GetColorSchemeChoice() const { return m_eSchemeChoice; }
+    ColorSchemeId GetColorScheme() const { return m_eScheme; }
+    COLORREF GetDecorationColor(ViewDecoration what);
+
+    // What the view shows besides the text; each repaints when it changes. Whitespace:
+    // spaces as dots, tabs as arrows, line ends as a pilcrow. The caret's line: its
+    // background in the scheme's caret-line colour. The right margin: a line left of
+    // `column` (0: none).
+    void SetShowWhitespace(bool bShow);
+    bool GetShowWhitespace() const { return m_bShowWhitespace; }
+    void SetHighlightCaretLine(bool bHighlight);
+    bool GetHighlightCaretLine() const { return m_bHighlightCaretLine; }
+    void SetRightMargin(int column);
+    int GetRightMargin() const { return m_nRightMargin; }
 
     // Painting.
     virtual void DrawLine(CDC* dc, const CRect& row, int line);
@@ -444,6 +462,11 @@ protected:
     static constexpr COLORREF kFindMatchBackground = RGB(255, 232, 96); // a warm yellow
 
     void DrawBracketMarks(CDC* dc, const CRect& row, int line);
+    void DrawWhitespaceMarks(CDC* dc, const CRect& row, int line);
+    void DrawRightMargin(CDC* dc, const CRect& row);
+    // The caret went to another line: both lines are drawn again with the caret-line colour.
+    void FollowCaretLine();
+    DesktopColors GetDesktopColors();
     // Per character of the line, 1 where it is code; kept for the last line asked.
     const std::vector<unsigned char>& CodeMaskOfLine(int line);
     bool IsCodeBracket(TextPos pos, char& partner, int& direction);
@@ -563,6 +586,14 @@ protected:
     TextPos m_posDragStart;
     TextPos m_posDragEnd;
     BOOL m_bShowSelectionUnfocused = false;
+
+    // The colour scheme and the view's other display choices.
+    ColorSchemeChoice m_eSchemeChoice = ColorSchemeChoice::Classic;
+    ColorSchemeId m_eScheme = ColorSchemeId::Classic;
+    bool m_bShowWhitespace = false;
+    bool m_bHighlightCaretLine = false;
+    int m_nRightMargin = 0;
+    int m_nCaretLineShown = -1; // the line last drawn as the caret's
 
     // Printing.
     int m_nPageCount = 0;

@@ -59,7 +59,9 @@ void CTextView::OnDraw(CDC* dc)
         if (numberWidth > 0)
             DrawLineNumberCell(mem.get(), numberCell, shown);
         DrawLine(mem.get(), textCell, shown);
+        DrawWhitespaceMarks(mem.get(), textCell, shown);
         DrawBracketMarks(mem.get(), textCell, shown);
+        DrawRightMargin(mem.get(), textCell);
         dc->BitBlt(client.left, y, client.Width(), rowHeight, mem.get(), 0, 0, SRCCOPY);
     }
     mem->SelectBitmap(oldBitmap);
@@ -86,11 +88,7 @@ void CTextView::DrawLineNumberCell(CDC* dc, const CRect& cell, int line)
     dc->FillSolidRect(cell, back);
     if (line < 0)
         return;
-    // Half-way between the text colour and the background: there, not in the way.
-    const COLORREF ink = GetSchemeColor(ColorNormalText);
-    const COLORREF number =
-        RGB((GetRValue(ink) + GetRValue(back)) / 2, (GetGValue(ink) + GetGValue(back)) / 2,
-            (GetBValue(ink) + GetBValue(back)) / 2);
+    const COLORREF number = GetDecorationColor(ViewDecoration::LineNumber);
     const std::string text = std::to_string(line + 1);
     const int columnWidth = GetColumnWidth();
     const int x = cell.right - (static_cast<int>(text.size()) + 1) * columnWidth;
@@ -139,6 +137,12 @@ void CTextView::DrawLine(CDC* dc, const CRect& row, int line)
     COLORREF text = 0xFFFFFFFF;
     BOOL fillToEdge = false;
     GetLineHighlight(line, back, text, fillToEdge);
+    if (back == 0xFFFFFFFF && m_bHighlightCaretLine && line == m_posCaret.y)
+    {
+        back = GetDecorationColor(ViewDecoration::CaretLine);
+        fillToEdge = true;
+        m_nCaretLineShown = line;
+    }
     if (back == 0xFFFFFFFF)
         back = GetSchemeColor(ColorBackground);
     const int length = GetLineLength(line);

@@ -520,7 +520,7 @@ TEST(ResourcePictures, HaveTheirSizes)
 
 TEST(ResourceDialogs, ControlsAreUniqueInsideAndGroupedRight)
 {
-    for (int id : {100, 121, 130, 1010, 8601, 8602})
+    for (int id : {100, 121, 130, 1010, 8601, 8602, 38701})
     {
         const DialogTemplate* d = FindDialogTemplate(id);
         ASSERT_NE(d, nullptr) << id;

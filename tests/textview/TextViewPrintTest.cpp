@@ -233,6 +233,11 @@ TEST_F(PrintTest, PrintsAtTheScreensSizeOrTheChosenOneInPlainBlack)
         lf.lfHeight = c.screenHeight;
         std::snprintf(lf.lfFaceName, sizeof lf.lfFaceName, "Mono");
         h.view.SetBaseFont(lf);
+        // Whatever the screen shows: paper is white and the text black.
+        h.view.SetColorScheme(ColorSchemeChoice::Dark);
+        h.view.SetShowWhitespace(true);
+        h.view.SetHighlightCaretLine(true);
+        h.view.SetRightMargin(4);
         printer().m_dpi = CSize(600, 600);
         h.view.OnFilePrint(ID_FILE_PRINT_DIRECT);
         ASSERT_EQ(printer().m_jobs.size(), 1u);
@@ -240,6 +245,8 @@ TEST_F(PrintTest, PrintsAtTheScreensSizeOrTheChosenOneInPlainBlack)
         int texts = 0;
         for (const CHeadlessDrawCall& c2 : printer().m_jobs[0].pages[0].calls)
         {
+            if (c2.kind == CHeadlessDrawCall::Fill)
+                EXPECT_EQ(c2.color, RGB(255, 255, 255));
             if (c2.kind != CHeadlessDrawCall::Text)
                 continue;
             ++texts;
@@ -249,7 +256,7 @@ TEST_F(PrintTest, PrintsAtTheScreensSizeOrTheChosenOneInPlainBlack)
             EXPECT_EQ(c2.color, RGB(0, 0, 0));
             EXPECT_EQ(c2.back, RGB(255, 255, 255));
         }
-        EXPECT_EQ(texts, 2); // footer and the one line, not split into coloured runs
+        EXPECT_EQ(texts, 2); // footer and the one line, not split into coloured runs or marks
     }
 }
 
