@@ -1,5 +1,6 @@
 // Dialog templates: About (100), Line Endings (121), Go To (130), Set Tab Stops (1010),
-// Find (8601) and Replace (8602). Sizes and positions are in dialog units.
+// Find (8601), Replace (8602), Tool Settings (9320) and the Files pane's name (38691-38693).
+// Sizes and positions are in dialog units.
 
 #include "framework/Resources.h"
 
@@ -93,6 +94,14 @@ constexpr DialogControlTemplate kToolSettings[] = {
     {K::Button, kDialogCancelId, "Cancel", 161, 24, 50, 14, kTab, 0},
 };
 
+// ---- 38691-38693: a name in the Files pane (New File, New Folder, Rename) ----
+constexpr DialogControlTemplate kEntryName[] = {
+    {K::Static, S, "&Name:", 7, 9, 30, 8, 0, 0},
+    {K::Edit, 1000, nullptr, 39, 7, 150, 12, kTextEdit, 0},
+    {K::DefaultButton, kDialogOkId, "OK", 85, 26, 50, 14, kGroupTab, 0},
+    {K::Button, kDialogCancelId, "Cancel", 139, 26, 50, 14, kTab, 0},
+};
+
 template <int N>
 constexpr DialogTemplate Dialog(int id, const char* caption, const char* font, int size, int x,
                                 int y, int cx, int cy, const DialogControlTemplate (&controls)[N])
@@ -107,6 +116,9 @@ constexpr DialogTemplate kDialogs[] = {
     Dialog(1010, "Set Tab Stops", "MS Shell Dlg", 8, 0, 0, 150, 45, kSetTabs),
     Dialog(8601, "Find", "MS Shell Dlg", 8, 0, 0, 236, 62, kFind),
     Dialog(8602, "Replace", "MS Shell Dlg", 8, 36, 44, 230, 88, kReplace),
+    Dialog(38691, "New File", "MS Shell Dlg", 8, 0, 0, 196, 47, kEntryName),
+    Dialog(38692, "New Folder", "MS Shell Dlg", 8, 0, 0, 196, 47, kEntryName),
+    Dialog(38693, "Rename", "MS Shell Dlg", 8, 0, 0, 196, 47, kEntryName),
     Dialog(9320, "Tool Settings", "MS Shell Dlg", 8, 0, 0, 218, 45, kToolSettings),
 };
 } // namespace
