@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "app/EditorApp.h"
 #include "framework/CmdUI.h"
 #include "framework/ContextMenu.h"
 #include "framework/Document.h"
@@ -57,6 +58,9 @@ void Tell(const std::string& text)
 
 std::string ProjectFolderOf(CFrameWnd* frame)
 {
+    if (const auto* app = dynamic_cast<const CEditorApp*>(AfxGetApp()))
+        if (!app->GetProjectFolder().empty())
+            return app->GetProjectFolder();
     if (frame)
         if (CDocument* doc = frame->GetActiveDocument())
         {

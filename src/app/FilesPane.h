@@ -23,7 +23,8 @@ constexpr int IDD_FILES_NEW_FOLDER = 38692;
 constexpr int IDD_FILES_RENAME = 38693;
 constexpr int IDC_ENTRY_NAME = 1000;
 
-// The folder the pane shows: the folder of the active document's file, else the current one.
+// The folder the pane shows: the project folder (File > Open Folder); without one, the folder
+// of the active document's file, else the current folder.
 std::string ProjectFolderOf(CFrameWnd* frame);
 
 // Asks for the name of an entry (New File, New Folder or Rename, by template).

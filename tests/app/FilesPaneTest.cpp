@@ -242,6 +242,18 @@ TEST_F(FilesPaneTest, ContextMenuMakesRenamesTrashesAndCopies)
     EXPECT_FALSE(fs::exists(Project("lib")));
 }
 
+TEST_F(FilesPaneTest, ShowsTheProjectFolderOnceOneIsChosen)
+{
+    StartWithPane();
+    EXPECT_EQ(Pane().GetTree().GetRoot(), Project());
+    m_pApp->SetProjectFolder(Project("lib"));
+    RunIdle();
+    EXPECT_EQ(Pane().GetTree().GetRoot(), Project("lib"));
+    EXPECT_EQ(Record().rows, (std::vector<std::string>{"\xE2\x96\xB8 Shelf/", "  Shelf.pm"}));
+    EXPECT_TRUE(IsWatched(Project("lib")));
+    EXPECT_FALSE(IsWatched(Project()));
+}
+
 TEST_F(FilesPaneTest, ThePaneComesBackAfterARestart)
 {
     StartWithPane();
