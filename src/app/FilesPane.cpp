@@ -376,6 +376,8 @@ void CFilesPane::OnCopyPath()
 void CFilesPane::OnShowHidden()
 {
     m_tree.SetShowHidden(!m_tree.GetShowHidden());
+    if (CWinApp* app = AfxGetApp())
+        app->WriteProfileInt("Settings", kFilesShowHiddenEntry, m_tree.GetShowHidden() ? 1 : 0);
     Show();
 }
 

@@ -22,6 +22,8 @@ constexpr int IDD_FILES_NEW_FILE = 38691;
 constexpr int IDD_FILES_NEW_FOLDER = 38692;
 constexpr int IDD_FILES_RENAME = 38693;
 constexpr int IDC_ENTRY_NAME = 1000;
+// Settings/FilesShowHidden: whether the pane shows names starting with a dot (0 or 1).
+constexpr const char* kFilesShowHiddenEntry = "FilesShowHidden";
 
 // The folder the pane shows: the project folder (File > Open Folder); without one, the folder
 // of the active document's file, else the current folder.

@@ -126,7 +126,12 @@ int CMainFrame::OnCreate()
         m_wndOutput.RestorePlace(place(kOutputPaneEntry));
     // Files shares the Workspace's side, as a tab beside it.
     if (m_wndFiles.Create(this, ID_VIEW_FILES, "Files", AFX_IDW_DOCKBAR_LEFT, false))
+    {
         m_wndFiles.RestorePlace(place(kFilesPaneEntry));
+        if (app)
+            m_wndFiles.GetTree().SetShowHidden(
+                app->GetProfileInt(kSettingsSection, kFilesShowHiddenEntry, 0) != 0);
+    }
     m_wndOutput.m_onJump = [this](CDocument* doc, int line) { JumpToDocumentLine(doc, line); };
     m_wndOutput.m_onOpenFile = [this](const std::string& path, int line)
     {

@@ -262,9 +262,22 @@ TEST_F(FilesPaneTest, ThePaneComesBackAfterARestart)
     Host()->MoveDockPane(ID_VIEW_FILES, AFX_IDW_DOCKBAR_RIGHT);
     Host()->CloseByUser();
     RunDeferred();
+    // And with hidden names shown, they show at the next start.
+    ASSERT_TRUE(Start({"--nologo", Project("t.pl")}));
+    Choose(0, ID_FILES_SHOW_HIDDEN);
+    Host()->CloseByUser();
+    RunDeferred();
+    ASSERT_TRUE(Start({"--nologo", Project("t.pl")}));
+    RunIdle();
+    EXPECT_TRUE(Pane().GetTree().GetShowHidden());
+    EXPECT_EQ(Record().rows[0], "\xE2\x96\xB8 .git/");
+    Choose(0, ID_FILES_SHOW_HIDDEN);
+    Host()->CloseByUser();
+    RunDeferred();
     ASSERT_TRUE(Start({"--nologo", Project("t.pl")}));
     EXPECT_TRUE(Record().bVisible);
     EXPECT_EQ(Record().dockBarId, AFX_IDW_DOCKBAR_RIGHT);
+    EXPECT_FALSE(Pane().GetTree().GetShowHidden());
     // F6 reaches it from the document.
     RunIdle();
     EXPECT_TRUE(Host()->PressKey(VK_F6));
