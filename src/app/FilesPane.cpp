@@ -12,6 +12,7 @@
 #include "framework/MessageBoxBatch.h"
 #include "framework/WinApp.h"
 #include "os/Trash.h"
+#include "perl/PerlDoc.h"
 #include "platform/Clipboard.h"
 #include "resources/CommandIds.h"
 
@@ -340,6 +341,17 @@ void CFilesPane::OnRename()
         Tell(path + " could not be renamed to " + dlg.m_strName + ": " + error + ".");
         return;
     }
+    // Documents of the entry, or of files under the folder, follow it to its new name.
+    const std::string under = path + "/";
+    ForEachPerlDoc(
+        [&](CPerlDoc& doc)
+        {
+            const std::string& name = doc.GetPathName();
+            if (name == path)
+                doc.SetPathName(target, false);
+            else if (name.compare(0, under.size(), under) == 0)
+                doc.SetPathName(target + name.substr(path.size()), false);
+        });
     m_tree.Refresh(folder);
     m_strCurrent = target;
     Show();

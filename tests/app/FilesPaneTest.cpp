@@ -222,6 +222,23 @@ TEST_F(FilesPaneTest, ContextMenuMakesRenamesTrashesAndCopies)
     EXPECT_TRUE(fs::exists(Project("Build.PL")));
     EXPECT_EQ(Record().selected, RowOf("Build.PL"));
 
+    // An open document follows its file to the new name, and so do those in a renamed folder.
+    ASSERT_TRUE(Host()->ActivatePaneRow(ID_VIEW_FILES, RowOf("lib/Shelf.pm"), true));
+    const std::size_t boxes = m_boxes.Shown().size();
+    m_dialogs.Queue(
+        CDialogScript(IDD_FILES_RENAME).Type(IDC_ENTRY_NAME, "start.pl").Click(kDialogOkId));
+    Choose(RowOf("t.pl"), ID_FILES_RENAME);
+    m_dialogs.Queue(
+        CDialogScript(IDD_FILES_RENAME).Type(IDC_ENTRY_NAME, "modules").Click(kDialogOkId));
+    Choose(RowOf("lib"), ID_FILES_RENAME);
+    EXPECT_NE(PerlDocAt(Project("start.pl")), nullptr);
+    EXPECT_NE(PerlDocAt(Project("modules/Shelf.pm")), nullptr);
+    EXPECT_EQ(PerlDocAt(Project("t.pl")), nullptr);
+    m_services.FileWatch().TriggerAll();
+    EXPECT_EQ(m_boxes.Shown().size(), boxes); // nothing said to be deleted
+    EXPECT_EQ(RowOf("modules/New.pm"), -1);   // closed before, closed now
+    EXPECT_GE(RowOf("modules"), 0);
+
     // Copy Path puts the entry's path on the clipboard.
     Choose(RowOf("Build.PL"), ID_FILES_COPY_PATH);
     std::string copied;
@@ -234,12 +251,12 @@ TEST_F(FilesPaneTest, ContextMenuMakesRenamesTrashesAndCopies)
     EXPECT_EQ(fs::file_size(m_dir / "data/Trash/files/Build.PL"), 25u);
     EXPECT_TRUE(fs::exists(m_dir / "data/Trash/info/Build.PL.trashinfo"));
     EXPECT_EQ(RowOf("Build.PL"), -1);
-    EXPECT_EQ(Record().selected, RowOf("t.pl"));
+    EXPECT_EQ(Record().selected, RowOf("start.pl"));
     // The Delete key does the same for a folder, whole.
-    Host()->SelectDockPaneRow(ID_VIEW_FILES, RowOf("lib"));
+    Host()->SelectDockPaneRow(ID_VIEW_FILES, RowOf("modules"));
     EXPECT_TRUE(Host()->PressPaneKey(ID_VIEW_FILES, VK_DELETE));
-    EXPECT_TRUE(fs::exists(m_dir / "data/Trash/files/lib/Shelf/Book.pm"));
-    EXPECT_FALSE(fs::exists(Project("lib")));
+    EXPECT_TRUE(fs::exists(m_dir / "data/Trash/files/modules/Shelf/Book.pm"));
+    EXPECT_FALSE(fs::exists(Project("modules")));
 }
 
 TEST_F(FilesPaneTest, ShowsTheProjectFolderOnceOneIsChosen)
