@@ -177,7 +177,7 @@ constexpr MenuItemResource kFilesContext[] = {
     Cmd("&Open", ID_FILES_OPEN),
     Sep(),
     Cmd("New &File...", ID_FILES_NEW_FILE),
-    Cmd("New Fol&der...", ID_FILES_NEW_FOLDER),
+    Cmd("New Fo&lder...", ID_FILES_NEW_FOLDER),
     Cmd("&Rename...\tF2", ID_FILES_RENAME),
     Cmd("&Delete\tDel", ID_FILES_DELETE),
     Sep(),

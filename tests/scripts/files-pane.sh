@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The real program on a display of its own, with a home of its own: View > Files shows the
 # project folder, Enter on a file opens it, Delete on another moves it to
-# ~/.local/share/Trash with its .trashinfo, and a file another program makes in the shown
-# folder appears. Usage: files-pane.sh PROGRAM [SCREENSHOT.png]
+# ~/.local/share/Trash with its .trashinfo, Rename from the menu key takes the open document
+# along, and a file another program makes in the shown folder appears. Usage: files-pane.sh PROGRAM [SCREENSHOT.png]
 set -euo pipefail
 program=$1
 shot=${2:-}
@@ -62,6 +62,25 @@ grep -qE '^DeletionDate=[0-9]{4}-[0-9]{2}-[0-9]{2}T[0-9]{2}:[0-9]{2}:[0-9]{2}$' 
 [ "$(cat "$trash/files/Makefile.PL")" = "$(printf 'use ExtUtils::MakeMaker;\nWriteMakefile(NAME => "Shelf");')" ] ||
     fail "the trashed file changed"
 
+# The menu key on the current row (other.pl, after Makefile.PL went), Rename: the open
+# document goes on under the new name.
+key Menu
+key r
+dialog=""
+for _ in $(seq 30); do
+    dialog=$(xdotool search --onlyvisible --pid "$run" --name '^Rename$' 2>/dev/null | head -1 || true)
+    [ -n "$dialog" ] && break
+    sleep 0.1
+done
+[ -n "$dialog" ] || fail "the menu key and R showed no Rename dialog"
+xdotool key --window "$dialog" ctrl+a
+xdotool type --window "$dialog" "renamed.pl"
+xdotool key --window "$dialog" Return
+sleep 0.8
+[ -e "$project/renamed.pl" ] && [ ! -e "$project/other.pl" ] || fail "other.pl was not renamed"
+xdotool search --pid "$run" --name 'renamed\.pl' >/dev/null 2>&1 ||
+    fail "the document did not follow its file to renamed.pl"
+
 # Another program makes a file in the shown folder, and lib/ is opened with Right.
 printf '1;\n' >"$project/Added.pm"
 sleep 0.8
@@ -71,4 +90,4 @@ if [ -n "$shot" ]; then
     import -window "$main" "$shot"
 fi
 kill -0 "$run" 2>/dev/null || fail "tarnel ended: $(cat "$home/log")"
-echo "files-pane: other.pl opened, Makefile.PL in the trash"
+echo "files-pane: other.pl opened and renamed, Makefile.PL in the trash"

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include <QApplication>
+#include <QCursor>
 #include <QDockWidget>
 #include <QFontDatabase>
 #include <QKeyEvent>
@@ -86,9 +87,9 @@ bool CQtMainWindow::CreateDockPane(UINT paneId, const std::string& title, UINT d
     connect(list, &QWidget::customContextMenuRequested, this,
             [list, client](const QPoint& pos)
             {
-                QListWidgetItem* item = list->itemAt(pos);
-                if (!item && list->hasFocus())
-                    item = list->currentItem();
+                // From the keyboard the point is no row's: the menu is the current row's.
+                const bool bMouse = list->viewport()->mapFromGlobal(QCursor::pos()) == pos;
+                QListWidgetItem* item = bMouse ? list->itemAt(pos) : list->currentItem();
                 if (item)
                     list->setCurrentItem(item);
                 client->OnPaneContextMenu(item ? list->row(item) : -1);
