@@ -39,7 +39,9 @@ template <class View> struct CViewSetup
     View view;
     CHeadlessWindowHost host{980, 960};
 
-    explicit CViewSetup(const std::string& text)
+    // Each service `others` names (scripted dialogs, say) stands in for the twin's own.
+    explicit CViewSetup(const std::string& text, const PlatformServices& others = PlatformServices())
+        : services(others)
     {
         buffer.CreateEmpty(CrlfDos);
         int endLine = 0;
@@ -143,15 +145,14 @@ void BM_ReplaceAll(benchmark::State& state)
 
     CScriptedDialogs dialogs;
     CScriptedMessageBoxes boxes;
-    PlatformServices mine = Services();
+    PlatformServices mine;
     mine.pDialogs = &dialogs;
     mine.pMessageBoxes = &boxes;
-    const CServicesScope installed(mine);
     long long invalidations = 0, repaints = 0, groups = 0;
     for (auto _ : state)
     {
         state.PauseTiming();
-        auto s = std::make_unique<CViewSetup<CEditView>>(text);
+        auto s = std::make_unique<CViewSetup<CEditView>>(text, mine);
         s->host.Clear();
         CDialogScript script(IDD_REPLACE);
         script.Type(IDC_REPLACE_FIND_WHAT, "$xMARKx")

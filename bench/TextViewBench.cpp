@@ -100,6 +100,27 @@ void BM_PaintFullScreen(benchmark::State& state)
 }
 BENCHMARK(BM_PaintFullScreen)->Unit(benchmark::kMicrosecond);
 
+// The same with everything the Preferences can add to a row: Dark, whitespace marks, the
+// caret's line and the right margin.
+void BM_PaintFullScreenDecorated(benchmark::State& state)
+{
+    CBenchSetup& s = *Setup(false);
+    s.view.ScrollVertTo(200, true);
+    s.view.SetColorScheme(ColorSchemeChoice::Dark);
+    s.view.SetShowWhitespace(true);
+    s.view.SetHighlightCaretLine(true);
+    s.view.SetRightMargin(80);
+    s.host.Paint();
+    for (auto _ : state)
+        s.host.Paint();
+    s.view.SetColorScheme(ColorSchemeChoice::Classic);
+    s.view.SetShowWhitespace(false);
+    s.view.SetHighlightCaretLine(false);
+    s.view.SetRightMargin(0);
+    state.SetLabel("60 x 120, states cached, Dark, marks, caret line, margin");
+}
+BENCHMARK(BM_PaintFullScreenDecorated)->Unit(benchmark::kMicrosecond);
+
 // A full paint whose lines all have to be parsed again (as after an edit at the top row).
 void BM_PaintFullScreenReparsed(benchmark::State& state)
 {

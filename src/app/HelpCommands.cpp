@@ -104,4 +104,6 @@ void ShowAboutBox()
 {
     CAboutDialog dlg;
     dlg.DoModal();
+    if (dlg.m_bHelpAsked)
+        OpenGeneralHelp();
 }

@@ -5,15 +5,17 @@
 #include <vector>
 
 #include "app/EditorApp.h"
+#include "app/PreferencesDialog.h"
 #include "app/SplashWindow.h"
-#include "app/ToolSettingsDialog.h"
 #include "framework/Document.h"
 #include "framework/MessageBoxBatch.h"
 #include "framework/Resources.h"
 #include "framework/View.h"
 #include "framework/WinApp.h"
+#include "perl/EditorSettings.h"
 #include "perl/PerlDoc.h"
 #include "perl/PerlView.h"
+#include "platform/Profile.h"
 #include "resources/CommandIds.h"
 
 BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWndEx)
@@ -34,7 +36,7 @@ ON_COMMAND(ID_CHECK_SYNTAX, OnCheckSyntax)
 ON_COMMAND(ID_PERL_CRITIC, OnPerlCritic)
 ON_COMMAND(ID_TIDY, OnTidy)
 ON_COMMAND(ID_STOP_TOOL, OnStopTool)
-ON_COMMAND(ID_TOOL_SETTINGS, OnToolSettings)
+ON_COMMAND(ID_PREFERENCES, OnPreferences)
 ON_UPDATE_COMMAND_UI(ID_CHECK_SYNTAX, OnUpdatePerlTool)
 ON_UPDATE_COMMAND_UI(ID_PERL_CRITIC, OnUpdatePerlTool)
 ON_UPDATE_COMMAND_UI(ID_TIDY, OnUpdatePerlTool)
@@ -379,15 +381,49 @@ void CMainFrame::OnStopTool()
     m_tools.Stop();
 }
 
-void CMainFrame::OnToolSettings()
+namespace
 {
-    CToolSettingsDialog dlg;
+// Whether a plain start reopens the last session (1, the default); the session code reads it.
+constexpr const char* kSessionRestoreEntry = "RestoreSession";
+} // namespace
+
+void CMainFrame::OnPreferences()
+{
+    EditorSettings settings = EditorSettings::Read();
+    CPreferencesDialog dlg;
+    dlg.m_lfFont = settings.font;
+    dlg.m_nTabWidth = static_cast<UINT>(settings.tabWidth);
+    dlg.m_bInsertSpaces = settings.insertSpaces;
+    dlg.m_bLineNumbers = settings.lineNumbers;
+    dlg.m_bShowWhitespace = settings.showWhitespace;
+    dlg.m_bHighlightCaretLine = settings.highlightCaretLine;
+    dlg.m_bRightMargin = settings.rightMargin;
+    dlg.m_nRightMarginColumn = static_cast<UINT>(settings.rightMarginColumn);
+    dlg.m_nColorScheme = static_cast<int>(settings.scheme);
+    dlg.m_bRestoreSession = GetProfileInt(kSettingsSection, kSessionRestoreEntry, 1) != 0;
     dlg.m_nTimeLimit = static_cast<UINT>(CPerlTools::GetTimeLimitSeconds());
     dlg.m_nSeverity = static_cast<UINT>(CPerlTools::GetCriticSeverity());
     if (dlg.DoModal() != IDOK)
         return;
+    const bool fontChanged = std::memcmp(&dlg.m_lfFont, &settings.font, sizeof(LOGFONT)) != 0;
+    settings.font = dlg.m_lfFont;
+    settings.tabWidth = static_cast<int>(dlg.m_nTabWidth);
+    settings.insertSpaces = dlg.m_bInsertSpaces;
+    settings.lineNumbers = dlg.m_bLineNumbers;
+    settings.showWhitespace = dlg.m_bShowWhitespace;
+    settings.highlightCaretLine = dlg.m_bHighlightCaretLine;
+    settings.rightMargin = dlg.m_bRightMargin;
+    settings.rightMarginColumn = static_cast<int>(dlg.m_nRightMarginColumn);
+    settings.scheme = static_cast<ColorSchemeChoice>(dlg.m_nColorScheme);
+    settings.Write();
+    WriteProfileInt(kSettingsSection, kSessionRestoreEntry, dlg.m_bRestoreSession ? 1 : 0);
     CPerlTools::SetTimeLimitSeconds(static_cast<int>(dlg.m_nTimeLimit));
     CPerlTools::SetCriticSeverity(static_cast<int>(dlg.m_nSeverity));
+    // Every open view follows at once. A font chosen with Set Font for one document stays
+    // until the Preferences' font itself changes.
+    if (fontChanged)
+        CPerlDoc::ApplyStoredFontToAll();
+    CPerlView::ApplyStoredSettingsToAll();
 }
 
 void CMainFrame::OnUpdatePerlTool(CCmdUI* pCmdUI)

@@ -81,7 +81,7 @@ protected:
     void OnPerlCritic();
     void OnTidy();
     void OnStopTool();
-    void OnToolSettings();
+    void OnPreferences();
     void OnUpdatePerlTool(CCmdUI* pCmdUI);
     void OnUpdateStopTool(CCmdUI* pCmdUI);
     void RunTool(PerlTool tool);

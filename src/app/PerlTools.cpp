@@ -157,6 +157,8 @@ bool CPerlTools::Run(PerlTool tool, CPerlView* view)
     const ToolInfo info = InfoOf(tool);
     m_strProgramName = info.program;
     const std::string path = doc->GetPathName();
+    // The report stays when another document becomes active: it says whose it is.
+    Report(IDS_TOOL_RESULTS_FOR, path.empty() ? doc->GetTitle() : path);
     m_strDisplayName = path.empty() ? doc->GetTitle() : FileNameOf(path);
 
     const std::string program = FindProgramOnPath(info.program);

@@ -26,6 +26,23 @@ ON_UPDATE_COMMAND_UI(ID_EDIT_UNDO, OnUpdateEditUndo)
 ON_COMMAND(ID_EDIT_REDO, OnEditRedo)
 ON_UPDATE_COMMAND_UI(ID_EDIT_REDO, OnUpdateEditRedo)
 ON_COMMAND(ID_EDIT_REPLACE, OnEditReplace)
+// Edit > Lines and Edit > Text.
+ON_COMMAND(ID_EDIT_TOGGLE_COMMENT, OnEditToggleComment)
+ON_COMMAND(ID_EDIT_DUPLICATE_LINES, OnEditDuplicateLines)
+ON_COMMAND(ID_EDIT_MOVE_LINES_UP, OnEditMoveLinesUp)
+ON_COMMAND(ID_EDIT_MOVE_LINES_DOWN, OnEditMoveLinesDown)
+ON_COMMAND(ID_EDIT_DELETE_LINES, OnEditDeleteLines)
+ON_COMMAND(ID_EDIT_JOIN_LINES, OnEditJoinLines)
+ON_COMMAND(ID_EDIT_TRIM_TRAILING, OnEditTrimTrailing)
+ON_COMMAND(ID_EDIT_TABS_TO_SPACES, OnEditTabsToSpaces)
+ON_COMMAND(ID_EDIT_SPACES_TO_TABS, OnEditSpacesToTabs)
+ON_COMMAND(ID_EDIT_CTRL_BACKSPACE, OnEditDeleteWordLeft)
+ON_COMMAND(ID_EDIT_DELETE_WORD_RIGHT, OnEditDeleteWordRight)
+ON_COMMAND(ID_EDIT_UPPER_CASE, OnEditUpperCase)
+ON_COMMAND(ID_EDIT_LOWER_CASE, OnEditLowerCase)
+ON_COMMAND(ID_EDIT_COMPLETE_WORD, OnEditCompleteWord)
+ON_UPDATE_COMMAND_UI_RANGE(ID_EDIT_TOGGLE_COMMENT, ID_EDIT_COMPLETE_WORD, OnUpdateEditWhenWritable)
+ON_UPDATE_COMMAND_UI(ID_EDIT_CTRL_BACKSPACE, OnUpdateEditWhenWritable)
 END_MESSAGE_MAP()
 
 namespace
@@ -45,14 +62,6 @@ std::string FormatActionText(unsigned formatId, const std::string& action)
     return format;
 }
 } // namespace
-
-CEditView::CEditView()
-{
-    m_trackedPositions.Add(m_posSavedSelStart, &m_bReplaceSelectionSaved);
-    m_trackedPositions.Add(m_posSavedSelEnd, &m_bReplaceSelectionSaved);
-}
-
-CEditView::~CEditView() = default;
 
 void CEditView::ResetViewState()
 {
@@ -88,6 +97,11 @@ void CEditView::OnEditDelete()
 {
     if (!CanEditText())
         return;
+    if (IsColumnSelection())
+    {
+        ReplaceColumns(std::string(), ColumnDelete::After, EditDelete);
+        return;
+    }
     TextPos s, e;
     GetOrderedSelection(s, e);
     if (s == e)
@@ -107,6 +121,12 @@ void CEditView::OnEditDelete()
 
 void CEditView::OnEditBackspace()
 {
+    if (IsColumnSelection())
+    {
+        if (CanEditText())
+            ReplaceColumns(std::string(), ColumnDelete::Before, EditBackspace);
+        return;
+    }
     if (HasSelection())
     {
         OnEditDelete();
@@ -169,6 +189,13 @@ void CEditView::IndentLine(int line)
 {
     int endLine = line;
     int endChar = 0;
+    if (IsInsertSpaces())
+    {
+        const std::string spaces(static_cast<std::size_t>(GetTabWidth()), ' ');
+        m_pBuffer->InsertText(this, line, 0, spaces.data(), spaces.size(), endLine, endChar,
+                              EditIndent);
+        return;
+    }
     m_pBuffer->InsertText(this, line, 0, "\t", 1, endLine, endChar, EditIndent);
 }
 
@@ -221,7 +248,16 @@ void CEditView::OnEditTab()
     }
     m_pBuffer->OpenUndoGroup(false);
     DeleteCurrentSelection();
-    InsertAtCaret("\t", EditTyping);
+    if (IsInsertSpaces())
+    {
+        // Spaces up to the next tab stop, as far as a tab would have reached.
+        const int tabWidth = GetTabWidth();
+        const TextPos at = GetCaretTextPos();
+        const int n = tabWidth - ColumnOfChar(at.y, at.x) % tabWidth;
+        InsertAtCaret(std::string(static_cast<std::size_t>(n), ' '), EditTyping);
+    }
+    else
+        InsertAtCaret("\t", EditTyping);
     m_pBuffer->CloseUndoGroup(this);
 }
 
@@ -247,6 +283,20 @@ void CEditView::OnEditUntab()
         target -= tabWidth;
     const char* chars = GetLineChars(caret.y);
     const int length = GetLineLength(caret.y);
+    if (IsInsertSpaces())
+    {
+        // Tab typed spaces: Shift+Tab takes back those between the previous stop and the
+        // caret. Anything else there leaves the text alone and the caret moves.
+        int spaces = 0;
+        while (spaces < caret.x && column - spaces > target && chars[caret.x - spaces - 1] == ' ')
+            ++spaces;
+        if (spaces > 0)
+        {
+            CollapseSelection(TextPos(caret.x - spaces, caret.y));
+            m_pBuffer->DeleteText(this, caret.y, caret.x - spaces, caret.y, caret.x, EditIndent);
+            return;
+        }
+    }
     int at = 0;
     long long counter = 0;
     while (at < length && counter < target)
@@ -274,6 +324,14 @@ void CEditView::OnUpdateEditSwitchOverwrite(CCmdUI* pCmdUI)
 
 void CEditView::OnEditCut()
 {
+    if (HasColumnWidth())
+    {
+        if (!CanEditText())
+            return;
+        CopySelection();
+        ReplaceColumns(std::string(), ColumnDelete::None, EditCut);
+        return;
+    }
     if (!CanEditText() || !HasSelection())
         return;
     TextPos s, e;
@@ -287,18 +345,32 @@ void CEditView::OnEditCut()
 
 void CEditView::OnUpdateEditCut(CCmdUI* pCmdUI)
 {
-    pCmdUI->Enable(HasSelection());
+    // In a Read Only document Cut would copy and then refuse to delete.
+    pCmdUI->Enable((HasSelection() || HasColumnWidth()) && CanEditText());
 }
 
 void CEditView::OnEditPaste()
 {
     if (!CanEditText())
         return;
-    m_pBuffer->OpenUndoGroup(false);
-    DeleteCurrentSelection();
     std::string text;
     std::string notHeld;
-    if (GetTextFromClipboard(text, &notHeld))
+    const bool got = GetTextFromClipboard(text, &notHeld);
+    // A rectangle this program copied goes in as a rectangle; on a column selection any text
+    // does, one line on each line of it, and a single line goes on every line.
+    if (got && (ClipboardHoldsColumns() || IsColumnSelection()))
+    {
+        if (IsColumnSelection() && text.find("\r\n") == std::string::npos)
+            ReplaceColumns(text, ColumnDelete::None, EditPaste);
+        else
+            PasteColumns(text);
+        if (!notHeld.empty())
+            ReportNotInCodePage(notHeld);
+        return;
+    }
+    m_pBuffer->OpenUndoGroup(false);
+    DeleteCurrentSelection();
+    if (got)
         InsertAtCaret(text, EditPaste);
     m_pBuffer->CloseUndoGroup(this);
     if (!notHeld.empty())
@@ -307,7 +379,7 @@ void CEditView::OnEditPaste()
 
 void CEditView::OnUpdateEditPaste(CCmdUI* pCmdUI)
 {
-    pCmdUI->Enable(ClipboardHasText());
+    pCmdUI->Enable(CanEditText() && ClipboardHasText());
 }
 
 // Undo and Redo -------------------------------------------------------------------------------

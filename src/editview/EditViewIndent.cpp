@@ -34,6 +34,11 @@ bool CEditView::IsSmartIndent()
     return GetProfileInt("Settings", kSmartIndentEntry, 1) != 0;
 }
 
+bool CEditView::IsInsertSpaces()
+{
+    return GetProfileInt("Settings", kInsertSpacesEntry, 0) != 0;
+}
+
 std::string CEditView::LeadingIndent(int line)
 {
     const int length = GetLineLength(line);
@@ -86,11 +91,12 @@ std::string CEditView::SmartIndentFor(int line)
     if (EndsWithOpenBracket(above))
     {
         // One level as the text nearby is indented: by spaces when the nearest indented line
-        // uses spaces alone, else by a tab.
+        // uses spaces alone (or Tab types spaces), else by a tab.
         std::string nearby = indent;
         for (int l = above - 1; nearby.empty() && l >= 0 && l >= above - kStyleSearchLines; --l)
             nearby = LeadingIndent(l);
-        const bool spaces = !nearby.empty() && nearby.find_first_not_of(' ') == std::string::npos;
+        const bool spaces =
+            nearby.empty() ? IsInsertSpaces() : nearby.find_first_not_of(' ') == std::string::npos;
         indent += spaces ? std::string(static_cast<std::size_t>(GetTabWidth()), ' ') : "\t";
     }
     return indent;

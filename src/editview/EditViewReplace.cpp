@@ -11,6 +11,55 @@ namespace
 constexpr const char* kReplaceSection = "Editor\\Replace";
 } // namespace
 
+namespace
+{
+// A place at or after an edit's old end, once the edit made that end newEnd.
+TextPos MapPastEdit(TextPos p, TextPos oldEnd, TextPos newEnd)
+{
+    if (p.y == oldEnd.y)
+        return TextPos(newEnd.x + (p.x - oldEnd.x), newEnd.y);
+    return TextPos(p.x, p.y + (newEnd.y - oldEnd.y));
+}
+} // namespace
+
+bool CEditView::ApplyPatternEdits(const std::vector<RegexEdit>& edits, TextPos& end)
+{
+    if (edits.empty() || !CanEditText())
+        return false;
+    // The end of a saved selection that the last match reaches goes behind the new text.
+    const bool savedEndFollows = m_bReplaceSelectionSaved && edits.back().end == m_posSavedSelEnd;
+    BeginBatchUpdate();
+    m_pBuffer->OpenUndoGroup(false);
+    CollapseSelection(GetCaretTextPos());
+    // Each edit's place, given before any edit was made, moved past the edits made before it.
+    TextPos oldEnd(0, 0), newEnd(0, 0);
+    TextPos start;
+    for (const RegexEdit& edit : edits)
+    {
+        start = MapPastEdit(edit.start, oldEnd, newEnd);
+        const TextPos stop = MapPastEdit(edit.end, oldEnd, newEnd);
+        if (stop != start)
+            m_pBuffer->DeleteText(this, start.y, start.x, stop.y, stop.x, EditReplace);
+        int endLine = start.y;
+        int endChar = start.x;
+        if (!edit.text.empty())
+            m_pBuffer->InsertText(this, start.y, start.x, edit.text.data(), edit.text.size(),
+                                  endLine, endChar, EditReplace);
+        oldEnd = edit.end;
+        newEnd = TextPos(endChar, endLine);
+    }
+    m_pBuffer->CloseUndoGroup(this);
+    end = newEnd;
+    if (savedEndFollows)
+        m_posSavedSelEnd = end;
+    SetAnchorPos(end);
+    SetSelectionRange(start, end);
+    MoveCaretTo(end);
+    EndBatchUpdate();
+    ScrollIntoView(end);
+    return true;
+}
+
 bool CEditView::ReplaceSelection(const char* text, EditAction deletion)
 {
     if (!HasSelection() || !CanEditText())
@@ -46,6 +95,7 @@ void CEditView::OnEditReplace()
     CReplaceDialog dlg(this);
     dlg.m_bMatchCase = GetProfileInt(kReplaceSection, "MatchCase", 0) != 0;
     dlg.m_bWholeWord = GetProfileInt(kReplaceSection, "WholeWord", 0) != 0;
+    dlg.m_bRegex = GetProfileInt(kReplaceSection, "Regex", 0) != 0;
     const std::string storedWhat = GetProfileString(kReplaceSection, "FindWhat", "");
     const std::string storedWith = GetProfileString(kReplaceSection, "ReplaceWith", "");
     dlg.m_strFindWhat = TextFromProfile(storedWhat);
@@ -90,6 +140,7 @@ void CEditView::OnEditReplace()
     }
     WriteProfileInt(kReplaceSection, "MatchCase", dlg.m_bMatchCase ? 1 : 0);
     WriteProfileInt(kReplaceSection, "WholeWord", dlg.m_bWholeWord ? 1 : 0);
+    WriteProfileInt(kReplaceSection, "Regex", dlg.m_bRegex ? 1 : 0);
     WriteProfileString(kReplaceSection, "FindWhat", TextForProfile(dlg.m_strFindWhat, storedWhat));
     WriteProfileString(kReplaceSection, "ReplaceWith",
                        TextForProfile(dlg.m_strReplaceWith, storedWith));

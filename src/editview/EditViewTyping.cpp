@@ -82,6 +82,12 @@ void CEditView::OnChar(const std::string& ch, UINT repeat, UINT flags)
     // Control characters other than Enter type nothing.
     if (ch.empty() || static_cast<unsigned char>(ch[0]) < kSpace || !CanEditText())
         return;
+    // On a column selection the character goes in on every line of it.
+    if (IsColumnSelection())
+    {
+        ReplaceColumns(ch, ColumnDelete::None, EditTyping);
+        return;
+    }
 
     // The character goes in whole, so overwrite replaces a character and not a byte.
     m_pBuffer->OpenUndoGroup(ch != " ");
@@ -106,6 +112,9 @@ void CEditView::OnChar(const std::string& ch, UINT repeat, UINT flags)
         AlignClosingBracket(p);
     }
     m_pBuffer->CloseUndoGroup(this);
+    // Typing goes on with the word being completed: the list follows it.
+    if (IsCompletionShown())
+        RefilterCompletion();
 }
 
 void CEditView::OnEditGroupClosed(EditAction action, const char* text)

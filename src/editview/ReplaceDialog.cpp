@@ -3,6 +3,7 @@
 #include "editview/EditView.h"
 #include "framework/Frame.h"
 #include "framework/WinApp.h"
+#include "framework/MessageBoxBatch.h"
 #include "platform/WindowSystem.h"
 #include "resources/StringTable.h"
 #include "textbuffer/TextBuffer.h"
@@ -41,6 +42,7 @@ void CReplaceDialog::DoDataExchange(CDataExchange* pDX)
     CDialog::DoDataExchange(pDX);
     DDX_Check(pDX, IDC_REPLACE_MATCH_CASE, m_bMatchCase);
     DDX_Check(pDX, IDC_REPLACE_WHOLE_WORD, m_bWholeWord);
+    DDX_Check(pDX, IDC_REPLACE_REGEX, m_bRegex);
     DDX_Text(pDX, IDC_REPLACE_FIND_WHAT, m_strFindWhat);
     DDX_Text(pDX, IDC_REPLACE_WITH, m_strReplaceWith);
     DDX_Radio(pDX, IDC_REPLACE_SELECTION, m_nScope);
@@ -67,8 +69,75 @@ void CReplaceDialog::OnCancel()
     CDialog::OnCancel();
 }
 
+bool CReplaceDialog::PreparePattern()
+{
+    const DWORD flags = (m_bMatchCase ? SearchMatchCase : 0) | (m_bWholeWord ? SearchWholeWord : 0);
+    const CCharStep step = m_pOwnerView->GetCharStep();
+    std::string key = std::to_string(flags) + (step.IsUtf8() ? "u" : "b") +
+                      std::to_string(m_strFindWhat.size()) + ":" + m_strFindWhat + m_strReplaceWith;
+    if (m_pPattern && key == m_strPatternKey)
+        return true;
+    m_strPatternKey.clear();
+    m_pPattern = std::make_unique<CRegexPattern>(m_strFindWhat, flags, step);
+    if (!CheckSearchPattern(*m_pPattern))
+        return false;
+    std::string error;
+    if (!m_replacement.Parse(m_strReplaceWith, *m_pPattern, error))
+    {
+        AfxMessageBox(error, MB_OK | MB_ICONEXCLAMATION);
+        return false;
+    }
+    m_strPatternKey = std::move(key);
+    return true;
+}
+
+bool CReplaceDialog::FindPatternAndSelectNext(bool report)
+{
+    if (!PreparePattern())
+        return false;
+    const int last = m_pOwnerView->GetLineCount() - 1;
+    const TextPos rangeStart = m_nScope == 0 ? m_posBlockBegin : TextPos(0, 0);
+    const TextPos rangeEnd =
+        m_nScope == 0 ? m_posBlockEnd : TextPos(m_pOwnerView->GetLineLength(last), last);
+    RegexMatch match;
+    const RegexStatus status =
+        m_pOwnerView->SearchPatternInRange(*m_pPattern, m_posFound, rangeStart, rangeEnd,
+                                           m_bFound && m_bFoundEmpty ? SearchNotEmptyAtStart : 0,
+                                           false, match, &m_replacement, &m_strExpanded);
+    if (status == RegexStatus::Found)
+    {
+        m_posFound = match.start;
+        m_posFoundEnd = match.end;
+        m_bFoundEmpty = match.start == match.end;
+        m_pOwnerView->SelectFoundRange(match.start, match.end);
+        return true;
+    }
+    if (report || status == RegexStatus::TooComplex)
+        ShowPatternSearchEnd(status, m_strFindWhat, IsTextUtf8());
+    m_posSearchFrom = rangeStart;
+    return false;
+}
+
+bool CReplaceDialog::ReplaceFoundPattern()
+{
+    const TextPos matchEnd = m_posFoundEnd;
+    // An empty match is replaced as well: the replacement goes in at its place.
+    TextPos end;
+    if (!m_pOwnerView->ApplyPatternEdits({{m_posFound, m_posFoundEnd, m_strExpanded}}, end))
+        return false;
+    // The scope's end behind the match keeps its place in the text that follows the match.
+    if (m_bEnableSelectionScope && !ComesBefore(m_posBlockEnd, matchEnd))
+        m_posBlockEnd = m_posBlockEnd.y == matchEnd.y
+                            ? TextPos(end.x + (m_posBlockEnd.x - matchEnd.x), end.y)
+                            : TextPos(m_posBlockEnd.x, m_posBlockEnd.y + (end.y - matchEnd.y));
+    m_posFound = end;
+    return true;
+}
+
 bool CReplaceDialog::FindAndSelectNext(bool report)
 {
+    if (m_bRegex)
+        return FindPatternAndSelectNext(report);
     const DWORD flags = (m_bMatchCase ? SearchMatchCase : 0) | (m_bWholeWord ? SearchWholeWord : 0);
     const bool found =
         m_nScope == 0
@@ -88,6 +157,8 @@ bool CReplaceDialog::FindAndSelectNext(bool report)
 
 bool CReplaceDialog::ReplaceFound(EditAction deletion)
 {
+    if (m_bRegex)
+        return ReplaceFoundPattern();
     const TextPos matchStart = m_posFound;
     const int n = static_cast<int>(m_strFindWhat.size());
     if (!m_pOwnerView->ReplaceSelection(m_strReplaceWith.c_str(), deletion))
@@ -120,6 +191,8 @@ void CReplaceDialog::OnFindNext()
         return;
     if (!m_bFound)
         m_posFound = m_posSearchFrom;
+    else if (m_bRegex)
+        m_posFound = m_posFoundEnd; // from the match's end, as Perl goes on
     else
         ++m_posFound.x; // overlapping matches are found too
     m_bFound = FindAndSelectNext();
@@ -163,6 +236,39 @@ void CReplaceDialog::OnReplaceAll()
             return;
         }
     }
+    if (m_bRegex)
+    {
+        if (!PreparePattern())
+            return;
+        // Every match is found first, on the text as it stands, as Perl's s///g sees it; a
+        // search stopped with Escape or by the bound on backtracking changes nothing.
+        const int last = m_pOwnerView->GetLineCount() - 1;
+        const TextPos limit =
+            m_nScope == 0 ? m_posBlockEnd : TextPos(m_pOwnerView->GetLineLength(last), last);
+        std::vector<RegexEdit> edits;
+        const RegexStatus status =
+            m_pOwnerView->CollectPatternEdits(*m_pPattern, m_replacement, m_posFound, limit, edits);
+        if (status != RegexStatus::Found)
+        {
+            ShowPatternSearchEnd(status, m_strFindWhat, IsTextUtf8());
+            return;
+        }
+        const TextPos lastEnd = edits.empty() ? limit : edits.back().end;
+        TextPos end;
+        {
+            CWaitCursor wait;
+            if (!m_pOwnerView->ApplyPatternEdits(edits, end))
+                return;
+        }
+        if (m_bEnableSelectionScope && !ComesBefore(m_posBlockEnd, lastEnd))
+            m_posBlockEnd = m_posBlockEnd.y == lastEnd.y
+                                ? TextPos(end.x + (m_posBlockEnd.x - lastEnd.x), end.y)
+                                : TextPos(m_posBlockEnd.x, m_posBlockEnd.y + (end.y - lastEnd.y));
+        m_posFound = end;
+        m_bFound = false;
+        TellReplaced(static_cast<int>(edits.size()));
+        return;
+    }
     int replaced = 0;
     {
         // The whole run happens before any event is handled, so nothing can close the dialog
@@ -180,6 +286,11 @@ void CReplaceDialog::OnReplaceAll()
         buffer->CloseUndoGroup(m_pOwnerView);
     }
     m_bFound = false;
+    TellReplaced(replaced);
+}
+
+void CReplaceDialog::TellReplaced(int replaced)
+{
     // Nothing found at all was told by the search's own box; a count says the rest, and what
     // the replacement could not hold in this document's code page.
     std::string told = FormatReplacedCount(replaced);

@@ -4,10 +4,12 @@
 // the next match, Replace replaces the selected one and finds the next, Replace All replaces
 // every remaining one. It ends only through Cancel, Escape or the close box.
 
+#include <memory>
 #include <string>
 
 #include "framework/Dialog.h"
 #include "textbuffer/TextChange.h"
+#include "textview/RegexSearch.h"
 
 class CEditView;
 
@@ -21,6 +23,7 @@ constexpr int IDC_REPLACE_WITH = 8609;
 constexpr int IDC_REPLACE_FIND_NEXT = 8610;
 constexpr int IDC_REPLACE_SELECTION = 8613;
 constexpr int IDC_REPLACE_WHOLE_FILE = 8614;
+constexpr int IDC_REPLACE_REGEX = 38410;
 
 class CReplaceDialog : public CDialog
 {
@@ -36,6 +39,7 @@ public:
     TextPos m_posBlockEnd;
     bool m_bMatchCase = false;
     bool m_bWholeWord = false;
+    bool m_bRegex = false; // Find what is a pattern, Replace with a Perl replacement
     std::string m_strFindWhat;
     std::string m_strReplaceWith;
     int m_nScope = -1; // 0 Selection, 1 Whole file
@@ -59,6 +63,21 @@ protected:
     // Says in the status bar, once for the replacements of one button press, that the
     // replacement holds a character the document's code page cannot (it went in as "?").
     void ReportReplacementNotInCodePage();
+    // The status bar's count of a Replace All, with what the code page could not hold.
+    void TellReplaced(int replaced);
+
+    // With Regular expression: the pattern and replacement of the current texts and options,
+    // made when they change; false (after saying what is wrong) when either is invalid.
+    bool PreparePattern();
+    bool FindPatternAndSelectNext(bool report);
+    bool ReplaceFoundPattern();
+
+    std::unique_ptr<CRegexPattern> m_pPattern;
+    CRegexReplacement m_replacement;
+    std::string m_strPatternKey; // what m_pPattern and m_replacement were made from
+    TextPos m_posFoundEnd;       // the end of the selected match
+    bool m_bFoundEmpty = false;  // and it was empty: the next may not be empty there too
+    std::string m_strExpanded;   // its replacement
 
     DECLARE_MESSAGE_MAP()
 };

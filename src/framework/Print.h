@@ -117,6 +117,10 @@ struct PageSetupRequest
     CRect margins; // hundredths of a millimetre
     bool bOrientationFixed = false;
     bool bPaperFixed = false;
+    // The size of the printed text in points: -1 offers no such field, 0 stands for the
+    // size of the text on the screen, which is nScreenFontSize points (0: not known).
+    int nFontSize = -1;
+    int nScreenFontSize = 0;
 };
 
 class CPageSetupDialog
@@ -127,11 +131,15 @@ public:
     CPageSetupDialog& operator=(const CPageSetupDialog&) = delete;
     virtual ~CPageSetupDialog() = default;
 
-    // IDOK with the margins in m_psd.rtMargin, or IDCANCEL with nothing changed.
+    // IDOK with the margins in m_psd.rtMargin (and the font size in m_nFontSize), or
+    // IDCANCEL with nothing changed.
     virtual int DoModal();
     void GetMargins(CRect* margins, CRect* minMargins) const;
 
     PAGESETUPDLG m_psd;
+    // The printed text's size in points, as PageSetupRequest has it (-1: not asked).
+    int m_nFontSize = -1;
+    int m_nScreenFontSize = 0;
 };
 
 // A job on a printer: one drawing context for all its pages.

@@ -83,6 +83,11 @@ enum class DialogControlKind
     CheckBox,      // an automatic check box
     GroupBox,      // a frame with a caption around other controls
     Bitmap,        // a picture: imageId names the bitmap resource
+    // A page of the dialog's one set of tabs, its text the tab's caption. The controls after
+    // it, up to the next Page or a PageEnd, lie on it, placed from the top-left of the page's
+    // inside. The first Page's rectangle is the whole set of tabs, tab bar included.
+    Page,
+    PageEnd, // the controls after it lie on the dialog again
 };
 
 // Control style bits.
@@ -137,6 +142,7 @@ const DialogControlTemplate* FindDialogControl(const DialogTemplate& dialog, int
 
 // ---- About box --------------------------------------------------------------------------
 
-// Addresses the About box's two links open.
-constexpr const char* kProductWebPage = "https://kestrin.example/tarnel";
-constexpr const char* kSupportMailAddress = "tarnel-support@kestrin.example";
+// The About box's lines: what the program is, and whose (in Windows-1252, as every template
+// text).
+constexpr const char* kAboutProgramText = "Tarnel, an editor for Perl source files";
+constexpr const char* kAboutCopyrightText = "Copyright \xA9 2027 Kestrin";

@@ -88,8 +88,11 @@ int CPageSetupDialog::DoModal()
         CRect(toHimetric(m.left), toHimetric(m.top), toHimetric(m.right), toHimetric(m.bottom));
     request.bOrientationFixed = (m_psd.Flags & PSD_DISABLEORIENTATION) != 0;
     request.bPaperFixed = (m_psd.Flags & PSD_DISABLEPAPER) != 0;
+    request.nFontSize = m_nFontSize;
+    request.nScreenFontSize = m_nScreenFontSize;
     if (!PrintSystem()->RunPageSetupDialog(request))
         return IDCANCEL;
+    m_nFontSize = request.nFontSize;
     const CRect& r = request.margins;
     m_psd.rtMargin = CRect(fromHimetric(r.left), fromHimetric(r.top), fromHimetric(r.right),
                            fromHimetric(r.bottom));

@@ -9,6 +9,7 @@
 #include "framework/DocTemplate.h"
 #include "framework/MessageBoxBatch.h"
 #include "framework/WinApp.h"
+#include "perl/EditorSettings.h"
 #include "perl/EncodingMemory.h"
 #include "perl/LineEndingsDialog.h"
 #include "platform/CommonDialogs.h"
@@ -18,6 +19,7 @@
 BEGIN_MESSAGE_MAP(CPerlDoc, CDocument)
 ON_COMMAND(ID_SET_FONT, OnSetFont)
 ON_COMMAND(ID_CONVERT_LINE_ENDINGS, OnConvertLineEndings)
+ON_UPDATE_COMMAND_UI(ID_CONVERT_LINE_ENDINGS, OnUpdateConvertLineEndings)
 ON_UPDATE_COMMAND_UI(ID_FILE_SAVE, OnUpdateFileSave)
 ON_COMMAND(ID_READ_ONLY, OnReadOnly)
 ON_UPDATE_COMMAND_UI(ID_READ_ONLY, OnUpdateReadOnly)
@@ -28,9 +30,18 @@ int CPerlDoc::s_nLastSerial = 0;
 CPerlDoc::CPerlDoc() : m_buffer(this), m_nSerial(++s_nLastSerial)
 {
     m_buffer.AttachView(this);
-    m_lf.lfHeight = 10;
-    m_lf.lfWeight = FW_NORMAL;
-    m_lf.SetFaceName("Courier");
+    m_lf = EditorSettings::Read().font;
+}
+
+void CPerlDoc::ApplyStoredFontToAll()
+{
+    const LOGFONT font = EditorSettings::Read().font;
+    ForEachPerlDoc(
+        [&font](CPerlDoc& doc)
+        {
+            doc.m_lf = font;
+            doc.UpdateAllViews(nullptr, 0, nullptr);
+        });
 }
 
 void ForEachPerlDoc(const std::function<void(CPerlDoc&)>& each)
@@ -162,6 +173,9 @@ void CPerlDoc::OnSetFont()
 
 void CPerlDoc::OnConvertLineEndings()
 {
+    // Converting changes what a save writes: not in a Read Only document.
+    if (m_buffer.IsReadOnly())
+        return;
     CLineEndingsDialog dlg;
     dlg.m_nCrlfStyle = m_buffer.GetLineEndingStyle();
     if (dlg.DoModal() != IDOK)
@@ -169,6 +183,11 @@ void CPerlDoc::OnConvertLineEndings()
     // Only the style changes; the next save writes the new endings. Choosing the current
     // style still counts as a change.
     m_buffer.ChangeLineEndingStyle(static_cast<CrlfStyle>(dlg.m_nCrlfStyle));
+}
+
+void CPerlDoc::OnUpdateConvertLineEndings(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(!m_buffer.IsReadOnly());
 }
 
 void CPerlDoc::OnUpdateFileSave(CCmdUI* pCmdUI)

@@ -97,17 +97,24 @@ public:
     // choice is remembered for the file.
     void ToggleEncoding();
 
+    // Every open Perl document takes the font the settings store holds (the Preferences'
+    // choice), and its views with it.
+    static void ApplyStoredFontToAll();
+
     // Command handlers.
     void OnSetFont();
     void OnConvertLineEndings();
     void OnUpdateFileSave(CCmdUI* pCmdUI);
     // Read Only: the buffer refuses edits while checked; the title says so.
+    void OnUpdateConvertLineEndings(CCmdUI* pCmdUI);
     void OnReadOnly();
     void OnUpdateReadOnly(CCmdUI* pCmdUI);
     std::string GetCaptionSuffix() override;
 
     CPerlTextBuffer m_buffer;
-    LOGFONT m_lf; // not saved: every document starts with Courier
+    // Set Font changes it for this document only; a new one starts with the Preferences'
+    // font (Courier until one is chosen).
+    LOGFONT m_lf;
 
 protected:
     // Before a save over the document's own file: asks when another program changed the

@@ -8,6 +8,9 @@
 // view's per-line cache holds either kind and a line mid-file is coloured from the state of
 // the line above alone.
 
+#include <string>
+#include <vector>
+
 #include "textview/ColorScheme.h"
 
 // Colours one line that starts in state `start` (0 at the start of a text) and returns the
@@ -22,6 +25,10 @@ ParseCookie LexPerlLine(ParseCookie start, const char* chars, int length, TextBl
 // True when a line that starts in this state is ordinary code: not inside POD, a string, a
 // regular expression, a here-document or the __END__ section.
 bool IsPerlCodeState(ParseCookie state);
+
+// Appends Perl's keywords and built-in functions of two characters or more, as completion
+// offers them.
+void AppendPerlKeywords(std::vector<std::string>& out);
 
 // Colours a whole text: made fresh for it, it is given the lines in order from the first.
 class CPerlLexer

@@ -1,6 +1,10 @@
 #include "perl/PerlLexerInternal.h"
 
 #include <cstring>
+#include <string>
+#include <vector>
+
+#include "perl/PerlLexer.h"
 
 namespace perllex
 {
@@ -140,3 +144,10 @@ unsigned LookUpWord(const char* text, int length)
 }
 
 } // namespace perllex
+
+void AppendPerlKeywords(std::vector<std::string>& out)
+{
+    for (const perllex::CWord& word : perllex::kWords)
+        if (std::strlen(word.text) >= 2)
+            out.emplace_back(word.text);
+}

@@ -7,6 +7,7 @@
 #include "framework/ContextMenu.h"
 #include "framework/Menu.h"
 #include "framework/WinApp.h"
+#include "perl/EditorSettings.h"
 #include "perl/GotoLineDialog.h"
 #include "perl/PerlDoc.h"
 #include "perl/PerlLexer.h"
@@ -38,8 +39,6 @@ END_MESSAGE_MAP()
 namespace
 {
 constexpr const char* kSettingsSection = "Settings";
-constexpr const char* kTabStopsEntry = "TabStops";
-constexpr int kDefaultTabStops = 4;
 constexpr const char* kAccurateEntry = "AccurateColouring";
 // A new settings store starts with the colourer that reads Perl as Perl does.
 constexpr int kDefaultAccurate = 1;
@@ -120,6 +119,25 @@ void CPerlView::OnUpdateViewAccurateColouring(CCmdUI* pCmdUI)
     pCmdUI->SetCheck(s_bAccurateColouring ? 1 : 0);
 }
 
+void CPerlView::ApplyStoredSettings()
+{
+    // A tab width outside 1 … 16 (a hand-edited profile, a 0 that would divide by zero)
+    // reads as the default.
+    const EditorSettings settings = EditorSettings::Read();
+    SetTabWidth(settings.tabWidth);
+    SetShowLineNumbers(settings.lineNumbers);
+    SetShowWhitespace(settings.showWhitespace);
+    SetHighlightCaretLine(settings.highlightCaretLine);
+    SetRightMargin(settings.rightMargin ? settings.rightMarginColumn : 0);
+    SetColorScheme(settings.scheme);
+}
+
+void CPerlView::ApplyStoredSettingsToAll()
+{
+    for (CPerlView* view : LiveViews())
+        view->ApplyStoredSettings();
+}
+
 CPerlDoc* CPerlView::GetDocument() const
 {
     return dynamic_cast<CPerlDoc*>(m_pDocument);
@@ -128,13 +146,7 @@ CPerlDoc* CPerlView::GetDocument() const
 void CPerlView::OnInitialUpdate()
 {
     CEditView::OnInitialUpdate();
-    // The program stores only 1 … 16; anything else (a hand-edited profile, a 0 that would
-    // divide by zero) falls back to the default.
-    int tabs = ReadProfileInt(kSettingsSection, kTabStopsEntry, kDefaultTabStops);
-    if (tabs < 1 || tabs > 16)
-        tabs = kDefaultTabStops;
-    SetTabWidth(tabs);
-    SetShowLineNumbers(ReadProfileInt(kSettingsSection, kLineNumbersEntry, 0) != 0);
+    ApplyStoredSettings();
     // The stored choice holds for every view; reading it again keeps them all in step with it.
     ApplyColouring(ReadProfileInt(kSettingsSection, kAccurateEntry, kDefaultAccurate) != 0);
 }
@@ -218,8 +230,7 @@ void CPerlView::OnUpdateIndicatorPosition(CCmdUI* pCmdUI)
     const TextPos caret = GetCaretTextPos();
     char text[64];
     // The column counts characters, not bytes.
-    const int column =
-        GetCharStep().CountChars(GetLineChars(caret.y), GetLineLength(caret.y), caret.x);
+    const int column = CountCharsBefore(caret.y, caret.x);
     std::snprintf(text, sizeof text, format.c_str(), caret.y + 1, column + 1);
     pCmdUI->SetText(text);
     pCmdUI->Enable(true);

@@ -15,6 +15,17 @@ class CPerlDoc;
 constexpr int IDR_EDITOR_CONTEXT_MENU = 122;
 // Whether views show line numbers: an integer in "Settings", 0 or 1, written by the View menu.
 constexpr const char* kLineNumbersEntry = "LineNumbers";
+// The other entries of "Settings" every Perl view follows (EditorSettings.h reads them).
+constexpr const char* kTabStopsEntry = "TabStops";
+constexpr const char* kShowWhitespaceEntry = "ShowWhitespace";
+constexpr const char* kHighlightCaretLineEntry = "HighlightCaretLine";
+constexpr const char* kRightMarginEntry = "RightMargin";
+constexpr const char* kRightMarginColumnEntry = "RightMarginColumn";
+constexpr const char* kColorSchemeEntry = "ColorScheme";
+constexpr const char* kFontFaceEntry = "FontFace";
+constexpr const char* kFontHeightEntry = "FontHeight";
+constexpr const char* kFontWeightEntry = "FontWeight";
+constexpr const char* kFontItalicEntry = "FontItalic";
 
 class CPerlView : public CEditView
 {
@@ -36,6 +47,11 @@ public:
     // colourer reads the text. Brought up to date when asked: only lines changed since, and
     // lines whose lexer state changed, are read again.
     const std::vector<OutlineEntry>& GetOutline();
+    // Whether `line` starts in code and does not open POD, as the outline's lexer reads it:
+    // Toggle Comment leaves POD, here-documents, strings and the data section alone.
+    bool IsCodeLine(int line) override;
+    // Perl's keywords and the names of the outline (the subs and packages the Workspace lists).
+    void GetLanguageWords(std::vector<std::string>& out) override;
     // How many lines the outline has lexed so far: for tests of the incremental update.
     int GetOutlineLinesRead() const { return m_nOutlineLinesRead; }
 
@@ -44,6 +60,12 @@ public:
     // colours every open Perl view anew.
     static bool IsAccurateColouring();
     static void SetAccurateColouring(bool accurate);
+
+    // Takes what the settings store says about tab width, line numbers, whitespace, the
+    // caret's line, the right margin and the colour scheme; ...ToAll does so for every open
+    // Perl view at once.
+    void ApplyStoredSettings();
+    static void ApplyStoredSettingsToAll();
 
     // The right-button menu, shown at the mouse cursor (the message's position is not used).
     void OnContextMenu(CWnd* pWnd, CPoint point) override;

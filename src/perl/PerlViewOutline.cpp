@@ -4,6 +4,7 @@
 #include "perl/PerlView.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "perl/PerlLexer.h"
 
@@ -109,4 +110,33 @@ const std::vector<OutlineEntry>& CPerlView::GetOutline()
                                              static_cast<std::size_t>(entry.nameLength))});
     }
     return m_outline;
+}
+
+bool CPerlView::IsCodeLine(int line)
+{
+    GetOutline();
+    if (line < 0 || line >= static_cast<int>(m_outlineLines.size()))
+        return true;
+    const OutlineLine& entry = m_outlineLines[static_cast<std::size_t>(line)];
+    if (!IsPerlCodeState(entry.start))
+        return false;
+    // "=head1" and the like where a statement may start open POD: that line is POD already.
+    const char* chars = GetLineChars(line);
+    const int length = GetLineLength(line);
+    const bool opensPod =
+        length >= 2 && chars[0] == '=' && std::isalpha(static_cast<unsigned char>(chars[1])) != 0;
+    return !(opensPod && !IsPerlCodeState(entry.end));
+}
+
+void CPerlView::GetLanguageWords(std::vector<std::string>& out)
+{
+    static const std::vector<std::string> keywords = []
+    {
+        std::vector<std::string> words;
+        AppendPerlKeywords(words);
+        return words;
+    }();
+    out.insert(out.end(), keywords.begin(), keywords.end());
+    for (const OutlineEntry& entry : GetOutline())
+        out.push_back(entry.name);
 }

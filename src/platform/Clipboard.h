@@ -46,6 +46,12 @@ public:
     virtual bool GetText(ClipboardTarget target, std::string& out,
                          bool* pFromOtherProgram = nullptr) = 0;
     virtual bool HasText(ClipboardTarget target) = 0;
+    // Text copied from a column selection: SetText, with a mark that a Tarnel window (of any
+    // Tarnel process) reads back to paste it as a rectangle again; other programs get the
+    // plain text only.
+    virtual bool SetColumnText(ClipboardTarget target, std::string bytes, bool utf8) = 0;
+    // Whether the target holds text a Tarnel window put there with SetColumnText.
+    virtual bool HoldsColumnText(ClipboardTarget target) = 0;
 
     // Whether the platform has a primary selection at all.
     virtual bool HasPrimarySelection() const = 0;

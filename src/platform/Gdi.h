@@ -16,6 +16,8 @@ public:
     CFont& operator=(const CFont&) = delete;
     virtual ~CFont() = default;
     virtual const LOGFONT& GetLogFont() const = 0;
+    // The size the face is shown at, in points; 0 when the backend cannot tell.
+    virtual double GetPointSize() const { return 0; }
 };
 
 // An off-screen bitmap.

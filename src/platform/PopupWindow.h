@@ -25,6 +25,10 @@ public:
     virtual bool CreatePopup(CWnd& wnd, CWnd* owner, CSize size) = 0;
     // Centres the pop-up over its owner when that is shown, else on the screen.
     virtual void CenterPopup(CWnd& wnd) = 0;
+    // Gives the pop-up's client area the size of `screen` and puts it there, in screen
+    // coordinates; where that would leave the screen the pop-up moves up by `flipBy` pixels
+    // (above the line it was put under) or left until it fits.
+    virtual void PlacePopup(CWnd& wnd, const CRect& screen, int flipBy) = 0;
     // Sends OnDestroy, unbinds wnd and removes its window. Safe from inside wnd's own
     // handlers (a timer, a paint). Does nothing for a wnd that is no pop-up.
     virtual void DestroyPopup(CWnd& wnd) = 0;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "platform/FindBar.h"
 #include "platform/Gdi.h"
 #include "platform/Types.h"
 
@@ -110,6 +111,13 @@ public:
     virtual CPoint ClientOrigin() const = 0; // the client area's top left on the screen
     virtual std::unique_ptr<CDC> GetDC() = 0;
     virtual CFont* GetFont() const = 0; // the window's current font (WM_GETFONT)
+    // The find bar below the window, made at the first call and told to `client`; null
+    // where the backend has none.
+    virtual IFindBarHost* GetFindBar(IFindBarClient* client)
+    {
+        (void)client;
+        return nullptr;
+    }
 };
 
 // Virtual key codes.

@@ -282,6 +282,10 @@ public:
     // Makes sure a profile store for company and application is installed in the services set.
     virtual void OpenProfile(const std::string& company, const std::string& appName) = 0;
     virtual void SetWaitCursor(bool bWait) = 0;
+    // While long work runs in the foreground: handles what is pending for the screen and
+    // answers whether Escape was pressed since the last call. Other input meanwhile is
+    // dropped, so that nothing acts on the work half done.
+    virtual bool PollEscape() { return false; }
     // Asks for RunDeferred to be called soon from the top of the event loop.
     virtual void ScheduleDeferred() = 0;
     // Whether a nested event loop runs (a modal dialog): deferred work waits for its end,

@@ -22,10 +22,31 @@ constexpr UINT ID_EDIT_UNDO = 57643;
 constexpr UINT ID_EDIT_REDO = 57644;
 constexpr UINT ID_EDIT_DELETE = 37000;         // Delete
 constexpr UINT ID_EDIT_BACKSPACE = 37001;      // Backspace
-constexpr UINT ID_EDIT_CTRL_BACKSPACE = 37002; // Ctrl+Backspace: no view answers it
+constexpr UINT ID_EDIT_CTRL_BACKSPACE = 37002; // Ctrl+Backspace: Delete Word Left
 constexpr UINT ID_EDIT_TAB = 37003;            // Tab
 constexpr UINT ID_EDIT_UNTAB = 37004;          // Shift+Tab
 constexpr UINT ID_EDIT_OVERWRITE = 37005;      // Insert: the overwrite toggle
+
+// ---- Edit > Lines and Edit > Text: each on the selected lines (or the caret's line), one undo
+// step each ----
+constexpr UINT ID_EDIT_TOGGLE_COMMENT = 38500;    // Ctrl+/
+constexpr UINT ID_EDIT_DUPLICATE_LINES = 38501;   // Ctrl+Shift+D
+constexpr UINT ID_EDIT_MOVE_LINES_UP = 38502;     // Alt+Up
+constexpr UINT ID_EDIT_MOVE_LINES_DOWN = 38503;   // Alt+Down
+constexpr UINT ID_EDIT_DELETE_LINES = 38504;      // Ctrl+Shift+K
+constexpr UINT ID_EDIT_JOIN_LINES = 38505;        // Ctrl+J
+constexpr UINT ID_EDIT_DELETE_WORD_RIGHT = 38506; // Ctrl+Delete (left: ID_EDIT_CTRL_BACKSPACE)
+constexpr UINT ID_EDIT_UPPER_CASE = 38507;        // Ctrl+U
+constexpr UINT ID_EDIT_LOWER_CASE = 38508;        // Ctrl+Shift+U
+constexpr UINT ID_EDIT_TRIM_TRAILING = 38509;     // menu only
+constexpr UINT ID_EDIT_TABS_TO_SPACES = 38510;    // menu only
+constexpr UINT ID_EDIT_SPACES_TO_TABS = 38511;    // menu only
+constexpr UINT ID_EDIT_COMPLETE_WORD = 38512;     // Ctrl+Space
+// Column selection: Alt+Shift with the arrow keys.
+constexpr UINT ID_COLUMN_SELECT_LEFT = 38520;
+constexpr UINT ID_COLUMN_SELECT_RIGHT = 38521;
+constexpr UINT ID_COLUMN_SELECT_UP = 38522;
+constexpr UINT ID_COLUMN_SELECT_DOWN = 38523;
 
 // ---- Caret movement and line scrolling: even ids move, odd ids extend the selection ----
 constexpr UINT ID_CARET_LEFT = 37100;
@@ -66,6 +87,7 @@ constexpr UINT ID_SEARCH_WORD_DOWN = 32826; // the word at the caret; no menu, k
 constexpr UINT ID_SEARCH_WORD_UP = 32827;
 constexpr UINT ID_FIND_NEXT_STRING = 32813;     // the selection or the word at the caret,
 constexpr UINT ID_FIND_PREVIOUS_STRING = 32808; // down and up: Ctrl+F3, Ctrl+Shift+F3
+constexpr UINT ID_EDIT_FIND_BAR = 38400;        // the find bar below the text: Ctrl+I
 
 // ---- Bookmarks ----
 constexpr UINT ID_TOGGLE_NUMBERED_BOOKMARK_FIRST = 37200; // Ctrl+0 … Ctrl+9
@@ -112,7 +134,9 @@ constexpr UINT ID_CHECK_SYNTAX = 32870; // perl -c
 constexpr UINT ID_PERL_CRITIC = 32871;  // perlcritic
 constexpr UINT ID_TIDY = 32872;         // perltidy on the document or the selected lines
 constexpr UINT ID_STOP_TOOL = 32873;
-constexpr UINT ID_TOOL_SETTINGS = 32874; // time limit and Perl::Critic severity
+
+// ---- Preferences: 38700 … 38749 ----
+constexpr UINT ID_PREFERENCES = 38700; // the editor, colour and tool settings in one dialog
 
 // ---- Help ----
 constexpr UINT ID_APP_ABOUT = 57664;

@@ -1,5 +1,5 @@
 // Dialog templates: About (100), Line Endings (121), Go To (130), Set Tab Stops (1010),
-// Find (8601), Replace (8602), Tool Settings (9320) and the Files pane's name (38691-38693).
+// Find (8601), Replace (8602), the Files pane's name (38691-38693) and Preferences (38701).
 // Sizes and positions are in dialog units.
 
 #include "framework/Resources.h"
@@ -21,11 +21,12 @@ constexpr UINT kTextEdit = DCS_AUTOHSCROLL | DCS_TABSTOP;
 constexpr DialogControlTemplate kAbout[] = {
     {K::DefaultButton, kDialogOkId, "OK", 168, 98, 61, 14, kGroupTab, 0},
     {K::GroupBox, S, "Tarnel", 7, 6, 222, 83, 0, 0},
-    {K::Static, S, "Version:", 15, 19, 29, 8, 0, 0},
-    {K::Static, 1007, "<Version>", 47, 19, 138, 8, 0, 0},
+    {K::Static, S, kAboutProgramText, 15, 19, 175, 8, 0, 0},
+    {K::Static, S, "Version:", 15, 33, 29, 8, 0, 0},
+    {K::Static, 1007, "<Version>", 47, 33, 138, 8, 0, 0},
+    {K::Static, S, kAboutCopyrightText, 15, 47, 175, 8, 0, 0},
     {K::Bitmap, S, nullptr, 197, 17, 24, 22, 0, 132},
-    {K::Static, 1000, kProductWebPage, 15, 74, 113, 8, kTab, 0},
-    {K::Static, 1002, "email", 178, 74, 43, 8, DCS_RIGHT | kTab, 0},
+    {K::Static, 1000, "Tarnel Help", 15, 70, 113, 8, kTab, 0},
 };
 
 // ---- 121: Line Endings ----
@@ -60,6 +61,7 @@ constexpr DialogControlTemplate kFind[] = {
     {K::Edit, 8605, nullptr, 47, 6, 128, 12, kTextEdit, 0},
     {K::CheckBox, 8603, "Match &whole word only", 5, 26, 98, 12, kGroupTab, 0},
     {K::CheckBox, 8604, "Match &case", 5, 42, 98, 12, kGroupTab, 0},
+    {K::CheckBox, 38410, "Regular e&xpression", 5, 58, 98, 12, kGroupTab, 0},
     {K::GroupBox, S, "Direction", 107, 24, 68, 31, DCS_GROUP, 0},
     {K::AutoRadio, 8611, "&Up", 113, 37, 25, 12, kGroupTab, 0},
     {K::AutoRadio, 8612, "&Down", 141, 37, 32, 12, 0, 0},
@@ -75,6 +77,7 @@ constexpr DialogControlTemplate kReplace[] = {
     {K::Edit, 8609, nullptr, 54, 24, 114, 12, kTextEdit | DCS_GROUP, 0},
     {K::CheckBox, 8603, "Match &whole word only", 5, 46, 91, 12, kGroupTab, 0},
     {K::CheckBox, 8604, "Match &case", 5, 62, 59, 12, kGroupTab, 0},
+    {K::CheckBox, 38410, "Regular e&xpression", 5, 78, 91, 12, kGroupTab, 0},
     {K::GroupBox, S, "Replace in", 97, 43, 71, 37, DCS_GROUP, 0},
     {K::AutoRadio, 8613, "&Selection", 102, 54, 59, 10, kGroupTab, 0},
     {K::AutoRadio, 8614, "Wh&ole file", 102, 66, 58, 10, 0, 0},
@@ -84,14 +87,36 @@ constexpr DialogControlTemplate kReplace[] = {
     {K::Button, kDialogCancelId, "Cancel", 174, 55, 50, 14, kGroupTab, 0},
 };
 
-// ---- 9320: Tool Settings ----
-constexpr DialogControlTemplate kToolSettings[] = {
-    {K::Static, S, "&Time limit of a check (seconds):", 7, 9, 112, 8, 0, 0},
-    {K::Edit, 9321, nullptr, 121, 7, 30, 12, kNumberEdit, 0},
-    {K::Static, S, "Perl::&Critic severity (1 to 5):", 7, 27, 112, 8, 0, 0},
-    {K::Edit, 9322, nullptr, 121, 25, 30, 12, kNumberEdit, 0},
-    {K::DefaultButton, kDialogOkId, "OK", 161, 7, 50, 14, kGroupTab, 0},
-    {K::Button, kDialogCancelId, "Cancel", 161, 24, 50, 14, kTab, 0},
+// ---- 38701: Preferences ----
+// Three pages; the controls of a page are placed inside it.
+constexpr UINT kPageStart = DCS_GROUP;
+constexpr DialogControlTemplate kPreferences[] = {
+    {K::Page, S, "&Editor", 7, 7, 246, 166, kPageStart, 0},
+    {K::Static, S, "Font:", 8, 11, 30, 8, 0, 0},
+    {K::Static, 38702, nullptr, 40, 11, 134, 8, 0, 0},
+    {K::Button, 38703, "&Font...", 180, 8, 50, 14, kGroupTab, 0},
+    {K::Static, S, "&Tab width:", 8, 30, 60, 8, 0, 0},
+    {K::Edit, 38704, nullptr, 100, 28, 30, 12, kNumberEdit | DCS_GROUP, 0},
+    {K::CheckBox, 38705, "Insert &spaces for Tab", 8, 46, 200, 10, kGroupTab, 0},
+    {K::CheckBox, 38706, "Show line &numbers", 8, 61, 200, 10, kGroupTab, 0},
+    {K::CheckBox, 38707, "Show &whitespace", 8, 76, 200, 10, kGroupTab, 0},
+    {K::CheckBox, 38708, "&Highlight the caret's line", 8, 91, 200, 10, kGroupTab, 0},
+    {K::CheckBox, 38709, "&Right margin at column:", 8, 107, 90, 10, kGroupTab, 0},
+    {K::Edit, 38710, nullptr, 100, 106, 30, 12, kNumberEdit | DCS_GROUP, 0},
+    {K::CheckBox, 38711, "Reopen the last session at st&art", 8, 126, 200, 10, kGroupTab, 0},
+    {K::Page, S, "C&olours", 0, 0, 0, 0, kPageStart, 0},
+    {K::GroupBox, S, "Colour scheme", 8, 6, 224, 60, DCS_GROUP, 0},
+    {K::AutoRadio, 38712, "&Classic", 16, 20, 150, 10, kGroupTab, 0},
+    {K::AutoRadio, 38713, "&Dark", 16, 34, 150, 10, 0, 0},
+    {K::AutoRadio, 38714, "Follow the des&ktop", 16, 48, 150, 10, 0, 0},
+    {K::Page, S, "Too&ls", 0, 0, 0, 0, kPageStart, 0},
+    {K::Static, S, "Time li&mit of a check (seconds):", 8, 11, 120, 8, 0, 0},
+    {K::Edit, 38715, nullptr, 132, 9, 30, 12, kNumberEdit | DCS_GROUP, 0},
+    {K::Static, S, "Perl::Critic se&verity (1 to 5):", 8, 29, 120, 8, 0, 0},
+    {K::Edit, 38716, nullptr, 132, 27, 30, 12, kNumberEdit | DCS_GROUP, 0},
+    {K::PageEnd, S, nullptr, 0, 0, 0, 0, kPageStart, 0},
+    {K::DefaultButton, kDialogOkId, "OK", 149, 180, 50, 14, kGroupTab, 0},
+    {K::Button, kDialogCancelId, "Cancel", 203, 180, 50, 14, kTab, 0},
 };
 
 // ---- 38691-38693: a name in the Files pane (New File, New Folder, Rename) ----
@@ -114,12 +139,12 @@ constexpr DialogTemplate kDialogs[] = {
     Dialog(121, "Line Endings", "MS Shell Dlg", 8, 0, 0, 180, 66, kLineEndings),
     Dialog(130, "Go To", "MS Shell Dlg", 8, 0, 0, 186, 45, kGoto),
     Dialog(1010, "Set Tab Stops", "MS Shell Dlg", 8, 0, 0, 150, 45, kSetTabs),
-    Dialog(8601, "Find", "MS Shell Dlg", 8, 0, 0, 236, 62, kFind),
-    Dialog(8602, "Replace", "MS Shell Dlg", 8, 36, 44, 230, 88, kReplace),
+    Dialog(8601, "Find", "MS Shell Dlg", 8, 0, 0, 236, 76, kFind),
+    Dialog(8602, "Replace", "MS Shell Dlg", 8, 36, 44, 230, 96, kReplace),
     Dialog(38691, "New File", "MS Shell Dlg", 8, 0, 0, 196, 47, kEntryName),
     Dialog(38692, "New Folder", "MS Shell Dlg", 8, 0, 0, 196, 47, kEntryName),
     Dialog(38693, "Rename", "MS Shell Dlg", 8, 0, 0, 196, 47, kEntryName),
-    Dialog(9320, "Tool Settings", "MS Shell Dlg", 8, 0, 0, 218, 45, kToolSettings),
+    Dialog(38701, "Preferences", "MS Shell Dlg", 8, 0, 0, 260, 201, kPreferences),
 };
 } // namespace
 

@@ -11,9 +11,11 @@ constexpr std::uint8_t VS = FVIRTKEY | FSHIFT;
 constexpr std::uint8_t VC = FVIRTKEY | FCONTROL;
 constexpr std::uint8_t VCS = FVIRTKEY | FCONTROL | FSHIFT;
 constexpr std::uint8_t VA = FVIRTKEY | FALT;
+constexpr std::uint8_t VAS = FVIRTKEY | FALT | FSHIFT;
 constexpr std::uint8_t VCA = FVIRTKEY | FCONTROL | FALT;
 constexpr std::uint16_t kBracketOpen = 0xDB;  // the key of [ and {
 constexpr std::uint16_t kBracketClose = 0xDD; // the key of ] and }
+constexpr std::uint16_t kSlash = 0xBF;        // the key of / and ?
 
 constexpr std::uint16_t K(int vk)
 {
@@ -113,6 +115,7 @@ constexpr ACCEL kEditorKeys[] = {
     {VC, 'F', ID_EDIT_FIND},               // Find
     {V, K(VK_F3), ID_EDIT_FIND_NEXT},      // Find Next
     {VS, K(VK_F3), ID_EDIT_FIND_PREVIOUS}, // Find Previous
+    {VC, 'I', ID_EDIT_FIND_BAR},           // the find bar
     {VC, 'A', ID_EDIT_SELECT_ALL},         // Select All
     // Clipboard and editing.
     {VC, 'C', ID_EDIT_COPY},
@@ -130,10 +133,25 @@ constexpr ACCEL kEditorKeys[] = {
     {VS, K(VK_TAB), ID_EDIT_UNTAB},
     {V, K(VK_INSERT), ID_EDIT_OVERWRITE},     // overwrite toggle
     {VC, 'H', ID_EDIT_REPLACE},               // Replace
-    {VC, K(VK_BACK), ID_EDIT_CTRL_BACKSPACE}, // answered by nothing: the key does nothing
+    {VC, K(VK_BACK), ID_EDIT_CTRL_BACKSPACE}, // Delete Word Left
+    // Edit > Lines and Edit > Text.
+    {VC, kSlash, ID_EDIT_TOGGLE_COMMENT},
+    {VCS, 'D', ID_EDIT_DUPLICATE_LINES},
+    {VA, K(VK_UP), ID_EDIT_MOVE_LINES_UP},
+    {VA, K(VK_DOWN), ID_EDIT_MOVE_LINES_DOWN},
+    {VCS, 'K', ID_EDIT_DELETE_LINES},
+    {VC, 'J', ID_EDIT_JOIN_LINES},
+    {VC, K(VK_DELETE), ID_EDIT_DELETE_WORD_RIGHT},
+    {VC, 'U', ID_EDIT_UPPER_CASE},
+    {VCS, 'U', ID_EDIT_LOWER_CASE},
+    {VC, K(VK_SPACE), ID_EDIT_COMPLETE_WORD},
+    {VAS, K(VK_LEFT), ID_COLUMN_SELECT_LEFT},
+    {VAS, K(VK_RIGHT), ID_COLUMN_SELECT_RIGHT},
+    {VAS, K(VK_UP), ID_COLUMN_SELECT_UP},
+    {VAS, K(VK_DOWN), ID_COLUMN_SELECT_DOWN},
 };
 
-static_assert(std::size(kEditorKeys) == 70);
+static_assert(std::size(kEditorKeys) == 85);
 
 constexpr AccelTable kTables[] = {
     {111, kFrameKeys, static_cast<int>(std::size(kFrameKeys))},

@@ -53,7 +53,7 @@ constexpr MenuItemResource kView111[] = {
 constexpr MenuItemResource kHelp[] = {
     Cmd("&Help...", ID_HELP_FINDER),
     Cmd("&PERL Language Help...", ID_HELP_PERL),
-    Cmd("&About the Tarnel...", ID_APP_ABOUT),
+    Cmd("&About Tarnel...", ID_APP_ABOUT),
 };
 
 constexpr MenuItemResource kMenu111[] = {
@@ -81,6 +81,30 @@ constexpr MenuItemResource kFile112[] = {
     Cmd("E&xit", ID_APP_EXIT),
 };
 
+// Edit > Lines and Edit > Text: the editing commands on lines and words.
+constexpr MenuItemResource kEditLines112[] = {
+    Cmd("Toggle &Comment\tCtrl+/", ID_EDIT_TOGGLE_COMMENT),
+    Cmd("&Duplicate Lines\tCtrl+Shift+D", ID_EDIT_DUPLICATE_LINES),
+    Cmd("Move Lines &Up\tAlt+Up", ID_EDIT_MOVE_LINES_UP),
+    Cmd("Move Lines Do&wn\tAlt+Down", ID_EDIT_MOVE_LINES_DOWN),
+    Cmd("De&lete Lines\tCtrl+Shift+K", ID_EDIT_DELETE_LINES),
+    Cmd("&Join Lines\tCtrl+J", ID_EDIT_JOIN_LINES),
+    Sep(),
+    Cmd("&Trim Trailing Spaces", ID_EDIT_TRIM_TRAILING),
+    Cmd("Tabs to &Spaces", ID_EDIT_TABS_TO_SPACES),
+    Cmd("Spaces to T&abs", ID_EDIT_SPACES_TO_TABS),
+};
+
+constexpr MenuItemResource kEditText112[] = {
+    Cmd("Delete Word &Left\tCtrl+Backspace", ID_EDIT_CTRL_BACKSPACE),
+    Cmd("Delete Word &Right\tCtrl+Delete", ID_EDIT_DELETE_WORD_RIGHT),
+    Sep(),
+    Cmd("&Upper Case\tCtrl+U", ID_EDIT_UPPER_CASE),
+    Cmd("L&ower Case\tCtrl+Shift+U", ID_EDIT_LOWER_CASE),
+    Sep(),
+    Cmd("&Complete Word\tCtrl+Space", ID_EDIT_COMPLETE_WORD),
+};
+
 constexpr MenuItemResource kEdit112[] = {
     Cmd("&Undo\tCtrl+Z", ID_EDIT_UNDO),
     Sep(),
@@ -88,15 +112,18 @@ constexpr MenuItemResource kEdit112[] = {
     Cmd("&Copy\tCtrl+C", ID_EDIT_COPY),
     Cmd("&Paste\tCtrl+V", ID_EDIT_PASTE),
     Sep(),
+    Popup("&Lines", kEditLines112),
+    Popup("&Text", kEditText112),
+    Sep(),
     Cmd("Convert Line &Endings", ID_CONVERT_LINE_ENDINGS),
-    Cmd("&Goto...\tCtrl+G", ID_GOTO_LINE),
-    Cmd("Match Bracket\tCtrl+[]", ID_MATCH_BRACKET),
+    Cmd("&Goto...	Ctrl+G", ID_GOTO_LINE),
+    Cmd("Match Bracket	Ctrl+]", ID_MATCH_BRACKET),
     Cmd("Read &Only", ID_READ_ONLY),
     Sep(),
     Cmd("Toggle Bookmark\tCtrl+F2", ID_TOGGLE_BOOKMARK),
     Cmd("Next Bookmark\tF2", ID_NEXT_BOOKMARK),
-    Cmd("Previous bookmark\tShift+F2", ID_PREV_BOOKMARK),
-    Cmd("Clear All Clear All Bookmarks\tCtrl+Shift+F2", ID_CLEAR_ALL_BOOKMARKS),
+    Cmd("Previous Bookmark\tShift+F2", ID_PREV_BOOKMARK),
+    Cmd("Clear All Bookmarks\tCtrl+Shift+F2", ID_CLEAR_ALL_BOOKMARKS),
 };
 
 constexpr MenuItemResource kSearch112[] = {
@@ -107,6 +134,8 @@ constexpr MenuItemResource kSearch112[] = {
     Sep(),
     Cmd("Find Next String", ID_FIND_NEXT_STRING),
     Cmd("Find &Previous String", ID_FIND_PREVIOUS_STRING),
+    Sep(),
+    Cmd("Find &Bar\tCtrl+I", ID_EDIT_FIND_BAR),
 };
 
 constexpr MenuItemResource kView112[] = {
@@ -131,9 +160,9 @@ constexpr MenuItemResource kTools112[] = {
     Cmd("Perl::&Critic\tShift+F7", ID_PERL_CRITIC),
     Cmd("&Tidy\tCtrl+Shift+F7", ID_TIDY),
     Sep(),
-    Cmd("Sto&p", ID_STOP_TOOL),
+    Cmd("St&op", ID_STOP_TOOL),
     Sep(),
-    Cmd("Tool Setti&ngs...", ID_TOOL_SETTINGS),
+    Cmd("&Preferences...", ID_PREFERENCES),
 };
 
 constexpr MenuItemResource kWindow112[] = {

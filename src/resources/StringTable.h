@@ -28,6 +28,13 @@ constexpr unsigned IDS_NOT_IN_1252 = 9012;
 // After Replace All, in the status bar. %d: how many were replaced.
 constexpr unsigned IDS_REPLACED_COUNT = 9401;
 constexpr unsigned IDS_REPLACED_ONE = 9402;
+// The undo names of the Edit menu's line and text commands, in the order of their EditAction
+// values from EditComment on (38580 ... 38592).
+constexpr unsigned IDS_ACTION_COMMENT = 38580;
+// %s: the first selected line (from 1) that is not code, where Toggle Comment does nothing.
+constexpr unsigned IDS_COMMENT_NOT_CODE = 38595;
+// %s: the word before the caret, which nothing completes.
+constexpr unsigned IDS_COMPLETE_NONE = 38596;
 
 constexpr unsigned IDS_READ_ONLY_MARK = 9300;    // "[Read Only]" after a frame's title
 constexpr unsigned IDS_TOOL_RUNNING = 9301;      // %s: what runs, e.g. "perl -c script.pl"
@@ -43,6 +50,8 @@ constexpr unsigned IDS_TIDY_DONE = 9310;         // the text was reformatted
 constexpr unsigned IDS_TIDY_UNCHANGED = 9311;    // perltidy changed nothing
 constexpr unsigned IDS_TOOL_READ_ONLY = 9312;    // Tidy on a read-only document
 constexpr unsigned IDS_TIDY_TEXT_CHANGED = 9313; // the lines changed while perltidy ran
+// The first row of a report in the Output pane. %s: the document's path, or its title.
+constexpr unsigned IDS_TOOL_RESULTS_FOR = 38300;
 
 // Files changed on disk by other programs. %s: the path (the title in the status bar);
 // IDS_FILE_RELOAD_FAILED adds the system's reason.

@@ -130,6 +130,14 @@ public:
                     std::size_t length, int& endLine, int& endChar, EditAction action);
     bool DeleteText(ITextBufferListener* source, int startLine, int startChar, int endLine,
                     int endChar, EditAction action = EditUnknown);
+    // Whole lines moved or copied keep every byte: GetTextWithBreaks gives the range's text
+    // with "\r\n" between its lines and where each of those breaks lies, and InsertExactText
+    // breaks lines exactly there (a CR byte elsewhere stays in its line, on Redo too).
+    void GetTextWithBreaks(int startLine, int startChar, int endLine, int endChar, std::string& out,
+                           std::vector<std::int32_t>& breaks) const;
+    bool InsertExactText(ITextBufferListener* source, int line, int pos, const std::string& text,
+                         const std::vector<std::int32_t>& breaks, int& endLine, int& endChar,
+                         EditAction action);
     void OpenUndoGroup(bool mergeWithPrevious = false);
     void CloseUndoGroup(ITextBufferListener* source);
     bool CanUndo() const;

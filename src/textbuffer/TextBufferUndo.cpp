@@ -58,6 +58,37 @@ bool CTextBuffer::InsertText(ITextBufferListener* source, int line, int pos, con
     return true;
 }
 
+void CTextBuffer::GetTextWithBreaks(int startLine, int startChar, int endLine, int endChar,
+                                    std::string& out, std::vector<std::int32_t>& breaks) const
+{
+    CopyRange(startLine, startChar, endLine, endChar, out, "\r\n", 2, &breaks);
+}
+
+bool CTextBuffer::InsertExactText(ITextBufferListener* source, int line, int pos,
+                                  const std::string& text, const std::vector<std::int32_t>& breaks,
+                                  int& endLine, int& endChar, EditAction action)
+{
+    {
+        CRecordingScope scope(m_bRecording);
+        if (!InsertChars(source, line, pos, text.data(), text.size(), &breaks, endLine, endChar))
+            return false;
+    }
+    bool opened = !m_bGroupOpen;
+    if (opened)
+        OpenUndoGroup(false);
+    UndoRecord record;
+    record.m_dwFlags = UndoInsertRecord;
+    record.m_ptStart = TextPos(pos, line);
+    record.m_ptEnd = TextPos(endChar, endLine);
+    record.m_nAction = action;
+    record.m_strText = text;
+    record.m_nBreaks = breaks;
+    PushRecord(std::move(record));
+    if (opened)
+        CloseUndoGroup(source);
+    return true;
+}
+
 bool CTextBuffer::DeleteText(ITextBufferListener* source, int startLine, int startChar, int endLine,
                              int endChar, EditAction action)
 {
@@ -232,9 +263,13 @@ bool CTextBuffer::Redo(TextPos& caret)
         const UndoRecord& r = m_undoRecords[static_cast<std::size_t>(m_nUndoPos)];
         if (r.m_dwFlags & UndoInsertRecord)
         {
+            // An exact insertion has its break offsets; a plain one breaks at CR and CR LF.
+            const std::vector<std::int32_t>* breaks = &r.m_nBreaks;
+            if (r.m_nBreaks.size() != static_cast<std::size_t>(r.m_ptEnd.y - r.m_ptStart.y))
+                breaks = nullptr;
             int endLine, endChar;
             InsertChars(nullptr, r.m_ptStart.y, r.m_ptStart.x, r.m_strText.data(),
-                        r.m_strText.size(), nullptr, endLine, endChar);
+                        r.m_strText.size(), breaks, endLine, endChar);
             caret = r.m_ptEnd;
         }
         else
@@ -283,8 +318,10 @@ void CTextBuffer::RedoActionText(std::string& out) const
 bool CTextBuffer::DescribeAction(EditAction action, std::string& out) const
 {
     // String ids by action value; the table's ids are not in value order.
-    static constexpr unsigned kIds[] = {8619, 8620, 8621, 8622, 8624, 8625,
-                                        8626, 8627, 8628, 8623, 8629};
+    static constexpr unsigned A = IDS_ACTION_COMMENT; // the line and text commands, in order
+    static constexpr unsigned kIds[] = {8619,  8620,  8621,  8622,  8624,  8625,   8626,   8627,
+                                        8628,  8623,  8629,  A,     A + 1, A + 2,  A + 3,  A + 4,
+                                        A + 5, A + 6, A + 7, A + 8, A + 9, A + 10, A + 11, A + 12};
     if (action < 0 || action >= static_cast<int>(sizeof(kIds) / sizeof(kIds[0])))
         return false;
     return LoadResourceString(kIds[action], out);

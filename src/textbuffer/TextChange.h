@@ -25,6 +25,20 @@ enum EditAction : std::int32_t
     EditReplace = 8,
     EditDelete = 9,
     EditAutoIndent = 10,
+    // The line and text commands of the Edit menu.
+    EditComment = 11,
+    EditUncomment = 12,
+    EditDuplicateLines = 13,
+    EditMoveLines = 14,
+    EditDeleteLines = 15,
+    EditJoinLines = 16,
+    EditDeleteWord = 17,
+    EditUpperCase = 18,
+    EditLowerCase = 19,
+    EditTrimSpaces = 20,
+    EditTabsToSpaces = 21,
+    EditSpacesToTabs = 22,
+    EditCompleteWord = 23,
 };
 
 enum UpdateFlags : std::uint32_t

@@ -14,7 +14,7 @@ CFindDialog::CFindDialog(CTextView* pOwnerView) : CDialog(IDD_FIND), m_pOwnerVie
 DWORD CFindDialog::GetSearchFlags() const
 {
     return (m_bMatchCase ? SearchMatchCase : 0) | (m_bWholeWord ? SearchWholeWord : 0) |
-           (m_nDirection == 0 ? SearchUp : 0);
+           (m_nDirection == 0 ? SearchUp : 0) | (m_bRegex ? SearchRegex : 0);
 }
 
 void CFindDialog::DoDataExchange(CDataExchange* pDX)
@@ -24,6 +24,7 @@ void CFindDialog::DoDataExchange(CDataExchange* pDX)
     DDX_Check(pDX, IDC_FIND_MATCH_CASE, m_bMatchCase);
     DDX_Text(pDX, IDC_FIND_WHAT, m_strFindWhat);
     DDX_Check(pDX, IDC_FIND_WHOLE_WORD, m_bWholeWord);
+    DDX_Check(pDX, IDC_FIND_REGEX, m_bRegex);
 }
 
 bool CFindDialog::OnInitDialog()
@@ -42,6 +43,25 @@ void CFindDialog::OnOK()
 {
     if (!UpdateData(true))
         return;
+    if (m_bRegex && m_pOwnerView)
+    {
+        const CRegexPattern pattern(m_strFindWhat, GetSearchFlags(), m_pOwnerView->GetCharStep());
+        if (!CheckSearchPattern(pattern))
+            return; // the dialog stays, for the pattern to be mended
+        RegexMatch match;
+        const RegexStatus status =
+            m_pOwnerView->SearchPattern(pattern, m_posSearchFrom, GetSearchFlags(), true, match);
+        if (status == RegexStatus::Found)
+        {
+            m_pOwnerView->SelectFoundRange(match.start, match.end);
+            EndDialog(IDOK);
+            return;
+        }
+        ShowPatternSearchEnd(status, m_strFindWhat, IsTextUtf8());
+        if (status == RegexStatus::NotFound)
+            m_posSearchFrom = TextPos(0, 0);
+        return;
+    }
     TextPos found;
     if (m_pOwnerView &&
         m_pOwnerView->SearchText(m_strFindWhat, m_posSearchFrom, GetSearchFlags(), true, found))
@@ -72,4 +92,23 @@ void ShowSearchNotFound(const std::string& what, bool utf8)
     if (at != std::string::npos)
         format.replace(at, 2, utf8 ? what : Windows1252ToUtf8(what));
     AfxMessageBox(format, MB_OK);
+}
+
+bool CheckSearchPattern(const CRegexPattern& pattern)
+{
+    if (pattern.IsValid())
+        return true;
+    AfxMessageBox(pattern.DescribeError(), MB_OK | MB_ICONEXCLAMATION);
+    return false;
+}
+
+void ShowPatternSearchEnd(RegexStatus status, const std::string& what, bool utf8)
+{
+    if (status == RegexStatus::NotFound)
+        ShowSearchNotFound(what, utf8);
+    else if (status == RegexStatus::TooComplex)
+        AfxMessageBox("The regular expression backtracks too much to finish here, and the search "
+                      "stopped. A possessive quantifier (a++) or an atomic group (?>...) keeps "
+                      "it from trying every way.",
+                      MB_OK | MB_ICONEXCLAMATION);
 }

@@ -7,6 +7,7 @@
 
 #include "framework/Dialog.h"
 #include "textbuffer/TextChange.h"
+#include "textview/RegexSearch.h"
 
 class CTextView;
 
@@ -16,6 +17,7 @@ constexpr int IDC_FIND_MATCH_CASE = 8604;
 constexpr int IDC_FIND_WHAT = 8605;
 constexpr int IDC_FIND_UP = 8611;
 constexpr int IDC_FIND_DOWN = 8612;
+constexpr int IDC_FIND_REGEX = 38410;
 
 class CFindDialog : public CDialog
 {
@@ -23,7 +25,7 @@ public:
     explicit CFindDialog(CTextView* pOwnerView);
 
     // The search flags the controls' values stand for (SearchMatchCase, SearchWholeWord,
-    // SearchUp).
+    // SearchUp, SearchRegex).
     DWORD GetSearchFlags() const;
 
     CTextView* m_pOwnerView; // not owned
@@ -32,6 +34,7 @@ public:
     bool m_bMatchCase = false;
     std::string m_strFindWhat;
     bool m_bWholeWord = false;
+    bool m_bRegex = false;
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
@@ -46,3 +49,8 @@ protected:
 // Shows `Cannot find string "…"` for the search text (in a UTF-8 or a Windows-1252 text's
 // bytes, as utf8 says), with an OK button.
 void ShowSearchNotFound(const std::string& what, bool utf8);
+// Says what is wrong with an invalid pattern and where; false for it, true for a valid one.
+bool CheckSearchPattern(const CRegexPattern& pattern);
+// Tells how a pattern search that found nothing ended: as ShowSearchNotFound, or that the
+// pattern ran into the bound on backtracking; a search stopped with Escape says nothing.
+void ShowPatternSearchEnd(RegexStatus status, const std::string& what, bool utf8);

@@ -78,13 +78,13 @@ int FirstCharReaching(const char* chars, int count, int startColumn, int tabWidt
     return i;
 }
 
-int CharAtColumnIn(const char* chars, int length, int column, int tabWidth)
+int CharAtColumnIn(const char* chars, int length, int column, int tabWidth, int startColumn)
 {
-    if (column == 0)
+    if (column <= startColumn)
         return 0;
     if (tabWidth < 1)
         tabWidth = 1;
-    std::int64_t reached = 0; // as wide as ColumnAfter counts
+    std::int64_t reached = startColumn; // as wide as ColumnAfter counts
     for (int i = 0; i < length; ++i)
     {
         reached += chars[i] == '\t' ? tabWidth - reached % tabWidth : 1;
@@ -94,11 +94,11 @@ int CharAtColumnIn(const char* chars, int length, int column, int tabWidth)
     return length;
 }
 
-int CharUnderColumn(const char* chars, int length, int column, int tabWidth)
+int CharUnderColumn(const char* chars, int length, int column, int tabWidth, int startColumn)
 {
     if (tabWidth < 1)
         tabWidth = 1;
-    std::int64_t reached = 0;
+    std::int64_t reached = startColumn;
     for (int i = 0; i < length; ++i)
     {
         reached += chars[i] == '\t' ? tabWidth - reached % tabWidth : 1;
@@ -217,15 +217,16 @@ int FirstCharReaching(const CCharStep& step, const char* chars, int count, int s
     return i;
 }
 
-int CharAtColumnIn(const CCharStep& step, const char* chars, int length, int column, int tabWidth)
+int CharAtColumnIn(const CCharStep& step, const char* chars, int length, int column, int tabWidth,
+                   int startColumn)
 {
     if (!step.IsUtf8())
-        return CharAtColumnIn(chars, length, column, tabWidth);
-    if (column == 0)
+        return CharAtColumnIn(chars, length, column, tabWidth, startColumn);
+    if (column <= startColumn)
         return 0;
     if (tabWidth < 1)
         tabWidth = 1;
-    std::int64_t reached = 0;
+    std::int64_t reached = startColumn;
     for (int i = 0; i < length;)
     {
         const int next = step.Next(chars, length, i);
@@ -244,13 +245,14 @@ int CharAtColumnIn(const CCharStep& step, const char* chars, int length, int col
     return length;
 }
 
-int CharUnderColumn(const CCharStep& step, const char* chars, int length, int column, int tabWidth)
+int CharUnderColumn(const CCharStep& step, const char* chars, int length, int column, int tabWidth,
+                    int startColumn)
 {
     if (!step.IsUtf8())
-        return CharUnderColumn(chars, length, column, tabWidth);
+        return CharUnderColumn(chars, length, column, tabWidth, startColumn);
     if (tabWidth < 1)
         tabWidth = 1;
-    std::int64_t reached = 0;
+    std::int64_t reached = startColumn;
     for (int i = 0; i < length;)
     {
         const int next = step.Next(chars, length, i);

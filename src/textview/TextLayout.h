@@ -25,12 +25,13 @@ int FirstCharReaching(const char* chars, int count, int startColumn, int tabWidt
                       int& reached);
 
 // The character index nearest to `column`: inside a tab, the left half gives the index before
-// the tab and the right half the index after it; a column past the end gives `length`.
-int CharAtColumnIn(const char* chars, int length, int column, int tabWidth);
+// the tab and the right half the index after it; a column past the end gives `length`. The
+// characters start at `startColumn`.
+int CharAtColumnIn(const char* chars, int length, int column, int tabWidth, int startColumn = 0);
 
 // The index of the character whose cell covers `column` (a tab covers all its columns), or
 // `length` when the column lies right of the line's end.
-int CharUnderColumn(const char* chars, int length, int column, int tabWidth);
+int CharUnderColumn(const char* chars, int length, int column, int tabWidth, int startColumn = 0);
 
 // Appends the display form of `count` characters that start at screen column `startColumn`:
 // each tab becomes spaces up to its tab stop. Stops after `maxChars` display characters.
@@ -44,8 +45,10 @@ int ColumnAfter(const CCharStep& step, const char* chars, int count, int startCo
                 int stopColumn = 0x7FFFFFFF);
 int FirstCharReaching(const CCharStep& step, const char* chars, int count, int startColumn,
                       int tabWidth, int column, int& reached);
-int CharAtColumnIn(const CCharStep& step, const char* chars, int length, int column, int tabWidth);
-int CharUnderColumn(const CCharStep& step, const char* chars, int length, int column, int tabWidth);
+int CharAtColumnIn(const CCharStep& step, const char* chars, int length, int column, int tabWidth,
+                   int startColumn = 0);
+int CharUnderColumn(const CCharStep& step, const char* chars, int length, int column, int tabWidth,
+                    int startColumn = 0);
 // Display form as bytes: in UTF-8 each invalid byte becomes the stand-in's UTF-8 form, so
 // the result is valid UTF-8 (printing uses it). `maxChars` counts columns there.
 void AppendExpanded(const CCharStep& step, const char* chars, int count, int startColumn,

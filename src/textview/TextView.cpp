@@ -6,10 +6,12 @@
 
 #include "framework/Idle.h"
 #include "resources/CommandIds.h"
+#include "textview/FindBar.h"
 
 BEGIN_MESSAGE_MAP(CTextView, CView)
 // Caret movement and selection.
 ON_COMMAND_RANGE(ID_CARET_FIRST, ID_CARET_LAST, OnCaretCommand)
+ON_COMMAND_RANGE(ID_COLUMN_SELECT_LEFT, ID_COLUMN_SELECT_DOWN, OnColumnSelectKey)
 ON_COMMAND(ID_EDIT_SELECT_ALL, OnEditSelectAll)
 ON_UPDATE_COMMAND_UI(ID_EDIT_SELECT_ALL, OnUpdateEditSelectAll)
 // Bookmarks.
@@ -38,6 +40,7 @@ ON_COMMAND(ID_FILE_PRINT_PREVIEW, OnFilePrintPreview)
 // Search.
 ON_COMMAND(ID_EDIT_FIND, OnEditFind)
 ON_COMMAND(ID_EDIT_FIND_NEXT, OnEditFindNext)
+ON_COMMAND(ID_EDIT_FIND_BAR, OnEditFindBar)
 ON_COMMAND(ID_EDIT_FIND_PREVIOUS, OnEditFindPrevious)
 ON_UPDATE_COMMAND_UI(ID_EDIT_FIND_NEXT, OnUpdateEditFindNext)
 ON_UPDATE_COMMAND_UI(ID_EDIT_FIND_PREVIOUS, OnUpdateEditFindNext)
@@ -85,6 +88,7 @@ void CTextView::ResetViewState()
     DestroyFontVariants();
     m_pCookies.reset();
     m_pExpandedLengths.reset();
+    m_longLines.Clear();
     m_bMouseSelecting = false;
     m_bHorzRangeLocked = false;
     m_bFindTextSaved = false;
@@ -174,6 +178,11 @@ void CTextView::OnTextChange(ITextBufferListener* source, ChangeContext* change,
 {
     (void)source;
     m_bBracketsStale = true;
+    if (m_pFindBar)
+        m_pFindBar->OnTextChanged();
+    // The text changed under the rectangle: it no longer says where it is.
+    if (!m_bColumnUpdating && !(flags & UpdateLineFlagsOnly))
+        EndColumnSelection();
     if (flags & UpdateEncoding)
     {
         OnEncodingChanged();
@@ -191,6 +200,7 @@ void CTextView::OnTextChange(ITextBufferListener* source, ChangeContext* change,
         UpdateHorzScrollBar(false);
         return;
     }
+    AdjustLongLineIndexes(change, flags);
     const int lineCount = GetLineCount();
     if (flags & UpdateOneLine)
     {
@@ -230,6 +240,7 @@ void CTextView::OnTextChange(ITextBufferListener* source, ChangeContext* change,
 
 void CTextView::RefreshCaret()
 {
+    FollowCaretLine();
     if (m_nBatchDepth > 0)
         return; // shown once the batch ends
     if (m_bHasFocus && !m_bCaretHidden && ColumnOfChar(m_posCaret.y, m_posCaret.x) >= m_nLeftColumn)
@@ -293,6 +304,9 @@ BOOL CTextView::IsInOrderedSelection(int charIndex, int line) const
 
 void CTextView::SetSelectionRange(TextPos start, TextPos end)
 {
+    // Any other selection ends a column selection.
+    if (!m_bColumnUpdating)
+        EndColumnSelection();
     if (start == m_posSelStart)
     {
         if (end != m_posSelEnd)
@@ -369,6 +383,8 @@ void CTextView::OnSize(UINT type, int cx, int cy)
 void CTextView::OnSysColorChange()
 {
     CView::OnSysColorChange();
+    // Following the desktop, its new palette may call for the other scheme.
+    m_eScheme = ResolveColorScheme(m_eSchemeChoice, GetDesktopColors());
     Invalidate(true);
 }
 
@@ -421,6 +437,7 @@ bool CTextView::PreTranslateMessage(MSG& msg)
 void CTextView::OnEncodingChanged()
 {
     m_pExpandedLengths.reset();
+    m_longLines.Clear();
     m_nLongestLineColumns = -1;
     m_nPreferredColumn = -1;
     SnapCaretAndSelection();
@@ -438,6 +455,7 @@ void CTextView::OnTextReloaded(const ChangeContext& change)
     // settings) stay as far as the new text goes.
     m_pCookies.reset();
     m_pExpandedLengths.reset();
+    m_longLines.Clear();
     m_nLongestLineColumns = -1;
     m_nPreferredColumn = -1;
     m_trackedPositions.Adjust(change);

@@ -21,6 +21,9 @@
 #include "textbuffer/TextBuffer.h"
 #include "textview/CharStep.h"
 #include "textview/ColorScheme.h"
+#include "textview/ColorSchemes.h"
+#include "textview/ColumnIndex.h"
+#include "textview/RegexSearch.h"
 #include "textview/TextSearch.h"
 #include "textview/TrackedPositions.h"
 #include "textview/ViewCaches.h"
@@ -30,7 +33,8 @@ constexpr int IDR_EDITOR_KEYS = 22901;
 constexpr int IDB_MARGIN_IMAGES = 22902;
 constexpr int MarginImageSize = 16;
 
-// The auto-scroll timer of a mouse selection.
+// The auto-scroll timer of a mouse selection. The view's other timers follow it: the find
+// bar's 1002 and 1003 (FindBar.h), then the word reading of completion, 1004.
 constexpr UINT IDT_SELECT_SCROLL = 1001;
 constexpr UINT SelectScrollIntervalMs = 100;
 
@@ -40,6 +44,7 @@ inline bool ComesBefore(TextPos a, TextPos b)
     return a.y < b.y || (a.y == b.y && a.x < b.x);
 }
 
+class CFindBar;
 class CTextView : public CView, public ITextBufferListener, public IPrimarySelectionSource
 {
 public:
@@ -77,6 +82,23 @@ public:
     virtual void GetLineHighlight(int line, COLORREF& back, COLORREF& text, BOOL& fillToEdge);
     virtual BOOL IsItalicColor(int colorIndex);
     virtual BOOL IsBoldColor(int colorIndex);
+    // The scheme GetSchemeColor answers from; Follow the desktop is resolved now and again
+    // whenever the desktop's colours change. Repaints when the colours change.
+    void SetColorScheme(ColorSchemeChoice choice);
+    ColorSchemeChoice GetColorSchemeChoice() const { return m_eSchemeChoice; }
+    ColorSchemeId GetColorScheme() const { return m_eScheme; }
+    COLORREF GetDecorationColor(ViewDecoration what);
+
+    // What the view shows besides the text; each repaints when it changes. Whitespace:
+    // spaces as dots, tabs as arrows, line ends as a pilcrow. The caret's line: its
+    // background in the scheme's caret-line colour. The right margin: a line left of
+    // `column` (0: none).
+    void SetShowWhitespace(bool bShow);
+    bool GetShowWhitespace() const { return m_bShowWhitespace; }
+    void SetHighlightCaretLine(bool bHighlight);
+    bool GetHighlightCaretLine() const { return m_bHighlightCaretLine; }
+    void SetRightMargin(int column);
+    int GetRightMargin() const { return m_nRightMargin; }
 
     // Painting.
     virtual void DrawLine(CDC* dc, const CRect& row, int line);
@@ -151,6 +173,8 @@ public:
     int GetLongestLineColumns();
     void ExpandTabs(const char* text, int offset, int count, std::string& out);
     int ColumnOfChar(int line, int charIndex);
+    // How many characters lie before index charIndex of the line.
+    int CountCharsBefore(int line, int charIndex);
     int CharAtColumn(int line, int column);
     TextPos PointToTextPos(CPoint pt);
     CPoint TextPosToPoint(TextPos pos);
@@ -258,18 +282,59 @@ public:
         BOOL bMatched = false; // and its partner was found
     };
     const BracketMarks& GetBracketMarks() const { return m_brackets; }
-    // Search (TextViewSearch.cpp). The engine over this view's lines; see TextSearch.h.
+    // Column selection (TextViewColumns.cpp): a rectangle of displayed columns (tabs
+    // expanded) over a run of lines, made with Alt+Shift and the arrow keys or by dragging
+    // with Alt held. Its columns may lie past the ends of lines. While it is on, the ordinary
+    // selection is empty at the caret; any other change of the selection, a caret move
+    // without Alt, or a change of the text by anything but the column editing ends it.
+    bool IsColumnSelection() const { return m_bColumnSelect; }
+    // Lines top ... bottom, columns [left, right); right == left is a column of carets.
+    void GetColumnRectangle(int& top, int& bottom, int& left, int& right) const;
+    // Puts the rectangle between an anchor and a caret, each a line and a column; the caret
+    // goes to the caret corner (at the end of its line when the column lies past it).
+    void SetColumnSelection(int anchorLine, int anchorColumn, int caretLine, int caretColumn);
+    void EndColumnSelection();
+    // The characters of `line` whose first column lies in [left, right): [from, to).
+    void CharRangeOfColumns(int line, int left, int right, int& from, int& to);
+    void OnColumnSelectKey(UINT id);
+    // A rectangle with columns in it (not only a column of carets).
+    bool HasColumnWidth() const;
+    // The rectangle's lines, each its characters in the rectangle's columns, joined by CR LF.
+    void GetColumnText(std::string& out);
+    // Whether the clipboard holds a column selection's lines, copied in a Tarnel window.
+    static bool ClipboardHoldsColumns();
+
     bool SearchTextInRange(std::string_view what, TextPos start, TextPos rangeStart,
                            TextPos rangeEnd, DWORD flags, bool wrap, TextPos& found);
     // The same over the whole text.
     bool SearchText(std::string_view what, TextPos start, DWORD flags, bool wrap, TextPos& found);
     // Selects the match and puts the caret (and the anchor) at its end; always true.
     bool SelectFoundText(TextPos pos, int length);
+    bool SelectFoundRange(TextPos start, TextPos end);
+    // A pattern over this view's lines (see RegexSearch.h). A search that takes longer than
+    // s_nLongSearchMs shows the wait cursor and stops at Escape. With a replacement,
+    // `expanded` gets the found match's replacement.
+    RegexStatus SearchPatternInRange(const CRegexPattern& pattern, TextPos start,
+                                     TextPos rangeStart, TextPos rangeEnd, DWORD flags, bool wrap,
+                                     RegexMatch& found,
+                                     const CRegexReplacement* replacement = nullptr,
+                                     std::string* expanded = nullptr);
+    RegexStatus SearchPattern(const CRegexPattern& pattern, TextPos start, DWORD flags, bool wrap,
+                              RegexMatch& found);
+    // Every match from `from` up to `limit`, in Perl's s///g order, with its replacement.
+    RegexStatus CollectPatternEdits(const CRegexPattern& pattern,
+                                    const CRegexReplacement& replacement, TextPos from,
+                                    TextPos limit, std::vector<RegexEdit>& edits);
+    static int s_nLongSearchMs;
+    // The find bar (Ctrl+I), made when first opened; null before.
+    CFindBar* GetFindBar() const { return m_pFindBar.get(); }
     // Selects the word at the caret (when nothing is selected) and searches for the next or
     // previous occurrence of the selected text; false when there is no word or no match.
     bool SearchWordAtCaret(bool up);
     // The remembered search that Find Next repeats.
     bool HasSavedFind() const { return m_bFindTextSaved; }
+    // Makes text and flags the search Find Next repeats, and the Find dialog's next text.
+    void RememberSearch(std::string_view text, DWORD flags);
     const char* GetSavedFindText() const { return m_pszSavedFindText; }
     DWORD GetSavedFindFlags() const { return m_dwSavedFindFlags; }
     // While set, the selection is painted although a dialog has the focus.
@@ -364,6 +429,10 @@ protected:
     // Brings the width cache in line after lines were inserted or removed at `line`.
     void ShiftExpandedLengths(int line, int newCount);
     void RecomputeExpandedLength(int line);
+    // The checkpoint of a long line nearest before `column`; {0, 0} for a short line.
+    CColumnIndex::Mark LongLineMarkBeforeColumn(int line, int column);
+    // Keeps the long lines' checkpoints in step with an edit.
+    void AdjustLongLineIndexes(const ChangeContext* change, std::uint32_t flags);
     // After the text of `line` changed in place (or only its flags): invalidates its row and
     // the rows below whose parser states changed with it.
     void InvalidateChangedLine(int line, bool flagsOnly);
@@ -387,8 +456,17 @@ protected:
                                   const char* chars, int offset, int count, int line);
     void DrawStretch(CDC* dc, const CRect& row, std::int64_t& originX, int& column,
                      const char* chars, int offset, int count);
+    // DrawStretch with the find bar's matches marked.
+    void DrawStretchMarked(CDC* dc, const CRect& row, std::int64_t& originX, int& column,
+                           const char* chars, int offset, int count);
+    static constexpr COLORREF kFindMatchBackground = RGB(255, 232, 96); // a warm yellow
 
     void DrawBracketMarks(CDC* dc, const CRect& row, int line);
+    void DrawWhitespaceMarks(CDC* dc, const CRect& row, int line);
+    void DrawRightMargin(CDC* dc, const CRect& row);
+    // The caret went to another line: both lines are drawn again with the caret-line colour.
+    void FollowCaretLine();
+    DesktopColors GetDesktopColors();
     // Per character of the line, 1 where it is code; kept for the last line asked.
     const std::vector<unsigned char>& CodeMaskOfLine(int line);
     bool IsCodeBracket(TextPos pos, char& partner, int& direction);
@@ -427,6 +505,7 @@ protected:
     void OnMatchBracketExtend();
     void OnUpdateMatchBracket(CCmdUI* pCmdUI);
     void OnEditFind();
+    void OnEditFindBar();
     void OnEditFindNext();
     void OnEditFindPrevious();
     void OnUpdateEditFindNext(CCmdUI* pCmdUI);
@@ -434,10 +513,27 @@ protected:
     void SaveFindText(std::string_view text);
     void ShowNotFound(std::string_view what);
 
+    // Column selection: the anchor and caret corners; set while the column editing changes
+    // the text (and the selection) itself.
+    bool m_bColumnSelect = false;
+    bool m_bColumnMouse = false; // an Alt+drag is going on
+    bool m_bColumnUpdating = false;
+    bool m_bDrawingColumnLine = false;
+    int m_nColumnAnchorLine = 0;
+    int m_nColumnAnchorCol = 0;
+    int m_nColumnCaretLine = 0;
+    int m_nColumnCaretCol = 0;
+    // The column a client x lies in, past line ends too.
+    int ColumnAtPoint(CPoint pt);
+    // Column selection's part of a line's painting, after the text was drawn.
+    void DrawColumnSelection(CDC* dc, const CRect& row, int line);
+
     // Search (remembered text for Find Next).
     BOOL m_bFindTextSaved = false;
     DWORD m_dwSavedFindFlags = 0;
     char* m_pszSavedFindText = nullptr; // C heap, owned
+    std::unique_ptr<CFindBar> m_pFindBar;
+    std::vector<std::pair<int, int>> m_findMatches; // the find bar's matches on the line drawn
 
     BOOL m_bCaretHidden = false;
     std::unique_ptr<CBitmap> m_pRowBitmap;
@@ -491,6 +587,14 @@ protected:
     TextPos m_posDragEnd;
     BOOL m_bShowSelectionUnfocused = false;
 
+    // The colour scheme and the view's other display choices.
+    ColorSchemeChoice m_eSchemeChoice = ColorSchemeChoice::Classic;
+    ColorSchemeId m_eScheme = ColorSchemeId::Classic;
+    bool m_bShowWhitespace = false;
+    bool m_bHighlightCaretLine = false;
+    int m_nRightMargin = 0;
+    int m_nCaretLineShown = -1; // the line last drawn as the caret's
+
     // Printing.
     int m_nPageCount = 0;
     std::vector<int> m_pPageStartLines;
@@ -521,6 +625,8 @@ protected:
     // While a line longer than ColorLimit is coloured for drawing, the line whose length reads
     // as ColorLimit; -1 otherwise.
     int m_nColorCutLine = -1;
+    // Checkpoints of the long lines the view works in.
+    CLongLineIndexes m_longLines;
     std::string m_strStretch;
     std::u32string m_strCells; // a UTF-8 stretch as code points, with their cells
     std::vector<int> m_nCells;

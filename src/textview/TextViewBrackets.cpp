@@ -16,10 +16,6 @@ namespace
 // How far the idle-time marks look for a partner; the command itself looks through the text.
 constexpr int kMarkSearchLines = 3000;
 
-// The marks' backgrounds: a matched pair, and a bracket without a partner.
-constexpr COLORREF kMatchedBack = RGB(170, 220, 255);
-constexpr COLORREF kUnmatchedBack = RGB(255, 150, 150);
-
 // The partner character and the direction it lies in (+1 after, -1 before); 0 for no bracket.
 int BracketDirection(char c, char& partner)
 {
@@ -226,7 +222,8 @@ void CTextView::DrawBracketMarks(CDC* dc, const CRect& row, int line)
 {
     if (!m_brackets.bShown || line < 0)
         return;
-    const COLORREF back = m_brackets.bMatched ? kMatchedBack : kUnmatchedBack;
+    const COLORREF back = GetDecorationColor(
+        m_brackets.bMatched ? ViewDecoration::BracketMatched : ViewDecoration::BracketUnmatched);
     const int columnWidth = GetColumnWidth();
     auto mark = [&](TextPos pos)
     {

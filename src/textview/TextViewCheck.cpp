@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <map>
 
+#include "textview/TextLayout.h"
+
 bool CTextView::CheckInvariants(std::string* why)
 {
     auto fail = [why](const std::string& message)
@@ -57,6 +59,23 @@ bool CTextView::CheckInvariants(std::string* why)
         if (widths.GetLargest() != (counts.empty() ? 0 : counts.rbegin()->first))
             return fail("largest width is off");
     }
+    std::string badMark;
+    m_longLines.ForEach(
+        [&](int line, const CColumnIndex& index)
+        {
+            const CCharStep step = GetCharStep();
+            const char* chars = GetLineChars(line);
+            const int length = line < count ? GetLineLength(line) : -1;
+            for (const CColumnIndex::Mark& m : index.GetMarks())
+                if (badMark.empty() &&
+                    (m.offset > length || step.Snap(chars, length, m.offset) != m.offset ||
+                     m.column != ColumnAfter(step, chars, m.offset, 0, m_nTabWidth) ||
+                     m.count != step.CountChars(chars, length, m.offset)))
+                    badMark = "checkpoint at " + std::to_string(m.offset) + " of line " +
+                              std::to_string(line) + " is stale";
+        });
+    if (!badMark.empty())
+        return fail(badMark);
     if (m_nLongestLineColumns >= 0)
     {
         int longest = 0;

@@ -13,6 +13,21 @@
 
 void CTextView::CopySelection()
 {
+    if (m_bColumnSelect)
+    {
+        std::string text;
+        if (!HasColumnWidth())
+            return;
+        GetColumnText(text);
+        // Marked, so that a paste into any Tarnel window inserts it as a rectangle again.
+        if (!text.empty() && Clipboard())
+        {
+            CWaitCursor wait;
+            Clipboard()->SetColumnText(ClipboardTarget::Clipboard, std::move(text),
+                                       GetCharStep().IsUtf8());
+        }
+        return;
+    }
     if (m_posSelStart == m_posSelEnd)
         return;
     OrderSelection();
@@ -112,5 +127,34 @@ void CTextView::OnEditCopy()
 
 void CTextView::OnUpdateEditCopy(CCmdUI* pCmdUI)
 {
-    pCmdUI->Enable(HasSelection());
+    pCmdUI->Enable(HasSelection() || HasColumnWidth());
+}
+
+bool CTextView::HasColumnWidth() const
+{
+    return m_bColumnSelect && m_nColumnAnchorCol != m_nColumnCaretCol;
+}
+
+void CTextView::GetColumnText(std::string& out)
+{
+    out.clear();
+    int top = 0;
+    int bottom = 0;
+    int left = 0;
+    int right = 0;
+    GetColumnRectangle(top, bottom, left, right);
+    for (int line = top; line <= bottom; ++line)
+    {
+        int from = 0;
+        int to = 0;
+        CharRangeOfColumns(line, left, right, from, to);
+        if (line > top)
+            out += "\r\n";
+        out.append(GetLineChars(line) + from, static_cast<std::size_t>(to - from));
+    }
+}
+
+bool CTextView::ClipboardHoldsColumns()
+{
+    return Clipboard() && Clipboard()->HoldsColumnText(ClipboardTarget::Clipboard);
 }

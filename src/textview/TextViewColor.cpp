@@ -13,8 +13,20 @@
 
 #include "platform/Graphics.h"
 
+DesktopColors CTextView::GetDesktopColors()
+{
+    DesktopColors desktop;
+    desktop.window = Graphics().GetSysColor(COLOR_WINDOW);
+    desktop.windowText = Graphics().GetSysColor(COLOR_WINDOWTEXT);
+    desktop.scrollBar = Graphics().GetSysColor(COLOR_SCROLLBAR);
+    return desktop;
+}
+
 COLORREF CTextView::GetSchemeColor(int colorIndex)
 {
+    // Dark needs no desktop colour: painting asks it for every stretch.
+    if (m_eScheme == ColorSchemeId::Dark)
+        return SchemeColor(m_eScheme, colorIndex, DesktopColors());
     switch (colorIndex)
     {
     case ColorWhitespace:
@@ -24,25 +36,25 @@ COLORREF CTextView::GetSchemeColor(int colorIndex)
         return Graphics().GetSysColor(COLOR_WINDOWTEXT);
     case ColorSelMargin:
         return Graphics().GetSysColor(COLOR_SCROLLBAR);
-    case ColorSelBackground:
-        return RGB(0, 0, 0);
-    case ColorSelText:
-        return RGB(255, 255, 255);
-    case ColorKeyword:
-        return RGB(0, 0, 255);
-    case ColorComment:
-        return RGB(0, 128, 0);
-    case ColorNumber:
-        return RGB(128, 0, 0);
-    case ColorOperator:
-        return RGB(0, 0, 0);
-    case ColorString:
-        return RGB(255, 0, 0);
-    case ColorPreprocessor:
-        return RGB(0, 128, 192);
     default:
-        return RGB(255, 0, 0);
+        return SchemeColor(m_eScheme, colorIndex, DesktopColors());
     }
+}
+
+COLORREF CTextView::GetDecorationColor(ViewDecoration what)
+{
+    return SchemeDecorationColor(m_eScheme, what, GetDesktopColors());
+}
+
+void CTextView::SetColorScheme(ColorSchemeChoice choice)
+{
+    m_eSchemeChoice = choice;
+    const ColorSchemeId scheme = ResolveColorScheme(choice, GetDesktopColors());
+    if (scheme == m_eScheme)
+        return;
+    m_eScheme = scheme;
+    if (IsWindow())
+        Invalidate(true);
 }
 
 void CTextView::GetLineHighlight(int line, COLORREF& back, COLORREF& text, BOOL& fillToEdge)

@@ -85,6 +85,7 @@ void CTextView::SetTabWidth(int tabWidth)
         return;
     m_nTabWidth = tabWidth;
     m_pExpandedLengths.reset();
+    m_longLines.Clear();
     m_nLongestLineColumns = -1;
     UpdateHorzScrollBar(false);
     Invalidate(true);
@@ -95,7 +96,15 @@ void CTextView::SetTabWidth(int tabWidth)
 
 int CTextView::ComputeExpandedLength(int line)
 {
-    return ColumnAfter(GetCharStep(), GetLineChars(line), GetLineLength(line), 0, m_nTabWidth);
+    const CCharStep step = GetCharStep();
+    const char* chars = GetLineChars(line);
+    const int length = GetLineLength(line);
+    // A line with checkpoints is measured from the last one still valid, and its
+    // checkpoints reach its end again: after an edit only the rest of the line is read.
+    CColumnIndex::Mark from;
+    if (CColumnIndex* index = m_longLines.Find(line))
+        from = index->BeforeOffset(step, chars, length, m_nTabWidth, length);
+    return ColumnAfter(step, chars + from.offset, length - from.offset, from.column, m_nTabWidth);
 }
 
 int CTextView::GetExpandedLineLength(int line)
@@ -117,7 +126,11 @@ void CTextView::RecomputeExpandedLength(int line)
     // The changed line is measured at once rather than marked stale: the cost is that of the
     // change, and the widest line then stays known from the per-width counts.
     if (m_pExpandedLengths && line >= 0 && line < m_pExpandedLengths->GetCount())
+    {
+        // A long line being edited gets checkpoints: its next edits measure only near them.
+        m_longLines.Get(line, GetLineLength(line));
         m_pExpandedLengths->Set(line, ComputeExpandedLength(line));
+    }
 }
 
 void CTextView::ShiftExpandedLengths(int line, int newCount)
@@ -175,15 +188,83 @@ void CTextView::ExpandTabs(const char* text, int offset, int count, std::string&
 
 int CTextView::ColumnOfChar(int line, int charIndex)
 {
+    const CCharStep step = GetCharStep();
+    const char* chars = GetLineChars(line);
     const int length = GetLineLength(line);
-    return ColumnAfter(GetCharStep(), GetLineChars(line), std::clamp(charIndex, 0, length), 0,
+    charIndex = std::clamp(charIndex, 0, length);
+    CColumnIndex::Mark from;
+    if (charIndex > CColumnIndex::Spacing)
+        if (CColumnIndex* index = m_longLines.Get(line, length))
+            from = index->BeforeOffset(step, chars, length, m_nTabWidth, charIndex);
+    return ColumnAfter(step, chars + from.offset, charIndex - from.offset, from.column,
                        m_nTabWidth);
+}
+
+int CTextView::CountCharsBefore(int line, int charIndex)
+{
+    const CCharStep step = GetCharStep();
+    const char* chars = GetLineChars(line);
+    const int length = GetLineLength(line);
+    charIndex = std::clamp(charIndex, 0, length);
+    CColumnIndex::Mark from;
+    if (step.IsUtf8() && charIndex > CColumnIndex::Spacing)
+        if (CColumnIndex* index = m_longLines.Get(line, length))
+            from = index->BeforeOffset(step, chars, length, m_nTabWidth, charIndex);
+    return from.count +
+           step.CountChars(chars + from.offset, length - from.offset, charIndex - from.offset);
+}
+
+CColumnIndex::Mark CTextView::LongLineMarkBeforeColumn(int line, int column)
+{
+    if (column > CColumnIndex::Spacing)
+        if (CColumnIndex* index = m_longLines.Get(line, GetLineLength(line)))
+            return index->BeforeColumn(GetCharStep(), GetLineChars(line), GetLineLength(line),
+                                       m_nTabWidth, column);
+    return CColumnIndex::Mark{};
+}
+
+void CTextView::AdjustLongLineIndexes(const ChangeContext* change, std::uint32_t flags)
+{
+    if (m_longLines.GetCount() == 0 || (flags & UpdateLineFlagsOnly))
+        return;
+    TextPos start;
+    TextPos end;
+    bool inserted = true;
+    if (const auto* insertion = dynamic_cast<const InsertionChange*>(change))
+    {
+        start = insertion->m_start;
+        end = insertion->m_end;
+    }
+    else if (const auto* deletion = dynamic_cast<const DeletionChange*>(change))
+    {
+        start = deletion->m_start;
+        end = deletion->m_end;
+        inserted = false;
+    }
+    else
+    {
+        m_longLines.Clear();
+        return;
+    }
+    // Within one line the checkpoints after the change move with their text, so typing far
+    // into a long line costs what the change costs; a change of lines keeps those before it.
+    if (start.y == end.y)
+    {
+        const int bytes = end.x - start.x;
+        m_longLines.OnLineEdit(start.y, GetCharStep(), GetLineChars(start.y),
+                               GetLineLength(start.y), m_nTabWidth, start.x, inserted ? 0 : bytes,
+                               inserted ? bytes : 0);
+    }
+    else
+        m_longLines.OnEdit(start.y, start.x, inserted ? end.y - start.y : start.y - end.y);
 }
 
 int CTextView::CharAtColumn(int line, int column)
 {
-    return CharAtColumnIn(GetCharStep(), GetLineChars(line), GetLineLength(line), column,
-                          m_nTabWidth);
+    const CColumnIndex::Mark from = LongLineMarkBeforeColumn(line, column);
+    return from.offset + CharAtColumnIn(GetCharStep(), GetLineChars(line) + from.offset,
+                                        GetLineLength(line) - from.offset, column, m_nTabWidth,
+                                        from.column);
 }
 
 CPoint CTextView::TextPosToPoint(TextPos pos)
@@ -206,9 +287,11 @@ TextPos CTextView::PointToTextPos(CPoint pt)
         std::int64_t{m_nLeftColumn} + (std::int64_t{pt.x} - TextAreaLeft()) / GetColumnWidth(), 0,
         INT_MAX));
     const int row = static_cast<int>(line);
-    return TextPos(
-        CharUnderColumn(GetCharStep(), GetLineChars(row), GetLineLength(row), column, m_nTabWidth),
-        row);
+    const CColumnIndex::Mark from = LongLineMarkBeforeColumn(row, column);
+    return TextPos(from.offset + CharUnderColumn(GetCharStep(), GetLineChars(row) + from.offset,
+                                                 GetLineLength(row) - from.offset, column,
+                                                 m_nTabWidth, from.column),
+                   row);
 }
 
 void CTextView::RoundToCellCentre(CPoint& pt)

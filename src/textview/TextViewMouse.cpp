@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+#include "textview/FindBar.h"
+
 namespace
 {
 bool ShiftHeld()
@@ -72,6 +74,17 @@ void CTextView::OnLButtonDown(UINT flags, CPoint pt)
     CView::OnLButtonDown(flags, pt);
     const bool shift = ShiftHeld();
     const bool ctrl = CtrlHeld();
+    // With Alt the drag selects a rectangle of columns.
+    if (GetKeyState(VK_MENU) < 0 && !IsInSelectionMargin(pt) && m_pBuffer)
+    {
+        const int line = PointToTextPos(pt).y;
+        const int column = ColumnAtPoint(pt);
+        SetColumnSelection(line, column, line, column);
+        m_bColumnMouse = true;
+        SetCapture();
+        return;
+    }
+    EndColumnSelection();
     if (IsInSelectionMargin(pt))
     {
         RoundToCellCentre(pt);
@@ -119,6 +132,12 @@ void CTextView::OnLButtonDown(UINT flags, CPoint pt)
 void CTextView::OnMouseMove(UINT flags, CPoint pt)
 {
     CView::OnMouseMove(flags, pt);
+    if (m_bColumnMouse && m_bColumnSelect)
+    {
+        SetColumnSelection(m_nColumnAnchorLine, m_nColumnAnchorCol, PointToTextPos(pt).y,
+                           ColumnAtPoint(pt));
+        return;
+    }
     if (m_bMouseSelecting)
     {
         const bool inMargin = IsInSelectionMargin(pt);
@@ -161,6 +180,12 @@ void CTextView::OnMouseMove(UINT flags, CPoint pt)
 void CTextView::OnLButtonUp(UINT flags, CPoint pt)
 {
     CView::OnLButtonUp(flags, pt);
+    if (m_bColumnMouse)
+    {
+        m_bColumnMouse = false;
+        ReleaseCapture();
+        return;
+    }
     if (m_bMouseSelecting)
     {
         RoundToCellCentre(pt);
@@ -231,6 +256,16 @@ void CTextView::OnRButtonDown(UINT flags, CPoint pt)
 void CTextView::OnTimer(UINT id)
 {
     CView::OnTimer(id);
+    if (id == IDT_FIND_BAR_COUNT && m_pFindBar)
+    {
+        m_pFindBar->OnCountTimer();
+        return;
+    }
+    if (id == IDT_FIND_BAR_SEARCH && m_pFindBar)
+    {
+        m_pFindBar->OnSearchTimer();
+        return;
+    }
     if (id != IDT_SELECT_SCROLL || !m_bMouseSelecting)
         return;
     const CPoint mouse = GetCursorPos();

@@ -13,6 +13,8 @@ void CTextView::OnCaretCommand(UINT id)
 {
     // Even ids move, odd ids extend the selection; the two line scrolls take no argument.
     const bool extend = ((id - ID_CARET_FIRST) & 1) != 0;
+    // A caret move without Alt ends a column selection; the caret moves from its corner.
+    EndColumnSelection();
     switch (id)
     {
     case ID_CARET_LEFT:

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/Graphics.h"
+#include "textview/FindBar.h"
 #include "textview/TextLayout.h"
 
 bool CTextView::OnEraseBkgnd(CDC* dc)
@@ -58,7 +59,9 @@ void CTextView::OnDraw(CDC* dc)
         if (numberWidth > 0)
             DrawLineNumberCell(mem.get(), numberCell, shown);
         DrawLine(mem.get(), textCell, shown);
+        DrawWhitespaceMarks(mem.get(), textCell, shown);
         DrawBracketMarks(mem.get(), textCell, shown);
+        DrawRightMargin(mem.get(), textCell);
         dc->BitBlt(client.left, y, client.Width(), rowHeight, mem.get(), 0, 0, SRCCOPY);
     }
     mem->SelectBitmap(oldBitmap);
@@ -85,11 +88,7 @@ void CTextView::DrawLineNumberCell(CDC* dc, const CRect& cell, int line)
     dc->FillSolidRect(cell, back);
     if (line < 0)
         return;
-    // Half-way between the text colour and the background: there, not in the way.
-    const COLORREF ink = GetSchemeColor(ColorNormalText);
-    const COLORREF number =
-        RGB((GetRValue(ink) + GetRValue(back)) / 2, (GetGValue(ink) + GetGValue(back)) / 2,
-            (GetBValue(ink) + GetBValue(back)) / 2);
+    const COLORREF number = GetDecorationColor(ViewDecoration::LineNumber);
     const std::string text = std::to_string(line + 1);
     const int columnWidth = GetColumnWidth();
     const int x = cell.right - (static_cast<int>(text.size()) + 1) * columnWidth;
@@ -106,14 +105,51 @@ void CTextView::DrawLine(CDC* dc, const CRect& row, int line)
         dc->FillSolidRect(row, GetSchemeColor(ColorWhitespace));
         return;
     }
+    if (m_bColumnSelect && !m_bDrawingColumnLine)
+    {
+        int top = 0;
+        int bottom = 0;
+        int left = 0;
+        int right = 0;
+        GetColumnRectangle(top, bottom, left, right);
+        if (line >= top && line <= bottom)
+        {
+            // The line is drawn with its part of the rectangle as its selection, then the
+            // rectangle's rest past the line's end.
+            const TextPos start = m_posOrderedStart;
+            const TextPos end = m_posOrderedEnd;
+            int from = 0;
+            int to = 0;
+            CharRangeOfColumns(line, left, right, from, to);
+            m_posOrderedStart = TextPos(from, line);
+            m_posOrderedEnd = TextPos(to, line);
+            m_bDrawingColumnLine = true;
+            DrawLine(dc, row, line);
+            m_bDrawingColumnLine = false;
+            m_posOrderedStart = start;
+            m_posOrderedEnd = end;
+            if (m_bHasFocus || m_bShowSelectionUnfocused)
+                DrawColumnSelection(dc, row, line);
+            return;
+        }
+    }
     COLORREF back = 0xFFFFFFFF;
     COLORREF text = 0xFFFFFFFF;
     BOOL fillToEdge = false;
     GetLineHighlight(line, back, text, fillToEdge);
+    if (back == 0xFFFFFFFF && m_bHighlightCaretLine && line == m_posCaret.y)
+    {
+        back = GetDecorationColor(ViewDecoration::CaretLine);
+        fillToEdge = true;
+        m_nCaretLineShown = line;
+    }
     if (back == 0xFFFFFFFF)
         back = GetSchemeColor(ColorBackground);
     const int length = GetLineLength(line);
     const bool sel = m_bHasFocus || m_bShowSelectionUnfocused;
+    m_findMatches.clear();
+    if (m_pFindBar)
+        m_pFindBar->LineMatches(line, m_findMatches);
     const int columnWidth = GetColumnWidth();
     const COLORREF tail = fillToEdge ? back : GetSchemeColor(ColorWhitespace);
 
@@ -176,11 +212,26 @@ void CTextView::DrawLine(CDC* dc, const CRect& row, int line)
         const int start = std::clamp(runs[i].start, 0, length);
         return step.IsUtf8() ? step.Snap(chars, length, start) : start;
     };
+    // Far into a long line drawing starts at the checkpoint before the window's left edge:
+    // what lies before it is neither walked nor drawn.
+    CColumnIndex::Mark skip;
+    if (m_nLeftColumn > CColumnIndex::Spacing)
+        if (CColumnIndex* index = m_longLines.Get(line, length))
+            skip = index->BeforeColumn(step, chars, length, m_nTabWidth, m_nLeftColumn);
     for (int i = -1; i < runCount && originX < row.right; ++i)
     {
         const int color = i < 0 ? ColorNormalText : runs[i].color;
-        const int offset = i < 0 ? 0 : runStart(i);
+        int offset = i < 0 ? 0 : runStart(i);
         const int end = i + 1 < runCount ? runStart(i + 1) : length;
+        if (end <= skip.offset)
+            continue;
+        // The first stretch drawn starts at the checkpoint (a run may start right there).
+        if (skip.offset > 0 && offset <= skip.offset)
+        {
+            offset = skip.offset;
+            column = skip.column;
+            originX = row.left + std::int64_t{columnWidth} * (std::int64_t{column} - m_nLeftColumn);
+        }
         if (!lineTextColor)
             dc->SetTextColor(GetSchemeColor(color));
         dc->SelectFont(GetFontVariant(IsItalicColor(color), IsBoldColor(color)));
@@ -209,7 +260,7 @@ void CTextView::DrawStretchWithSelection(CDC* dc, const CRect& row, std::int64_t
         return;
     if (!(m_bHasFocus || m_bShowSelectionUnfocused))
     {
-        DrawStretch(dc, row, originX, column, chars, offset, count);
+        DrawStretchMarked(dc, row, originX, column, chars, offset, count);
         return;
     }
     auto charsBefore = [&](TextPos pos)
@@ -223,7 +274,7 @@ void CTextView::DrawStretchWithSelection(CDC* dc, const CRect& row, std::int64_t
     const int before = charsBefore(m_posOrderedStart);
     const int upto = charsBefore(m_posOrderedEnd);
     if (before > 0)
-        DrawStretch(dc, row, originX, column, chars, offset, before);
+        DrawStretchMarked(dc, row, originX, column, chars, offset, before);
     if (before < upto)
     {
         const COLORREF oldBack = dc->SetBkColor(GetSchemeColor(ColorSelBackground));
@@ -233,7 +284,28 @@ void CTextView::DrawStretchWithSelection(CDC* dc, const CRect& row, std::int64_t
         dc->SetTextColor(oldText);
     }
     if (upto < count)
-        DrawStretch(dc, row, originX, column, chars, offset + upto, count - upto);
+        DrawStretchMarked(dc, row, originX, column, chars, offset + upto, count - upto);
+}
+
+void CTextView::DrawStretchMarked(CDC* dc, const CRect& row, std::int64_t& originX, int& column,
+                                  const char* chars, int offset, int count)
+{
+    // The find bar's matches on the line get their own background.
+    int at = offset;
+    const int end = offset + count;
+    for (const auto& [s, e] : m_findMatches)
+    {
+        if (e <= at || s >= end)
+            continue;
+        const int from = std::max(s, at);
+        const int to = std::min(e, end);
+        DrawStretch(dc, row, originX, column, chars, at, from - at);
+        const COLORREF oldBack = dc->SetBkColor(kFindMatchBackground);
+        DrawStretch(dc, row, originX, column, chars, from, to - from);
+        dc->SetBkColor(oldBack);
+        at = to;
+    }
+    DrawStretch(dc, row, originX, column, chars, at, end - at);
 }
 
 void CTextView::DrawStretch(CDC* dc, const CRect& row, std::int64_t& originX, int& column,

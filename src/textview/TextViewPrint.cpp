@@ -2,6 +2,8 @@
 
 #include "textview/TextView.h"
 
+#include <algorithm>
+
 #include "framework/Print.h"
 #include "framework/WinApp.h"
 #include "platform/Graphics.h"
@@ -16,8 +18,10 @@ constexpr const char* kLeftMargin = "LeftMargin";
 constexpr const char* kRightMargin = "RightMargin";
 constexpr const char* kTopMargin = "TopMargin";
 constexpr const char* kBottomMargin = "BottomMargin";
-constexpr int kDefaultMargin = 1000; // hundredths of a millimetre: 10 mm
-constexpr int kScreenDpi = 96;       // a view that is no window yet measures as a plain screen
+constexpr const char* kFontSize = "FontSize"; // points; 0 or none: the screen's size
+constexpr int kDefaultMargin = 1000;          // hundredths of a millimetre: 10 mm
+constexpr int kLargestFontSize = 144;
+constexpr int kScreenDpi = 96; // a view that is no window yet measures as a plain screen
 constexpr UINT kLineFormat = DT_LEFT | DT_TOP | DT_WORDBREAK | DT_NOPREFIX;
 
 int ReadMargin(const char* entry)
@@ -34,6 +38,16 @@ void WriteMargin(const char* entry, int value)
     else
         WriteProfileInt(kPageSetupSection, entry, value);
 }
+
+// The stored size of the printed text in points; 0 (the screen's size) when none is stored
+// or the stored one is no size at all.
+int ReadFontSize()
+{
+    CWinApp* app = AfxGetApp();
+    const int size = app ? app->GetProfileInt(kPageSetupSection, kFontSize, 0)
+                         : GetProfileInt(kPageSetupSection, kFontSize, 0);
+    return size >= 1 && size <= kLargestFontSize ? size : 0;
+}
 } // namespace
 
 void CTextView::OnFilePageSetup()
@@ -44,6 +58,10 @@ void CTextView::OnFilePageSetup()
     dlg.m_psd.Flags |= PSD_INHUNDREDTHSOFMILLIMETERS | PSD_DISABLEORIENTATION | PSD_DISABLEPAPER;
     dlg.m_psd.rtMargin = CRect(ReadMargin(kLeftMargin), ReadMargin(kTopMargin),
                                ReadMargin(kRightMargin), ReadMargin(kBottomMargin));
+    const int fontSize = ReadFontSize();
+    dlg.m_nFontSize = fontSize;
+    if (CFont* screenFont = GetFontVariant(false, false))
+        dlg.m_nScreenFontSize = static_cast<int>(screenFont->GetPointSize() + 0.5);
     if (dlg.DoModal() != IDOK)
         return;
     CRect margins;
@@ -52,6 +70,10 @@ void CTextView::OnFilePageSetup()
     WriteMargin(kRightMargin, margins.right);
     WriteMargin(kTopMargin, margins.top);
     WriteMargin(kBottomMargin, margins.bottom);
+    // Only a size of its own is stored: "as on the screen" stays so when the font changes.
+    const int chosen = std::clamp(dlg.m_nFontSize, 0, kLargestFontSize);
+    if (chosen != fontSize)
+        WriteMargin(kFontSize, chosen);
 }
 
 bool CTextView::OnPreparePrinting(CPrintInfo* pInfo)
@@ -80,9 +102,22 @@ void CTextView::OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo)
             screen->SelectFont(old);
         }
     }
-    // Half the physical size of the text on the screen.
-    lf.lfHeight = MulDiv(lf.lfHeight, pDC->GetDeviceCaps(LOGPIXELSY), 2 * screenY);
-    lf.lfWidth = MulDiv(lf.lfWidth, pDC->GetDeviceCaps(LOGPIXELSX), 2 * screenX);
+    // The size chosen in Page Setup, else the point size of the text on the screen: the
+    // face's own size where the backend knows it, else what the screen's cell measures.
+    const int printerY = pDC->GetDeviceCaps(LOGPIXELSY);
+    const int chosenPoints = ReadFontSize();
+    const double screenPoints = screenFont ? screenFont->GetPointSize() : 0;
+    if (chosenPoints > 0 || screenPoints > 0)
+    {
+        const double points = chosenPoints > 0 ? chosenPoints : screenPoints;
+        lf.lfHeight = -std::max(1, static_cast<int>(points * printerY / 72 + 0.5));
+        lf.lfWidth = 0;
+    }
+    else
+    {
+        lf.lfHeight = MulDiv(lf.lfHeight, printerY, screenY);
+        lf.lfWidth = MulDiv(lf.lfWidth, pDC->GetDeviceCaps(LOGPIXELSX), screenX);
+    }
     m_pPrinterFont = Graphics().CreateFontIndirect(lf);
     if (m_pPrinterFont)
         pDC->SelectFont(m_pPrinterFont.get());

@@ -3,11 +3,15 @@
 
 #include "textview/TextView.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 #include "platform/CodePage.h"
 #include "platform/Profile.h"
+#include "platform/WindowSystem.h"
+#include "textview/FindBar.h"
 #include "textview/FindDialog.h"
 
 namespace
@@ -37,7 +41,79 @@ private:
     CTextView& m_view;
     CTextBuffer* m_pBuffer;
 };
+
+// What a long pattern search asks now and then: once it has run a moment, the wait cursor
+// shows and Escape stops it.
+class CLongSearch
+{
+public:
+    bool KeepGoing()
+    {
+        using namespace std::chrono;
+        if (!m_pWait)
+        {
+            if (steady_clock::now() - m_start < milliseconds(CTextView::s_nLongSearchMs))
+                return true;
+            m_pWait = std::make_unique<CWaitCursor>();
+        }
+        return !(WindowSystem() && WindowSystem()->PollEscape());
+    }
+    RegexKeepGoing Callback()
+    {
+        return [this] { return KeepGoing(); };
+    }
+
+private:
+    std::chrono::steady_clock::time_point m_start = std::chrono::steady_clock::now();
+    std::unique_ptr<CWaitCursor> m_pWait;
+};
 } // namespace
+
+int CTextView::s_nLongSearchMs = 150;
+
+RegexStatus CTextView::SearchPatternInRange(const CRegexPattern& pattern, TextPos start,
+                                            TextPos rangeStart, TextPos rangeEnd, DWORD flags,
+                                            bool wrap, RegexMatch& found,
+                                            const CRegexReplacement* replacement,
+                                            std::string* expanded)
+{
+    CViewLines lines(*this);
+    CLongSearch longSearch;
+    if (!replacement)
+        return SearchRegexInRange(lines, pattern, start, rangeStart, rangeEnd, flags, wrap, found,
+                                  longSearch.Callback());
+    return SearchRegexInRange(lines, pattern, start, rangeStart, rangeEnd, flags, wrap, found,
+                              longSearch.Callback(), replacement, expanded);
+}
+
+RegexStatus CTextView::SearchPattern(const CRegexPattern& pattern, TextPos start, DWORD flags,
+                                     bool wrap, RegexMatch& found)
+{
+    const int last = GetLineCount() - 1;
+    return SearchPatternInRange(pattern, start, TextPos(0, 0), TextPos(GetLineLength(last), last),
+                                flags, wrap, found);
+}
+
+RegexStatus CTextView::CollectPatternEdits(const CRegexPattern& pattern,
+                                           const CRegexReplacement& replacement, TextPos from,
+                                           TextPos limit, std::vector<RegexEdit>& edits)
+{
+    CViewLines lines(*this);
+    CLongSearch longSearch;
+    CRegexSearch search(pattern, lines);
+    search.SetKeepGoing(longSearch.Callback());
+    return search.CollectEdits(from, limit, replacement, edits);
+}
+
+bool CTextView::SelectFoundRange(TextPos start, TextPos end)
+{
+    m_posCaret = end;
+    m_posAnchor = m_posCaret;
+    SetSelectionRange(start, end);
+    RefreshCaret();
+    ScrollIntoView(m_posCaret);
+    return true;
+}
 
 bool CTextView::SearchTextInRange(std::string_view what, TextPos start, TextPos rangeStart,
                                   TextPos rangeEnd, DWORD flags, bool wrap, TextPos& found)
@@ -85,6 +161,16 @@ void CTextView::SaveFindText(std::string_view text)
     m_pszSavedFindText = copy;
 }
 
+void CTextView::RememberSearch(std::string_view text, DWORD flags)
+{
+    m_bFindTextSaved = true;
+    SaveFindText(text);
+    m_dwSavedFindFlags = flags;
+    WriteProfileString(kFindSection, "FindWhat",
+                       TextForProfile(std::string(text),
+                                      GetProfileString(kFindSection, "FindWhat", "")));
+}
+
 void CTextView::ShowNotFound(std::string_view what)
 {
     ShowSearchNotFound(std::string(what), GetCharStep().IsUtf8());
@@ -111,6 +197,7 @@ void CTextView::OnEditFind()
         dlg.m_nDirection = (m_dwSavedFindFlags & SearchUp) ? 0 : 1;
         dlg.m_bMatchCase = (m_dwSavedFindFlags & SearchMatchCase) != 0;
         dlg.m_bWholeWord = (m_dwSavedFindFlags & SearchWholeWord) != 0;
+        dlg.m_bRegex = (m_dwSavedFindFlags & SearchRegex) != 0;
         if (m_pszSavedFindText)
             dlg.m_strFindWhat = m_pszSavedFindText;
     }
@@ -118,6 +205,7 @@ void CTextView::OnEditFind()
     {
         dlg.m_bMatchCase = GetProfileInt(kFindSection, "MatchCase", 0) != 0;
         dlg.m_bWholeWord = GetProfileInt(kFindSection, "WholeWord", 0) != 0;
+        dlg.m_bRegex = GetProfileInt(kFindSection, "Regex", 0) != 0;
         dlg.m_nDirection = 1;
         dlg.m_strFindWhat = TextFromProfile(GetProfileString(kFindSection, "FindWhat", ""));
     }
@@ -141,16 +229,45 @@ void CTextView::OnEditFind()
     m_dwSavedFindFlags = dlg.GetSearchFlags();
     WriteProfileInt(kFindSection, "MatchCase", dlg.m_bMatchCase ? 1 : 0);
     WriteProfileInt(kFindSection, "WholeWord", dlg.m_bWholeWord ? 1 : 0);
+    WriteProfileInt(kFindSection, "Regex", dlg.m_bRegex ? 1 : 0);
     WriteProfileString(
         kFindSection, "FindWhat",
         TextForProfile(dlg.m_strFindWhat, GetProfileString(kFindSection, "FindWhat", "")));
 }
 
+void CTextView::OnEditFindBar()
+{
+    if (!m_pFindBar)
+        m_pFindBar = std::make_unique<CFindBar>(*this);
+    m_pFindBar->Open();
+}
+
 void CTextView::OnEditFindNext()
 {
+    if (m_pFindBar && m_pFindBar->IsOpen())
+    {
+        // While the bar is open, F3 goes on with its search.
+        m_pFindBar->Step((m_dwSavedFindFlags & SearchUp) != 0);
+        return;
+    }
     if (!m_bFindTextSaved)
         return;
     const std::string_view text = m_pszSavedFindText ? m_pszSavedFindText : "";
+    if (m_dwSavedFindFlags & SearchRegex)
+    {
+        const CRegexPattern pattern(text, m_dwSavedFindFlags, GetCharStep());
+        if (!CheckSearchPattern(pattern))
+            return;
+        RegexMatch match;
+        // From the end of the match before: an empty one there is that match.
+        const RegexStatus status = SearchPattern(
+            pattern, m_posCaret, m_dwSavedFindFlags | SearchNotEmptyAtStart, true, match);
+        if (status == RegexStatus::Found)
+            SelectFoundRange(match.start, match.end);
+        else
+            ShowPatternSearchEnd(status, std::string(text), GetCharStep().IsUtf8());
+        return;
+    }
     TextPos found;
     if (SearchText(text, m_posCaret, m_dwSavedFindFlags, true, found))
         SelectFoundText(found, static_cast<int>(text.size()));
@@ -160,6 +277,11 @@ void CTextView::OnEditFindNext()
 
 void CTextView::OnEditFindPrevious()
 {
+    if (m_pFindBar && m_pFindBar->IsOpen())
+    {
+        m_pFindBar->Step((m_dwSavedFindFlags & SearchUp) == 0);
+        return;
+    }
     const DWORD flags = m_dwSavedFindFlags;
     m_dwSavedFindFlags ^= SearchUp;
     OnEditFindNext();
@@ -168,7 +290,7 @@ void CTextView::OnEditFindPrevious()
 
 void CTextView::OnUpdateEditFindNext(CCmdUI* pCmdUI)
 {
-    pCmdUI->Enable(m_bFindTextSaved);
+    pCmdUI->Enable(m_bFindTextSaved || (m_pFindBar && m_pFindBar->IsOpen()));
 }
 
 bool CTextView::SearchWordAtCaret(bool up)

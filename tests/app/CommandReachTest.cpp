@@ -19,7 +19,6 @@ namespace
 // disabled and their keys do nothing.
 const std::set<UINT> kUnanswered = {
     ID_BLANK_BUTTON,
-    ID_EDIT_CTRL_BACKSPACE,
 };
 
 // Commands the editor view will answer once their handlers exist; today every one does. Add

@@ -694,9 +694,9 @@ TEST_F(EditorAppQtTest, AboutBoxShowsTheVersion)
         {
             for (QLabel* label : dialog->findChildren<QLabel*>())
                 texts << label->text();
-            // The links' focus frame does not cut their text.
+            // The link's focus frame does not cut its text.
             bLinksWhole = true;
-            for (const char* name : {"control_1000", "control_1002"})
+            for (const char* name : {"control_1000"})
             {
                 auto* link = dialog->findChild<QLabel*>(name);
                 bLinksWhole = bLinksWhole && link && link->height() >= link->sizeHint().height();

@@ -167,9 +167,11 @@ TEST_F(PerlToolsTest, AMissingToolNamesItsPackage)
     const std::string critic = AllMessages();
     Host()->Click(ID_TIDY);
     setenv("PATH", saved.c_str(), 1);
-    EXPECT_EQ(critic,
-              "perlcritic is not installed. Install the Debian package libperl-critic-perl.\n");
-    EXPECT_EQ(AllMessages(), "perltidy is not installed. Install the Debian package perltidy.\n");
+    const std::string label = "Results for " + (m_dir / "nopath.pl").string() + ":\n";
+    EXPECT_EQ(critic, label + "perlcritic is not installed. Install the Debian package "
+                              "libperl-critic-perl.\n");
+    EXPECT_EQ(AllMessages(),
+              label + "perltidy is not installed. Install the Debian package perltidy.\n");
     EXPECT_TRUE(m_services.Children().m_requests.empty());
 }
 
@@ -307,4 +309,36 @@ TEST(MessagePlace, ReadsTheToolsWaysOfNamingAPlace)
         EXPECT_EQ(place.file, c.file) << c.message;
         EXPECT_EQ(place.line, c.line) << c.message;
     }
+}
+
+TEST_F(PerlToolsTest, EachReportIsLabelledWithItsDocument)
+{
+    const std::string first = WriteFile("first.pl", "print 1;\n");
+    const std::string second = WriteFile("second.pl", "print 2;\n");
+    ASSERT_TRUE(Start({"--nologo", first, second}));
+    RunIdle();
+    ASSERT_EQ(Frame()->GetChildren().size(), 2u);
+    Frame()->MDIActivate(Frame()->GetChildren()[0]);
+    RunIdle();
+    RunToEnd(ID_CHECK_SYNTAX);
+    ASSERT_FALSE(Messages().empty());
+    EXPECT_EQ(Messages()[0], "Results for " + first + ":") << AllMessages();
+    EXPECT_NE(RowNaming("first.pl syntax OK"), -1) << AllMessages();
+
+    // Seen from the other document, the report still says whose it is; that document's own
+    // run starts a report of its own.
+    Frame()->MDIActivate(Frame()->GetChildren()[1]);
+    RunIdle();
+    EXPECT_EQ(Messages()[0], "Results for " + first + ":");
+    RunToEnd(ID_CHECK_SYNTAX);
+    EXPECT_EQ(Messages()[0], "Results for " + second + ":") << AllMessages();
+    EXPECT_EQ(RowNaming("first.pl"), -1) << AllMessages();
+
+    // A document without a file is named by its title.
+    ASSERT_TRUE(Host()->Click(ID_FILE_NEW));
+    RunIdle();
+    RunToEnd(ID_CHECK_SYNTAX);
+    ASSERT_FALSE(Messages().empty());
+    ASSERT_NE(Doc(), nullptr);
+    EXPECT_EQ(Messages()[0], "Results for " + Doc()->GetTitle() + ":") << AllMessages();
 }

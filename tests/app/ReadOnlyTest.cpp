@@ -10,6 +10,7 @@
 #include "framework/View.h"
 #include "perl/PerlDoc.h"
 #include "resources/CommandIds.h"
+#include "textview/TextView.h"
 
 namespace
 {
@@ -92,4 +93,40 @@ TEST_F(ReadOnlyTest, UnwritableFileOpensCheckedAndSaveGoesToSaveAs)
     std::ifstream original(path, std::ios::binary), saved(copy, std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(original), {}), "print 2;\n");
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(saved), {}), "# print 2;\n");
+}
+
+TEST_F(ReadOnlyTest, CommandsThatWouldChangeTheTextAreDisabledWhileChecked)
+{
+    ASSERT_TRUE(Start({"--nologo", WriteFile("plain.pl", "print 1;\n")}));
+    ASSERT_NE(Doc(), nullptr);
+    m_clipboard.SetText(ClipboardTarget::Clipboard, "pasted");
+    auto* view = dynamic_cast<CTextView*>(Frame()->GetActiveView());
+    ASSERT_NE(view, nullptr);
+    view->SetSelectionRange(TextPos(0, 0), TextPos(5, 0));
+    const UINT changing[] = {ID_EDIT_PASTE, ID_EDIT_CUT, ID_CONVERT_LINE_ENDINGS};
+    auto enabled = [&](UINT id)
+    {
+        Host()->OpenMenu("&Edit");
+        return Host()->Command(id).bEnabled;
+    };
+    for (UINT id : changing)
+        EXPECT_TRUE(enabled(id)) << id;
+    EXPECT_TRUE(enabled(ID_EDIT_COPY));
+
+    ASSERT_TRUE(Host()->ChooseMenuCommand("&Edit", ID_READ_ONLY));
+    RunIdle();
+    for (UINT id : changing)
+        EXPECT_FALSE(enabled(id)) << id;
+    EXPECT_TRUE(enabled(ID_EDIT_COPY)) << "copying changes nothing";
+    // Reached another way (a key, the toolbar), they change nothing either.
+    const CrlfStyle style = Doc()->GetBuffer()->GetLineEndingStyle();
+    m_dialogs.Queue(CDialogScript(121).Click(1010).Click(kDialogOkId));
+    Frame()->OnCommand(ID_CONVERT_LINE_ENDINGS);
+    EXPECT_EQ(Doc()->GetBuffer()->GetLineEndingStyle(), style);
+    EXPECT_FALSE(Doc()->IsModified());
+
+    ASSERT_TRUE(Host()->ChooseMenuCommand("&Edit", ID_READ_ONLY));
+    RunIdle();
+    for (UINT id : changing)
+        EXPECT_TRUE(enabled(id)) << id;
 }

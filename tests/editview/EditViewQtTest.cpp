@@ -123,6 +123,37 @@ TEST_F(EditViewQtTest, CopyAndPasteGoThroughTheRealClipboard)
     EXPECT_EQ(read, "\xc3\xa9\xe2\x82\xac\xe2\x98\x83\xf0\x9f\x98\x80\r\n2\r\n3\r\n4");
 }
 
+// A column selection's lines carry a mark of their own: another Tarnel process pastes them as
+// a rectangle again, other programs read the lines as plain text.
+TEST_F(EditViewQtTest, AColumnCopyIsMarkedOnTheRealClipboard)
+{
+    Show("abc\r\ndef\r\nghi");
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    m_view.SetColumnSelection(0, 1, 1, 2);
+    m_view.OnEditCopy();
+    const QMimeData* mime = clipboard->mimeData();
+    ASSERT_NE(mime, nullptr);
+    EXPECT_TRUE(mime->hasFormat(QString::fromLatin1(kTarnelColumnsMime)));
+    EXPECT_EQ(clipboard->text(), QStringLiteral("b\ne"));
+    EXPECT_TRUE(m_clipboard.HoldsColumnText(ClipboardTarget::Clipboard));
+
+    // As another Tarnel process offers it: the bytes and the mark, no object of ours.
+    auto* fromTarnel = new QMimeData;
+    fromTarnel->setData(QString::fromLatin1(kTarnelTextMime), QByteArray("XY\r\nZ"));
+    fromTarnel->setData(QString::fromLatin1(kTarnelColumnsMime), QByteArray("1"));
+    clipboard->setMimeData(fromTarnel);
+    m_view.EndColumnSelection();
+    m_view.SetSelectionRange(TextPos(3, 0), TextPos(3, 0));
+    m_view.MoveCaretTo(TextPos(3, 0));
+    m_view.OnEditPaste();
+    EXPECT_EQ(Text(), "abcXY\r\ndefZ\r\nghi");
+
+    // An ordinary copy carries no mark.
+    m_view.SetSelectionRange(TextPos(0, 0), TextPos(2, 0));
+    m_view.OnEditCopy();
+    EXPECT_FALSE(m_clipboard.HoldsColumnText(ClipboardTarget::Clipboard));
+}
+
 // A UTF-8 document: typed characters go in as their UTF-8 bytes, other programs read the
 // characters themselves (an invalid byte as the stand-in) and give UTF-8, while another Tarnel
 // window gets the bytes, invalid ones included.

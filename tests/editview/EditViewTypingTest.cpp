@@ -197,6 +197,35 @@ TEST_F(EditViewTypingTest, TabAndShiftTabOnBlocks)
     ExpectRows(rows);
 }
 
+// Insert spaces for Tab: Tab types spaces to the next stop and indents blocks by a tab width
+// of them; Shift+Tab takes the spaces back, before the caret or at the lines' starts.
+TEST_F(EditViewTypingTest, InsertSpacesForTabTypesSpacesAndShiftTabTakesThemBack)
+{
+    m_profile.WriteValue("Settings", "InsertSpaces", "1");
+    const MarkedEditRow rows[] = {
+        {"ab|", Keys("Tab"), "ab  |", {{"Typing", "ab|"}}},
+        {"|x", Keys("Tab"), "    |x"},
+        {"\t|x", Keys("Tab"), "\t    |x"},
+        {"a[bc|]d", Keys("Tab"), "a   |d", {{"Delete Selection", "abc|d"}}},
+        // Overwrite mode inside the line still only steps to the stop.
+        {"a|bcdefg", {Key("Insert"), Key("Tab")}, "abcd|efg"},
+        {"[a\n\nb|]", Keys("Tab"), "[    a\n    \n    b|]", {{"Indent", "|a\n\nb"}}},
+        // Shift+Tab: the spaces back to the previous stop, and no further than they go.
+        {"ab  |", Keys("Shift+Tab"), "ab|", {{"Indent", "ab  |"}}},
+        {"      |x", Keys("Shift+Tab"), "    |x"},
+        {"    |x", Keys("Shift+Tab"), "|x"},
+        {"ab |cd", Keys("Shift+Tab"), "ab|cd"},
+        {"x|", Keys("Tab Shift+Tab"), "x|"},
+        // Without spaces before the caret it only moves, as before.
+        {"abcdef|gh", Keys("Shift+Tab"), "abcd|efgh"},
+        {"\tab|c", Keys("Shift+Tab"), "\t|abc"},
+        {"[    a\n      b|]", Keys("Shift+Tab"), "[a\n  b|]"},
+        // A new level after an open bracket is spaces too, with nothing indented nearby.
+        {"sub f {|", {Type("\n")}, "sub f {\n    |"},
+    };
+    ExpectRows(rows);
+}
+
 TEST_F(EditViewTypingTest, OneUndoRestoresAWholeIndentedBlock)
 {
     auto block = [](const std::string& indent)

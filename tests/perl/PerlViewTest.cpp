@@ -1,10 +1,13 @@
 // The Perl view on the headless framework: what its initial update takes from the document
 // and the profile, its colouring, the two status panes, Go To, Set Tabs and the context menu.
 
+#include <map>
+#include <memory>
 #include <vector>
 
 #include "PerlDocViewHarness.h"
 #include "perl/PerlParser.h"
+#include "platform/headless/HeadlessDC.h"
 
 namespace
 {
@@ -100,6 +103,37 @@ TEST_F(PerlViewTest, ColoursAreThePerlParsers)
     }
     // The string opened on line 0 runs on into line 1 after its backslash.
     EXPECT_EQ(view->GetLineEndCookie(0), CookieDoubleQuoted);
+}
+
+// The stored scheme colours what either colourer finds: the same line, drawn by the shallow
+// and the accurate colourer, shows Dark's colours for each kind of token.
+TEST_F(PerlViewTest, BothColourersPaintInTheStoredScheme)
+{
+    m_profile.WriteValue("Settings", "ColorScheme", "1");
+    for (const char* accurate : {"0", "1"})
+    {
+        SCOPED_TRACE(accurate);
+        m_profile.WriteValue("Settings", "AccurateColouring", accurate);
+        ASSERT_NE(NewDocWith("print 12, 'x'; # c\n"), nullptr);
+        CPerlView* view = ActiveView();
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(view->GetColorScheme(), ColorSchemeId::Dark);
+        auto log = std::make_shared<CHeadlessDrawLog>();
+        CHeadlessDC dc(log, CSize(8, 16));
+        view->DrawLine(&dc, CRect(20, 0, 640, 16), 0);
+        std::map<std::string, COLORREF> inkOf;
+        for (const CHeadlessDrawCall& c : log->calls)
+            if (c.kind == CHeadlessDrawCall::Text)
+            {
+                inkOf[c.text] = c.color;
+                EXPECT_EQ(c.back, SchemeColor(ColorSchemeId::Dark, ColorBackground, {}));
+            }
+        auto dark = [](int index) { return SchemeColor(ColorSchemeId::Dark, index, {}); };
+        EXPECT_EQ(inkOf["print"], dark(ColorKeyword));
+        EXPECT_EQ(inkOf["12"], dark(ColorNumber));
+        EXPECT_EQ(inkOf["'x'"], dark(ColorString));
+        EXPECT_EQ(inkOf["# c"], dark(ColorComment));
+    }
 }
 
 TEST_F(PerlViewTest, CaretPaneCountsCharactersFromOne)

@@ -139,6 +139,20 @@ bool ParseKeyHint(const std::string& hint, std::uint8_t& mods, int& vk)
         vk = rest[0];
         return true;
     }
+    if (rest == "]")
+    {
+        vk = 0xDD; // the key of ] and }
+        return true;
+    }
+    const std::pair<const char*, int> named[] = {
+        {"/", 0xBF},           {"Up", VK_UP},          {"Down", VK_DOWN},
+        {"Delete", VK_DELETE}, {"Backspace", VK_BACK}, {"Space", VK_SPACE}};
+    for (const auto& [name, key] : named)
+        if (rest == name)
+        {
+            vk = key;
+            return true;
+        }
     if (rest.size() >= 2 && rest[0] == 'F')
     {
         const int n = std::atoi(rest.c_str() + 1);
@@ -192,6 +206,8 @@ char Mnemonic(const char* text)
 
 void ExpectUniqueMnemonics(const MenuItemResource* items, int count, const std::string& where)
 {
+    // The one pair whose texts are both given as they stand: "Cu&t" and the "&Text" popup.
+    const std::set<std::pair<std::string, char>> given = {{"112/&Edit", 't'}};
     std::set<char> seen;
     for (int i = 0; i < count; ++i)
     {
@@ -199,7 +215,8 @@ void ExpectUniqueMnemonics(const MenuItemResource* items, int count, const std::
             ExpectUniqueMnemonics(items[i].items, items[i].count, where + "/" + items[i].text);
         if (const char m = Mnemonic(items[i].text))
         {
-            EXPECT_TRUE(seen.insert(m).second) << where << ": '" << m << "' twice";
+            EXPECT_TRUE(seen.insert(m).second || given.count({where, m}))
+                << where << ": '" << m << "' twice";
         }
     }
 }
@@ -275,12 +292,19 @@ TEST(ResourceMenus, PopupsAndItemsComeInTheirOrder)
                                              "&Window", "&Help"}));
 
     const MenuItemResource& edit = m112->items[1];
-    ASSERT_EQ(edit.count, 15);
+    ASSERT_EQ(edit.count, 18);
     EXPECT_EQ(edit.items[1].kind, MenuItemKind::Separator);
-    EXPECT_STREQ(edit.items[8].text, "Match Bracket\tCtrl+[]");
-    EXPECT_STREQ(edit.items[13].text, "Previous bookmark\tShift+F2");
-    EXPECT_STREQ(edit.items[14].text, "Clear All Clear All Bookmarks\tCtrl+Shift+F2");
-    EXPECT_EQ(edit.items[14].id, ID_CLEAR_ALL_BOOKMARKS);
+    // The line and text commands, in two popups after the clipboard's items.
+    EXPECT_EQ(edit.items[5].kind, MenuItemKind::Separator);
+    EXPECT_STREQ(edit.items[6].text, "&Lines");
+    EXPECT_EQ(edit.items[6].kind, MenuItemKind::Popup);
+    EXPECT_STREQ(edit.items[7].text, "&Text");
+    EXPECT_EQ(edit.items[7].kind, MenuItemKind::Popup);
+    EXPECT_EQ(edit.items[8].kind, MenuItemKind::Separator);
+    EXPECT_STREQ(edit.items[11].text, "Match Bracket\tCtrl+]");
+    EXPECT_STREQ(edit.items[16].text, "Previous Bookmark\tShift+F2");
+    EXPECT_STREQ(edit.items[17].text, "Clear All Bookmarks\tCtrl+Shift+F2");
+    EXPECT_EQ(edit.items[17].id, ID_CLEAR_ALL_BOOKMARKS);
 
     const MenuResource* m122 = FindMenuResource(122);
     ASSERT_NE(m122, nullptr);
@@ -305,8 +329,7 @@ TEST(ResourceMenus, PopupsAndItemsComeInTheirOrder)
 TEST(ResourceMenus, KeyHintsMatchTheKeyTables)
 {
     // Items whose hint names no key of the program: no binding exists for them.
-    // "Ctrl+[]" names the two keys Ctrl+[ and Ctrl+], bound below.
-    const std::set<UINT> unbound = {ID_MATCH_BRACKET};
+    const std::set<UINT> unbound = {};
     HACCEL frame = Table(111);
     HACCEL editor = Table(22901);
     for (int menu : {111, 112, 122})
@@ -339,7 +362,7 @@ TEST(ResourceMenus, MnemonicsAreUniqueWithinEachMenu)
 
 TEST(KeyTables, HaveTheirEntriesOnceEach)
 {
-    for (auto [id, expected] : {std::pair{22901, 70}, std::pair{111, 28}})
+    for (auto [id, expected] : {std::pair{22901, 85}, std::pair{111, 28}})
     {
         HACCEL t = Table(id);
         ASSERT_NE(t, nullptr);
@@ -497,7 +520,7 @@ TEST(ResourcePictures, HaveTheirSizes)
 
 TEST(ResourceDialogs, ControlsAreUniqueInsideAndGroupedRight)
 {
-    for (int id : {100, 121, 130, 1010, 8601, 8602})
+    for (int id : {100, 121, 130, 1010, 8601, 8602, 38701})
     {
         const DialogTemplate* d = FindDialogTemplate(id);
         ASSERT_NE(d, nullptr) << id;
@@ -550,8 +573,8 @@ TEST(ResourceDialogs, CarryTheirTextsIdsAndPlaces)
     EXPECT_EQ(replace->x, 36);
     EXPECT_EQ(replace->y, 44);
     EXPECT_EQ(replace->cx, 230);
-    EXPECT_EQ(replace->cy, 88);
-    ASSERT_EQ(replace->count, 13);
+    EXPECT_EQ(replace->cy, 96);
+    ASSERT_EQ(replace->count, 14);
     const DialogControlTemplate* scope = FindDialogControl(*replace, 8614);
     ASSERT_NE(scope, nullptr);
     EXPECT_STREQ(scope->text, "Wh&ole file");
@@ -567,7 +590,15 @@ TEST(ResourceDialogs, CarryTheirTextsIdsAndPlaces)
     ASSERT_NE(find, nullptr);
     EXPECT_STREQ(find->caption, "Find");
     EXPECT_EQ(find->cx, 236);
-    EXPECT_EQ(find->cy, 62);
+    EXPECT_EQ(find->cy, 76);
+    // Both dialogs: the pattern box, Alt+X.
+    for (const DialogTemplate* d : {find, replace})
+    {
+        const DialogControlTemplate* regex = FindDialogControl(*d, 38410);
+        ASSERT_NE(regex, nullptr);
+        EXPECT_STREQ(regex->text, "Regular e&xpression");
+        EXPECT_EQ(regex->kind, DialogControlKind::CheckBox);
+    }
     EXPECT_STREQ(FindDialogControl(*find, kDialogOkId)->text, "&Find Next");
     EXPECT_STREQ(FindDialogControl(*find, 8611)->text, "&Up");
     EXPECT_TRUE(FindDialogControl(*find, 8611)->style & DCS_GROUP);
@@ -578,10 +609,10 @@ TEST(ResourceDialogs, CarryTheirTextsIdsAndPlaces)
     EXPECT_EQ(about->cx, 236);
     EXPECT_EQ(about->cy, 119);
     EXPECT_STREQ(FindDialogControl(*about, 1007)->text, "<Version>");
-    EXPECT_STREQ(FindDialogControl(*about, 1002)->text, "email");
-    EXPECT_TRUE(FindDialogControl(*about, 1002)->style & DCS_RIGHT);
-    EXPECT_EQ(about->controls[4].kind, DialogControlKind::Bitmap);
-    EXPECT_EQ(about->controls[4].imageId, 132);
+    EXPECT_STREQ(FindDialogControl(*about, 1000)->text, "Tarnel Help");
+    EXPECT_EQ(FindDialogControl(*about, 1002), nullptr);
+    EXPECT_EQ(about->controls[6].kind, DialogControlKind::Bitmap);
+    EXPECT_EQ(about->controls[6].imageId, 132);
 
     const DialogTemplate* lineEndings = FindDialogTemplate(121);
     ASSERT_NE(lineEndings, nullptr);
@@ -654,9 +685,6 @@ TEST(ResourceHelp, GuideLinksResolveAndEveryMenuItemIsDescribed)
         for (const char* c = item->text; *c && *c != '\t'; ++c)
             if (*c != '&')
                 text += *c;
-        // "Clear All Clear All Bookmarks" names the command twice; the guide once.
-        if (text.rfind("Clear All Clear All ", 0) == 0)
-            text.erase(0, 10);
         EXPECT_NE(html.find(text), std::string::npos) << text;
     }
 }

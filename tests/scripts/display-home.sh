@@ -15,21 +15,31 @@ cleanup() {
 trap cleanup EXIT
 fail() {
     echo "FAIL: $*" >&2
+    # What the programs said on their way, for a failure seen only under load.
+    for log in "$home"/*.log; do
+        [ -s "$log" ] && { echo "--- $(basename "$log"):"; tail -8 "$log"; } >&2
+    done
     exit 1
 }
 
-# A display of our own, on the first free number. Two servers starting at once can both be
-# handed one number and one of them then quits, so a display counts only once it answers.
-for _ in 1 2 3 4 5; do
-    rm -f "$home/display"
-    Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$home/display" >/dev/null 2>&1 &
+# A display of our own. The server takes its number with a lock file, /tmp/.XN-lock, which
+# only one server can make; a number is ours once that lock names our server and the display
+# answers. (A number the server picks itself, with -displayfd, takes no lock, and a second
+# server handed the same number can take the first one's socket away.)
+for _ in $(seq 20); do
+    number=$((200 + RANDOM % 700))
+    [ -e "/tmp/.X$number-lock" ] && continue
+    Xvfb ":$number" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
     xvfb=$!
-    for _ in $(seq 50); do [ -s "$home/display" ] && break; sleep 0.1; done
-    if [ -s "$home/display" ]; then
-        export DISPLAY=":$(cat "$home/display")"
-        sleep 0.2
-        kill -0 "$xvfb" 2>/dev/null && xdotool getdisplaygeometry >/dev/null 2>&1 && break
-    fi
+    export DISPLAY=":$number"
+    for _ in $(seq 50); do
+        kill -0 "$xvfb" 2>/dev/null || break
+        owner=$( (tr -d ' \n' <"/tmp/.X$number-lock") 2>/dev/null || true)
+        if [ "$owner" = "$xvfb" ] && xdotool getdisplaygeometry >/dev/null 2>&1; then
+            break 2
+        fi
+        sleep 0.1
+    done
     kill "$xvfb" 2>/dev/null || true
     wait "$xvfb" 2>/dev/null || true
     xvfb=""

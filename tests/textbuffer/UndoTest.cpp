@@ -128,6 +128,19 @@ TEST(Undo, ActionTextIsTheFirstRecordOfTheGroup)
         {EditReplace, "Replace"},
         {EditDelete, "Delete"},
         {EditAutoIndent, "Auto Indent"},
+        {EditComment, "Comment"},
+        {EditUncomment, "Uncomment"},
+        {EditDuplicateLines, "Duplicate Lines"},
+        {EditMoveLines, "Move Lines"},
+        {EditDeleteLines, "Delete Lines"},
+        {EditJoinLines, "Join Lines"},
+        {EditDeleteWord, "Delete Word"},
+        {EditUpperCase, "Upper Case"},
+        {EditLowerCase, "Lower Case"},
+        {EditTrimSpaces, "Trim Trailing Spaces"},
+        {EditTabsToSpaces, "Tabs to Spaces"},
+        {EditSpacesToTabs, "Spaces to Tabs"},
+        {EditCompleteWord, "Complete Word"},
     };
     for (const auto& [action, text] : names)
     {
@@ -135,7 +148,7 @@ TEST(Undo, ActionTextIsTheFirstRecordOfTheGroup)
         EXPECT_EQ(s, text);
     }
     s = "kept";
-    EXPECT_FALSE(b.DescribeAction(static_cast<EditAction>(11), s));
+    EXPECT_FALSE(b.DescribeAction(static_cast<EditAction>(EditCompleteWord + 1), s));
     EXPECT_FALSE(b.DescribeAction(static_cast<EditAction>(-1), s));
     EXPECT_EQ(s, "kept");
 

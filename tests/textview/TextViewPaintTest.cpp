@@ -431,3 +431,36 @@ TEST(TextViewPaint, TextPastTwoBillionPixelsIsDrawnWhereItIsScrolledTo)
     h.view.m_nLeftColumn = (20 << 24) + 1;
     EXPECT_EQ(CellText(Cells(h.DrawLine(0), 3)), "bc ");
 }
+
+TEST(TextViewPaint, AColumnSelectionIsPaintedAsARectanglePastLineEndsToo)
+{
+    // Columns 2 ... 5 of three lines: the first long, the second short, the third a tab.
+    CViewHarness<> h(JoinLines({"abcdefg", "ab", "\tx"}));
+    h.host.Focus(true);
+    h.view.SetColumnSelection(0, 2, 2, 5);
+    ASSERT_TRUE(h.view.IsColumnSelection());
+    const std::string expected[] = {"..###..", "..###..", "....#.."};
+    for (int line = 0; line < 3; ++line)
+    {
+        const auto cells = Cells(h.DrawLine(line), 7);
+        std::string shown;
+        for (const CCell& cell : cells)
+            shown += cell.back == Black ? '#' : '.';
+        // The tab spans columns 0 ... 3 and starts before the rectangle: only "x" and the
+        // rest are in it.
+        EXPECT_EQ(shown, expected[line]) << line;
+    }
+    // A column of carets: a bar two pixels wide at the column on every line.
+    h.view.SetColumnSelection(0, 3, 1, 3);
+    const auto calls = h.DrawLine(1);
+    const bool bar = std::any_of(calls.begin(), calls.end(),
+                                 [](const CHeadlessDrawCall& c)
+                                 {
+                                     return c.kind == CHeadlessDrawCall::Fill && c.color == Black &&
+                                            c.rect.left == 20 + 3 * 8 && c.rect.Width() == 2;
+                                 });
+    EXPECT_TRUE(bar);
+    // Any other selection ends it.
+    h.view.SetSelectionRange(TextPos(0, 0), TextPos(1, 0));
+    EXPECT_FALSE(h.view.IsColumnSelection());
+}

@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QSpinBox>
 #include <QTemporaryDir>
 
 #include "../platform/qt/ModalQtTestUtil.h"
@@ -225,7 +226,7 @@ TEST_F(PrintQtTest, PrintsAPerlFileToPdf)
     EXPECT_EQ(printed, expected);
 }
 
-TEST_F(PrintQtTest, PrintedTextIsHalfTheSizeShownOnTheScreen)
+TEST_F(PrintQtTest, PrintedTextHasThePointSizeOfTheScreenOrTheOneChosen)
 {
     // The Perl document's own font: a stand-in face that the screen shows at the desktop's
     // fixed-font size, whatever small height it asks for.
@@ -238,21 +239,56 @@ TEST_F(PrintQtTest, PrintedTextIsHalfTheSizeShownOnTheScreen)
     host.show();
     view.SetBaseFont(lf);
     QCoreApplication::processEvents();
+    const double screenPoints = view.GetFontVariant(false, false)->GetPointSize();
+    ASSERT_GE(screenPoints, 10.0) << "the desktop's fixed font at its usual size";
     const double screenRowPoints =
         view.GetRowHeight() * 72.0 / QGuiApplication::primaryScreen()->logicalDotsPerInchY();
 
-    const QString pdf = QDir(dir.path()).filePath("half.pdf");
-    printSystem->SelectPdfFile(pdf);
-    view.OnFilePrint(ID_FILE_PRINT_DIRECT);
-    const std::vector<PdfPage> pages = ReadPdf(pdf.toStdString());
-    ASSERT_EQ(pages.size(), 1u);
-    std::vector<double> lineTops;
-    for (const PdfWord& word : pages[0].words)
-        if (word.text == "print")
-            lineTops.push_back(word.yMin);
-    ASSERT_EQ(lineTops.size(), 20u);
-    const double printedRowPoints = (lineTops.back() - lineTops.front()) / 19;
-    EXPECT_NEAR(printedRowPoints, screenRowPoints / 2, screenRowPoints * 0.1);
+    // The height pdftotext gives a word of the printed lines, and their pitch, in points.
+    auto printed = [&](const char* name, double& wordHeight, double& rowPitch)
+    {
+        const QString pdf = QDir(dir.path()).filePath(QString::fromLatin1(name));
+        printSystem->SelectPdfFile(pdf);
+        view.OnFilePrint(ID_FILE_PRINT_DIRECT);
+        const std::vector<PdfPage> pages = ReadPdf(pdf.toStdString());
+        ASSERT_EQ(pages.size(), 1u);
+        std::vector<double> lineTops;
+        for (const PdfWord& word : pages[0].words)
+            if (word.text == "print")
+            {
+                lineTops.push_back(word.yMin);
+                wordHeight = word.yMax - word.yMin;
+            }
+        ASSERT_EQ(lineTops.size(), 20u);
+        rowPitch = (lineTops.back() - lineTops.front()) / 19;
+    };
+    double height = 0;
+    double pitch = 0;
+    printed("screen.pdf", height, pitch);
+    // As tall as on the screen, not half of it: a word's box is a little more than its
+    // point size, the rows as far apart as the screen's.
+    EXPECT_NEAR(pitch, screenRowPoints, screenRowPoints * 0.1);
+    EXPECT_GT(height, screenPoints * 0.95);
+    EXPECT_LT(height, screenPoints * 1.4);
+
+    // A size of its own from Page Setup, remembered for the next printouts.
+    WhenModal<QDialog>(
+        [](QDialog* dlg)
+        {
+            auto* size = dlg->findChild<QSpinBox*>(QStringLiteral("fontSize"));
+            ASSERT_NE(size, nullptr);
+            EXPECT_EQ(size->value(), 0);
+            EXPECT_TRUE(size->text().startsWith("As on the screen")) << size->text().toStdString();
+            size->setValue(20);
+            dlg->accept();
+        });
+    view.OnFilePageSetup();
+    EXPECT_EQ(GetProfileInt("Editor\\PageSetup", "FontSize", -1), 20);
+    double height20 = 0;
+    double pitch20 = 0;
+    printed("twenty.pdf", height20, pitch20);
+    EXPECT_NEAR(height20 / height, 20 / screenPoints, 0.05 * 20 / screenPoints);
+    EXPECT_GT(height20, 20 * 0.95);
     view.DetachBuffer();
 }
 

@@ -210,31 +210,54 @@ TEST_F(PrintTest, APageRangePrintsOnlyThosePages)
     EXPECT_EQ(PageTexts(job.pages[1])[0].text, "Page 3/4");
 }
 
-TEST_F(PrintTest, PrintsInHalfTheScreenSizeInPlainBlack)
+TEST_F(PrintTest, PrintsAtTheScreensSizeOrTheChosenOneInPlainBlack)
 {
-    CViewHarness<CPerlProbeView> h("print \"hi\"; # note");
-    LOGFONT lf;
-    lf.lfHeight = -16;
-    std::snprintf(lf.lfFaceName, sizeof lf.lfFaceName, "Mono");
-    h.view.SetBaseFont(lf);
-    printer().m_dpi = CSize(600, 600);
-    h.view.OnFilePrint(ID_FILE_PRINT_DIRECT);
-    ASSERT_EQ(printer().m_jobs.size(), 1u);
-    ASSERT_EQ(printer().m_jobs[0].pages.size(), 1u);
-    int texts = 0;
-    for (const CHeadlessDrawCall& c : printer().m_jobs[0].pages[0].calls)
+    struct Case
     {
-        if (c.kind != CHeadlessDrawCall::Text)
-            continue;
-        ++texts;
-        ASSERT_TRUE(c.hasFont);
-        // -16 pixels at 96 per inch on the screen, halved, at 600 per inch.
-        EXPECT_EQ(c.font.lfHeight, -50);
-        EXPECT_STREQ(c.font.lfFaceName, "Mono");
-        EXPECT_EQ(c.color, RGB(0, 0, 0));
-        EXPECT_EQ(c.back, RGB(255, 255, 255));
+        int screenHeight; // the view's font: pixels (negative) or a cell height
+        int stored;       // "FontSize" in points; 0: none
+        int printed;      // the printer font's height at 600 pixels per inch
+    } cases[] = {
+        {-16, 0, -100},                 // 16 pixels at 96 per inch are 12 points
+        {-16, 14, -117},   {0, 0, 100}, // a cell the screen measures at 16 pixels, as tall on paper
+        {0, 9, -75},       {-16, -3, -100}, // no size at all: the screen's
+        {-16, 1000, -100},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.screenHeight) + " " + std::to_string(c.stored));
+        printer().m_jobs.clear();
+        WriteProfileInt("Editor\\PageSetup", "FontSize", c.stored);
+        CViewHarness<CPerlProbeView> h("print \"hi\"; # note");
+        LOGFONT lf;
+        lf.lfHeight = c.screenHeight;
+        std::snprintf(lf.lfFaceName, sizeof lf.lfFaceName, "Mono");
+        h.view.SetBaseFont(lf);
+        // Whatever the screen shows: paper is white and the text black.
+        h.view.SetColorScheme(ColorSchemeChoice::Dark);
+        h.view.SetShowWhitespace(true);
+        h.view.SetHighlightCaretLine(true);
+        h.view.SetRightMargin(4);
+        printer().m_dpi = CSize(600, 600);
+        h.view.OnFilePrint(ID_FILE_PRINT_DIRECT);
+        ASSERT_EQ(printer().m_jobs.size(), 1u);
+        ASSERT_EQ(printer().m_jobs[0].pages.size(), 1u);
+        int texts = 0;
+        for (const CHeadlessDrawCall& c2 : printer().m_jobs[0].pages[0].calls)
+        {
+            if (c2.kind == CHeadlessDrawCall::Fill)
+                EXPECT_EQ(c2.color, RGB(255, 255, 255));
+            if (c2.kind != CHeadlessDrawCall::Text)
+                continue;
+            ++texts;
+            ASSERT_TRUE(c2.hasFont);
+            EXPECT_EQ(c2.font.lfHeight, c.printed);
+            EXPECT_STREQ(c2.font.lfFaceName, "Mono");
+            EXPECT_EQ(c2.color, RGB(0, 0, 0));
+            EXPECT_EQ(c2.back, RGB(255, 255, 255));
+        }
+        EXPECT_EQ(texts, 2); // footer and the one line, not split into coloured runs or marks
     }
-    EXPECT_EQ(texts, 2); // footer and the one line, not split into coloured runs
 }
 
 TEST_F(PrintTest, APrinterFontThatCannotBeMadeLeavesTheDefaultFont)
@@ -276,6 +299,8 @@ TEST_F(PrintTest, PageSetupShowsAndStoresTheMargins)
     EXPECT_EQ(shown.margins, CRect(100, 200, 300, 400));
     EXPECT_TRUE(shown.bOrientationFixed);
     EXPECT_TRUE(shown.bPaperFixed);
+    EXPECT_EQ(shown.nFontSize, 0) << "the screen's size";
+    EXPECT_EQ(GetProfileInt("Editor\\PageSetup", "FontSize", -1), -1) << "kept as it is";
     EXPECT_EQ(GetProfileInt("Editor\\PageSetup", "LeftMargin", -1), 1500);
     EXPECT_EQ(GetProfileInt("Editor\\PageSetup", "TopMargin", -1), 2500);
     EXPECT_EQ(GetProfileInt("Editor\\PageSetup", "RightMargin", -1), 3500);
@@ -287,6 +312,27 @@ TEST_F(PrintTest, PageSetupShowsAndStoresTheMargins)
     h.view.OnFilePrint(ID_FILE_PRINT_DIRECT);
     ASSERT_EQ(printer().m_jobs.size(), 1u);
     EXPECT_EQ(PageTexts(printer().m_jobs[0].pages[0])[1], (Drawn{1500, 2500, "x"}));
+}
+
+TEST_F(PrintTest, PageSetupShowsAndStoresTheFontSize)
+{
+    CViewHarness<> h("x");
+    LOGFONT lf;
+    lf.lfHeight = -16;
+    h.view.SetBaseFont(lf);
+    printer().QueuePageSetup(CRect(1000, 1000, 1000, 1000), 14);
+    printer().QueuePageSetup(CRect(1000, 1000, 1000, 1000));
+    printer().QueuePageSetup(CRect(1000, 1000, 1000, 1000), 0);
+    h.view.OnFilePageSetup();
+    EXPECT_EQ(GetProfileInt("Editor\\PageSetup", "FontSize", -1), 14);
+    h.view.OnFilePageSetup(); // shown again, left as it is
+    h.view.OnFilePageSetup(); // back to the screen's size
+    ASSERT_EQ(printer().m_pageSetups.size(), 3u);
+    EXPECT_EQ(printer().m_pageSetups[0].nFontSize, 0);
+    EXPECT_EQ(printer().m_pageSetups[0].nScreenFontSize, 12);
+    EXPECT_EQ(printer().m_pageSetups[1].nFontSize, 14);
+    EXPECT_EQ(printer().m_pageSetups[2].nFontSize, 14);
+    EXPECT_EQ(GetProfileInt("Editor\\PageSetup", "FontSize", -1), 0);
 }
 
 TEST_F(PrintTest, PageSetupOpensOnTheDefaultsWithoutStoredValues)

@@ -27,6 +27,19 @@ bool CHeadlessClipboard::GetText(ClipboardTarget target, std::string& out, bool*
     return true;
 }
 
+bool CHeadlessClipboard::SetColumnText(ClipboardTarget target, std::string bytes, bool utf8)
+{
+    if (!SetText(target, std::move(bytes), utf8))
+        return false;
+    SlotOf(target).bColumns = true;
+    return true;
+}
+
+bool CHeadlessClipboard::HoldsColumnText(ClipboardTarget target)
+{
+    return !m_bBusy && SlotOf(target).bHas && SlotOf(target).bColumns;
+}
+
 bool CHeadlessClipboard::HasText(ClipboardTarget target)
 {
     if (m_bBusy)

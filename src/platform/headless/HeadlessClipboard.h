@@ -13,6 +13,8 @@ public:
     bool GetText(ClipboardTarget target, std::string& out,
                  bool* pFromOtherProgram = nullptr) override;
     bool HasText(ClipboardTarget target) override;
+    bool SetColumnText(ClipboardTarget target, std::string bytes, bool utf8) override;
+    bool HoldsColumnText(ClipboardTarget target) override;
     bool HasPrimarySelection() const override { return m_bHasPrimary; }
     void OfferPrimarySelection(IPrimarySelectionSource* source) override;
     void WithdrawPrimarySelection(IPrimarySelectionSource* source) override;
@@ -38,6 +40,7 @@ private:
         bool bHas = false;
         bool bExact = false;
         std::string bytes;
+        bool bColumns = false;
     };
     Slot& SlotOf(ClipboardTarget target)
     {

@@ -240,6 +240,8 @@ public:
     void OpenProfile(const std::string& company, const std::string& appName) override;
     void SetWaitCursor(bool bWait) override;
     void ScheduleDeferred() override { ++m_nDeferredScheduled; }
+    // Escape counts as pressed from the m_nEscapeAtPoll-th poll on (never when negative).
+    bool PollEscape() override { return m_nEscapeAtPoll >= 0 && ++m_nPolls >= m_nEscapeAtPoll; }
 
     // The top-level frame hosts alive, in creation order; the first is the main frame's.
     const std::vector<CHeadlessFrameHost*>& Frames() const { return m_frames; }
@@ -252,6 +254,8 @@ public:
     bool m_bWaitCursor = false;
     int m_nWaitCursorShows = 0;
     int m_nDeferredScheduled = 0;
+    int m_nEscapeAtPoll = -1;
+    int m_nPolls = 0;
     std::string m_strCompany;
     std::string m_strAppName;
     bool m_bFailFrame = false; // the next top-level frame cannot be made

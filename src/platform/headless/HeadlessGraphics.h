@@ -13,6 +13,8 @@ class CHeadlessFont final : public CFont
 public:
     CHeadlessFont(const LOGFONT& lf, CSize cell) : m_lf(lf), m_cell(cell) {}
     const LOGFONT& GetLogFont() const override { return m_lf; }
+    // A height in pixels is taken at 96 per inch; a cell height (or none) is not known.
+    double GetPointSize() const override { return m_lf.lfHeight < 0 ? -m_lf.lfHeight * 0.75 : 0; }
     CSize GetCellSize() const { return m_cell; }
 
 private:

@@ -42,6 +42,18 @@ void CHeadlessPopupWindows::CenterPopup(CWnd& wnd)
         p->bCentered = true;
 }
 
+void CHeadlessPopupWindows::PlacePopup(CWnd& wnd, const CRect& screen, int flipBy)
+{
+    (void)flipBy;
+    if (Popup* p = Find(&wnd))
+    {
+        p->rcPlaced = screen;
+        p->size = CSize(screen.Width(), screen.Height());
+        if (p->host)
+            p->host->Resize(p->size.cx, p->size.cy);
+    }
+}
+
 void CHeadlessPopupWindows::DestroyPopup(CWnd& wnd)
 {
     auto it = std::find_if(m_popups.begin(), m_popups.end(),

@@ -18,6 +18,7 @@ public:
 
     bool CreatePopup(CWnd& wnd, CWnd* owner, CSize size) override;
     void CenterPopup(CWnd& wnd) override;
+    void PlacePopup(CWnd& wnd, const CRect& screen, int flipBy) override;
     void DestroyPopup(CWnd& wnd) override;
     std::unique_ptr<CBitmap> LoadBitmap(int id) override;
 
@@ -27,6 +28,7 @@ public:
         CWnd* pOwner = nullptr;
         CSize size;
         bool bCentered = false;
+        CRect rcPlaced; // where PlacePopup last put it, in screen coordinates
         std::unique_ptr<CHeadlessWindowHost> host;
     };
     // The live pop-up of wnd, or null.

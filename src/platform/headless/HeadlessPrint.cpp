@@ -93,7 +93,11 @@ bool CScriptedPrintSystem::RunPageSetupDialog(PageSetupRequest& request)
     const SetupAnswer answer = m_setupAnswers.front();
     m_setupAnswers.pop_front();
     if (answer.bOk)
+    {
         request.margins = answer.margins;
+        if (answer.fontSize >= 0 && request.nFontSize >= 0)
+            request.nFontSize = answer.fontSize;
+    }
     return answer.bOk;
 }
 

@@ -80,8 +80,12 @@ public:
         m_printAnswers.push_back({true, answer});
     }
     void QueuePrintDialogCancel() { m_printAnswers.push_back({false, {}}); }
-    void QueuePageSetup(const CRect& margins) { m_setupAnswers.push_back({true, margins}); }
-    void QueuePageSetupCancel() { m_setupAnswers.push_back({false, CRect()}); }
+    // A font size of -1 leaves the one shown.
+    void QueuePageSetup(const CRect& margins, int fontSize = -1)
+    {
+        m_setupAnswers.push_back({true, margins, fontSize});
+    }
+    void QueuePageSetupCancel() { m_setupAnswers.push_back({false, CRect(), -1}); }
     // The preview draws these pages (those that exist) and then presses Print when asked.
     std::vector<UINT> m_previewPages{1};
     bool m_bPreviewPrints = false;
@@ -106,6 +110,7 @@ private:
     {
         bool bOk;
         CRect margins;
+        int fontSize;
     };
     std::deque<PrintAnswer> m_printAnswers;
     std::deque<SetupAnswer> m_setupAnswers;

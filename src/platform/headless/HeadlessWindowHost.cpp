@@ -209,7 +209,7 @@ void CHeadlessWindowHost::SendMouse(MouseAction action, MouseButton button, CPoi
     else
         m_nButtons |= ButtonBit(button);
     if (m_pWnd)
-        DispatchMouse(*m_pWnd, MouseInput{action, button, pt, State(keys, false)});
+        DispatchMouse(*m_pWnd, MouseInput{action, button, pt, State(keys, m_bMouseAlt)});
 }
 
 void CHeadlessWindowHost::MouseDown(CPoint pt, MouseButton button, UINT keys)

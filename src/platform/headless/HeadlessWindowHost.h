@@ -4,6 +4,7 @@
 
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "framework/InputDispatch.h"
@@ -11,6 +12,59 @@
 #include "platform/CaretState.h"
 #include "platform/ScrollBarState.h"
 #include "platform/headless/HeadlessDC.h"
+
+// The find bar's twin: what the bar shows, and the user's actions as calls.
+class CHeadlessFindBar final : public IFindBarHost
+{
+public:
+    void Show(const std::string& text, const FindBarOptions& options) override
+    {
+        m_strText = text;
+        m_options = options;
+        m_bShown = true;
+        ++m_nShows;
+    }
+    void Hide() override { m_bShown = false; }
+    bool IsShown() const override { return m_bShown; }
+    void SetStatus(const std::string& text, bool bFailed) override
+    {
+        m_strStatus = text;
+        m_bFailed = bFailed;
+    }
+
+    // The user: typing replaces the field's text; the keys of the bar.
+    void Type(const std::string& text)
+    {
+        m_strText = text;
+        if (m_pClient)
+            m_pClient->OnFindBarEdited(text);
+    }
+    void SetOptions(const FindBarOptions& options)
+    {
+        m_options = options;
+        if (m_pClient)
+            m_pClient->OnFindBarOptions(options);
+    }
+    void Step(bool bBackward)
+    {
+        if (m_pClient)
+            m_pClient->OnFindBarStep(bBackward);
+    }
+    void Escape()
+    {
+        m_bShown = false;
+        if (m_pClient)
+            m_pClient->OnFindBarClosed();
+    }
+
+    IFindBarClient* m_pClient = nullptr;
+    std::string m_strText;
+    std::string m_strStatus;
+    FindBarOptions m_options;
+    bool m_bShown = false;
+    bool m_bFailed = false;
+    int m_nShows = 0;
+};
 
 class CHeadlessWindowHost final : public IWindowHost
 {
@@ -48,10 +102,17 @@ public:
     void MouseDown(CPoint pt, MouseButton button = MouseButton::Left, UINT keys = 0);
     void MouseUp(CPoint pt, MouseButton button = MouseButton::Left, UINT keys = 0);
     void MouseMove(CPoint pt, UINT keys = 0);
+    bool m_bMouseAlt = false; // mouse messages come with Alt held
     // Press, release, double-click, release: what the window system sends for two clicks.
     void DoubleClick(CPoint pt, MouseButton button = MouseButton::Left, UINT keys = 0);
 
     // IWindowHost.
+    IFindBarHost* GetFindBar(IFindBarClient* client) override
+    {
+        m_findBar.m_pClient = client;
+        return &m_findBar;
+    }
+    CHeadlessFindBar m_findBar;
     CRect GetClientRect() const override { return m_rcClient; }
     void InvalidateRect(const CRect* rect, bool erase) override;
     void ScrollWindow(int dx, int dy, const CRect* scrollRect, const CRect* clipRect) override;

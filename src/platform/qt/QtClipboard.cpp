@@ -45,6 +45,22 @@ bool CQtClipboard::HasText(ClipboardTarget target)
     return clipboard && MimeHasText(clipboard->mimeData(ModeOf(target)));
 }
 
+bool CQtClipboard::SetColumnText(ClipboardTarget target, std::string bytes, bool utf8)
+{
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (!clipboard || (target == ClipboardTarget::Primary && !clipboard->supportsSelection()))
+        return false;
+    clipboard->setMimeData(new CTarnelMimeData(std::move(bytes), utf8, true), ModeOf(target));
+    return true;
+}
+
+bool CQtClipboard::HoldsColumnText(ClipboardTarget target)
+{
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    const QMimeData* mime = clipboard ? clipboard->mimeData(ModeOf(target)) : nullptr;
+    return mime && mime->hasFormat(QString::fromLatin1(kTarnelColumnsMime));
+}
+
 bool CQtClipboard::HasPrimarySelection() const
 {
     QClipboard* clipboard = QGuiApplication::clipboard();

@@ -16,6 +16,8 @@ public:
     bool GetText(ClipboardTarget target, std::string& out,
                  bool* pFromOtherProgram = nullptr) override;
     bool HasText(ClipboardTarget target) override;
+    bool SetColumnText(ClipboardTarget target, std::string bytes, bool utf8) override;
+    bool HoldsColumnText(ClipboardTarget target) override;
     bool HasPrimarySelection() const override;
     void OfferPrimarySelection(IPrimarySelectionSource* source) override;
     void WithdrawPrimarySelection(IPrimarySelectionSource* source) override;

@@ -231,9 +231,12 @@ bool CQtCommonDialogs::RunFontDialog(LOGFONT& font, bool bFixedPitchOnly)
     QFont initial = DialogFontFor(FontFromLogFont(font));
     if (initial.pixelSize() > 0)
         initial.setPointSizeF(initial.pixelSize() * 72.0 / LogicalDpi());
-    QFontDialog dlg(initial, ModalOwner());
+    // The dialog lists its families when it is given a font: the options that filter them
+    // must come first, or every family is listed whatever they say.
+    QFontDialog dlg(ModalOwner());
     dlg.setWindowTitle(QStringLiteral("Font"));
     dlg.setOption(QFontDialog::MonospacedFonts, bFixedPitchOnly);
+    dlg.setCurrentFont(initial);
     if (ExecModal(dlg) != QDialog::Accepted)
         return false;
     LogFontFromQFont(dlg.selectedFont(), font);

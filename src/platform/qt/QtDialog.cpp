@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
+#include <QTabWidget>
 
 #include "platform/qt/CodePage1252.h"
 #include "platform/qt/QtModal.h"
@@ -217,17 +218,37 @@ bool CQtDialogs::RunModal(const DialogTemplate& tmpl, CDialog& dialog)
     std::vector<QLabel*> labels; // labels with a mnemonic, and their template index
     std::vector<int> labelIndex;
     std::vector<QWidget*> widgets(static_cast<std::size_t>(tmpl.count), nullptr);
+    // Where the controls go: the dialog, or the page of the tabs being filled.
+    QWidget* parent = &dlg;
+    QTabWidget* pages = nullptr;
 
     for (int i = 0; i < tmpl.count; ++i)
     {
         const DialogControlTemplate& c = tmpl.controls[i];
         const QString text = Text(c.text);
         QWidget* w = nullptr;
+        if (c.kind == DialogControlKind::Page)
+        {
+            if (!pages)
+            {
+                pages = new QTabWidget(&dlg);
+                pages->setObjectName(QStringLiteral("dialog_pages"));
+                pages->setGeometry(px(c.x), py(c.y), px(c.cx), py(c.cy));
+            }
+            parent = new QWidget(pages);
+            pages->addTab(parent, text);
+            continue;
+        }
+        if (c.kind == DialogControlKind::PageEnd)
+        {
+            parent = &dlg;
+            continue;
+        }
         switch (c.kind)
         {
         case DialogControlKind::Static:
         {
-            auto* label = new QLabel(&dlg);
+            auto* label = new QLabel(parent);
             label->setTextFormat(Qt::PlainText);
             label->setText(text);
             Qt::Alignment align = Qt::AlignTop;
@@ -242,7 +263,7 @@ bool CQtDialogs::RunModal(const DialogTemplate& tmpl, CDialog& dialog)
         }
         case DialogControlKind::Edit:
         {
-            auto* edit = new QLineEdit(&dlg);
+            auto* edit = new QLineEdit(parent);
             if (c.style & DCS_NUMBER)
                 edit->setValidator(new QRegularExpressionValidator(
                     QRegularExpression(QStringLiteral("[0-9]*")), edit));
@@ -255,17 +276,17 @@ bool CQtDialogs::RunModal(const DialogTemplate& tmpl, CDialog& dialog)
         case DialogControlKind::Button:
         case DialogControlKind::DefaultButton:
         {
-            auto* button = new QPushButton(text, &dlg);
+            auto* button = new QPushButton(text, parent);
             button->setDefault(c.kind == DialogControlKind::DefaultButton);
             w = button;
             break;
         }
         case DialogControlKind::CheckBox:
-            w = new QCheckBox(text, &dlg);
+            w = new QCheckBox(text, parent);
             break;
         case DialogControlKind::AutoRadio:
         {
-            auto* radio = new QRadioButton(text, &dlg);
+            auto* radio = new QRadioButton(text, parent);
             radio->setAutoExclusive(false);
             auto found = groupOf.find(c.id);
             QButtonGroup* group = found == groupOf.end() ? nullptr : found->second;
@@ -281,11 +302,14 @@ bool CQtDialogs::RunModal(const DialogTemplate& tmpl, CDialog& dialog)
             break;
         }
         case DialogControlKind::GroupBox:
-            w = new QGroupBox(text, &dlg);
+            w = new QGroupBox(text, parent);
+            break;
+        case DialogControlKind::Page:
+        case DialogControlKind::PageEnd:
             break;
         case DialogControlKind::Bitmap:
         {
-            auto* picture = new QLabel(&dlg);
+            auto* picture = new QLabel(parent);
             const QPixmap pixmap(QStringLiteral(":/images/bitmap_%1.png").arg(c.imageId));
             picture->setPixmap(pixmap);
             w = picture;

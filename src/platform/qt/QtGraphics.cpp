@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QImage>
@@ -108,6 +109,15 @@ CQtFont::CQtFont(const LOGFONT& lf, const QFont& font)
     if (m_rawFont.isValid() && !underscore.isEmpty() && underscore[0] != 0)
         below = std::max(below, qCeil(m_rawFont.boundingRect(underscore[0]).bottom()));
     m_nHeight = std::max({1, m_metrics.height(), m_nAscent + below});
+}
+
+double CQtFont::GetPointSize() const
+{
+    // The size asked in points (a stand-in at the desktop's size), else the one a pixel
+    // size comes to on the screen.
+    const double points =
+        m_font.pointSizeF() > 0 ? m_font.pointSizeF() : QFontInfo(m_font).pointSizeF();
+    return points > 0 ? points : 0;
 }
 
 int CQtFont::TextWidth(const QString& text) const

@@ -35,6 +35,7 @@ class CQtFont final : public CFont
 public:
     CQtFont(const LOGFONT& lf, const QFont& font);
     const LOGFONT& GetLogFont() const override { return m_lf; }
+    double GetPointSize() const override;
 
     const QFont& GetQFont() const { return m_font; }
     const QFontMetrics& GetMetrics() const { return m_metrics; }

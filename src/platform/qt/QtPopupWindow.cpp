@@ -4,6 +4,7 @@
 
 #include <QCursor>
 #include <QGuiApplication>
+#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPixmap>
@@ -161,6 +162,14 @@ void CQtPopupHost::paintEvent(QPaintEvent* event)
     m_pWnd->OnPaint(&dc);
 }
 
+void CQtPopupHost::mousePressEvent(QMouseEvent* event)
+{
+    if (!m_bCreated || !m_pWnd || event->button() != Qt::LeftButton)
+        return;
+    const QPoint p = event->position().toPoint();
+    m_pWnd->OnLButtonDown(MK_LBUTTON, CPoint(p.x(), p.y())); // may take this pop-up away
+}
+
 CQtPopupWindows::~CQtPopupWindows()
 {
     for (auto& [wnd, host] : m_hosts)
@@ -206,6 +215,28 @@ void CQtPopupWindows::CenterPopup(CWnd& wnd)
     QRect frame = host->frameGeometry();
     frame.moveCenter(area.center());
     host->move(frame.topLeft());
+}
+
+void CQtPopupWindows::PlacePopup(CWnd& wnd, const CRect& screen, int flipBy)
+{
+    CQtPopupHost* host = Find(&wnd);
+    if (!host)
+        return;
+    host->setFixedSize(std::max(1, screen.Width()), std::max(1, screen.Height()));
+    QRect frame(screen.left, screen.top, host->width(), host->height());
+    QScreen* display = QGuiApplication::screenAt(frame.topLeft());
+    if (!display)
+        display = QGuiApplication::primaryScreen();
+    if (display)
+    {
+        const QRect area = display->availableGeometry();
+        if (frame.bottom() > area.bottom())
+            frame.moveTop(std::max(area.top(), frame.top() - flipBy - frame.height()));
+        if (frame.right() > area.right())
+            frame.moveLeft(std::max(area.left(), area.right() - frame.width()));
+    }
+    host->move(frame.topLeft());
+    host->update();
 }
 
 void CQtPopupWindows::DestroyPopup(CWnd& wnd)

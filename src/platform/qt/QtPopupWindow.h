@@ -52,6 +52,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    // A press of the left button goes to the window; the pop-up takes no focus for it.
+    void mousePressEvent(QMouseEvent* event) override;
 
 private:
     CWnd* m_pWnd;
@@ -66,6 +68,7 @@ public:
 
     bool CreatePopup(CWnd& wnd, CWnd* owner, CSize size) override;
     void CenterPopup(CWnd& wnd) override;
+    void PlacePopup(CWnd& wnd, const CRect& screen, int flipBy) override;
     void DestroyPopup(CWnd& wnd) override;
     // Bitmap resource N is the picture ":/images/bitmap_N.png".
     std::unique_ptr<CBitmap> LoadBitmap(int id) override;

@@ -14,6 +14,7 @@
 #include <QPrintDialog>
 #include <QPrinterInfo>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QVBoxLayout>
 
 #include "platform/qt/CodePage1252.h"
@@ -320,6 +321,25 @@ bool CQtPrintSystem::RunPageSetupDialog(PageSetupRequest& request)
     marginForm->addRow(QStringLiteral("&Bottom:"), bottom);
     main->addWidget(marginGroup);
 
+    // The size of the printed text; its lowest value stands for the size on the screen.
+    QSpinBox* fontSize = nullptr;
+    if (request.nFontSize >= 0)
+    {
+        auto* textGroup = new QGroupBox(QStringLiteral("Text"), &dlg);
+        auto* textForm = new QFormLayout(textGroup);
+        fontSize = new QSpinBox(textGroup);
+        fontSize->setObjectName(QStringLiteral("fontSize"));
+        fontSize->setRange(0, 144);
+        fontSize->setSuffix(QStringLiteral(" pt"));
+        fontSize->setSpecialValueText(
+            request.nScreenFontSize > 0
+                ? QStringLiteral("As on the screen (%1 pt)").arg(request.nScreenFontSize)
+                : QStringLiteral("As on the screen"));
+        fontSize->setValue(request.nFontSize);
+        textForm->addRow(QStringLiteral("Font si&ze:"), fontSize);
+        main->addWidget(textGroup);
+    }
+
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dlg);
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dlg, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dlg, &QDialog::reject);
@@ -329,6 +349,8 @@ bool CQtPrintSystem::RunPageSetupDialog(PageSetupRequest& request)
         return false;
     auto himetric = [](const QDoubleSpinBox* box) { return qRound(box->value() * 100.0); };
     request.margins = CRect(himetric(left), himetric(top), himetric(right), himetric(bottom));
+    if (fontSize)
+        request.nFontSize = fontSize->value();
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include "platform/qt/CodePage1252.h"
 
 const char* const kTarnelTextMime = "application/x-tarnel-bytes";
+const char* const kTarnelColumnsMime = "application/x-tarnel-columns";
 
 namespace
 {
@@ -31,7 +32,10 @@ QStringList CTarnelMimeData::formats() const
 {
     if (m_bLazy && !m_pSource)
         return {};
-    return {QString::fromLatin1(kTarnelTextMime), kPlain, kPlainUtf8};
+    QStringList formats = {QString::fromLatin1(kTarnelTextMime), kPlain, kPlainUtf8};
+    if (m_bColumns)
+        formats.append(QString::fromLatin1(kTarnelColumnsMime));
+    return formats;
 }
 
 QVariant CTarnelMimeData::retrieveData(const QString& mimeType, QMetaType type) const
@@ -42,6 +46,8 @@ QVariant CTarnelMimeData::retrieveData(const QString& mimeType, QMetaType type) 
         return QVariant();
     if (mimeType == QLatin1String(kTarnelTextMime))
         return QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    if (m_bColumns && mimeType == QLatin1String(kTarnelColumnsMime))
+        return QByteArray("1");
     if (mimeType == kPlain || mimeType == kPlainUtf8)
     {
         const std::string plain = ExactTextToPlain(bytes);

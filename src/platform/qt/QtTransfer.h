@@ -19,7 +19,11 @@ class CTarnelMimeData final : public QMimeData
 
 public:
     // `utf8`: other programs get the bytes as UTF-8 text rather than through the code page.
-    CTarnelMimeData(std::string bytes, bool utf8) : m_strBytes(std::move(bytes)), m_bUtf8(utf8) {}
+    // `columns`: the bytes are the lines of a column selection, and say so.
+    CTarnelMimeData(std::string bytes, bool utf8, bool columns = false)
+        : m_strBytes(std::move(bytes)), m_bUtf8(utf8), m_bColumns(columns)
+    {
+    }
     // Lazily, from a source, until Detach.
     explicit CTarnelMimeData(IPrimarySelectionSource* source) : m_pSource(source) {}
 
@@ -39,7 +43,11 @@ private:
     IPrimarySelectionSource* m_pSource = nullptr;
     bool m_bLazy = m_pSource != nullptr;
     bool m_bUtf8 = false;
+    bool m_bColumns = false;
 };
+
+// The mark of a column selection's lines (its data: nothing).
+extern const char* const kTarnelColumnsMime;
 
 // Whether the data holds text, in either form.
 bool MimeHasText(const QMimeData* mime);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include <QBoxLayout>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QCursor>
@@ -22,6 +23,7 @@
 
 #include "platform/qt/CodePage1252.h"
 #include "platform/qt/QtDC.h"
+#include "platform/qt/QtFindBar.h"
 #include "platform/qt/QtKeys.h"
 #include "platform/qt/QtViewHostInternal.h"
 
@@ -166,6 +168,8 @@ CQtViewHost::CQtViewHost(CWnd* wnd, QWidget* parent) : QAbstractScrollArea(paren
 
 CQtViewHost::~CQtViewHost()
 {
+    // The bar tells the view, which goes with this window.
+    delete m_pFindBar.data();
     m_caretTimer.stop();
     for (auto& [id, timer] : m_timers)
         timer->stop();
@@ -689,4 +693,17 @@ bool CQtViewHost::focusNextPrevChild(bool next)
     // Tab and Shift+Tab are the window's keys (indenting), never focus moves.
     (void)next;
     return false;
+}
+
+IFindBarHost* CQtViewHost::GetFindBar(IFindBarClient* client)
+{
+    if (m_pFindBar)
+        return m_pFindBar.data();
+    // The bar goes right below this window in the frame's column.
+    auto* box = parentWidget() ? qobject_cast<QBoxLayout*>(parentWidget()->layout()) : nullptr;
+    if (!box || !client)
+        return nullptr;
+    m_pFindBar = new CQtFindBar(client, parentWidget());
+    box->insertWidget(box->indexOf(this) + 1, m_pFindBar);
+    return m_pFindBar.data();
 }

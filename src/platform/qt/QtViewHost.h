@@ -8,6 +8,7 @@
 #include <memory>
 
 #include <QAbstractScrollArea>
+#include <QPointer>
 #include <QRegion>
 #include <QTimer>
 
@@ -17,6 +18,7 @@
 #include "platform/DragDrop.h"
 #include "platform/ScrollBarState.h"
 
+class CQtFindBar;
 class QMimeData;
 class QScrollBar;
 
@@ -57,6 +59,7 @@ public:
     CPoint ClientOrigin() const override;
     std::unique_ptr<CDC> GetDC() override;
     CFont* GetFont() const override;
+    IFindBarHost* GetFindBar(IFindBarClient* client) override;
 
     // The caret as it is drawn now (blink phase included); empty when it is not drawn.
     QRect VisibleCaretRect() const;
@@ -107,6 +110,7 @@ private:
 
     CWnd* m_pWnd = nullptr;
     bool m_bCreated = false;
+    QPointer<CQtFindBar> m_pFindBar; // beside this window in the frame's layout
     bool m_bPainting = false;
     QRegion m_rgnDirty; // invalidated and not yet painted, for UpdateWindow
     CScrollBarState m_aBars[2];

@@ -1,5 +1,7 @@
 #include "platform/qt/QtWindowSystem.h"
 
+#include <utility>
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -153,9 +155,51 @@ bool CQtWindowSystem::IsFirstDelivery(QObject* watched, QEvent* event)
     return !bPassedOn;
 }
 
+bool CQtWindowSystem::PollEscape()
+{
+    if (m_bPolling)
+        return false;
+    m_bPolling = true;
+    QCoreApplication::processEvents(QEventLoop::ExcludeSocketNotifiers);
+    m_bPolling = false;
+    return std::exchange(m_bEscapePressed, false);
+}
+
 bool CQtWindowSystem::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
+    if (m_bPolling)
+    {
+        switch (type)
+        {
+        case QEvent::KeyPress:
+            if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape)
+                m_bEscapePressed = true;
+            return true;
+        // Nothing but the screen is served while the work runs: no input, no timer.
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::Shortcut:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+        case QEvent::Wheel:
+        case QEvent::NonClientAreaMouseButtonPress:
+        case QEvent::NonClientAreaMouseButtonRelease:
+        case QEvent::NonClientAreaMouseButtonDblClick:
+        case QEvent::Close:
+        case QEvent::Drop:
+        case QEvent::DragEnter:
+        case QEvent::DragMove:
+        case QEvent::Timer:
+        case QEvent::ContextMenu:
+        case QEvent::InputMethod:
+            return true;
+        default:
+            break;
+        }
+    }
     if (type != QEvent::KeyPress && type != QEvent::MouseButtonPress &&
         type != QEvent::MouseButtonDblClick && type != QEvent::NonClientAreaMouseButtonPress)
         return false;

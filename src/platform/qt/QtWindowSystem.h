@@ -30,6 +30,7 @@ public:
     void ScheduleDeferred() override;
     bool IsInNestedLoop() const override;
     bool PostToFocusWindow(UINT message) override;
+    bool PollEscape() override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -39,6 +40,8 @@ private:
 
     std::unique_ptr<IProfile> m_pProfile;
     bool m_bWaitCursor = false;
+    bool m_bPolling = false;       // PollEscape handles events: input is dropped
+    bool m_bEscapePressed = false; // and Escape noted
     bool m_bDeferredPosted = false;
     bool m_bQuitPending = false; // Quit came before the loop ran
     int m_nQuitCode = 0;

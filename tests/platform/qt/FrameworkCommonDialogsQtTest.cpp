@@ -18,6 +18,7 @@
 #include <QFontDialog>
 #include <QFontInfo>
 #include <QLineEdit>
+#include <QListView>
 #include <QScreen>
 #include <QTemporaryDir>
 
@@ -311,11 +312,20 @@ TEST(QtFontDialog, OpensOnTheFontAndAnswersALogFont)
 
     QString initialFamily;
     bool monospacedOnly = false;
+    QStringList listed; // the families the dialog lists
     WhenModal<QFontDialog>(
         [&](QFontDialog* d)
         {
             initialFamily = d->currentFont().family();
             monospacedOnly = d->testOption(QFontDialog::MonospacedFonts);
+            for (QListView* list : d->findChildren<QListView*>())
+            {
+                QStringList rows;
+                for (int r = 0; r < list->model()->rowCount(); ++r)
+                    rows << list->model()->index(r, 0).data().toString();
+                if (rows.contains(chosenFamily))
+                    listed = rows;
+            }
             QFont chosen(chosenFamily);
             chosen.setPointSize(12);
             chosen.setWeight(QFont::Bold);
@@ -330,6 +340,14 @@ TEST(QtFontDialog, OpensOnTheFontAndAnswersALogFont)
     EXPECT_EQ(initialFamily.compare(fixed, Qt::CaseInsensitive), 0)
         << initialFamily.toStdString(); // "Courier" stands for the desktop's fixed font
     EXPECT_TRUE(monospacedOnly);
+    // Only fixed-pitch families are listed: the views draw every character in one cell.
+    EXPECT_FALSE(listed.isEmpty());
+    for (const QString& family : listed)
+        EXPECT_TRUE(QFontDatabase::isFixedPitch(family)) << family.toStdString();
+    if (QFontDatabase::families().contains("DejaVu Sans"))
+    {
+        EXPECT_FALSE(listed.contains("DejaVu Sans"));
+    }
     const qreal dpi = QGuiApplication::primaryScreen()->logicalDotsPerInchY();
     EXPECT_EQ(docFont.lfHeight, -qRound(12 * dpi / 72));
     EXPECT_EQ(docFont.lfWeight, FW_BOLD);

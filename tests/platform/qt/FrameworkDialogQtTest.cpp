@@ -7,11 +7,13 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QValidator>
 
 #include "../../TestHarness.h"
 #include "ModalQtTestUtil.h"
 #include "QtTestApp.h"
+#include "app/PreferencesDialog.h"
 #include "platform/headless/HeadlessServices.h"
 #include "platform/qt/QtDialog.h"
 
@@ -239,13 +241,13 @@ TEST_F(QtDialogFixture, EditTextsTakeTheDialogsEncoding)
 TEST_F(QtDialogFixture, StaticTextsAndBitmap)
 {
     CDialog about(100);
-    QString version, web;
+    QString version, help;
     QSize picture;
     WhenModal<QDialog>(
         [&](QDialog* d)
         {
             version = Control<QLabel>(d, 1007)->text();
-            web = Control<QLabel>(d, 1000)->text();
+            help = Control<QLabel>(d, 1000)->text();
             for (QLabel* label : d->findChildren<QLabel*>())
                 if (!label->pixmap().isNull())
                     picture = label->size();
@@ -253,9 +255,56 @@ TEST_F(QtDialogFixture, StaticTextsAndBitmap)
         });
     EXPECT_EQ(about.DoModal(), IDCANCEL);
     EXPECT_EQ(version, "<Version>");
-    EXPECT_EQ(web, kProductWebPage);
+    EXPECT_EQ(help, "Tarnel Help");
     if (QPixmap(":/images/bitmap_132.png").isNull())
         GTEST_SKIP() << "bitmap 132 is not built in yet";
     EXPECT_EQ(picture, QSize(36, 36));
+}
+} // namespace
+
+namespace
+{
+// A dialog with pages: one set of tabs, each page's controls inside it, placed from the
+// page's top-left, and data exchange across all pages whichever is shown.
+TEST_F(QtDialogFixture, PagesBecomeTabsHoldingTheirControls)
+{
+    CPreferencesDialog dlg;
+    dlg.m_nSeverity = 2;
+    const QSize base = DialogBaseUnits(DialogFont(*FindDialogTemplate(IDD_PREFERENCES)));
+    QStringList tabs;
+    int shown = -1;
+    bool editOnFirstPage = false, radioOnSecondPage = false, okOnDialog = false;
+    QRect editRect;
+    WhenModal<QDialog>(
+        [&](QDialog* d)
+        {
+            auto* pages = d->findChild<QTabWidget*>(QStringLiteral("dialog_pages"));
+            ASSERT_NE(pages, nullptr);
+            for (int i = 0; i < pages->count(); ++i)
+                tabs << pages->tabText(i);
+            shown = pages->currentIndex();
+            auto* tabWidth = Control<QLineEdit>(d, IDC_PREF_TAB_WIDTH);
+            editOnFirstPage = pages->widget(0)->isAncestorOf(tabWidth);
+            editRect = tabWidth->geometry();
+            radioOnSecondPage =
+                pages->widget(1)->isAncestorOf(Control<QRadioButton>(d, IDC_PREF_SCHEME_DARK));
+            auto* ok = Control<QPushButton>(d, IDOK);
+            okOnDialog = ok->parentWidget() == d;
+            // A page not shown still takes part in the exchange.
+            TypeInto(Control<QLineEdit>(d, IDC_PREF_TIME_LIMIT), "42");
+            Control<QRadioButton>(d, IDC_PREF_SCHEME_DESKTOP)->click();
+            ok->click();
+        });
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(tabs, QStringList({"&Editor", "C&olours", "Too&ls"}));
+    EXPECT_EQ(shown, 0);
+    EXPECT_TRUE(editOnFirstPage);
+    EXPECT_TRUE(radioOnSecondPage);
+    EXPECT_TRUE(okOnDialog);
+    EXPECT_EQ(editRect.topLeft(),
+              QPoint(DialogUnitsToPixelsX(100, base), DialogUnitsToPixelsY(28, base)));
+    EXPECT_EQ(dlg.m_nTimeLimit, 42u);
+    EXPECT_EQ(dlg.m_nSeverity, 2u);
+    EXPECT_EQ(dlg.m_nColorScheme, 2);
 }
 } // namespace

@@ -1,8 +1,15 @@
 // Message boxes as QMessageBox: caption, text as plain text, icon, buttons and answers.
 
 #include <QAbstractButton>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
 
 #include "ModalQtTestUtil.h"
 #include "QtTestApp.h"
@@ -161,4 +168,86 @@ TEST(QtMsgBox, TheKeyboardGoesBackAfterABoxThatFollowsADialog)
     EXPECT_EQ(parent, &window); // centred over the window, not over the whole screen
     EXPECT_EQ(QApplication::activeWindow(), &window);
     EXPECT_EQ(QApplication::focusWidget(), field);
+}
+
+namespace
+{
+// Where the box's label breaks its text into lines, laid out as the label lays it out: the
+// index of each line's first character after the first line.
+std::vector<int> LineStarts(const QLabel* label)
+{
+    QTextDocument doc;
+    doc.setDocumentMargin(0);
+    doc.setDefaultFont(label->font());
+    QTextOption option = doc.defaultTextOption();
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    doc.setDefaultTextOption(option);
+    doc.setPlainText(label->text());
+    doc.setTextWidth(label->contentsRect().width());
+    (void)doc.size(); // lays the text out
+    std::vector<int> starts;
+    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next())
+    {
+        QTextLayout* layout = block.layout();
+        for (int i = 1; i < layout->lineCount(); ++i)
+            starts.push_back(block.position() + layout->lineAt(i).textStart());
+    }
+    return starts;
+}
+} // namespace
+
+TEST(QtMsgBox, ALongPathWrapsAtItsSeparatorsOnly)
+{
+    EnsureQtApp();
+    CQtMessageBoxes boxes;
+    PlatformServices mine = Services();
+    mine.pMessageBoxes = &boxes;
+    const CServicesScope installed(mine);
+    // Folder names with hyphens, dots and underscores, shifted so that each part of the path
+    // comes where the line is full.
+    for (int shift = 0; shift < 24; ++shift)
+    {
+        const std::string path = "/home/" + std::string(static_cast<std::size_t>(shift), 'u') +
+                                 "/projects/customer-billing-system/lib.d/Billing_Invoice/"
+                                 "Generator-Templates/per-country.cfg/Northern-Europe/Denmark.pm";
+        const std::string text =
+            "Unsaved changes to " + path + " from 2027-01-04 09:12 were found. Recover them?";
+        SCOPED_TRACE(path);
+        QString shown;
+        QString copied;
+        std::vector<int> starts;
+        WhenModal<QMessageBox>(
+            [&](QMessageBox* box)
+            {
+                auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+                ASSERT_NE(label, nullptr);
+                shown = label->text();
+                starts = LineStarts(label);
+                // The label's text selected and copied.
+                label->setFocus();
+                label->setSelection(0, static_cast<int>(shown.size()));
+                QKeyEvent copy(QEvent::KeyPress, Qt::Key_C, Qt::ControlModifier, "c");
+                QApplication::sendEvent(label, &copy);
+                QCoreApplication::processEvents();
+                copied = QGuiApplication::clipboard()->text();
+                box->reject();
+            });
+        boxes.Show(text, MB_YESNOCANCEL | MB_ICONQUESTION);
+        ASSERT_FALSE(starts.empty()) << "the path is wider than the box";
+        const int pathStart = static_cast<int>(shown.indexOf('/'));
+        const int pathEnd = static_cast<int>(shown.indexOf(QStringLiteral(".pm")) + 3);
+        for (int start : starts)
+        {
+            if (start <= pathStart || start > pathEnd)
+                continue;
+            EXPECT_EQ(shown[start - 1], '/')
+                << "breaks after \"" << shown.left(start).toStdString() << "\"";
+        }
+        // What the box shows is the text, character for character, with invisible joiners.
+        QString plain = shown;
+        plain.remove(QChar(0x2060));
+        EXPECT_EQ(plain.toStdString(), text);
+        // Copied, it is the text as given.
+        EXPECT_EQ(copied.toStdString(), text);
+    }
 }

@@ -64,6 +64,34 @@ TEST(QtHelpWindow, ShowsTheHelpFileAndFollowsItsLinks)
     EXPECT_NE(windows.Find(general), nullptr);
 }
 
+TEST(QtHelpWindow, EachPageHeaderIsOneDarkBand)
+{
+    EnsureQtApp();
+    for (const char* name : {"help.html", "perlhelp.html"})
+    {
+        CQtHelpWindows windows;
+        const std::string path = HelpFile(name);
+        ASSERT_EQ(windows.ShowHelpWindow(path), kShellExecuteSuccess) << name;
+        QTextBrowser* browser = windows.Find(path)->Browser();
+        QCoreApplication::processEvents();
+        const QImage shown = browser->viewport()->grab().toImage();
+        ASSERT_GT(shown.height(), 200);
+        // Down a column right of the header's text: one run of dark rows, title and
+        // subtitle together, with no light gap between them.
+        const int x = shown.width() - 40;
+        int runs = 0;
+        bool dark = false;
+        for (int y = 0; y < 200; ++y)
+        {
+            const bool here = qGray(shown.pixel(x, y)) < 96;
+            if (here && !dark)
+                ++runs;
+            dark = here;
+        }
+        EXPECT_EQ(runs, 1) << name;
+    }
+}
+
 TEST(QtHelpWindow, AFileItCannotShowAnswersTheDesktopsCode)
 {
     EnsureQtApp();

@@ -421,7 +421,7 @@ TEST(QtSplash, PictureCentredFramelessAndGoneAtTheFirstClick)
     CSplashWindow::EnableSplash(false);
 }
 
-TEST(QtAbout, VersionAndLinksThatOpenWithTheDesktop)
+TEST(QtAbout, NameVersionCopyrightAndAHelpLinkThatClosesTheBox)
 {
     EnsureQtApp();
     CQtShellServices services;
@@ -430,39 +430,41 @@ TEST(QtAbout, VersionAndLinksThatOpenWithTheDesktop)
     services.AddTo(mine);
     mine.pDialogs = &dialogs;
     const CServicesScope installed(mine);
-    CUrlCatcher catcher({QStringLiteral("https"), QStringLiteral("mailto")});
     bool inspected = false;
+    CAboutDialog dlg;
+    dlg.m_strHelpPath = "/opt/tarnel/help/help.html";
     WhenModal<QDialog>(
-        [&](QDialog* dlg)
+        [&](QDialog* d)
         {
             inspected = true;
-            auto* version = dlg->findChild<QLabel*>(QStringLiteral("control_1007"));
-            auto* mail = dlg->findChild<QLabel*>(QStringLiteral("control_1002"));
-            auto* web = dlg->findChild<QLabel*>(QStringLiteral("control_1000"));
-            ASSERT_TRUE(version && mail && web);
+            auto* version = d->findChild<QLabel*>(QStringLiteral("control_1007"));
+            auto* help = d->findChild<QLabel*>(QStringLiteral("control_1000"));
+            ASSERT_TRUE(version && help);
             EXPECT_EQ(version->text(), QStringLiteral("1.2.2.25  "));
-            EXPECT_EQ(mail->text(), QStringLiteral("email"));
-            EXPECT_TRUE(mail->font().underline());
-            EXPECT_EQ(mail->cursor().shape(), Qt::PointingHandCursor);
-            EXPECT_EQ(mail->toolTip(), QStringLiteral("mailto:tarnel-support@kestrin.example"));
-            EXPECT_EQ(web->text(), QString::fromLatin1(kProductWebPage));
+            EXPECT_EQ(help->text(), QStringLiteral("Tarnel Help"));
+            EXPECT_TRUE(help->font().underline());
+            EXPECT_EQ(help->cursor().shape(), Qt::PointingHandCursor);
+            EXPECT_EQ(help->toolTip(), QStringLiteral("/opt/tarnel/help/help.html"));
+            QStringList texts;
+            for (QLabel* label : d->findChildren<QLabel*>())
+                texts << label->text();
+            EXPECT_TRUE(texts.contains(QStringLiteral("Tarnel, an editor for Perl source files")))
+                << texts.join('|').toStdString();
+            EXPECT_TRUE(texts.contains(QString::fromUtf8("Copyright \u00A9 2027 Kestrin")))
+                << texts.join('|').toStdString();
+            EXPECT_FALSE(texts.contains(QStringLiteral("email")));
 
             const QPointF at(2, 2);
-            QMouseEvent press(QEvent::MouseButtonPress, at, web->mapToGlobal(at), Qt::LeftButton,
+            QMouseEvent press(QEvent::MouseButtonPress, at, help->mapToGlobal(at), Qt::LeftButton,
                               Qt::LeftButton, Qt::NoModifier);
-            QMouseEvent release(QEvent::MouseButtonRelease, at, web->mapToGlobal(at),
+            QMouseEvent release(QEvent::MouseButtonRelease, at, help->mapToGlobal(at),
                                 Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-            QApplication::sendEvent(web, &press);
-            QApplication::sendEvent(web, &release);
-            mail->setFocus();
-            PressKey(mail, Qt::Key_Space);
-            dlg->done(QDialog::Accepted);
+            QApplication::sendEvent(help, &press);
+            QApplication::sendEvent(help, &release);
         });
-    ShowAboutBox();
+    EXPECT_EQ(dlg.DoModal(), IDOK) << "the click closed the box";
     EXPECT_TRUE(inspected);
-    ASSERT_EQ(catcher.m_urls.size(), 2u);
-    EXPECT_EQ(catcher.m_urls[0], QUrl(QString::fromLatin1(kProductWebPage)));
-    EXPECT_EQ(catcher.m_urls[1], QUrl(QStringLiteral("mailto:tarnel-support@kestrin.example")));
+    EXPECT_TRUE(dlg.m_bHelpAsked);
 }
 
 #include "ShellServicesQtTest.moc"

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include <QApplication>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QImage>
@@ -183,58 +184,94 @@ TEST(ViewQtTest, PerlRunsShowInTheirColoursWhereTheParserPutsThem)
     shown.host->clearFocus(); // no caret over the cells
     const std::vector<ColouredRun> runs = ParseFile(buffer);
 
-    for (int color : {ColorKeyword, ColorComment, ColorString, ColorNumber, ColorNormalText})
-    {
-        SCOPED_TRACE(color);
-        // The first run of this colour with something visible in it, scrolled to the top.
-        std::optional<ColouredRun> found;
-        int first = 0;
-        for (const ColouredRun& run : runs)
+    // Both schemes, the same way.
+    for (ColorSchemeChoice scheme : {ColorSchemeChoice::Classic, ColorSchemeChoice::Dark})
+        for (int color : {ColorKeyword, ColorComment, ColorString, ColorNumber, ColorNormalText})
         {
-            if (run.color != color)
-                continue;
-            const char* chars = buffer.GetLineChars(run.line);
-            int i = run.start;
-            while (i < run.end && (chars[i] == ' ' || chars[i] == '\t'))
-                ++i;
-            if (i < run.end && view.ColumnOfChar(run.line, run.end) < view.GetVisibleColumns())
+            view.SetColorScheme(scheme);
+            SCOPED_TRACE(color + 100 * static_cast<int>(scheme));
+            // The first run of this colour with something visible in it, scrolled to the top.
+            std::optional<ColouredRun> found;
+            int first = 0;
+            for (const ColouredRun& run : runs)
             {
-                found = run;
-                first = i;
-                break;
+                if (run.color != color)
+                    continue;
+                const char* chars = buffer.GetLineChars(run.line);
+                int i = run.start;
+                while (i < run.end && (chars[i] == ' ' || chars[i] == '\t'))
+                    ++i;
+                if (i < run.end && view.ColumnOfChar(run.line, run.end) < view.GetVisibleColumns())
+                {
+                    found = run;
+                    first = i;
+                    break;
+                }
             }
-        }
-        ASSERT_TRUE(found) << "no such run in " << path;
-        view.ScrollVertTo(found->line, true);
-        ASSERT_EQ(view.GetFirstVisibleLine(), found->line);
+            ASSERT_TRUE(found) << "no such run in " << path;
+            view.ScrollVertTo(found->line, true);
+            ASSERT_EQ(view.GetFirstVisibleLine(), found->line);
 
-        const QImage image = shown.Render();
-        const int cw = view.GetColumnWidth();
-        const int rh = view.GetRowHeight();
-        const QColor expected = ToQColor(view.GetSchemeColor(color));
-        const int x0 = view.MarginWidth() + view.ColumnOfChar(found->line, first) * cw;
-        const int x1 = view.MarginWidth() + view.ColumnOfChar(found->line, found->end) * cw;
-        EXPECT_GT(CountColour(image, QRect(x0, 0, x1 - x0, rh), expected), 0)
-            << path << ":" << found->line + 1 << " column " << first;
-        // Its first character sits in its own cell, drawn in that colour.
-        const std::vector<int> palette = {ColorKeyword, ColorComment, ColorString, ColorNumber,
-                                          ColorNormalText};
-        EXPECT_EQ(TextColourIn(image, QRect(x0, 0, cw, rh),
-                               ToQColor(view.GetSchemeColor(ColorBackground)), palette, view),
-                  color)
-            << path << ":" << found->line + 1 << " column " << first;
-        // Right of the line's end the row shows the whitespace colour.
-        const int tail = view.MarginWidth() + view.GetExpandedLineLength(found->line) * cw + cw / 2;
-        if (tail < image.width())
-        {
-            EXPECT_EQ(image.pixelColor(tail, rh / 2),
-                      ToQColor(view.GetSchemeColor(ColorWhitespace)));
+            const QImage image = shown.Render();
+            const int cw = view.GetColumnWidth();
+            const int rh = view.GetRowHeight();
+            const QColor expected = ToQColor(view.GetSchemeColor(color));
+            const int x0 = view.MarginWidth() + view.ColumnOfChar(found->line, first) * cw;
+            const int x1 = view.MarginWidth() + view.ColumnOfChar(found->line, found->end) * cw;
+            EXPECT_GT(CountColour(image, QRect(x0, 0, x1 - x0, rh), expected), 0)
+                << path << ":" << found->line + 1 << " column " << first;
+            // Its first character sits in its own cell, drawn in that colour.
+            const std::vector<int> palette = {ColorKeyword, ColorComment, ColorString, ColorNumber,
+                                              ColorNormalText};
+            EXPECT_EQ(TextColourIn(image, QRect(x0, 0, cw, rh),
+                                   ToQColor(view.GetSchemeColor(ColorBackground)), palette, view),
+                      color)
+                << path << ":" << found->line + 1 << " column " << first;
+            // Right of the line's end the row shows the whitespace colour.
+            const int tail =
+                view.MarginWidth() + view.GetExpandedLineLength(found->line) * cw + cw / 2;
+            if (tail < image.width())
+            {
+                EXPECT_EQ(image.pixelColor(tail, rh / 2),
+                          ToQColor(view.GetSchemeColor(ColorWhitespace)));
+            }
+            EXPECT_EQ(image.pixelColor(1, 1), ToQColor(view.GetSchemeColor(ColorSelMargin)));
         }
-        EXPECT_EQ(image.pixelColor(1, 1), ToQColor(view.GetSchemeColor(ColorSelMargin)));
-    }
     // Keyword blue is COLORREF 0xFF0000: blue in the high byte.
+    view.SetColorScheme(ColorSchemeChoice::Classic);
     EXPECT_EQ(ToQColor(view.GetSchemeColor(ColorKeyword)), QColor(0, 0, 255));
     EXPECT_EQ(ToQColor(view.GetSchemeColor(ColorNumber)), QColor(128, 0, 0));
+}
+
+// Following the desktop, a view takes Dark as soon as the desktop's palette turns dark, and
+// Classic again when it turns light.
+TEST(ViewQtTest, FollowingTheDesktopFollowsAPaletteChange)
+{
+    CShownView shown(PerlFile());
+    ASSERT_TRUE(shown.loaded);
+    shown.host->clearFocus();
+    const QPalette light = QGuiApplication::palette();
+    shown.view.SetColorScheme(ColorSchemeChoice::FollowDesktop);
+    QPalette dark = light;
+    dark.setColor(QPalette::Base, QColor(35, 38, 41));
+    dark.setColor(QPalette::Text, QColor(239, 240, 241));
+    QApplication::setPalette(dark);
+    QCoreApplication::processEvents();
+    const ColorSchemeId underDark = shown.view.GetColorScheme();
+    // The top pixel row of a text row lies above the glyphs.
+    const QColor backUnderDark = shown.Render().pixelColor(shown.view.MarginWidth() + 2, 0);
+    QPalette bright = light;
+    bright.setColor(QPalette::Base, Qt::white);
+    bright.setColor(QPalette::Text, Qt::black);
+    QApplication::setPalette(bright);
+    QCoreApplication::processEvents();
+    const ColorSchemeId underLight = shown.view.GetColorScheme();
+    QApplication::setPalette(light);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(underDark, ColorSchemeId::Dark);
+    EXPECT_EQ(backUnderDark,
+              ToQColor(SchemeColor(ColorSchemeId::Dark, ColorBackground, DesktopColors())));
+    EXPECT_EQ(underLight, ColorSchemeId::Classic);
 }
 
 TEST(ViewQtTest, ScrollBarsFollowTheViewAndDriveIt)

@@ -1,0 +1,49 @@
+#include "editview/WordIndex.h"
+
+#include <algorithm>
+#include <climits>
+
+#include "textbuffer/TextBuffer.h"
+
+void CWordIndex::Restart()
+{
+    m_reading.clear();
+    m_nNextLine = 0;
+    m_bReading = true;
+}
+
+int CWordIndex::Step(const CTextBuffer& text, int maxLines)
+{
+    if (!m_bReading)
+        return 0;
+    const CCharStep step(text.GetEncoding());
+    const int count = text.GetLineCount();
+    const int end = std::min(count, m_nNextLine + std::max(maxLines, 1));
+    for (int line = m_nNextLine; line < end; ++line)
+        ForEachCompletionWord(
+            step, text.GetLineChars(line), text.GetLineLength(line),
+            [&](std::string_view word)
+            {
+                auto found = m_reading.find(word);
+                if (found == m_reading.end())
+                    found = m_reading.emplace(std::string(word), std::vector<int>()).first;
+                std::vector<int>& lines = found->second;
+                if (lines.empty() || lines.back() != line)
+                    lines.push_back(line);
+            });
+    const int read = end - m_nNextLine;
+    m_nNextLine = end;
+    if (m_nNextLine >= count)
+    {
+        // The reading is complete: it replaces what was offered.
+        m_words.clear();
+        m_words.reserve(m_reading.size());
+        for (auto& [word, lines] : m_reading)
+            m_words.push_back({word, std::move(lines)});
+        std::sort(m_words.begin(), m_words.end(),
+                  [](const Entry& a, const Entry& b) { return a.word < b.word; });
+        m_reading.clear();
+        m_bReading = false;
+    }
+    return read;
+}
