@@ -44,6 +44,7 @@ bool CEditorApp::InitInstance()
     Enable3dControls();
     SetRegistryKey(kRegistryCompany);
     LoadStdProfileSettings(kRecentFileCount);
+    m_strProjectFolder = GetProfileString("Settings", kProjectFolderEntry, "");
     m_nMdiBitmap = IDB_MDI_BACKGROUND;
 
     AddDocTemplate(new CPerlDocTemplate(IDR_PERLTYPE, RUNTIME_CLASS(CPerlDoc),
@@ -115,6 +116,24 @@ bool CEditorApp::PreTranslateMessage(MSG& msg)
     if (CSplashWindow::PreTranslateAppMessage(&msg))
         return true;
     return CSingleInstanceApp::PreTranslateMessage(msg);
+}
+
+void CEditorApp::SetProjectFolder(const std::string& folder)
+{
+    if (folder == m_strProjectFolder)
+        return;
+    m_strProjectFolder = folder;
+    WriteProfileString("Settings", kProjectFolderEntry, folder);
+    // A copy: a listener may add another.
+    const auto listeners = m_projectFolderListeners;
+    for (const auto& listener : listeners)
+        listener(m_strProjectFolder);
+}
+
+void CEditorApp::AddProjectFolderListener(std::function<void(const std::string&)> listener)
+{
+    if (listener)
+        m_projectFolderListeners.push_back(std::move(listener));
 }
 
 void CEditorApp::OnAppAbout()

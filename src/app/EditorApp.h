@@ -4,7 +4,9 @@
 // line names and lets the splash show while the frame comes up. It answers the Help menu,
 // New, Open and Print Setup.
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "app/RecoveryManager.h"
 #include "app/SingleInstanceApp.h"
@@ -15,6 +17,8 @@ constexpr UINT IDR_APP_ICON = 111;
 // The company key of the profile.
 constexpr const char* kRegistryCompany = "Kestrin";
 constexpr UINT kRecentFileCount = 8;
+// Settings/ProjectFolder: the project folder of the last run.
+constexpr const char* kProjectFolderEntry = "ProjectFolder";
 
 class CEditorApp : public CSingleInstanceApp
 {
@@ -36,6 +40,14 @@ public:
 
     CRecoveryManager& GetRecovery() { return m_recovery; }
 
+    // The project folder (File > Open Folder): an absolute path, or empty for none. It is
+    // kept in the settings store for the next start; each one has a session of its own.
+    const std::string& GetProjectFolder() const { return m_strProjectFolder; }
+    // Remembers the folder and tells every listener (the listeners run when it changes only).
+    void SetProjectFolder(const std::string& folder);
+    // Called with the new folder after each change; for panes that show the folder.
+    void AddProjectFolderListener(std::function<void(const std::string&)> listener);
+
 protected:
     void OnAppAbout();
     void OnHelpFinder();
@@ -43,6 +55,8 @@ protected:
 
     CRecoveryManager m_recovery;
     bool m_bEndedBySignal = false;
+    std::string m_strProjectFolder;
+    std::vector<std::function<void(const std::string&)>> m_projectFolderListeners;
 
     DECLARE_MESSAGE_MAP()
 };

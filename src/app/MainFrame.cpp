@@ -19,11 +19,13 @@
 #include "resources/CommandIds.h"
 
 BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWndEx)
-// The Output and Workspace panes, and the keyboard's way through them.
+// The Output, Workspace and Files panes, and the keyboard's way through them.
 ON_COMMAND_EX(ID_VIEW_OUTPUT, OnPaneCheck)
 ON_UPDATE_COMMAND_UI(ID_VIEW_OUTPUT, OnUpdateControlBarMenu)
 ON_COMMAND_EX(ID_VIEW_WORKSPACE, OnPaneCheck)
 ON_UPDATE_COMMAND_UI(ID_VIEW_WORKSPACE, OnUpdateControlBarMenu)
+ON_COMMAND_EX(ID_VIEW_FILES, OnPaneCheck)
+ON_UPDATE_COMMAND_UI(ID_VIEW_FILES, OnUpdateControlBarMenu)
 ON_COMMAND(ID_NEXT_PANE, OnNextPane)
 ON_COMMAND(ID_PREV_PANE, OnPrevPane)
 ON_UPDATE_COMMAND_UI(ID_EDIT_COPY, OnUpdateEditWithoutView)
@@ -124,6 +126,14 @@ int CMainFrame::OnCreate()
         m_wndWorkspace.RestorePlace(place(kWorkspacePaneEntry));
     if (m_wndOutput.Create(this, ID_VIEW_OUTPUT, "Output", AFX_IDW_DOCKBAR_BOTTOM, false))
         m_wndOutput.RestorePlace(place(kOutputPaneEntry));
+    // Files shares the Workspace's side, as a tab beside it.
+    if (m_wndFiles.Create(this, ID_VIEW_FILES, "Files", AFX_IDW_DOCKBAR_LEFT, false))
+    {
+        m_wndFiles.RestorePlace(place(kFilesPaneEntry));
+        if (app)
+            m_wndFiles.GetTree().SetShowHidden(
+                app->GetProfileInt(kSettingsSection, kFilesShowHiddenEntry, 0) != 0);
+    }
     m_wndOutput.m_onJump = [this](CDocument* doc, int line) { JumpToDocumentLine(doc, line); };
     m_wndOutput.m_onOpenFile = [this](const std::string& path, int line)
     {
@@ -184,6 +194,8 @@ void CMainFrame::SavePanePlaces()
         app->WriteProfileString(kSettingsSection, kWorkspacePaneEntry, m_wndWorkspace.SavePlace());
     if (m_wndOutput.IsCreated())
         app->WriteProfileString(kSettingsSection, kOutputPaneEntry, m_wndOutput.SavePlace());
+    if (m_wndFiles.IsCreated())
+        app->WriteProfileString(kSettingsSection, kFilesPaneEntry, m_wndFiles.SavePlace());
 }
 
 void CMainFrame::OnClose()
@@ -254,6 +266,11 @@ void CMainFrame::OnIdleUpdateCmdUI()
     // Hidden, the outline is not kept up: it is built when the pane shows again.
     if (m_wndWorkspace.IsCreated() && m_wndWorkspace.IsVisible())
         m_wndWorkspace.ShowOutlineOf(dynamic_cast<CPerlView*>(GetActiveView()));
+    // Hidden, the Files pane reads and watches nothing.
+    if (m_wndFiles.IsCreated() && m_wndFiles.IsVisible())
+        m_wndFiles.Follow(this);
+    else if (m_wndFiles.IsCreated())
+        m_wndFiles.Rest();
 }
 
 void CMainFrame::JumpToDocumentLine(CDocument* doc, int line)

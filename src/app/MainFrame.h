@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "app/FilesPane.h"
 #include "app/MdiClient.h"
 #include "app/OutputPane.h"
 #include "app/PerlTools.h"
@@ -24,6 +25,7 @@ constexpr const char* kBarStateProfile = "ControlBars\\State";
 // The panes' places and visibility, in "Settings".
 constexpr const char* kWorkspacePaneEntry = "WorkspacePane";
 constexpr const char* kOutputPaneEntry = "OutputPane";
+constexpr const char* kFilesPaneEntry = "FilesPane";
 // Documents as tabs (1, the first start's) or windows (0), kept between runs in "Settings".
 constexpr const char* kDocumentTabsEntry = "DocumentTabs";
 // The placement and the panes' places are written this long after the user last changed them.
@@ -63,6 +65,7 @@ public:
     CToolBarEx& GetToolBar() { return m_wndToolBar; }
     CWorkspacePane& GetWorkspacePane() { return m_wndWorkspace; }
     COutputPane& GetOutputPane() { return m_wndOutput; }
+    CFilesPane& GetFilesPane() { return m_wndFiles; }
     CPerlTools& GetPerlTools() { return m_tools; }
 
     // Idle work: the bars, then the Workspace follows the active document.
@@ -83,7 +86,7 @@ protected:
     void OnUpdateStopTool(CCmdUI* pCmdUI);
     void RunTool(PerlTool tool);
 
-    // View > Workspace and Output: shown, the pane takes the keyboard.
+    // View > Workspace, Output and Files: shown, the pane takes the keyboard.
     bool OnPaneCheck(UINT id);
     // F6 and Shift+F6: the keyboard goes from the document through the panes that show.
     void OnNextPane();
@@ -106,6 +109,7 @@ protected:
     CCoolMenuManager m_menuManager;
     CWorkspacePane m_wndWorkspace;
     COutputPane m_wndOutput;
+    CFilesPane m_wndFiles;
     CPerlTools m_tools{m_wndOutput};
 
     DECLARE_MESSAGE_MAP()

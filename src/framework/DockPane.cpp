@@ -25,6 +25,15 @@ void CDockPane::SetRows(std::vector<std::string> rows)
         host->SetDockPaneRows(m_nID, m_rows);
 }
 
+void CDockPane::SetDimmedRows(std::vector<bool> dimmed)
+{
+    if (dimmed == m_dimmed)
+        return;
+    m_dimmed = std::move(dimmed);
+    if (IFrameHost* host = GetFrameHost())
+        host->SetDockPaneDimmedRows(m_nID, m_dimmed);
+}
+
 void CDockPane::SelectRow(int row)
 {
     if (IFrameHost* host = GetFrameHost())

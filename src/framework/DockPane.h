@@ -19,6 +19,8 @@ public:
     void SetRows(std::vector<std::string> rows);
     const std::vector<std::string>& GetRows() const { return m_rows; }
     void SelectRow(int row);
+    // Rows shown dimmed, one flag per row; nothing is sent when they are the ones shown.
+    void SetDimmedRows(std::vector<bool> dimmed);
     // The keyboard focus in the pane's list (false while it is hidden), or whether it is there.
     bool Focus();
     bool HasFocus() const;
@@ -40,4 +42,5 @@ public:
 
 private:
     std::vector<std::string> m_rows;
+    std::vector<bool> m_dimmed;
 };

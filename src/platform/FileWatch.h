@@ -32,6 +32,10 @@ public:
     // be watched at all.
     virtual std::unique_ptr<IFileWatch> Watch(const std::string& path,
                                               std::function<void()> onChange) = 0;
+    // Watches the entries of the folder at path (absolute): one made, removed, renamed in or
+    // out, as onChange runs for Watch. Null when the folder cannot be watched.
+    virtual std::unique_ptr<IFileWatch> WatchFolder(const std::string& path,
+                                                    std::function<void()> onChange) = 0;
 };
 
 // The installed backend, or null (then nothing is watched).

@@ -134,6 +134,15 @@ public:
     virtual void OnPaneRowActivated(int row, bool bActivate) = 0;
     // Escape was pressed in the pane's list.
     virtual void OnPaneEscape() {}
+    // A key (VK_…, no Ctrl or Alt) pressed in the pane's list with `row` current (-1: none).
+    // True when the pane used it; otherwise the list moves as lists do.
+    virtual bool OnPaneKey(int row, int vk)
+    {
+        (void)row, (void)vk;
+        return false;
+    }
+    // The context menu asked for over `row` (-1: below the rows), by the mouse or the keyboard.
+    virtual void OnPaneContextMenu(int row) { (void)row; }
 };
 
 // What the backend provides for one frame window. It is also the frame's IWindowHost: the
@@ -212,6 +221,11 @@ public:
         (void)paneId, (void)rows;
     }
     virtual void SelectDockPaneRow(UINT paneId, int row) { (void)paneId, (void)row; }
+    // Rows shown dimmed (true) or plain, one flag per row as last set; missing flags are plain.
+    virtual void SetDockPaneDimmedRows(UINT paneId, const std::vector<bool>& dimmed)
+    {
+        (void)paneId, (void)dimmed;
+    }
     // Gives a shown pane's list the keyboard focus, with its current row (the first when
     // none is) marked. False when there is no such pane or it is hidden.
     virtual bool FocusDockPane(UINT paneId)

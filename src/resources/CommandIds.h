@@ -119,6 +119,16 @@ constexpr UINT ID_VIEW_LINE_NUMBERS = 32861;       // line numbers left of the t
 constexpr UINT ID_NEXT_PANE = 57680;               // no window is split into panes
 constexpr UINT ID_PREV_PANE = 57681;
 
+// ---- The Files pane and its context menu ----
+constexpr UINT ID_VIEW_FILES = 38650;        // the pane's toggle, a check mark
+constexpr UINT ID_FILES_OPEN = 38651;
+constexpr UINT ID_FILES_NEW_FILE = 38652;
+constexpr UINT ID_FILES_NEW_FOLDER = 38653;
+constexpr UINT ID_FILES_RENAME = 38654;      // F2 in the pane
+constexpr UINT ID_FILES_DELETE = 38655;      // to the trash; Delete in the pane
+constexpr UINT ID_FILES_COPY_PATH = 38656;
+constexpr UINT ID_FILES_SHOW_HIDDEN = 38657; // names starting with a dot, a check mark
+
 // ---- Perl tools: their reports go to the Output pane ----
 constexpr UINT ID_CHECK_SYNTAX = 32870; // perl -c
 constexpr UINT ID_PERL_CRITIC = 32871;  // perlcritic

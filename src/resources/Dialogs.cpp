@@ -1,5 +1,6 @@
 // Dialog templates: About (100), Line Endings (121), Go To (130), Set Tab Stops (1010),
-// Find (8601), Replace (8602) and Preferences (38701). Sizes and positions are in dialog units.
+// Find (8601), Replace (8602), the Files pane's name (38691-38693) and Preferences (38701).
+// Sizes and positions are in dialog units.
 
 #include "framework/Resources.h"
 
@@ -118,6 +119,14 @@ constexpr DialogControlTemplate kPreferences[] = {
     {K::Button, kDialogCancelId, "Cancel", 203, 180, 50, 14, kTab, 0},
 };
 
+// ---- 38691-38693: a name in the Files pane (New File, New Folder, Rename) ----
+constexpr DialogControlTemplate kEntryName[] = {
+    {K::Static, S, "&Name:", 7, 9, 30, 8, 0, 0},
+    {K::Edit, 1000, nullptr, 39, 7, 150, 12, kTextEdit, 0},
+    {K::DefaultButton, kDialogOkId, "OK", 85, 26, 50, 14, kGroupTab, 0},
+    {K::Button, kDialogCancelId, "Cancel", 139, 26, 50, 14, kTab, 0},
+};
+
 template <int N>
 constexpr DialogTemplate Dialog(int id, const char* caption, const char* font, int size, int x,
                                 int y, int cx, int cy, const DialogControlTemplate (&controls)[N])
@@ -132,6 +141,9 @@ constexpr DialogTemplate kDialogs[] = {
     Dialog(1010, "Set Tab Stops", "MS Shell Dlg", 8, 0, 0, 150, 45, kSetTabs),
     Dialog(8601, "Find", "MS Shell Dlg", 8, 0, 0, 236, 76, kFind),
     Dialog(8602, "Replace", "MS Shell Dlg", 8, 36, 44, 230, 96, kReplace),
+    Dialog(38691, "New File", "MS Shell Dlg", 8, 0, 0, 196, 47, kEntryName),
+    Dialog(38692, "New Folder", "MS Shell Dlg", 8, 0, 0, 196, 47, kEntryName),
+    Dialog(38693, "Rename", "MS Shell Dlg", 8, 0, 0, 196, 47, kEntryName),
     Dialog(38701, "Preferences", "MS Shell Dlg", 8, 0, 0, 260, 201, kPreferences),
 };
 } // namespace

@@ -1,4 +1,5 @@
-// Menus 111 (no document open), 112 (a Perl document open) and 122 (the view's context menu).
+// Menus 111 (no document open), 112 (a Perl document open), 122 (the view's context menu) and
+// 38690 (the Files pane's).
 
 #include "framework/Resources.h"
 #include "resources/CommandIds.h"
@@ -42,6 +43,8 @@ constexpr MenuItemResource kFile111[] = {
 constexpr MenuItemResource kView111[] = {
     Cmd("&Toolbar", ID_VIEW_TOOLBAR),
     Cmd("&Status Bar", ID_VIEW_STATUS_BAR),
+    Sep(),
+    Cmd("F&iles", ID_VIEW_FILES),
     Sep(),
     Cmd("Documents as Ta&bs", ID_VIEW_DOCUMENT_TABS),
     Cmd("&Line Numbers", ID_VIEW_LINE_NUMBERS),
@@ -142,6 +145,7 @@ constexpr MenuItemResource kView112[] = {
     // Alt+W opens the Window menu: the Workspace has a key no access key takes.
     Cmd("&Workspace\tCtrl+Alt+W", ID_VIEW_WORKSPACE),
     Cmd("&Output\tAlt+O", ID_VIEW_OUTPUT),
+    Cmd("F&iles", ID_VIEW_FILES),
     Cmd("Set &Font", ID_SET_FONT),
     Cmd("Set Tabs", ID_SET_TABS),
     Cmd("Accurate Perl Colouring", ID_VIEW_ACCURATE_COLOURING),
@@ -196,12 +200,32 @@ constexpr MenuItemResource kMenu122[] = {
     Popup("Context", kContext122),
 };
 
+// ---- Menu 38690: the Files pane's, shown at the mouse ----
+
+constexpr MenuItemResource kFilesContext[] = {
+    Cmd("&Open", ID_FILES_OPEN),
+    Sep(),
+    Cmd("New &File...", ID_FILES_NEW_FILE),
+    Cmd("New Fo&lder...", ID_FILES_NEW_FOLDER),
+    Cmd("&Rename...\tF2", ID_FILES_RENAME),
+    Cmd("&Delete\tDel", ID_FILES_DELETE),
+    Sep(),
+    Cmd("Copy &Path", ID_FILES_COPY_PATH),
+    Sep(),
+    Cmd("Show &Hidden Files", ID_FILES_SHOW_HIDDEN),
+};
+
+constexpr MenuItemResource kMenuFiles[] = {
+    Popup("Files", kFilesContext),
+};
+
 // clang-format on
 
 constexpr MenuResource kMenus[] = {
     {111, kMenu111, static_cast<int>(std::size(kMenu111))},
     {112, kMenu112, static_cast<int>(std::size(kMenu112))},
     {122, kMenu122, static_cast<int>(std::size(kMenu122))},
+    {38690, kMenuFiles, static_cast<int>(std::size(kMenuFiles))},
 };
 } // namespace
 

@@ -14,8 +14,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
 #include <QDockWidget>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
@@ -32,6 +34,7 @@
 
 #include <gtest/gtest.h>
 
+#include "../ScopedEnvironment.h"
 #include "../TestHarness.h"
 #include "../platform/qt/InstanceQtTestUtil.h"
 #include "../platform/qt/ModalQtTestUtil.h"
@@ -744,4 +747,60 @@ TEST_F(EditorAppQtTest, TheUndoItemShowsItsKeyHintInTheOpenEditMenu)
     key(Qt::Key_Z, Qt::ControlModifier, QString());
     EXPECT_EQ(shown(ID_EDIT_UNDO), "&Undo\tCtrl+Z");
     EXPECT_EQ(shown(ID_EDIT_REDO), "&Redo Typing\tCtrl+Y");
+}
+
+// The Files pane in the Qt window: a tab beside the Workspace on the left, skipped folders
+// greyed, Right opening a folder and Delete moving a file to the trash from the list's keys.
+TEST_F(EditorAppQtTest, FilesPaneSharesTheLeftWithTheWorkspaceAndTakesItsKeys)
+{
+    QTemporaryDir project, data;
+    ASSERT_TRUE(project.isValid() && data.isValid());
+    const std::string root = project.path().toStdString();
+    ASSERT_TRUE(QDir(project.path()).mkpath("blib/lib"));
+    for (const char* name : {"a.pl", "b.pl"})
+    {
+        QFile file(project.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("print 1;\n");
+    }
+    CScopedEnvironment dataHome("XDG_DATA_HOME", data.path().toLocal8Bit().constData());
+    ASSERT_TRUE(Start({"--nologo", root + "/a.pl"}));
+    Window()->activateWindow();
+    Window()->FindAction(ID_VIEW_WORKSPACE)->trigger();
+    Window()->FindAction(ID_VIEW_FILES)->trigger();
+    RunIdle();
+    QCoreApplication::processEvents();
+    QDockWidget* files = Window()->FindDockPane(ID_VIEW_FILES);
+    QDockWidget* workspace = Window()->FindDockPane(ID_VIEW_WORKSPACE);
+    ASSERT_NE(files, nullptr);
+    EXPECT_EQ(Window()->dockWidgetArea(files), Qt::LeftDockWidgetArea);
+    EXPECT_TRUE(Window()->tabifiedDockWidgets(workspace).contains(files));
+    auto* list = files->findChild<QListWidget*>();
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(WaitFor([&] { return QApplication::focusWidget() == list; }));
+    ASSERT_EQ(list->count(), 3);
+    EXPECT_EQ(list->item(0)->text(), QString::fromUtf8("\u25B8 blib/"));
+    EXPECT_EQ(list->item(0)->foreground().color(),
+              list->palette().color(QPalette::Disabled, QPalette::Text));
+    EXPECT_FALSE(list->item(1)->data(Qt::ForegroundRole).isValid());
+    EXPECT_EQ(list->currentRow(), 1); // a.pl, the active document's file
+
+    auto press = [&](int key)
+    {
+        QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(list, &event);
+        QCoreApplication::processEvents();
+    };
+    list->setCurrentRow(0);
+    press(Qt::Key_Right);
+    ASSERT_EQ(list->count(), 4);
+    EXPECT_EQ(list->item(1)->text(), QString::fromUtf8("  \u25B8 lib/"));
+    EXPECT_FALSE(list->item(1)->data(Qt::ForegroundRole).isValid());
+    list->setCurrentRow(3);
+    ASSERT_EQ(list->currentItem()->text(), "  b.pl");
+    press(Qt::Key_Delete);
+    EXPECT_FALSE(QFile::exists(project.filePath("b.pl")));
+    EXPECT_TRUE(QFile::exists(data.filePath("Trash/files/b.pl")));
+    EXPECT_TRUE(QFile::exists(data.filePath("Trash/info/b.pl.trashinfo")));
+    EXPECT_EQ(list->count(), 3);
 }

@@ -36,6 +36,12 @@ std::unique_ptr<IFileWatch> CRecordingFileWatchService::Watch(const std::string&
     return std::make_unique<CWatch>(this, id);
 }
 
+std::unique_ptr<IFileWatch> CRecordingFileWatchService::WatchFolder(const std::string& path,
+                                                                    std::function<void()> onChange)
+{
+    return Watch(path, std::move(onChange));
+}
+
 std::vector<std::string> CRecordingFileWatchService::Watched() const
 {
     std::vector<std::string> paths;

@@ -18,6 +18,9 @@ public:
 
     std::unique_ptr<IFileWatch> Watch(const std::string& path,
                                       std::function<void()> onChange) override;
+    // Recorded as Watch records a path: Trigger(folder) tells it.
+    std::unique_ptr<IFileWatch> WatchFolder(const std::string& path,
+                                            std::function<void()> onChange) override;
 
     // The paths watched now, in the order the watches were made (one entry per watch).
     std::vector<std::string> Watched() const;

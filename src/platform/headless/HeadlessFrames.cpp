@@ -473,6 +473,29 @@ void CHeadlessFrameHost::SelectDockPaneRow(UINT paneId, int row)
         pane->selected = row;
 }
 
+void CHeadlessFrameHost::SetDockPaneDimmedRows(UINT paneId, const std::vector<bool>& dimmed)
+{
+    if (DockPaneRecord* pane = DockPane(paneId))
+        pane->dimmed = dimmed;
+}
+
+bool CHeadlessFrameHost::PressPaneKey(UINT paneId, int vk)
+{
+    DockPaneRecord* pane = DockPane(paneId);
+    return pane && pane->client && pane->client->OnPaneKey(pane->selected, vk);
+}
+
+bool CHeadlessFrameHost::OpenPaneContextMenu(UINT paneId, int row)
+{
+    DockPaneRecord* pane = DockPane(paneId);
+    if (!pane || !pane->client)
+        return false;
+    if (row >= 0 && row < static_cast<int>(pane->rows.size()))
+        pane->selected = row;
+    pane->client->OnPaneContextMenu(row);
+    return true;
+}
+
 bool CHeadlessFrameHost::FocusDockPane(UINT paneId)
 {
     DockPaneRecord* pane = DockPane(paneId);

@@ -72,6 +72,7 @@ public:
         bool bVisible = false;
         bool bFloating = false;
         std::vector<std::string> rows;
+        std::vector<bool> dimmed;
         int selected = -1;
         IDockPaneClient* client = nullptr;
     };
@@ -100,6 +101,11 @@ public:
     bool ActivatePaneRow(UINT paneId, int row, bool bActivate);
     // The user presses Escape in the pane that has the focus; false when none has.
     bool PressPaneEscape();
+    // The user presses a key in a pane's list on its selected row; answers whether the pane
+    // took it.
+    bool PressPaneKey(UINT paneId, int vk);
+    // The user asks for a pane's context menu over row.
+    bool OpenPaneContextMenu(UINT paneId, int row);
     // The user drags a pane to another side (AFX_IDW_DOCKBAR_…) or floats it.
     void MoveDockPane(UINT paneId, UINT dockBarId, bool bFloating = false);
     // The user moves or sizes the window, or maximises (SW_SHOWMAXIMIZED) or restores it.
@@ -181,6 +187,7 @@ public:
                         IDockPaneClient* client) override;
     void SetDockPaneRows(UINT paneId, const std::vector<std::string>& rows) override;
     void SelectDockPaneRow(UINT paneId, int row) override;
+    void SetDockPaneDimmedRows(UINT paneId, const std::vector<bool>& dimmed) override;
     bool FocusDockPane(UINT paneId) override;
     UINT FocusedDockPane() const override;
     std::string SaveDockPanePlace(UINT paneId) const override;

@@ -4,12 +4,14 @@
 #include <cstdio>
 
 #include <QApplication>
+#include <QCursor>
 #include <QDockWidget>
 #include <QFontDatabase>
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QPalette>
 
+#include "platform/qt/QtKeys.h"
 #include "platform/qt/QtMainFrame.h"
 
 namespace
@@ -80,7 +82,28 @@ bool CQtMainWindow::CreateDockPane(UINT paneId, const std::string& title, UINT d
     connect(list, &QListWidget::itemActivated, this,
             [list, client](QListWidgetItem* item)
             { client->OnPaneRowActivated(list->row(item), true); });
-    addDockWidget(DockAreaOf(dockBarId), dock);
+    // The menu key, Shift+F10 and the right button alike.
+    list->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(list, &QWidget::customContextMenuRequested, this,
+            [list, client](const QPoint& pos)
+            {
+                // From the keyboard the point is no row's: the menu is the current row's.
+                const bool bMouse = list->viewport()->mapFromGlobal(QCursor::pos()) == pos;
+                QListWidgetItem* item = bMouse ? list->itemAt(pos) : list->currentItem();
+                if (item)
+                    list->setCurrentItem(item);
+                client->OnPaneContextMenu(item ? list->row(item) : -1);
+            });
+    const Qt::DockWidgetArea area = DockAreaOf(dockBarId);
+    addDockWidget(area, dock);
+    // A second pane on a side becomes a tab beside the first one there.
+    if (area == Qt::LeftDockWidgetArea || area == Qt::RightDockWidgetArea)
+        for (const auto& [otherId, other] : m_dockPanes)
+            if (dockWidgetArea(other) == area && !other->isFloating())
+            {
+                tabifyDockWidget(other, dock);
+                break;
+            }
     dock->setVisible(bVisible);
     m_dockPanes[paneId] = dock;
     m_dockClients[paneId] = client;
@@ -97,6 +120,7 @@ bool CQtMainWindow::FocusDockPane(UINT paneId)
         list->setCurrentRow(0);
     if (dock->isFloating())
         dock->activateWindow();
+    dock->raise(); // its tab in front when it shares a side
     list->setFocus(Qt::OtherFocusReason);
     return true;
 }
@@ -132,6 +156,10 @@ bool CQtMainWindow::PaneKey(QObject* watched, QKeyEvent* event)
         // A floating pane is a window of its own: its keys would not reach this one.
         if (event->key() == Qt::Key_F6)
             return OfferFrameKey(event);
+        if (!(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+            if (const int vk = VirtualKeyFromQt(event->key(), event->modifiers()))
+                if (IDockPaneClient* client = m_dockClients[id])
+                    return client->OnPaneKey(ListOf(dock)->currentRow(), vk);
         return false;
     }
     return false;
@@ -165,6 +193,22 @@ void CQtMainWindow::SetDockPaneRows(UINT paneId, const std::vector<std::string>&
     list->setUpdatesEnabled(true);
 }
 
+void CQtMainWindow::SetDockPaneDimmedRows(UINT paneId, const std::vector<bool>& dimmed)
+{
+    QListWidget* list = ListOf(FindDockPane(paneId));
+    if (!list)
+        return;
+    const QBrush dim = list->palette().brush(QPalette::Disabled, QPalette::Text);
+    for (int i = 0; i < list->count(); ++i)
+    {
+        const bool bDim =
+            i < static_cast<int>(dimmed.size()) && dimmed[static_cast<std::size_t>(i)];
+        QListWidgetItem* item = list->item(i);
+        if (bDim != item->data(Qt::ForegroundRole).isValid())
+            item->setData(Qt::ForegroundRole, bDim ? QVariant(dim) : QVariant());
+    }
+}
+
 void CQtMainWindow::SelectDockPaneRow(UINT paneId, int row)
 {
     if (QListWidget* list = ListOf(FindDockPane(paneId)))
@@ -196,8 +240,10 @@ bool CQtMainWindow::RestoreDockPanePlace(UINT paneId, const std::string& place)
                              &y, &w, &h) != 7)
         return false;
     const Qt::DockWidgetArea side = static_cast<Qt::DockWidgetArea>(area);
-    if (side == Qt::LeftDockWidgetArea || side == Qt::RightDockWidgetArea ||
-        side == Qt::TopDockWidgetArea || side == Qt::BottomDockWidgetArea)
+    // Already on that side, it stays where it is (a tab beside another pane, say).
+    if ((side == Qt::LeftDockWidgetArea || side == Qt::RightDockWidgetArea ||
+         side == Qt::TopDockWidgetArea || side == Qt::BottomDockWidgetArea) &&
+        (dockWidgetArea(dock) != side || dock->isFloating()))
         addDockWidget(side, dock);
     dock->setFloating(floating != 0);
     if (w > 0 && h > 0)

@@ -83,6 +83,25 @@ std::unique_ptr<IFileWatch> CQtFileWatchService::Watch(const std::string& path,
     return std::make_unique<CWatch>(this, id);
 }
 
+std::unique_ptr<IFileWatch> CQtFileWatchService::WatchFolder(const std::string& path,
+                                                             std::function<void()> onChange)
+{
+    if (m_nFd < 0 || path.empty() || path[0] != '/')
+        return nullptr;
+    const int id = m_nNext++;
+    Entry& entry = m_entries[id];
+    entry.path = entry.folder = path;
+    entry.bWholeFolder = true;
+    entry.onChange = std::move(onChange);
+    Arm(entry);
+    if (entry.folderWd < 0)
+    {
+        m_entries.erase(id);
+        return nullptr;
+    }
+    return std::make_unique<CWatch>(this, id);
+}
+
 int CQtFileWatchService::Acquire(const std::string& path, bool bFolder)
 {
     const int wd = ::inotify_add_watch(m_nFd, path.c_str(), bFolder ? kFolderEvents : kFileEvents);
@@ -114,7 +133,7 @@ void CQtFileWatchService::Arm(Entry& entry)
 {
     // The new watches first: the system hands back the same number for a watch that stays.
     const int folderWd = Acquire(entry.folder, true);
-    const int fileWd = Acquire(entry.path, false);
+    const int fileWd = entry.bWholeFolder ? -1 : Acquire(entry.path, false);
     Disarm(entry);
     entry.folderWd = folderWd;
     entry.fileWd = fileWd;
@@ -182,7 +201,8 @@ void CQtFileWatchService::ReadEvents()
                 }
                 // A folder's event about another entry of it is none of this path's business.
                 if (entry.fileWd == event->wd ||
-                    (entry.folderWd == event->wd && (name.empty() || name == entry.name)))
+                    (entry.folderWd == event->wd &&
+                     (entry.bWholeFolder || name.empty() || name == entry.name)))
                     MarkDirty(id);
             }
         }

@@ -28,6 +28,9 @@ public:
 
     std::unique_ptr<IFileWatch> Watch(const std::string& path,
                                       std::function<void()> onChange) override;
+    // One watch on the folder itself: any event about its entries reports it.
+    std::unique_ptr<IFileWatch> WatchFolder(const std::string& path,
+                                            std::function<void()> onChange) override;
     // At most n inotify watches from here on, refused as the system refuses them past its
     // limit (fs.inotify.max_user_watches), so that tests can meet a watch that fails.
     void SetWatchLimit(int n) { m_nWatchLimit = n; }
@@ -42,6 +45,7 @@ private:
         std::function<void()> onChange;
         int folderWd = -1;
         int fileWd = -1;
+        bool bWholeFolder = false; // WatchFolder's: the folder is path, every entry counts
     };
 
     void ReadEvents();
