@@ -29,7 +29,7 @@ fail() {
 for _ in $(seq 20); do
     number=$((200 + RANDOM % 700))
     [ -e "/tmp/.X$number-lock" ] && continue
-    Xvfb ":$number" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
+    Xvfb ":$number" -screen 0 1280x800x24 -nolisten tcp >"$home/xvfb.log" 2>&1 &
     xvfb=$!
     export DISPLAY=":$number"
     for _ in $(seq 50); do
