@@ -23,6 +23,7 @@ ON_COMMAND(ID_HELP_PERL, OnHelpPerl)
 ON_COMMAND(ID_FILE_NEW, OnFileNew)
 ON_COMMAND(ID_FILE_OPEN, OnFileOpen)
 ON_COMMAND(ID_FILE_PRINT_SETUP, OnFilePrintSetup)
+ON_COMMAND(ID_FILE_OPEN_FOLDER, OnFileOpenFolder)
 END_MESSAGE_MAP()
 
 CEditorApp::CEditorApp() = default;
@@ -78,6 +79,15 @@ bool CEditorApp::InitInstance()
     {
         m_nExitCode = 1;
         return false;
+    }
+    // A plain start reopens the last session; one with files, or --no-session, keeps it
+    // for the next.
+    m_bKeepSession = cmdInfo.m_files.empty() && !cmdInfo.m_bNoSession;
+    if (m_bKeepSession && GetProfileInt("Settings", kRestoreSessionEntry, 1) != 0)
+    {
+        SessionData session;
+        if (ReadSession(SessionFolder(), m_strProjectFolder, session))
+            RestoreSession(session);
     }
     if (cmdInfo.m_bNewDocument)
         OnFileNew();
@@ -168,6 +178,7 @@ constexpr KnownOption kKnownOptions[] = {
     {"version", false},
     {"nologo", false},
     {"new", false},
+    {"no-session", false},
     {"platform", true},
     {"platformpluginpath", true},
     {"platformtheme", true},
@@ -247,6 +258,7 @@ std::string UsageText(const std::string& programName)
            "\n"
            "  --new        open a new document as well\n"
            "  --nologo     start without the splash picture\n"
+           "  --no-session start without reopening the last session's files\n"
            "  --help       show this help and exit\n"
            "  --version    show the version and exit\n"
            "  --           treat every later argument as a file name\n";

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/RecoveryManager.h"
+#include "app/Session.h"
 #include "app/SingleInstanceApp.h"
 #include "framework/WinApp.h"
 
@@ -17,6 +18,8 @@ constexpr UINT IDR_APP_ICON = 111;
 // The company key of the profile.
 constexpr const char* kRegistryCompany = "Kestrin";
 constexpr UINT kRecentFileCount = 8;
+// Settings/RestoreSession: a plain start reopens the last session (1, the default) or not.
+constexpr const char* kRestoreSessionEntry = "RestoreSession";
 // Settings/ProjectFolder: the project folder of the last run.
 constexpr const char* kProjectFolderEntry = "ProjectFolder";
 
@@ -48,14 +51,34 @@ public:
     // Called with the new folder after each change; for panes that show the folder.
     void AddProjectFolderListener(std::function<void(const std::string&)> listener);
 
+    // The session of the documents open now: those with files, in tab order, with their
+    // places and bookmarks.
+    SessionData CaptureSession() const;
+    // Opens the session's documents as they were and activates the one that was active; a
+    // file that has gone is skipped, and all such are named in one message. The paths
+    // skipped are returned.
+    std::vector<std::string> RestoreSession(const SessionData& session);
+    // A normal exit: the session is written for the project folder, unless this run started
+    // with files or with --no-session (then the remembered one stays for the next start).
+    void SaveSessionAtExit();
+    // Whether this run's session is written at exit.
+    bool IsKeepingSession() const { return m_bKeepSession; }
+    // Where sessions are kept; empty for the user's state folder (tests set their own).
+    std::string m_strSessionFolder;
+
 protected:
     void OnAppAbout();
     void OnHelpFinder();
     void OnHelpPerl();
+    // File > Open Folder: the current session is kept for the old folder, the documents
+    // close (asking about unsaved changes) and the new folder's session opens.
+    void OnFileOpenFolder();
+    std::string SessionFolder() const;
 
     CRecoveryManager m_recovery;
     bool m_bEndedBySignal = false;
     std::string m_strProjectFolder;
+    bool m_bKeepSession = false;
     std::vector<std::function<void(const std::string&)>> m_projectFolderListeners;
 
     DECLARE_MESSAGE_MAP()

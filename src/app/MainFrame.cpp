@@ -190,6 +190,9 @@ void CMainFrame::OnClose()
     SaveWindowPos();
     SavePanePlaces();
     SaveBarState(kBarStateProfile);
+    // The session as the user sees it now, before any document is asked about or closed.
+    if (auto* app = dynamic_cast<CEditorApp*>(AfxGetApp()); app && app->m_pMainWnd == this)
+        app->SaveSessionAtExit();
     CMDIFrameWndEx::OnClose();
 }
 
