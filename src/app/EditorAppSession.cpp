@@ -13,6 +13,7 @@
 #include "os/File.h"
 #include "platform/CommonDialogs.h"
 #include "platform/MsgBox.h"
+#include "platform/WindowSystem.h"
 #include "resources/CommandIds.h"
 #include "resources/StringTable.h"
 #include "textview/TextView.h"
@@ -82,6 +83,14 @@ SessionData CEditorApp::CaptureSession() const
         entry.m_nTopLine = view->GetFirstVisibleLine();
         entry.m_nLeftColumn = view->GetLeftColumn();
         view->GetBookmarks(entry.m_aBookmarks, entry.m_aNumbered);
+        if (WINDOWPLACEMENT wp; child->GetWindowPlacement(&wp) && !wp.rcNormalPosition.IsRectEmpty())
+        {
+            const CRect& r = wp.rcNormalPosition;
+            entry.m_aWindow = {r.left, r.top, r.right, r.bottom};
+            entry.m_nWindowShow = static_cast<int>(wp.showCmd);
+            if (entry.m_nWindowShow < SW_SHOWNORMAL || entry.m_nWindowShow > SW_SHOWMAXIMIZED)
+                entry.m_nWindowShow = SW_SHOWNORMAL;
+        }
         if (doc == active)
             session.m_nActive = static_cast<int>(session.m_aDocuments.size());
         session.m_aDocuments.push_back(std::move(entry));
@@ -93,6 +102,7 @@ std::vector<std::string> CEditorApp::RestoreSession(const SessionData& session)
 {
     std::vector<std::string> missing;
     CDocument* activeDoc = nullptr;
+    auto* frame = dynamic_cast<CMDIFrameWnd*>(m_pMainWnd);
     for (std::size_t i = 0; i < session.m_aDocuments.size(); ++i)
     {
         const SessionDocument& entry = session.m_aDocuments[i];
@@ -112,6 +122,16 @@ std::vector<std::string> CEditorApp::RestoreSession(const SessionData& session)
         view->RestorePlace(FromSession(entry.m_caret), FromSession(entry.m_anchor),
                            FromSession(entry.m_selStart), FromSession(entry.m_selEnd),
                            entry.m_nTopLine, entry.m_nLeftColumn);
+        // Tabs take every document the same way; windows go back where they were.
+        auto* child = dynamic_cast<CMDIChildWnd*>(view->GetParentFrame());
+        if (child && frame && !frame->IsTabbedView() && entry.m_nWindowShow != 0)
+        {
+            WINDOWPLACEMENT wp;
+            wp.rcNormalPosition = CRect(entry.m_aWindow[0], entry.m_aWindow[1],
+                                        entry.m_aWindow[2], entry.m_aWindow[3]);
+            wp.showCmd = static_cast<UINT>(entry.m_nWindowShow);
+            child->SetWindowPlacement(&wp);
+        }
         if (static_cast<int>(i) == session.m_nActive)
             activeDoc = doc;
     }

@@ -140,6 +140,11 @@ std::string FormatSession(const SessionData& session)
                 out += ' ' + std::to_string(line);
             out += '\n';
         }
+        if (doc.m_nWindowShow != 0)
+            out += "window " + std::to_string(doc.m_aWindow[0]) + ' ' +
+                   std::to_string(doc.m_aWindow[1]) + ' ' + std::to_string(doc.m_aWindow[2]) +
+                   ' ' + std::to_string(doc.m_aWindow[3]) + ' ' +
+                   std::to_string(doc.m_nWindowShow) + '\n';
         for (int n = 0; n < 10; ++n)
             if (doc.m_aNumbered[n] >= 0)
                 out += "numbered " + std::to_string(n) + ' ' +
@@ -234,6 +239,17 @@ bool ParseSession(const std::string& text, SessionData& out)
                     return false;
                 doc->m_aBookmarks.push_back(value);
             }
+        }
+        else if (key == "window")
+        {
+            if (words.size() != 6 || !ToInt(words[5], 1, 3, doc->m_nWindowShow))
+                return false;
+            for (std::size_t i = 0; i < 4; ++i)
+                if (!ToInt(words[i + 1], -kMaxSessionCoordinate, kMaxSessionCoordinate,
+                           doc->m_aWindow[i]))
+                    return false;
+            if (doc->m_aWindow[2] <= doc->m_aWindow[0] || doc->m_aWindow[3] <= doc->m_aWindow[1])
+                return false;
         }
         else if (key == "numbered")
         {

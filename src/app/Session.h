@@ -17,6 +17,8 @@ constexpr std::size_t kMaxSessionBytes = 4 << 20;
 constexpr std::size_t kMaxSessionDocuments = 1000;
 constexpr std::size_t kMaxSessionBookmarks = 10000;
 constexpr std::size_t kMaxSessionPath = 4096;
+// Window coordinates further out than this are no place a window was.
+constexpr int kMaxSessionCoordinate = 1000000;
 
 struct SessionPos
 {
@@ -36,6 +38,10 @@ struct SessionDocument
     int m_nLeftColumn = 0;
     std::vector<int> m_aBookmarks;               // lines with a plain bookmark, ascending
     std::array<int, 10> m_aNumbered{-1, -1, -1, -1, -1, -1, -1, -1, -1, -1}; // -1: none
+    // The document window's place among the others (windows rather than tabs): left, top,
+    // right, bottom, and 1 normal, 2 minimised, 3 maximised; 0 when not known.
+    std::array<int, 4> m_aWindow{0, 0, 0, 0};
+    int m_nWindowShow = 0;
     friend bool operator==(const SessionDocument&, const SessionDocument&) = default;
 };
 

@@ -25,6 +25,8 @@ SessionData SampleSession()
     a.m_aBookmarks = {0, 7, 41};
     a.m_aNumbered[0] = 5;
     a.m_aNumbered[9] = 41;
+    a.m_aWindow = {-20, 10, 600, 400};
+    a.m_nWindowShow = 3;
     SessionDocument b;
     b.m_strPath = "/tmp/b.pl";
     s.m_aDocuments = {a, b};
@@ -76,6 +78,9 @@ TEST(SessionFormat, RefusesWhatItDidNotWrite)
         {"escape cut", "tarnel-session 1\nactive 0\ndocument /a%4\nend\n"},
         {"active past the end", "tarnel-session 1\nactive 1\ndocument /a.pl\nend\n"},
         {"numbered bookmark 10", head + "numbered 10 3\nend\n"},
+        {"window of no size", head + "window 10 10 10 50 1\nend\n"},
+        {"window far away", head + "window 0 0 5000000 50 1\nend\n"},
+        {"window shown oddly", head + "window 0 0 50 50 7\nend\n"},
         {"CR line end", "tarnel-session 1\r\nactive -1\r\nend\r\n"},
     };
     for (const auto& [name, text] : cases)
@@ -419,4 +424,35 @@ TEST_F(SessionAppTest, ACopyOfUnsavedWorkGoesIntoTheWindowTheSessionOpened)
     std::string line;
     doc->m_buffer.GetText(0, 0, 0, doc->m_buffer.GetLineLength(0), line, "\n");
     EXPECT_EQ(line, "#print 1;");
+}
+
+TEST_F(SessionAppTest, DocumentWindowsComeBackWhereTheyWere)
+{
+    const std::string a = WriteFile("a.pl", "1;\n");
+    const std::string b = WriteFile("b.pl", "2;\n");
+    ASSERT_TRUE(Start({}));
+    if (Frame()->IsTabbedView())
+    {
+        ASSERT_TRUE(Frame()->OnCommand(ID_VIEW_DOCUMENT_TABS));
+    }
+    ASSERT_FALSE(Frame()->IsTabbedView());
+    ASSERT_TRUE(m_pApp->OpenDocumentFile(a.c_str()));
+    ASSERT_TRUE(m_pApp->OpenDocumentFile(b.c_str()));
+    auto childOf = [&](const std::string& path)
+    { return dynamic_cast<CMDIChildWnd*>(ViewOf(path)->GetParentFrame()); };
+    WINDOWPLACEMENT wp;
+    wp.rcNormalPosition = CRect(30, 40, 330, 240);
+    wp.showCmd = SW_SHOWNORMAL;
+    ASSERT_TRUE(childOf(a)->SetWindowPlacement(&wp));
+    wp.rcNormalPosition = CRect(200, 10, 700, 410);
+    ASSERT_TRUE(childOf(b)->SetWindowPlacement(&wp));
+    Quit();
+
+    ASSERT_TRUE(Start({}));
+    ASSERT_FALSE(Frame()->IsTabbedView());
+    WINDOWPLACEMENT back;
+    ASSERT_TRUE(childOf(a)->GetWindowPlacement(&back));
+    EXPECT_EQ(back.rcNormalPosition, CRect(30, 40, 330, 240));
+    ASSERT_TRUE(childOf(b)->GetWindowPlacement(&back));
+    EXPECT_EQ(back.rcNormalPosition, CRect(200, 10, 700, 410));
 }
