@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 #include "app/ChildFrame.h"
 #include "app/HelpCommands.h"
@@ -46,6 +48,10 @@ bool CEditorApp::InitInstance()
     SetRegistryKey(kRegistryCompany);
     LoadStdProfileSettings(kRecentFileCount);
     m_strProjectFolder = GetProfileString("Settings", kProjectFolderEntry, "");
+    // A project folder that has gone since is none: the start takes the folder-less session.
+    if (std::error_code ec; !m_strProjectFolder.empty() &&
+                            !std::filesystem::is_directory(m_strProjectFolder, ec))
+        m_strProjectFolder.clear();
     m_nMdiBitmap = IDB_MDI_BACKGROUND;
 
     AddDocTemplate(new CPerlDocTemplate(IDR_PERLTYPE, RUNTIME_CLASS(CPerlDoc),

@@ -380,6 +380,16 @@ TEST_F(SessionAppTest, EachProjectFolderReopensItsOwnSession)
     ASSERT_TRUE(Frame()->OnCommand(ID_FILE_OPEN_FOLDER));
     EXPECT_EQ(OpenPaths(), std::vector<std::string>{a});
 
+    // A project folder that has gone by the next start is none.
+    Quit();
+    fs::rename(two, m_dir / "gone");
+    m_profile.WriteValue("Settings", "ProjectFolder", two.string());
+    ASSERT_TRUE(Start({}));
+    EXPECT_EQ(m_pApp->GetProjectFolder(), "");
+    EXPECT_EQ(OpenPaths(), std::vector<std::string>{loose}); // put away at the first switch
+    m_common.QueueFolder(one.string());
+    ASSERT_TRUE(Frame()->OnCommand(ID_FILE_OPEN_FOLDER));
+
     // A cancelled dialog, and unsaved changes kept with Cancel, change nothing.
     ASSERT_TRUE(Frame()->OnCommand(ID_FILE_OPEN_FOLDER));
     int endLine = 0;
