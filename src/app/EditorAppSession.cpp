@@ -63,7 +63,7 @@ SessionData CEditorApp::CaptureSession() const
         if (CView* view = child->GetActiveView())
             active = view->GetDocument();
     std::vector<CDocument*> seen;
-    for (CMDIChildWnd* child : frame->GetChildren())
+    for (CMDIChildWnd* child : frame->GetChildrenInViewOrder())
     {
         CTextView* view = TextViewOf(child);
         CDocument* doc = view ? view->GetDocument() : nullptr;

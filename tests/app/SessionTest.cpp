@@ -246,6 +246,8 @@ TEST_F(SessionAppTest, APlainStartReopensTheFilesWithTheirPlacesAndBookmarks)
     va->SetBookmarks({2, 150}, {-1, 7, -1, -1, -1, -1, -1, -1, -1, -1});
     vb->RestorePlace(TextPos(5, 20), TextPos(5, 20), TextPos(5, 20), TextPos(5, 20), 0, 0);
     dynamic_cast<CMDIChildWnd*>(vb->GetParentFrame())->MDIActivate();
+    // The user drags c's tab to the front.
+    Host()->MoveTab(2, 0);
     Quit();
     ASSERT_TRUE(fs::exists(DefaultSession()));
     struct stat st{};
@@ -253,7 +255,7 @@ TEST_F(SessionAppTest, APlainStartReopensTheFilesWithTheirPlacesAndBookmarks)
     EXPECT_EQ(st.st_mode & 0777, 0600u);
 
     ASSERT_TRUE(Start({}));
-    EXPECT_EQ(OpenPaths(), (std::vector<std::string>{a, b, c})); // no untitled one
+    EXPECT_EQ(OpenPaths(), (std::vector<std::string>{c, a, b})); // no untitled one
     EXPECT_TRUE(m_boxes.Shown().empty());
     va = ViewOf(a);
     vb = ViewOf(b);
