@@ -339,6 +339,17 @@ TEST_F(SessionAppTest, AStartWithFilesOrNoSessionKeepsTheRememberedOne)
     ASSERT_TRUE(Start({}));
     EXPECT_EQ(OpenPaths(), std::vector<std::string>{a});
 
+    // A session naming a pipe and a folder: neither is waited on or opened as a document.
+    Stop();
+    const std::string pipe = (m_dir / "pipe.pl").string();
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    std::ofstream(DefaultSession(), std::ios::binary)
+        << "tarnel-session 1\nactive 2\ndocument " << pipe << "\ndocument " << m_dir.string()
+        << "\ndocument " << a << "\nend\n";
+    ASSERT_TRUE(Start({}));
+    EXPECT_EQ(OpenPaths(), std::vector<std::string>{a});
+    m_boxes.Clear();
+
     // A damaged session opens nothing and says nothing; the run still ends well.
     Stop();
     std::ofstream(DefaultSession(), std::ios::binary) << "tarnel-session 1\ndocument /etc/passwd\n";
