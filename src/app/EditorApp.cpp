@@ -49,8 +49,8 @@ bool CEditorApp::InitInstance()
     LoadStdProfileSettings(kRecentFileCount);
     m_strProjectFolder = GetProfileString("Settings", kProjectFolderEntry, "");
     // A project folder that has gone since is none: the start takes the folder-less session.
-    if (std::error_code ec; !m_strProjectFolder.empty() &&
-                            !std::filesystem::is_directory(m_strProjectFolder, ec))
+    if (std::error_code ec;
+        !m_strProjectFolder.empty() && !std::filesystem::is_directory(m_strProjectFolder, ec))
         m_strProjectFolder.clear();
     m_nMdiBitmap = IDB_MDI_BACKGROUND;
 

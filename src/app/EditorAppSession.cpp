@@ -83,7 +83,8 @@ SessionData CEditorApp::CaptureSession() const
         entry.m_nTopLine = view->GetFirstVisibleLine();
         entry.m_nLeftColumn = view->GetLeftColumn();
         view->GetBookmarks(entry.m_aBookmarks, entry.m_aNumbered);
-        if (WINDOWPLACEMENT wp; child->GetWindowPlacement(&wp) && !wp.rcNormalPosition.IsRectEmpty())
+        if (WINDOWPLACEMENT wp;
+            child->GetWindowPlacement(&wp) && !wp.rcNormalPosition.IsRectEmpty())
         {
             const CRect& r = wp.rcNormalPosition;
             entry.m_aWindow = {r.left, r.top, r.right, r.bottom};
@@ -127,8 +128,8 @@ std::vector<std::string> CEditorApp::RestoreSession(const SessionData& session)
         if (child && frame && !frame->IsTabbedView() && entry.m_nWindowShow != 0)
         {
             WINDOWPLACEMENT wp;
-            wp.rcNormalPosition = CRect(entry.m_aWindow[0], entry.m_aWindow[1],
-                                        entry.m_aWindow[2], entry.m_aWindow[3]);
+            wp.rcNormalPosition = CRect(entry.m_aWindow[0], entry.m_aWindow[1], entry.m_aWindow[2],
+                                        entry.m_aWindow[3]);
             wp.showCmd = static_cast<UINT>(entry.m_nWindowShow);
             child->SetWindowPlacement(&wp);
         }

@@ -142,13 +142,13 @@ std::string FormatSession(const SessionData& session)
         }
         if (doc.m_nWindowShow != 0)
             out += "window " + std::to_string(doc.m_aWindow[0]) + ' ' +
-                   std::to_string(doc.m_aWindow[1]) + ' ' + std::to_string(doc.m_aWindow[2]) +
-                   ' ' + std::to_string(doc.m_aWindow[3]) + ' ' +
-                   std::to_string(doc.m_nWindowShow) + '\n';
+                   std::to_string(doc.m_aWindow[1]) + ' ' + std::to_string(doc.m_aWindow[2]) + ' ' +
+                   std::to_string(doc.m_aWindow[3]) + ' ' + std::to_string(doc.m_nWindowShow) +
+                   '\n';
         for (int n = 0; n < 10; ++n)
             if (doc.m_aNumbered[n] >= 0)
-                out += "numbered " + std::to_string(n) + ' ' +
-                       std::to_string(doc.m_aNumbered[n]) + '\n';
+                out += "numbered " + std::to_string(n) + ' ' + std::to_string(doc.m_aNumbered[n]) +
+                       '\n';
     }
     out += "end\n";
     return out;
@@ -179,7 +179,8 @@ bool ParseSession(const std::string& text, SessionData& out)
         }
         const std::vector<std::string> words = Words(line);
         const std::string& key = words[0];
-        SessionDocument* doc = session.m_aDocuments.empty() ? nullptr : &session.m_aDocuments.back();
+        SessionDocument* doc =
+            session.m_aDocuments.empty() ? nullptr : &session.m_aDocuments.back();
         if (key == "end" && words.size() == 1)
             bEnd = true;
         else if (key == "folder" && words.size() == 2 && session.m_aDocuments.empty())
@@ -279,8 +280,7 @@ std::string SessionFilePath(const std::string& stateFolder, const std::string& p
     return stateFolder + "/sessions/" + name;
 }
 
-bool ReadSession(const std::string& stateFolder, const std::string& projectFolder,
-                 SessionData& out)
+bool ReadSession(const std::string& stateFolder, const std::string& projectFolder, SessionData& out)
 {
     out = SessionData();
     if (stateFolder.empty())

@@ -36,7 +36,7 @@ struct SessionDocument
     SessionPos m_selEnd;
     int m_nTopLine = 0;
     int m_nLeftColumn = 0;
-    std::vector<int> m_aBookmarks;               // lines with a plain bookmark, ascending
+    std::vector<int> m_aBookmarks; // lines with a plain bookmark, ascending
     std::array<int, 10> m_aNumbered{-1, -1, -1, -1, -1, -1, -1, -1, -1, -1}; // -1: none
     // The document window's place among the others (windows rather than tabs): left, top,
     // right, bottom, and 1 normal, 2 minimised, 3 maximised; 0 when not known.

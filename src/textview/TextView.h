@@ -194,8 +194,8 @@ public:
     // Puts back a place kept from an earlier run: each position is clamped into the text as it
     // is now and moved to the start of its character; the top line and left column follow,
     // and the caret is kept in sight. False without a buffer.
-    bool RestorePlace(TextPos caret, TextPos anchor, TextPos selStart, TextPos selEnd,
-                      int topLine, int leftColumn);
+    bool RestorePlace(TextPos caret, TextPos anchor, TextPos selStart, TextPos selEnd, int topLine,
+                      int leftColumn);
     void GetOrderedSelection(TextPos& start, TextPos& end);
     void OrderSelection();
     BOOL IsSelected(TextPos pos);

@@ -123,7 +123,9 @@ TEST_F(SessionFileTest, EachFolderHasItsOwnPrivateFile)
     EXPECT_NE(projectFile, SessionFilePath(m_dir.string(), project.m_strFolder + "2"));
     for (const std::string& path : {SessionFilePath(m_dir.string(), ""), projectFile})
     {
-        struct stat st{};
+        struct stat st
+        {
+        };
         ASSERT_EQ(::stat(path.c_str(), &st), 0);
         EXPECT_EQ(st.st_mode & 0777, 0600u) << path;
     }
@@ -163,7 +165,9 @@ TEST_F(SessionFileTest, AHostileSessionFileIsNotRead)
     std::ofstream(path, std::ios::binary) << "tarnel-session 1\n"
                                           << std::string(kMaxSessionBytes, '#');
     EXPECT_FALSE(ReadSession(m_dir.string(), "", back));
-    std::ofstream(path, std::ios::binary) << std::string("\x7f" "ELF\0\0\1", 7);
+    std::ofstream(path, std::ios::binary) << std::string("\x7f"
+                                                         "ELF\0\0\1",
+                                                         7);
     EXPECT_FALSE(ReadSession(m_dir.string(), "", back));
     EXPECT_EQ(back, SessionData());
 
@@ -250,7 +254,9 @@ TEST_F(SessionAppTest, APlainStartReopensTheFilesWithTheirPlacesAndBookmarks)
     Host()->MoveTab(2, 0);
     Quit();
     ASSERT_TRUE(fs::exists(DefaultSession()));
-    struct stat st{};
+    struct stat st
+    {
+    };
     ASSERT_EQ(::stat(DefaultSession().c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
 
@@ -289,14 +295,13 @@ TEST_F(SessionAppTest, GoneFilesAreNamedOnceAndChangedFilesTakeTheCaretInside)
     ASSERT_TRUE(Start({}));
     for (const std::string& p : {a, b, c, d})
         ASSERT_TRUE(m_pApp->OpenDocumentFile(p.c_str()));
-    ViewOf(a)->RestorePlace(TextPos(8, 40), TextPos(8, 40), TextPos(8, 40), TextPos(8, 40), 30,
-                            0);
+    ViewOf(a)->RestorePlace(TextPos(8, 40), TextPos(8, 40), TextPos(8, 40), TextPos(8, 40), 30, 0);
     ViewOf(d)->RestorePlace(TextPos(2, 0), TextPos(2, 0), TextPos(2, 0), TextPos(2, 0), 0, 0);
     Quit();
     fs::remove(b);
     fs::remove(c);
-    WriteFile("a.pl", "short\n");      // line 40 is gone
-    WriteFile("d.pl", "x\xC3\xA9\n");  // byte 2 is inside the é
+    WriteFile("a.pl", "short\n");     // line 40 is gone
+    WriteFile("d.pl", "x\xC3\xA9\n"); // byte 2 is inside the é
 
     ASSERT_TRUE(Start({}));
     EXPECT_EQ(OpenPaths(), (std::vector<std::string>{a, d}));

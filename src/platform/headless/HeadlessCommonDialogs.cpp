@@ -39,7 +39,7 @@ int CScriptedCommonDialogs::RunListDialog(const std::string& title, const std::s
 }
 
 bool CScriptedCommonDialogs::RunFolderDialog(const std::string& title,
-                                            const std::string& initialDir, std::string& folder)
+                                             const std::string& initialDir, std::string& folder)
 {
     (void)title;
     (void)initialDir;

@@ -149,8 +149,8 @@ TEST_F(QtFileDialogFixture, AFolderDialogChoosesAFolderAndOnlyThat)
     WhenModal<QFileDialog>(
         [&](QFileDialog* d)
         {
-            bDirsOnly = d->fileMode() == QFileDialog::Directory &&
-                        d->testOption(QFileDialog::ShowDirsOnly);
+            bDirsOnly =
+                d->fileMode() == QFileDialog::Directory && d->testOption(QFileDialog::ShowDirsOnly);
             title = d->windowTitle();
             directory = d->directory().absolutePath();
             ChooseFile(d, QString::fromStdString(Path("proj")));
