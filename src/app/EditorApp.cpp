@@ -262,10 +262,10 @@ std::string UsageText(const std::string& programName)
            "Edit Perl source files. Each FILE opens in its own window; when Tarnel is\n"
            "already running, the files open there instead.\n"
            "\n"
-           "  --new        open a new document as well\n"
-           "  --nologo     start without the splash picture\n"
-           "  --no-session start without reopening the last session's files\n"
-           "  --help       show this help and exit\n"
-           "  --version    show the version and exit\n"
-           "  --           treat every later argument as a file name\n";
+           "  --new         open a new document as well\n"
+           "  --nologo      start without the splash picture\n"
+           "  --no-session  start without reopening the last session's files\n"
+           "  --help        show this help and exit\n"
+           "  --version     show the version and exit\n"
+           "  --            treat every later argument as a file name\n";
 }
