@@ -86,15 +86,6 @@ bool CEditorApp::InitInstance()
         m_nExitCode = 1;
         return false;
     }
-    // A plain start reopens the last session; one with files, or --no-session, keeps it
-    // for the next.
-    m_bKeepSession = cmdInfo.m_files.empty() && !cmdInfo.m_bNoSession;
-    if (m_bKeepSession && GetProfileInt("Settings", kRestoreSessionEntry, 1) != 0)
-    {
-        SessionData session;
-        if (ReadSession(SessionFolder(), m_strProjectFolder, session))
-            RestoreSession(session);
-    }
     if (cmdInfo.m_bNewDocument)
         OnFileNew();
 
@@ -102,7 +93,16 @@ bool CEditorApp::InitInstance()
     pMainFrame->UpdateWindow();
     if (!bRecovery)
         CRecoveryManager::ReportRefusedFolder(recoveryProblem);
+    // A plain start reopens the last session; one with files, or --no-session, keeps it
+    // for the next. The copies of unsaved work are offered after it, into the windows it
+    // opened, whose places are then put back once more.
+    m_bKeepSession = cmdInfo.m_files.empty() && !cmdInfo.m_bNoSession;
+    SessionData session;
+    if (m_bKeepSession && GetProfileInt("Settings", kRestoreSessionEntry, 1) != 0 &&
+        ReadSession(SessionFolder(), m_strProjectFolder, session))
+        RestoreSession(session);
     m_recovery.OfferRecovery(this);
+    ApplySessionPlaces(session);
     return true;
 }
 
@@ -120,6 +120,8 @@ void CEditorApp::OnEndSignal(int signal)
     m_bEndedBySignal = true;
     if (!m_recovery.WriteAllNow())
         std::fputs("Tarnel: a copy of unsaved work could not be written.\n", stderr);
+    // A logout ends the run for the user: the next start picks up where this one was.
+    SaveSessionAtExit();
     // Kept for the next start: closing the documents on the way out must not remove them.
     m_recovery.Stop(false);
     m_nExitCode = 128 + signal;

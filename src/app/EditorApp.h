@@ -33,7 +33,8 @@ public:
     // A clean end: this run's copies of unsaved work go (not after an end signal).
     int ExitInstance() override;
     // SIGTERM, SIGHUP or SIGINT: every modified document's copy is written at once and kept
-    // for the next start to offer, and the program ends without asking about unsaved work.
+    // for the next start to offer, the session is kept as at a normal exit, and the program
+    // ends without asking about unsaved work.
     void OnEndSignal(int signal);
     // A key press or click that only takes the splash away goes no further.
     bool PreTranslateMessage(MSG& msg) override;
@@ -58,6 +59,9 @@ public:
     // file that has gone is skipped, and all such are named in one message. The paths
     // skipped are returned.
     std::vector<std::string> RestoreSession(const SessionData& session);
+    // Puts the places and bookmarks of the session's documents that are open back, as after
+    // a copy of unsaved work replaced a document's text.
+    void ApplySessionPlaces(const SessionData& session);
     // A normal exit: the session is written for the project folder, unless this run started
     // with files or with --no-session (then the remembered one stays for the next start).
     void SaveSessionAtExit();

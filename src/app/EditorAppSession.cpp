@@ -44,6 +44,14 @@ TextPos FromSession(SessionPos pos)
 {
     return TextPos(pos.column, pos.line);
 }
+
+void ApplyPlace(CTextView* view, const SessionDocument& entry)
+{
+    view->SetBookmarks(entry.m_aBookmarks, entry.m_aNumbered);
+    view->RestorePlace(FromSession(entry.m_caret), FromSession(entry.m_anchor),
+                       FromSession(entry.m_selStart), FromSession(entry.m_selEnd),
+                       entry.m_nTopLine, entry.m_nLeftColumn);
+}
 } // namespace
 
 std::string CEditorApp::SessionFolder() const
@@ -119,10 +127,7 @@ std::vector<std::string> CEditorApp::RestoreSession(const SessionData& session)
         CTextView* view = FirstTextView(doc);
         if (!view)
             continue;
-        view->SetBookmarks(entry.m_aBookmarks, entry.m_aNumbered);
-        view->RestorePlace(FromSession(entry.m_caret), FromSession(entry.m_anchor),
-                           FromSession(entry.m_selStart), FromSession(entry.m_selEnd),
-                           entry.m_nTopLine, entry.m_nLeftColumn);
+        ApplyPlace(view, entry);
         // Tabs take every document the same way; windows go back where they were.
         auto* child = dynamic_cast<CMDIChildWnd*>(view->GetParentFrame());
         if (child && frame && !frame->IsTabbedView() && entry.m_nWindowShow != 0)
@@ -147,6 +152,16 @@ std::vector<std::string> CEditorApp::RestoreSession(const SessionData& session)
         AfxMessageBox(FormatResourceString(IDS_SESSION_MISSING, list), MB_OK | MB_ICONEXCLAMATION);
     }
     return missing;
+}
+
+void CEditorApp::ApplySessionPlaces(const SessionData& session)
+{
+    for (const SessionDocument& entry : session.m_aDocuments)
+        for (const auto& t : GetDocTemplates())
+            for (CDocument* doc : t->GetDocuments())
+                if (doc->GetPathName() == entry.m_strPath)
+                    if (CTextView* view = FirstTextView(doc))
+                        ApplyPlace(view, entry);
 }
 
 void CEditorApp::SaveSessionAtExit()

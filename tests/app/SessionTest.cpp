@@ -1,6 +1,8 @@
 // Sessions: the file format and its reading, and the whole program keeping what is open at a
 // normal exit and reopening it at the next plain start.
 
+#include <csignal>
+
 #include <sys/stat.h>
 
 #include "EditorAppHarness.h"
@@ -483,4 +485,30 @@ TEST_F(SessionAppTest, DocumentWindowsComeBackWhereTheyWere)
     EXPECT_EQ(back.rcNormalPosition, CRect(30, 40, 330, 240));
     ASSERT_TRUE(childOf(b)->GetWindowPlacement(&back));
     EXPECT_EQ(back.rcNormalPosition, CRect(200, 10, 700, 410));
+}
+
+TEST_F(SessionAppTest, ALogoutKeepsTheSessionAndTheUnsavedWorkGoesBackIntoIt)
+{
+    const std::string a = WriteFile("a.pl", "print 1;\n");
+    ASSERT_TRUE(Start({}));
+    ASSERT_TRUE(m_pApp->OpenDocumentFile(a.c_str()));
+    int endLine = 0;
+    int endChar = 0;
+    ASSERT_TRUE(PerlDocAt(a)->m_buffer.InsertText(nullptr, 0, 0, "#", endLine, endChar));
+    ViewOf(a)->RestorePlace(TextPos(3, 0), TextPos(3, 0), TextPos(3, 0), TextPos(3, 0), 0, 0);
+    ViewOf(a)->SetBookmarks({0}, {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1});
+    m_pApp->OnEndSignal(SIGTERM);
+    Stop();
+    EXPECT_EQ(ReadBytes(m_dir / "a.pl"), "print 1;\n");
+
+    m_boxes.QueueAnswer(IDYES);
+    ASSERT_TRUE(Start({}));
+    ASSERT_EQ(m_boxes.Shown().size(), 1u); // the copy's offer
+    EXPECT_EQ(OpenPaths(), std::vector<std::string>{a});
+    EXPECT_TRUE(PerlDocAt(a)->IsModified());
+    EXPECT_EQ(ViewOf(a)->GetCaretTextPos(), TextPos(3, 0));
+    std::vector<int> plain;
+    std::array<int, 10> numbered{};
+    ViewOf(a)->GetBookmarks(plain, numbered);
+    EXPECT_EQ(plain, std::vector<int>{0});
 }
