@@ -49,8 +49,8 @@ void ApplyPlace(CTextView* view, const SessionDocument& entry)
 {
     view->SetBookmarks(entry.m_aBookmarks, entry.m_aNumbered);
     view->RestorePlace(FromSession(entry.m_caret), FromSession(entry.m_anchor),
-                       FromSession(entry.m_selStart), FromSession(entry.m_selEnd),
-                       entry.m_nTopLine, entry.m_nLeftColumn);
+                       FromSession(entry.m_selStart), FromSession(entry.m_selEnd), entry.m_nTopLine,
+                       entry.m_nLeftColumn);
 }
 } // namespace
 
