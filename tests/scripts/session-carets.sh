@@ -88,7 +88,29 @@ expect() { # NAME LINE COLUMN MARK: that line of NAME.pl is the original with MA
     diff <(sed "$2d" "$home/work/$1.orig") <(sed "$2d" "$home/work/$1.pl") >/dev/null ||
         fail "$1.pl changed elsewhere"
 }
-expect a 30 0 "#A#"
+# A third start with c.pl gone: one box names it, and after it the keyboard is back in a.pl,
+# whose caret was just after what was typed there.
+mv "$home/work/c.pl" "$home/work/c.gone"
+"$program" --nologo >"$home/third.log" 2>&1 &
+run=$!
+# The files open before the box shows; then the main window is named after a.pl.
+window "$run" "a\.pl" >/dev/null || fail "the third start did not reopen a.pl"
+box=""
+for _ in $(seq 100); do
+    box=$(xdotool search --onlyvisible --pid "$run" --name "^Tarnel$" 2>/dev/null | head -1 || true)
+    [ -n "$box" ] && break
+    sleep 0.1
+done
+[ -n "$box" ] || fail "no box for the file that has gone"
+settle
+xdotool key Return
+settle
+xdotool type --delay 20 "#D#"
+xdotool key ctrl+s
+settle
+quit
+mv "$home/work/c.gone" "$home/work/c.pl"
+expect a 30 0 "#A##D#"
 line12=$(sed -n 12p "$home/work/b.orig")
 expect b 12 "${#line12}" "#B#"
 expect c 5 3 "#C#"
