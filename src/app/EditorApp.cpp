@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 #include "app/ChildFrame.h"
 #include "app/HelpCommands.h"
@@ -23,6 +25,7 @@ ON_COMMAND(ID_HELP_PERL, OnHelpPerl)
 ON_COMMAND(ID_FILE_NEW, OnFileNew)
 ON_COMMAND(ID_FILE_OPEN, OnFileOpen)
 ON_COMMAND(ID_FILE_PRINT_SETUP, OnFilePrintSetup)
+ON_COMMAND(ID_FILE_OPEN_FOLDER, OnFileOpenFolder)
 END_MESSAGE_MAP()
 
 CEditorApp::CEditorApp() = default;
@@ -45,6 +48,10 @@ bool CEditorApp::InitInstance()
     SetRegistryKey(kRegistryCompany);
     LoadStdProfileSettings(kRecentFileCount);
     m_strProjectFolder = GetProfileString("Settings", kProjectFolderEntry, "");
+    // A project folder that has gone since is none: the start takes the folder-less session.
+    if (std::error_code ec;
+        !m_strProjectFolder.empty() && !std::filesystem::is_directory(m_strProjectFolder, ec))
+        m_strProjectFolder.clear();
     m_nMdiBitmap = IDB_MDI_BACKGROUND;
 
     AddDocTemplate(new CPerlDocTemplate(IDR_PERLTYPE, RUNTIME_CLASS(CPerlDoc),
@@ -86,7 +93,16 @@ bool CEditorApp::InitInstance()
     pMainFrame->UpdateWindow();
     if (!bRecovery)
         CRecoveryManager::ReportRefusedFolder(recoveryProblem);
+    // A plain start reopens the last session; one with files, or --no-session, keeps it
+    // for the next. The copies of unsaved work are offered after it, into the windows it
+    // opened, whose places are then put back once more.
+    m_bKeepSession = cmdInfo.m_files.empty() && !cmdInfo.m_bNoSession;
+    SessionData session;
+    if (m_bKeepSession && GetProfileInt("Settings", kRestoreSessionEntry, 1) != 0 &&
+        ReadSession(SessionFolder(), m_strProjectFolder, session))
+        RestoreSession(session);
     m_recovery.OfferRecovery(this);
+    ApplySessionPlaces(session);
     return true;
 }
 
@@ -104,6 +120,8 @@ void CEditorApp::OnEndSignal(int signal)
     m_bEndedBySignal = true;
     if (!m_recovery.WriteAllNow())
         std::fputs("Tarnel: a copy of unsaved work could not be written.\n", stderr);
+    // A logout ends the run for the user: the next start picks up where this one was.
+    SaveSessionAtExit();
     // Kept for the next start: closing the documents on the way out must not remove them.
     m_recovery.Stop(false);
     m_nExitCode = 128 + signal;
@@ -168,6 +186,7 @@ constexpr KnownOption kKnownOptions[] = {
     {"version", false},
     {"nologo", false},
     {"new", false},
+    {"no-session", false},
     {"platform", true},
     {"platformpluginpath", true},
     {"platformtheme", true},
@@ -245,9 +264,10 @@ std::string UsageText(const std::string& programName)
            "Edit Perl source files. Each FILE opens in its own window; when Tarnel is\n"
            "already running, the files open there instead.\n"
            "\n"
-           "  --new        open a new document as well\n"
-           "  --nologo     start without the splash picture\n"
-           "  --help       show this help and exit\n"
-           "  --version    show the version and exit\n"
-           "  --           treat every later argument as a file name\n";
+           "  --new         open a new document as well\n"
+           "  --nologo      start without the splash picture\n"
+           "  --no-session  start without reopening the last session's files\n"
+           "  --help        show this help and exit\n"
+           "  --version     show the version and exit\n"
+           "  --            treat every later argument as a file name\n";
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/RecoveryManager.h"
+#include "app/Session.h"
 #include "app/SingleInstanceApp.h"
 #include "framework/WinApp.h"
 
@@ -17,6 +18,8 @@ constexpr UINT IDR_APP_ICON = 111;
 // The company key of the profile.
 constexpr const char* kRegistryCompany = "Kestrin";
 constexpr UINT kRecentFileCount = 8;
+// Settings/RestoreSession: a plain start reopens the last session (1, the default) or not.
+constexpr const char* kRestoreSessionEntry = "RestoreSession";
 // Settings/ProjectFolder: the project folder of the last run.
 constexpr const char* kProjectFolderEntry = "ProjectFolder";
 
@@ -30,7 +33,8 @@ public:
     // A clean end: this run's copies of unsaved work go (not after an end signal).
     int ExitInstance() override;
     // SIGTERM, SIGHUP or SIGINT: every modified document's copy is written at once and kept
-    // for the next start to offer, and the program ends without asking about unsaved work.
+    // for the next start to offer, the session is kept as at a normal exit, and the program
+    // ends without asking about unsaved work.
     void OnEndSignal(int signal);
     // A key press or click that only takes the splash away goes no further.
     bool PreTranslateMessage(MSG& msg) override;
@@ -48,14 +52,37 @@ public:
     // Called with the new folder after each change; for panes that show the folder.
     void AddProjectFolderListener(std::function<void(const std::string&)> listener);
 
+    // The session of the documents open now: those with files, in tab order, with their
+    // places and bookmarks.
+    SessionData CaptureSession() const;
+    // Opens the session's documents as they were and activates the one that was active; a
+    // file that has gone is skipped, and all such are named in one message. The paths
+    // skipped are returned.
+    std::vector<std::string> RestoreSession(const SessionData& session);
+    // Puts the places and bookmarks of the session's documents that are open back, as after
+    // a copy of unsaved work replaced a document's text.
+    void ApplySessionPlaces(const SessionData& session);
+    // A normal exit: the session is written for the project folder, unless this run started
+    // with files or with --no-session (then the remembered one stays for the next start).
+    void SaveSessionAtExit();
+    // Whether this run's session is written at exit.
+    bool IsKeepingSession() const { return m_bKeepSession; }
+    // Where sessions are kept; empty for the user's state folder (tests set their own).
+    std::string m_strSessionFolder;
+
 protected:
     void OnAppAbout();
     void OnHelpFinder();
     void OnHelpPerl();
+    // File > Open Folder: the current session is kept for the old folder, the documents
+    // close (asking about unsaved changes) and the new folder's session opens.
+    void OnFileOpenFolder();
+    std::string SessionFolder() const;
 
     CRecoveryManager m_recovery;
     bool m_bEndedBySignal = false;
     std::string m_strProjectFolder;
+    bool m_bKeepSession = false;
     std::vector<std::function<void(const std::string&)>> m_projectFolderListeners;
 
     DECLARE_MESSAGE_MAP()

@@ -204,6 +204,9 @@ void CMainFrame::OnClose()
     SaveWindowPos();
     SavePanePlaces();
     SaveBarState(kBarStateProfile);
+    // The session as the user sees it now, before any document is asked about or closed.
+    if (auto* app = dynamic_cast<CEditorApp*>(AfxGetApp()); app && app->m_pMainWnd == this)
+        app->SaveSessionAtExit();
     CMDIFrameWndEx::OnClose();
 }
 
@@ -381,11 +384,6 @@ void CMainFrame::OnStopTool()
     m_tools.Stop();
 }
 
-namespace
-{
-// Whether a plain start reopens the last session (1, the default); the session code reads it.
-constexpr const char* kSessionRestoreEntry = "RestoreSession";
-} // namespace
 
 void CMainFrame::OnPreferences()
 {
@@ -400,7 +398,7 @@ void CMainFrame::OnPreferences()
     dlg.m_bRightMargin = settings.rightMargin;
     dlg.m_nRightMarginColumn = static_cast<UINT>(settings.rightMarginColumn);
     dlg.m_nColorScheme = static_cast<int>(settings.scheme);
-    dlg.m_bRestoreSession = GetProfileInt(kSettingsSection, kSessionRestoreEntry, 1) != 0;
+    dlg.m_bRestoreSession = GetProfileInt(kSettingsSection, kRestoreSessionEntry, 1) != 0;
     dlg.m_nTimeLimit = static_cast<UINT>(CPerlTools::GetTimeLimitSeconds());
     dlg.m_nSeverity = static_cast<UINT>(CPerlTools::GetCriticSeverity());
     if (dlg.DoModal() != IDOK)
@@ -416,7 +414,7 @@ void CMainFrame::OnPreferences()
     settings.rightMarginColumn = static_cast<int>(dlg.m_nRightMarginColumn);
     settings.scheme = static_cast<ColorSchemeChoice>(dlg.m_nColorScheme);
     settings.Write();
-    WriteProfileInt(kSettingsSection, kSessionRestoreEntry, dlg.m_bRestoreSession ? 1 : 0);
+    WriteProfileInt(kSettingsSection, kRestoreSessionEntry, dlg.m_bRestoreSession ? 1 : 0);
     CPerlTools::SetTimeLimitSeconds(static_cast<int>(dlg.m_nTimeLimit));
     CPerlTools::SetCriticSeverity(static_cast<int>(dlg.m_nSeverity));
     // Every open view follows at once. A font chosen with Set Font for one document stays

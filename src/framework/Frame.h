@@ -223,6 +223,8 @@ public:
     void MDITile();
     void MDIIconArrange();
     const std::vector<CMDIChildWnd*>& GetChildren() const { return m_children; }
+    // The children in the order the user sees them (tabs as moved), as the host reports it.
+    std::vector<CMDIChildWnd*> GetChildrenInViewOrder() const;
 
     CView* GetActiveView() const override;
     CFrameWnd* GetActiveFrame() override;

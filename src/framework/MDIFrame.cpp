@@ -111,6 +111,21 @@ void CMDIFrameWnd::OnClose()
     CFrameWnd::OnClose();
 }
 
+std::vector<CMDIChildWnd*> CMDIFrameWnd::GetChildrenInViewOrder() const
+{
+    std::vector<CMDIChildWnd*> order;
+    if (m_pFrameHost)
+        for (CMDIChildWnd* child : m_pFrameHost->MDIChildOrder())
+            if (std::find(m_children.begin(), m_children.end(), child) != m_children.end() &&
+                std::find(order.begin(), order.end(), child) == order.end())
+                order.push_back(child);
+    // Any the host does not list keep their place after those it does.
+    for (CMDIChildWnd* child : m_children)
+        if (std::find(order.begin(), order.end(), child) == order.end())
+            order.push_back(child);
+    return order;
+}
+
 void CMDIFrameWnd::DestroyWindow()
 {
     // Children still open go first, so that their windows are taken down before this one's.

@@ -83,6 +83,8 @@ void CCommandLineInfo::ParseParam(const char* param, bool bFlag, bool bLast)
             m_bShowSplash = false;
         else if (p == "new")
             m_bNewDocument = true;
+        else if (p == "no-session")
+            m_bNoSession = true;
         else if (p == "p")
             m_nShellCommand = FilePrint;
         else if (p == "embedding")

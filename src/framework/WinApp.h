@@ -52,11 +52,12 @@ public:
 
     // param without its leading "-" or "--" when bFlag. Plain arguments are files to open
     // (the first also in m_strFileName); "nologo" turns the splash off, "p" prints, "new"
-    // asks for a new document besides the files.
+    // asks for a new document besides the files, "no-session" leaves the last session closed.
     virtual void ParseParam(const char* param, bool bFlag, bool bLast);
 
     bool m_bShowSplash = true;
     bool m_bNewDocument = false;
+    bool m_bNoSession = false;
     bool m_bRunEmbedded = false;
     bool m_bRunAutomated = false;
     ShellCommand m_nShellCommand = FileNew;

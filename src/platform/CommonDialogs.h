@@ -72,6 +72,10 @@ public:
     // confirms (OK or a double click), or -1 when cancelled.
     virtual int RunListDialog(const std::string& title, const std::string& prompt,
                               const std::vector<std::string>& items, int selected) = 0;
+    // Shows a dialog choosing a folder, opening in initialDir; true with the chosen folder's
+    // full path when the user confirms.
+    virtual bool RunFolderDialog(const std::string& title, const std::string& initialDir,
+                                 std::string& folder) = 0;
 };
 
 // The installed backend, or null (every dialog is then cancelled at once).

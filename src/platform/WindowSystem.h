@@ -188,6 +188,9 @@ public:
     // the frame when a child is minimised, maximised or restored
     // (CMDIFrameWnd::OnMDIChildShowStateChanged).
     virtual void MDISetTabbedView(bool bTabs) = 0;
+    // The child frames in the order the user sees them: the tabs from left to right (the user
+    // may have moved them), the windows in the order they were made.
+    virtual std::vector<CMDIChildWnd*> MDIChildOrder() const = 0;
 
     // Menus and commands: one state per command id, shared by menu items and buttons.
     virtual void SetMenuBar(const CMenu* menu) = 0; // null: no menu bar

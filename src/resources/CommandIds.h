@@ -12,6 +12,7 @@ constexpr UINT ID_FILE_OPEN = 57601;
 constexpr UINT ID_FILE_PAGE_SETUP = 57605;
 constexpr UINT ID_FILE_PRINT_SETUP = 57606;
 constexpr UINT ID_FILE_PRINT_PREVIEW = 57609;
+constexpr UINT ID_FILE_OPEN_FOLDER = 38600; // the project folder, with its own session
 
 // ---- Edit: clipboard, undo, typing keys ----
 constexpr UINT ID_EDIT_COPY = 57634;

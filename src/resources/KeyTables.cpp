@@ -26,6 +26,7 @@ constexpr std::uint16_t K(int vk)
 constexpr ACCEL kFrameKeys[] = {
     {VC, 'N', ID_FILE_NEW},            // New
     {VC, 'O', ID_FILE_OPEN},           // Open
+    {VCA, 'O', ID_FILE_OPEN_FOLDER},   // Open Folder
     {VC, 'S', ID_FILE_SAVE},           // Save
     {VC, 'P', ID_FILE_PRINT},          // Print
     {VC, 'Z', ID_EDIT_UNDO},           // Undo

@@ -32,6 +32,7 @@ constexpr MenuItemResource Popup(const char* text, const MenuItemResource (&item
 constexpr MenuItemResource kFile111[] = {
     Cmd("&New\tCtrl+N", ID_FILE_NEW),
     Cmd("&Open...\tCtrl+O", ID_FILE_OPEN),
+    Cmd("Open &Folder...\tCtrl+Alt+O", ID_FILE_OPEN_FOLDER),
     Sep(),
     Cmd("P&rint Setup...", ID_FILE_PRINT_SETUP),
     Sep(),
@@ -67,6 +68,7 @@ constexpr MenuItemResource kMenu111[] = {
 constexpr MenuItemResource kFile112[] = {
     Cmd("&New\tCtrl+N", ID_FILE_NEW),
     Cmd("&Open...\tCtrl+O", ID_FILE_OPEN),
+    Cmd("Open &Folder...\tCtrl+Alt+O", ID_FILE_OPEN_FOLDER),
     Cmd("&Close\tCtrl+W", ID_FILE_CLOSE),
     Cmd("&Save\tCtrl+S", ID_FILE_SAVE),
     Cmd("Save &As...", ID_FILE_SAVE_AS),

@@ -77,3 +77,7 @@ constexpr unsigned IDS_FOLDER_NOT_FOLDER = 9225;  // why
 constexpr unsigned IDS_FOLDER_CANNOT_MAKE = 9226; // why; %s: the system's reason
 // An in-place save left its file torn. %s: the path.
 constexpr unsigned IDS_SAVE_INTERRUPTED_ASK = 9227;
+// Files of the last session that are gone. %s: their paths, a line each.
+constexpr unsigned IDS_SESSION_MISSING = 38610;
+// The title of the folder dialog of File > Open Folder.
+constexpr unsigned IDS_OPEN_FOLDER_TITLE = 38611;

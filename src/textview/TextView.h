@@ -215,6 +215,11 @@ public:
     // Puts the caret, an empty selection and the anchor at the start of `line` (past the
     // last line: the last line) and scrolls it into view. False without a buffer.
     bool JumpToLine(int line);
+    // Puts back a place kept from an earlier run: each position is clamped into the text as it
+    // is now and moved to the start of its character; the top line and left column follow,
+    // and the caret is kept in sight. False without a buffer.
+    bool RestorePlace(TextPos caret, TextPos anchor, TextPos selStart, TextPos selEnd, int topLine,
+                      int leftColumn);
     void GetOrderedSelection(TextPos& start, TextPos& end);
     void OrderSelection();
     BOOL IsSelected(TextPos pos);
@@ -350,6 +355,10 @@ public:
     void GoToNextBookmark();
     void GoToPrevBookmark();
     void ClearAllBookmarks();
+    // The lines with a plain bookmark, ascending, and the line of each numbered one (-1: not
+    // set); putting them back clamps nothing but skips lines the text no longer has.
+    void GetBookmarks(std::vector<int>& plain, std::array<int, 10>& numbered) const;
+    void SetBookmarks(const std::vector<int>& plain, const std::array<int, 10>& numbered);
 
     // Clipboard and dragging out (TextViewClipboard.cpp). Text leaves with its lines
     // separated by CR LF.

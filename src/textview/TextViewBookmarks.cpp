@@ -115,3 +115,37 @@ void CTextView::ClearAllBookmarks()
         m_pBuffer->ChangeLineFlag(line, LinePlainBookmark, false, true);
     m_bAnyBookmark = false;
 }
+
+void CTextView::GetBookmarks(std::vector<int>& plain, std::array<int, 10>& numbered) const
+{
+    plain.clear();
+    numbered.fill(-1);
+    if (!m_pBuffer)
+        return;
+    const int count = m_pBuffer->GetLineCount();
+    for (int line = 0; line < count; ++line)
+    {
+        const std::uint32_t flags = m_pBuffer->GetLineFlags(line);
+        if (!(flags & LineAnyBookmark))
+            continue;
+        if (flags & LinePlainBookmark)
+            plain.push_back(line);
+        for (int n = 0; n < 10; ++n)
+            if (flags & LineDigitBookmark(n))
+                numbered[static_cast<std::size_t>(n)] = line;
+    }
+}
+
+void CTextView::SetBookmarks(const std::vector<int>& plain, const std::array<int, 10>& numbered)
+{
+    if (!m_pBuffer)
+        return;
+    const int count = m_pBuffer->GetLineCount();
+    for (const int line : plain)
+        if (line >= 0 && line < count)
+            m_pBuffer->ChangeLineFlag(line, LinePlainBookmark, true, false);
+    for (int n = 0; n < 10; ++n)
+        if (const int line = numbered[static_cast<std::size_t>(n)]; line >= 0 && line < count)
+            m_pBuffer->ChangeLineFlag(line, LineDigitBookmark(n), true, true);
+    m_bAnyBookmark = m_pBuffer->LineHavingFlag(LinePlainBookmark) >= 0;
+}

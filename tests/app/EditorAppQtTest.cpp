@@ -29,6 +29,7 @@
 #include <QProcess>
 #include <QScreen>
 #include <QSettings>
+#include <QTabBar>
 #include <QTemporaryDir>
 #include <QToolBar>
 
@@ -463,6 +464,25 @@ TEST_F(EditorAppQtTest, TabsAndWindowsNeverMix)
         QCoreApplication::processEvents();
         EXPECT_TRUE(sub->isMaximized()) << sub->windowTitle().toStdString();
     }
+}
+
+// A session keeps the tabs in the order the user dragged them to.
+TEST_F(EditorAppQtTest, TheChildOrderFollowsTabsTheUserMoved)
+{
+    ASSERT_TRUE(Start({"--nologo"}));
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(Frame()->OnCommand(ID_FILE_NEW));
+    QCoreApplication::processEvents();
+    const std::vector<CMDIChildWnd*> made = Frame()->GetChildren();
+    ASSERT_EQ(made.size(), 3u);
+    EXPECT_EQ(Frame()->GetChildrenInViewOrder(), made);
+    auto* tabs = Window()->GetMdiArea()->findChild<QTabBar*>();
+    ASSERT_NE(tabs, nullptr);
+    ASSERT_EQ(tabs->count(), 3);
+    tabs->moveTab(2, 0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Frame()->GetChildrenInViewOrder(),
+              (std::vector<CMDIChildWnd*>{made[2], made[0], made[1]}));
 }
 
 // The panes from the keyboard, in real widgets: F6 from the document into the Workspace's

@@ -61,6 +61,8 @@ TEST(CommandLine, HelpAndVersionAreAnsweredBeforeTheEditorStarts)
         {{"tarnel", "a.pl", "-h"}, CommandLineAction::ShowHelp},
         {{"tarnel", "--version"}, CommandLineAction::ShowVersion},
         {{"tarnel", "--nologo", "--version", "--help"}, CommandLineAction::ShowVersion},
+        {{"tarnel", "--no-session"}, CommandLineAction::Run},
+        {{"tarnel", "--no-sessions"}, CommandLineAction::BadOption},
         // After "--" everything is a file name.
         {{"tarnel", "--", "--help"}, CommandLineAction::Run},
         {{"tarnel", "--", "--bogus", "-x"}, CommandLineAction::Run},
@@ -84,6 +86,6 @@ TEST(CommandLine, HelpAndVersionAreAnsweredBeforeTheEditorStarts)
     EXPECT_EQ(VersionLine(), "Tarnel 1.2.2.25");
     const std::string usage = UsageText("tarnel");
     EXPECT_EQ(usage.rfind("Usage: tarnel [OPTION]... [FILE]...\n", 0), 0u);
-    for (const char* option : {"--nologo", "--help", "--version"})
+    for (const char* option : {"--nologo", "--no-session", "--help", "--version"})
         EXPECT_NE(usage.find(option), std::string::npos) << option;
 }

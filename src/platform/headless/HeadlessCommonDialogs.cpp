@@ -37,3 +37,16 @@ int CScriptedCommonDialogs::RunListDialog(const std::string& title, const std::s
     m_listChoices.pop_front();
     return index;
 }
+
+bool CScriptedCommonDialogs::RunFolderDialog(const std::string& title,
+                                             const std::string& initialDir, std::string& folder)
+{
+    (void)title;
+    (void)initialDir;
+    ++m_nFolderShown;
+    if (m_folders.empty())
+        return false;
+    folder = m_folders.front();
+    m_folders.pop_front();
+    return !folder.empty();
+}

@@ -22,6 +22,12 @@ public:
     bool RunFontDialog(LOGFONT& font, bool bFixedPitchOnly) override;
     int RunListDialog(const std::string& title, const std::string& prompt,
                       const std::vector<std::string>& items, int selected) override;
+    bool RunFolderDialog(const std::string& title, const std::string& initialDir,
+                         std::string& folder) override;
+
+    // The next folder dialog confirms folder; an empty one cancels it.
+    void QueueFolder(const std::string& folder) { m_folders.push_back(folder); }
+    int FolderDialogCount() const { return m_nFolderShown; }
 
     // The next file dialog confirms path, with filter nFilter chosen (-1: the one it opened
     // on); an empty path cancels it.
@@ -63,5 +69,7 @@ private:
     std::vector<FileDialogRequest> m_fileShown;
     std::vector<ShownFontDialog> m_fontShown;
     std::deque<int> m_listChoices;
+    std::deque<std::string> m_folders;
+    int m_nFolderShown = 0;
     std::vector<ShownList> m_listShown;
 };

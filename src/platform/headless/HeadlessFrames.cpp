@@ -634,3 +634,21 @@ void CHeadlessWindowSystem::SetWaitCursor(bool bWait)
     if (bWait)
         ++m_nWaitCursorShows;
 }
+
+std::vector<CMDIChildWnd*> CHeadlessFrameHost::MDIChildOrder() const
+{
+    std::vector<CMDIChildWnd*> order;
+    for (CHeadlessFrameHost* child : m_children)
+        if (auto* frame = dynamic_cast<CMDIChildWnd*>(child->m_pFrame))
+            order.push_back(frame);
+    return order;
+}
+
+void CHeadlessFrameHost::MoveTab(std::size_t from, std::size_t to)
+{
+    if (from >= m_children.size() || to >= m_children.size())
+        return;
+    CHeadlessFrameHost* moved = m_children[from];
+    m_children.erase(m_children.begin() + static_cast<std::ptrdiff_t>(from));
+    m_children.insert(m_children.begin() + static_cast<std::ptrdiff_t>(to), moved);
+}

@@ -169,6 +169,9 @@ public:
     void MDIIconArrange() override { ++m_nArranges; }
     void MDIMaximize(IFrameHost* child) override;
     void MDISetTabbedView(bool bTabs) override { m_bTabbedView = bTabs; }
+    std::vector<CMDIChildWnd*> MDIChildOrder() const override;
+    // The user drags the tab at `from` to `to`.
+    void MoveTab(std::size_t from, std::size_t to);
     void SetMenuBar(const CMenu* menu) override;
     void SetCommandState(UINT id, const CCmdUI& ui) override;
     bool CreateToolBar(UINT barId, DWORD style, const std::vector<ToolButtonInfo>& buttons,

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -268,4 +269,26 @@ int CQtCommonDialogs::RunListDialog(const std::string& title, const std::string&
     if (ExecModal(dlg) != QDialog::Accepted)
         return -1;
     return list->currentRow();
+}
+
+bool CQtCommonDialogs::RunFolderDialog(const std::string& title, const std::string& initialDir,
+                                       std::string& folder)
+{
+    CQtNameOnlyIconProvider icons; // outlives the dialog and its list
+    QFileDialog dlg(ModalOwner(), BytesToQString(title.data(), static_cast<int>(title.size())));
+    dlg.setOption(QFileDialog::DontUseNativeDialog);
+    dlg.setIconProvider(&icons);
+    dlg.setAcceptMode(QFileDialog::AcceptOpen);
+    dlg.setFileMode(QFileDialog::Directory);
+    dlg.setOption(QFileDialog::ShowDirsOnly);
+    if (!initialDir.empty())
+        dlg.setDirectory(FromPath(initialDir));
+    if (ExecModal(dlg) != QDialog::Accepted)
+        return false;
+    const QStringList chosen = dlg.selectedFiles();
+    if (chosen.isEmpty())
+        return false;
+    const QByteArray bytes = QFile::encodeName(QDir::cleanPath(chosen.front()));
+    folder.assign(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    return !folder.empty();
 }

@@ -45,6 +45,8 @@ public:
     bool RunFileDialog(const FileDialogRequest& request, std::string& path,
                        int& nFilterIndex) override;
     bool RunFontDialog(LOGFONT& font, bool bFixedPitchOnly) override;
+    bool RunFolderDialog(const std::string& title, const std::string& initialDir,
+                         std::string& folder) override;
     int RunListDialog(const std::string& title, const std::string& prompt,
                       const std::vector<std::string>& items, int selected) override;
 };

@@ -280,6 +280,19 @@ void CQtMainWindow::OnSubWindowActivated(QMdiSubWindow* sub)
         mdi->OnMDIActivated(nullptr);
 }
 
+std::vector<CMDIChildWnd*> CQtMainWindow::MDIChildOrder() const
+{
+    std::vector<CMDIChildWnd*> order;
+    if (!m_pMdiArea)
+        return order;
+    // The area moves a window in this list when its tab is dragged.
+    for (QMdiSubWindow* sub : m_pMdiArea->subWindowList(QMdiArea::CreationOrder))
+        for (CQtChildFrameHost* child : m_children)
+            if (child->SubWindow() == sub && child->GetChild())
+                order.push_back(child->GetChild());
+    return order;
+}
+
 void CQtMainWindow::MDIActivate(IFrameHost* child)
 {
     auto* host = dynamic_cast<CQtChildFrameHost*>(child);

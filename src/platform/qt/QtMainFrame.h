@@ -66,6 +66,7 @@ public:
     void MDIIconArrange() override;
     void MDIMaximize(IFrameHost* child) override;
     void MDISetTabbedView(bool bTabs) override;
+    std::vector<CMDIChildWnd*> MDIChildOrder() const override;
 
     void SetMenuBar(const CMenu* menu) override;
     void SetCommandState(UINT id, const CCmdUI& ui) override;

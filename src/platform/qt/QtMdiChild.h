@@ -82,6 +82,7 @@ public:
     void MDIIconArrange() override {}
     void MDIMaximize(IFrameHost*) override {}
     void MDISetTabbedView(bool) override {}
+    std::vector<CMDIChildWnd*> MDIChildOrder() const override { return {}; }
 
     // Commands belong to the main window's actions.
     void SetMenuBar(const CMenu*) override {}

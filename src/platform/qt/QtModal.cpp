@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QMainWindow>
 #include <QPointer>
 #include <QWidget>
 
@@ -29,6 +30,14 @@ int ExecModal(QDialog& dialog)
         focus = s_lastFocus;
     }
     const int result = dialog.exec();
+    // A box at the start, before any window had the keyboard: it goes to the main window.
+    if (!window)
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (qobject_cast<QMainWindow*>(top) && top->isVisible())
+            {
+                window = top;
+                break;
+            }
     // Only the window that is in charge now: the main window, or a dialog this one was over.
     QWidget* modal = QApplication::activeModalWidget();
     if (window && window->isVisible() && (!modal || modal == window))

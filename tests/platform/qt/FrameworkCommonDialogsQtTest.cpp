@@ -139,6 +139,36 @@ TEST_F(QtFileDialogFixture, CancelChoosesNothing)
     EXPECT_EQ(dlg.GetPathName(), "");
 }
 
+TEST_F(QtFileDialogFixture, AFolderDialogChoosesAFolderAndOnlyThat)
+{
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("proj")));
+    QFile file(QString::fromStdString(Path("script.pl")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    bool bDirsOnly = false;
+    QString title, directory;
+    WhenModal<QFileDialog>(
+        [&](QFileDialog* d)
+        {
+            bDirsOnly =
+                d->fileMode() == QFileDialog::Directory && d->testOption(QFileDialog::ShowDirsOnly);
+            title = d->windowTitle();
+            directory = d->directory().absolutePath();
+            ChooseFile(d, QString::fromStdString(Path("proj")));
+        });
+    std::string folder;
+    ASSERT_TRUE(dialogs.RunFolderDialog("Open Folder", dir.path().toStdString(), folder));
+    EXPECT_EQ(folder, Path("proj"));
+    EXPECT_TRUE(bDirsOnly);
+    EXPECT_EQ(title, "Open Folder");
+    EXPECT_EQ(directory, QDir(dir.path()).absolutePath());
+
+    WhenModal<QFileDialog>([&](QFileDialog* d) { d->reject(); });
+    folder.clear();
+    EXPECT_FALSE(dialogs.RunFolderDialog("Open Folder", dir.path().toStdString(), folder));
+    EXPECT_EQ(folder, "");
+}
+
 // Qt's own type lookup reads the first bytes of each file listed: on a file such as
 // /proc/kmsg that read never ends, and the dialog hangs. The dialog here tells a type by the
 // name alone, so a script without an extension is just a file.
