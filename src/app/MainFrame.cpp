@@ -288,6 +288,10 @@ void CMainFrame::JumpToDocumentLine(CDocument* doc, int line)
             if (&open == doc && !open.GetViews().empty())
                 view = dynamic_cast<CPerlView*>(open.GetViews().front());
         });
+    // Of a document in several windows, the active one when it shows it.
+    if (auto* active = dynamic_cast<CPerlView*>(GetActiveView());
+        view && active && active->GetDocument() == doc)
+        view = active;
     if (!view)
         return;
     if (auto* child = dynamic_cast<CMDIChildWnd*>(view->GetParentFrame()))

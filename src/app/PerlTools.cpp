@@ -269,9 +269,12 @@ CPerlView* CPerlTools::TargetView() const
         {
             if (doc.GetSerial() != m_nDocSerial)
                 return;
+            // The window the tool ran from, or another of the same document when that
+            // one was closed meanwhile.
             for (CView* view : doc.GetViews())
-                if (view == m_pView)
-                    target = dynamic_cast<CPerlView*>(view);
+                if (view == m_pView || !target)
+                    if (auto* perlView = dynamic_cast<CPerlView*>(view))
+                        target = perlView;
         });
     return target;
 }

@@ -119,6 +119,15 @@ void CDocument::UpdateAllViews(CView* pSender, LPARAM lHint, CObject* pHint)
 
 void CDocument::UpdateFrameCounts()
 {
+    // The document's windows are numbered in the order their views came, while there is
+    // more than one of them.
+    std::vector<CFrameWnd*> frames;
+    for (CView* view : m_viewList)
+        if (CFrameWnd* frame = view->GetParentFrame())
+            if (std::find(frames.begin(), frames.end(), frame) == frames.end())
+                frames.push_back(frame);
+    for (std::size_t i = 0; i < frames.size(); ++i)
+        frames[i]->SetWindowNumber(frames.size() > 1 ? static_cast<int>(i) + 1 : 0);
     CFrameWnd* main = AfxGetMainWnd();
     bool bMainDone = false;
     for (CView* view : m_viewList)

@@ -344,12 +344,19 @@ void CFrameWnd::InitialUpdateFrame(CDocument* doc, bool bMakeVisible)
     OnUpdateFrameTitle(true);
 }
 
+std::string CFrameWnd::GetNumberedDocumentTitle(CDocument* doc) const
+{
+    if (!doc)
+        return {};
+    return m_nWindow > 0 ? doc->GetTitle() + ":" + std::to_string(m_nWindow) : doc->GetTitle();
+}
+
 void CFrameWnd::OnUpdateFrameTitle(bool bAddToTitle)
 {
     std::string title = m_strTitle;
     if (bAddToTitle && (m_dwStyle & FWS_ADDTOTITLE))
         if (CDocument* doc = GetActiveDocument())
-            title += " - " + doc->GetTitle() + AfxModifiedMarker(doc->IsModified()) +
+            title += " - " + GetNumberedDocumentTitle(doc) + AfxModifiedMarker(doc->IsModified()) +
                      doc->GetCaptionSuffix();
     if (title != m_strShownTitle || !m_pFrameHost)
         SetWindowText(title);

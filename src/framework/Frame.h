@@ -121,6 +121,12 @@ public:
     virtual void OnUpdateFrameTitle(bool bAddToTitle);
     const std::string& GetTitle() const { return m_strTitle; }
     void SetTitle(const std::string& title) { m_strTitle = title; }
+    // Which of its document's windows this is (1, 2, …), shown after the document's title
+    // as ":1", ":2"; 0 while it is the only one. The document numbers them.
+    int GetWindowNumber() const { return m_nWindow; }
+    void SetWindowNumber(int n) { m_nWindow = n; }
+    // The document's title with this window's number, when it has one.
+    std::string GetNumberedDocumentTitle(CDocument* doc) const;
 
     // Commands: the ordered targets for this frame's commands (BuildRoute from the active
     // view and frame), routing with the update check (a disabled command does not run), and
@@ -193,6 +199,7 @@ protected:
     std::string m_strShownTitle;
     bool m_bDestroying = false;
     bool m_bMenuShown = false;
+    int m_nWindow = 0;
     std::shared_ptr<bool> m_pAlive = std::make_shared<bool>(true); // false once deleted
 
     DECLARE_MESSAGE_MAP()
@@ -260,6 +267,10 @@ public:
     void OnUpdateWindowNextPrev(CCmdUI* pCmdUI);
     // "More Windows...": every document window in a list to choose from.
     void OnWindowMore();
+    // New Window: another window on the active document, with its own caret, selection and
+    // scroll position over the same text.
+    void OnWindowNew();
+    void OnUpdateWindowNew(CCmdUI* pCmdUI);
 
 protected:
     std::vector<CMDIChildWnd*> m_children;   // in creation order: the window list's order

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "framework/DocTemplate.h"
 #include "framework/Document.h"
 #include "framework/FrameworkIds.h"
 #include "framework/FrameworkStrings.h"
@@ -25,6 +26,8 @@ ON_COMMAND(ID_WINDOW_PREV, OnWindowPrev)
 ON_UPDATE_COMMAND_UI(ID_WINDOW_NEXT, OnUpdateWindowNextPrev)
 ON_UPDATE_COMMAND_UI(ID_WINDOW_PREV, OnUpdateWindowNextPrev)
 ON_COMMAND(ID_WINDOW_MORE, OnWindowMore)
+ON_COMMAND(ID_WINDOW_NEW, OnWindowNew)
+ON_UPDATE_COMMAND_UI(ID_WINDOW_NEW, OnUpdateWindowNew)
 END_MESSAGE_MAP()
 
 namespace
@@ -387,6 +390,25 @@ void CMDIFrameWnd::OnWindowMore()
         MDIActivate(m_children[static_cast<std::size_t>(chosen)]);
 }
 
+void CMDIFrameWnd::OnWindowNew()
+{
+    CMDIChildWnd* active = m_pActiveChild;
+    CDocument* doc = active ? active->GetActiveDocument() : nullptr;
+    CDocTemplate* pTemplate = doc ? doc->GetDocTemplate() : nullptr;
+    if (!pTemplate)
+        return;
+    CFrameWnd* frame = pTemplate->CreateNewFrame(doc, active);
+    if (!frame)
+        return;
+    pTemplate->InitialUpdateFrame(frame, doc);
+}
+
+void CMDIFrameWnd::OnUpdateWindowNew(CCmdUI* pCmdUI)
+{
+    CDocument* doc = m_pActiveChild ? m_pActiveChild->GetActiveDocument() : nullptr;
+    pCmdUI->Enable(doc && doc->GetDocTemplate());
+}
+
 void CMDIFrameWnd::OnWindowListCommand(UINT id)
 {
     const std::size_t index = id - AFX_IDM_FIRST_MDICHILD;
@@ -511,5 +533,6 @@ std::string CMDIChildWnd::GetDocumentCaption()
     CDocument* doc = GetActiveDocument();
     if (!doc)
         return m_strTitle;
-    return doc->GetTitle() + AfxModifiedMarker(doc->IsModified()) + doc->GetCaptionSuffix();
+    return GetNumberedDocumentTitle(doc) + AfxModifiedMarker(doc->IsModified()) +
+           doc->GetCaptionSuffix();
 }

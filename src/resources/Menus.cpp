@@ -168,6 +168,7 @@ constexpr MenuItemResource kTools112[] = {
 };
 
 constexpr MenuItemResource kWindow112[] = {
+    Cmd("&New Window", ID_WINDOW_NEW),
     Cmd("&Cascade", ID_WINDOW_CASCADE),
     Cmd("&Tile", ID_WINDOW_TILE_HORZ),
     Cmd("&Arrange Icons", ID_WINDOW_ARRANGE),

@@ -178,6 +178,10 @@ void CTextView::OnTextChange(ITextBufferListener* source, ChangeContext* change,
 {
     (void)source;
     m_bBracketsStale = true;
+    // The bookmarks are the document's: one set or cleared from another window on it counts
+    // here too.
+    if ((flags & UpdateLineFlagsOnly) && m_pBuffer)
+        m_bAnyBookmark = m_pBuffer->LineHavingFlag(LinePlainBookmark) >= 0;
     if (m_pFindBar)
         m_pFindBar->OnTextChanged();
     // The text changed under the rectangle: it no longer says where it is.

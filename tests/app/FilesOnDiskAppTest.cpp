@@ -4,7 +4,10 @@
 #include <cstdio>
 
 #include "EditorAppHarness.h"
+#include "framework/Frame.h"
+#include "framework/FrameworkIds.h"
 #include "perl/PerlDoc.h"
+#include "textview/TextView.h"
 
 namespace
 {
@@ -83,4 +86,44 @@ TEST_F(FilesOnDiskAppTest, FilesThatCannotBeWatchedAreCheckedEveryFewSeconds)
     WriteFile("b.pl", "b changed\n");
     EXPECT_EQ(m_services.FileWatch().Trigger(b), 1);
     EXPECT_EQ(Text(PerlDocAt(b)), "b changed\n");
+}
+
+// A document in two windows is watched once and read again once, each window keeping its
+// own place in the new text.
+TEST_F(FilesOnDiskAppTest, AFileInTwoWindowsIsWatchedOnceAndEachWindowKeepsItsPlace)
+{
+    m_profile.WriteValue("Settings", "DocumentTabs", "0");
+    std::string text;
+    for (int i = 0; i < 80; ++i)
+        text += "line " + std::to_string(i) + "\n";
+    const std::string a = WriteFile("a.pl", text);
+    ASSERT_TRUE(Start({a}));
+    ASSERT_TRUE(Host()->Click(ID_WINDOW_NEW));
+    ASSERT_EQ(Frame()->GetChildren().size(), 2u);
+    EXPECT_EQ(m_services.FileWatch().Watched().size(), 1u);
+    auto view = [this](int i)
+    {
+        return dynamic_cast<CTextView*>(
+            Frame()->GetChildren()[static_cast<std::size_t>(i)]->GetActiveView());
+    };
+    view(0)->MoveCaretTo({0, 10});
+    view(1)->MoveCaretTo({2, 60});
+    view(1)->ScrollVertTo(50, 1);
+
+    WriteFile("a.pl", "changed\n" + text);
+    EXPECT_EQ(m_services.FileWatch().Trigger(a), 1);
+    EXPECT_EQ(Text(PerlDocAt(a)), "changed\n" + text);
+    EXPECT_TRUE(m_boxes.Shown().empty());
+    EXPECT_EQ(view(0)->GetCaretTextPos().y, 10);
+    EXPECT_EQ(view(1)->GetCaretTextPos().y, 60);
+    EXPECT_EQ(view(1)->GetFirstVisibleLine(), 50);
+    EXPECT_EQ(view(0)->GetFirstVisibleLine(), 0);
+
+    // One window closed, the file is still watched for the other.
+    dynamic_cast<CHeadlessFrameHost*>(Frame()->GetChildren()[1]->GetFrameHost())->CloseByUser();
+    RunDeferred();
+    EXPECT_EQ(m_services.FileWatch().Watched().size(), 1u);
+    WriteFile("a.pl", "again\n");
+    EXPECT_EQ(m_services.FileWatch().Trigger(a), 1);
+    EXPECT_EQ(Text(PerlDocAt(a)), "again\n");
 }

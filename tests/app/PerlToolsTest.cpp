@@ -6,6 +6,8 @@
 
 #include "EditorAppHarness.h"
 #include "app/OutputPane.h"
+#include "framework/Frame.h"
+#include "framework/FrameworkIds.h"
 #include "perl/PerlDoc.h"
 #include "perl/PerlView.h"
 #include "resources/CommandIds.h"
@@ -239,6 +241,26 @@ TEST_F(PerlToolsTest, TidyFinishingAfterItsDocumentClosedLeavesTheReopenedOneAlo
     RunIdle();
     EXPECT_EQ(Text(), "if(1){print 1;}\n") << AllMessages();
     EXPECT_FALSE(Doc()->IsModified());
+}
+
+TEST_F(PerlToolsTest, TidyFinishingAfterItsWindowClosedFormatsTheDocumentInItsOtherWindow)
+{
+    m_profile.WriteValue("Settings", "DocumentTabs", "0");
+    ASSERT_TRUE(Start({"--nologo", WriteFile("both.pl", "if(1){print 1;}\n")}));
+    ASSERT_TRUE(Host()->Click(ID_WINDOW_NEW));
+    ASSERT_EQ(Frame()->GetChildren().size(), 2u);
+    ASSERT_TRUE(Host()->Click(ID_TIDY));
+    ASSERT_TRUE(Frame()->GetPerlTools().IsRunning());
+    // The window it ran from goes; the document stays in the first one.
+    dynamic_cast<CHeadlessFrameHost*>(Frame()->MDIGetActive()->GetFrameHost())->CloseByUser();
+    RunIdle();
+    ASSERT_EQ(Frame()->GetChildren().size(), 1u);
+    EXPECT_TRUE(m_services.Children().WaitAll(20000));
+    RunIdle();
+    EXPECT_EQ(Text(), "if (1) { print 1; }\n") << AllMessages();
+    // Check Syntax runs from the window left as well.
+    RunToEnd(ID_CHECK_SYNTAX);
+    EXPECT_NE(RowNaming("syntax OK"), -1) << AllMessages();
 }
 
 // A message about another file opens that file at its line: a name relative to the folder the

@@ -19,6 +19,8 @@
 
 #include "EditorAppHarness.h"
 #include "app/RecoveryStore.h"
+#include "framework/Frame.h"
+#include "framework/FrameworkIds.h"
 #include "os/InterruptedSave.h"
 #include "perl/PerlDoc.h"
 #include "resources/StringTable.h"
@@ -229,6 +231,36 @@ TEST_F(RecoveryTest, SaveUndoDiscardingCloseAndCleanEndRemoveTheCopy)
     EXPECT_EQ(CopiesUnder(Root()).size(), 1u);
     Stop(); // a clean end
     EXPECT_TRUE(fs::is_empty(Root()));
+}
+
+// A document in two windows has one copy, kept while either window is open.
+TEST_F(RecoveryTest, ADocumentInTwoWindowsHasOneCopyUntilItsLastWindowCloses)
+{
+    m_profile.WriteValue("Settings", "DocumentTabs", "0");
+    const std::string a = WriteFile("a.pl", "a\n");
+    ASSERT_TRUE(StartQuick({a}));
+    ASSERT_TRUE(Host()->Click(ID_WINDOW_NEW));
+    ASSERT_EQ(Frame()->GetChildren().size(), 2u);
+    Host()->TypeText("#");
+    RunTimer();
+    ASSERT_EQ(CopiesUnder(Root()).size(), 1u);
+
+    dynamic_cast<CHeadlessFrameHost*>(Frame()->GetChildren()[1]->GetFrameHost())->CloseByUser();
+    RunDeferred();
+    RunTimer();
+    EXPECT_EQ(CopiesUnder(Root()).size(), 1u);
+    Host()->TypeText("#");
+    RunTimer();
+    const std::vector<fs::path> copies = CopiesUnder(Root());
+    ASSERT_EQ(copies.size(), 1u);
+    std::ifstream in(copies[0], std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "##a\n");
+
+    m_boxes.QueueAnswer(IDNO); // "Save changes?" No
+    dynamic_cast<CHeadlessFrameHost*>(Frame()->GetChildren()[0]->GetFrameHost())->CloseByUser();
+    RunDeferred();
+    EXPECT_EQ(m_boxes.Shown().size(), 1u);
+    EXPECT_TRUE(CopiesUnder(Root()).empty());
 }
 
 TEST_F(RecoveryTest, DiscardRemovesTheCopyAndCancelKeepsItForTheNextStart)

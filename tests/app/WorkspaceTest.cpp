@@ -1,11 +1,13 @@
 // The Workspace pane: the outline of real modules, a click that jumps, declarations in
-// comments, strings and POD left out, edits followed without reading every line again, and
-// both panes' places and visibility kept across a restart.
+// comments, strings and POD left out, edits followed without reading every line again, both
+// panes' places and visibility kept across a restart, and a document in two windows.
 
 #include <fstream>
 #include <regex>
 
 #include "EditorAppHarness.h"
+#include "framework/Frame.h"
+#include "framework/FrameworkIds.h"
 #include "perl/PerlDoc.h"
 #include "perl/PerlView.h"
 #include "resources/CommandIds.h"
@@ -246,4 +248,36 @@ TEST_F(WorkspaceTest, F6GoesThroughTheDocumentAndTheShownPanes)
     EXPECT_EQ(where(), "Output");
     EXPECT_TRUE(Host()->PressKey(VK_F6));
     EXPECT_EQ(where(), "document");
+}
+
+// With a document in two windows the outline follows the active one: an edit in the other
+// is read only when that window is shown, a click jumps in the active window, and closing a
+// window leaves the pane on the one left.
+TEST_F(WorkspaceTest, OutlineOfADocumentInTwoWindowsFollowsTheActiveOne)
+{
+    m_profile.WriteValue("Settings", "DocumentTabs", "0");
+    ASSERT_TRUE(Start({"--nologo", WriteFile("two.pl", "sub a {}\n\n\nsub b {}\n")}));
+    ShowWorkspace();
+    CPerlView* first = View();
+    ASSERT_TRUE(Host()->Click(ID_WINDOW_NEW));
+    RunIdle();
+    CPerlView* second = View();
+    ASSERT_NE(first, second);
+    EXPECT_EQ(Frame()->GetWorkspacePane().GetView(), second);
+    EXPECT_EQ(Outline(), (std::vector<std::string>{"1 sub a", "4 sub b"}));
+
+    Insert(0, "sub top {}\r\n");
+    EXPECT_EQ(Outline(), (std::vector<std::string>{"1 sub top", "2 sub a", "5 sub b"}));
+    const int firstReads = first->GetOutlineLinesRead();
+    ASSERT_TRUE(Host()->ActivatePaneRow(ID_VIEW_WORKSPACE, 2, false));
+    EXPECT_EQ(second->GetCaretTextPos(), TextPos(0, 4));
+    EXPECT_EQ(first->GetCaretTextPos(), TextPos(0, 0));
+    EXPECT_EQ(first->GetOutlineLinesRead(), firstReads); // not shown: nothing read
+
+    dynamic_cast<CHeadlessFrameHost*>(Frame()->MDIGetActive()->GetFrameHost())->CloseByUser();
+    RunIdle();
+    EXPECT_EQ(Frame()->GetWorkspacePane().GetView(), first);
+    EXPECT_EQ(Outline(), (std::vector<std::string>{"1 sub top", "2 sub a", "5 sub b"}));
+    ASSERT_TRUE(Host()->ActivatePaneRow(ID_VIEW_WORKSPACE, 1, false));
+    EXPECT_EQ(first->GetCaretTextPos(), TextPos(0, 1));
 }

@@ -139,7 +139,7 @@ TEST_F(CBookmarkViews, TheOnlyBookmarkIsVisitedFromItsOwnLineAndItsRemovalDisabl
         EXPECT_FALSE(Enabled(h.view, id));
 }
 
-TEST_F(CBookmarkViews, BothViewsShowABookmarkButOnlyTheTogglingOneEnablesItsJumps)
+TEST_F(CBookmarkViews, BothViewsShowABookmarkAndEnableItsJumps)
 {
     h.host.Clear();
     second.Clear();
@@ -169,10 +169,13 @@ TEST_F(CBookmarkViews, BothViewsShowABookmarkButOnlyTheTogglingOneEnablesItsJump
     EXPECT_EQ(icons(h.DrawMargin(2)), 0);
 
     EXPECT_TRUE(Enabled(h.view, ID_NEXT_BOOKMARK));
-    EXPECT_FALSE(Enabled(other, ID_NEXT_BOOKMARK));
-    // The other view still visits it: the command runs whatever its menu state.
+    EXPECT_TRUE(Enabled(other, ID_NEXT_BOOKMARK));
     Run(other, ID_NEXT_BOOKMARK);
     EXPECT_EQ(other.GetCaretTextPos(), TextPos(0, 3));
+    // Cleared from the other view, the jumps go in both.
+    Run(other, ID_TOGGLE_BOOKMARK);
+    EXPECT_FALSE(Enabled(h.view, ID_NEXT_BOOKMARK));
+    EXPECT_FALSE(Enabled(other, ID_NEXT_BOOKMARK));
 }
 
 TEST_F(CBookmarkViews, BookmarksMoveWithTheirLinesAndGoWithAJoinedLine)

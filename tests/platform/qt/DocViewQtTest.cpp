@@ -156,8 +156,8 @@ TEST_F(DocViewQtTest, TwoDocumentsInTheWindowMenuAndTheTitle)
 
     QMenu* window = FindMenu(m_pWindow, "&Window");
     ASSERT_NE(window, nullptr);
-    EXPECT_EQ(Texts(window),
-              (QStringList{"&Cascade", "&Tile", "&Arrange Icons", "-", "&1 Perl1", "&2 Perl2"}));
+    EXPECT_EQ(Texts(window), (QStringList{"&New Window", "&Cascade", "&Tile", "&Arrange Icons", "-",
+                                          "&1 Perl1", "&2 Perl2"}));
     emit window->aboutToShow();
     EXPECT_TRUE(m_pWindow->FindAction(AFX_IDM_FIRST_MDICHILD + 1)->isChecked());
     EXPECT_TRUE(m_pWindow->FindAction(ID_WINDOW_CASCADE)->isEnabled());
