@@ -388,7 +388,6 @@ void CMainFrame::OnStopTool()
     m_tools.Stop();
 }
 
-
 void CMainFrame::OnPreferences()
 {
     EditorSettings settings = EditorSettings::Read();

@@ -1,14 +1,15 @@
 # Sourced by the scripts that run the real program: a home of its own (runtime, config and
 # state folders, 0700) in $home and an X display of its own in $DISPLAY, both gone at exit,
 # with every program whose pid is in $run stopped first. fail MESSAGE ends the script.
+source "$(dirname "${BASH_SOURCE[0]}")/kill-ours.sh"
 home=$(mktemp -d "/tmp/tarnel-${script_name:-script}-XXXXXX")
 chmod 700 "$home"
 mkdir -m 700 "$home/runtime" "$home/config" "$home/state"
 run=""
 xvfb=""
 cleanup() {
-    [ -n "$run" ] && kill -9 $run 2>/dev/null
-    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
+    [ -n "$run" ] && kill_ours -KILL $run
+    [ -n "$xvfb" ] && kill_ours -TERM "$xvfb"
     wait 2>/dev/null
     rm -rf "$home"
 }
@@ -40,7 +41,7 @@ for _ in $(seq 20); do
         fi
         sleep 0.1
     done
-    kill "$xvfb" 2>/dev/null || true
+    kill_ours -TERM "$xvfb" || true
     wait "$xvfb" 2>/dev/null || true
     xvfb=""
 done

@@ -55,7 +55,7 @@ for _ in 1 2 3; do
         sleep 0.1
     done
     if grep -q "did not take" "$home/extra.err"; then
-        kill -9 "$extra" 2>/dev/null || true
+        kill_ours -KILL "$extra" || true
         full=1
     fi
     wait "$extra" 2>/dev/null || true

@@ -10,10 +10,11 @@ set -euo pipefail
 driver=$1
 count=${2:-20}
 
+source "$(dirname "$0")/kill-ours.sh"
 home=$(mktemp -d "${TMPDIR:-/tmp}/tarnel-save-in-place-kill-XXXXXX")
 run=""
 cleanup() {
-    [ -n "$run" ] && kill -9 "$run" 2>/dev/null
+    [ -n "$run" ] && kill_ours -KILL "$run"
     wait 2>/dev/null
     rm -rf "$home"
 }
@@ -56,7 +57,7 @@ for i in $(seq "$count"); do
     "$driver" "$home/source-$new.pl" "$target" &
     run=$!
     sleep "$(awk -v t="$took" -v r="$RANDOM" 'BEGIN { printf "%.6f", t * 1.2 * r / 32768 / 1e6 }')"
-    kill -9 "$run" 2>/dev/null && killed=$((killed + 1))
+    kill_ours -KILL "$run" && killed=$((killed + 1))
     wait "$run" 2>/dev/null || true
     run=""
     [ "$(stat -c %h "$target")" -eq 2 ] || fail "kill $i: the file lost its other name"

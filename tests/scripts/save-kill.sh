@@ -41,7 +41,7 @@ for i in $(seq "$count"); do
     "$driver" "$home/source-$v.pl" "$target" &
     run=$!
     sleep "$(awk -v t="$took" -v r="$RANDOM" 'BEGIN { printf "%.6f", t * 1.2 * r / 32768 / 1e6 }')"
-    kill -9 "$run" 2>/dev/null && killed=$((killed + 1))
+    kill_ours -KILL "$run" && killed=$((killed + 1))
     wait "$run" 2>/dev/null || true
     run=""
     if [ "$(strays)" -gt 0 ]; then
