@@ -13,6 +13,8 @@
 #include <unistd.h>
 #include <vector>
 
+#include "os/PrivateFiles.h"
+
 namespace
 {
 struct Fault
@@ -306,29 +308,8 @@ std::string UserStateFolder(CFolderProblem* problem)
             return std::string();
         }
     }
-    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
-    {
-        NoteFolderProblem(problem, folder, FolderFault::CannotMake, errno);
-        return std::string();
-    }
-    struct stat st;
-    if (::lstat(folder.c_str(), &st) != 0)
-    {
-        NoteFolderProblem(problem, folder, FolderFault::CannotMake, errno);
-        return std::string();
-    }
     // Somebody else's, or a way to somebody else's: the old text must not go there.
-    if (S_ISLNK(st.st_mode))
-        NoteFolderProblem(problem, folder, FolderFault::Link, EACCES);
-    else if (!S_ISDIR(st.st_mode))
-        NoteFolderProblem(problem, folder, FolderFault::NotFolder, EACCES);
-    else if (st.st_uid != ::geteuid())
-        NoteFolderProblem(problem, folder, FolderFault::OtherOwner, EACCES);
-    else if ((st.st_mode & 077) != 0 && ::chmod(folder.c_str(), 0700) != 0)
-        NoteFolderProblem(problem, folder, FolderFault::CannotMake, errno);
-    else
-        return folder;
-    return std::string();
+    return MakePrivateFolder(folder, problem) ? folder : std::string();
 }
 
 bool RenameFile(const char* from, const char* to)

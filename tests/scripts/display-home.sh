@@ -16,6 +16,10 @@ cleanup() {
 trap cleanup EXIT
 fail() {
     echo "FAIL: $*" >&2
+    if [ -n "${xvfb:-}" ]; then
+        echo "--- the X server on $DISPLAY: $(kill -0 "$xvfb" 2>/dev/null && echo running || echo gone)," \
+            "$(xdotool getdisplaygeometry 2>&1 | head -1)" >&2
+    fi
     # What the programs said on their way, for a failure seen only under load.
     for log in "$home"/*.log; do
         [ -s "$log" ] && { echo "--- $(basename "$log"):"; tail -8 "$log"; } >&2
