@@ -145,7 +145,9 @@ TEST_F(FindTest, TheTextIsSearchedInTheDocumentsEncoding)
         EXPECT_EQ(Marked(), NormalizeMarkedText(row.after)) << row.typed;
         ASSERT_EQ(m_boxes.Shown().size(), row.notFound ? 1u : 0u) << row.typed;
         if (row.notFound)
+        {
             EXPECT_EQ(m_boxes.Shown()[0].text, row.notFound);
+        }
         CloseAll();
     }
 }
