@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "BenchViewSetup.h"
 #include "framework/Wnd.h"
 #include "perl/PerlParser.h"
 #include "platform/headless/HeadlessServices.h"
@@ -38,24 +39,10 @@ std::string HugeLineText()
     return text;
 }
 
-struct CHugeSetup
+struct CHugeSetup : CViewSetup<CHugePerlView>
 {
-    CHeadlessServicesScope services;
-    CTextBuffer buffer;
-    CHugePerlView view;
-    CHeadlessWindowHost host{20 + 120 * 8, 60 * 16};
-
-    CHugeSetup()
+    CHugeSetup() : CViewSetup(HugeLineText(), PlatformServices(), CrlfDos, 20 + 120 * 8, 60 * 16)
     {
-        buffer.CreateEmpty(CrlfDos);
-        int endLine = 0;
-        int endChar = 0;
-        const std::string text = HugeLineText();
-        buffer.InsertTextNoUndo(nullptr, 0, 0, text.c_str(), endLine, endChar);
-        host.m_log->recording = false;
-        host.Create(view);
-        view.AttachBuffer(&buffer);
-        host.Focus(true);
         host.Paint();
     }
 };

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "BenchCorpus.h"
+#include "BenchViewSetup.h"
 #include "editview/EditView.h"
 #include "platform/headless/HeadlessServices.h"
 #include "platform/headless/HeadlessWindowHost.h"
@@ -31,23 +32,11 @@ class CPlainEditView final : public CEditView
 {
 };
 
-struct CLinesSetup
+struct CLinesSetup : CViewSetup<CPlainEditView>
 {
-    CHeadlessServicesScope services;
-    CTextBuffer buffer;
-    CPlainEditView view;
-    CHeadlessWindowHost host{20 + 120 * 8, 60 * 16};
-
     explicit CLinesSetup(const std::string& text)
+        : CViewSetup(text, PlatformServices(), CrlfDos, 20 + 120 * 8, 60 * 16)
     {
-        buffer.CreateEmpty(CrlfDos);
-        int endLine = 0;
-        int endChar = 0;
-        buffer.InsertTextNoUndo(nullptr, 0, 0, text.c_str(), endLine, endChar);
-        host.m_log->recording = false;
-        host.Create(view);
-        view.AttachBuffer(&buffer);
-        host.Focus(true);
     }
 };
 

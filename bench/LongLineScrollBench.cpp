@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "BenchViewSetup.h"
 #include "perl/PerlParser.h"
 #include "platform/headless/HeadlessServices.h"
 #include "platform/headless/HeadlessWindowHost.h"
@@ -37,24 +38,11 @@ std::string LongLineText()
     return line;
 }
 
-struct CLongLineSetup
+struct CLongLineSetup : CViewSetup<CLongLinePerlView>
 {
-    CHeadlessServicesScope services;
-    CTextBuffer buffer;
-    CLongLinePerlView view;
-    CHeadlessWindowHost host{20 + 120 * 8, 40 * 16};
-
     CLongLineSetup()
+        : CViewSetup(LongLineText(), PlatformServices(), CrlfUnix, 20 + 120 * 8, 40 * 16)
     {
-        buffer.CreateEmpty(CrlfUnix);
-        int endLine = 0;
-        int endChar = 0;
-        const std::string text = LongLineText();
-        buffer.InsertTextNoUndo(nullptr, 0, 0, text.c_str(), endLine, endChar);
-        host.m_log->recording = false;
-        host.Create(view);
-        view.AttachBuffer(&buffer);
-        host.Focus(true);
         host.Paint();
     }
 };

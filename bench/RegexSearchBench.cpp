@@ -9,6 +9,7 @@
 #include <string>
 
 #include "BenchCorpus.h"
+#include "BenchViewSetup.h"
 #include "editview/EditView.h"
 #include "editview/ReplaceDialog.h"
 #include "platform/headless/HeadlessDialog.h"
@@ -21,29 +22,6 @@
 
 namespace
 {
-template <class View> struct CRegexViewSetup
-{
-    CHeadlessServicesScope services;
-    CTextBuffer buffer;
-    View view;
-    CHeadlessWindowHost host{980, 960};
-
-    // Each service `others` names (scripted dialogs, say) stands in for the twin's own.
-    explicit CRegexViewSetup(const std::string& text,
-                             const PlatformServices& others = PlatformServices())
-        : services(others)
-    {
-        buffer.CreateEmpty(CrlfDos);
-        int endLine = 0;
-        int endChar = 0;
-        buffer.InsertTextNoUndo(nullptr, 0, 0, text.c_str(), endLine, endChar);
-        host.m_log->recording = false;
-        host.Create(view);
-        view.AttachBuffer(&buffer);
-        host.Focus(true);
-    }
-};
-
 // The 100 MB of Perl with no digit and no "sub" left in it (digits become N, "sub" becomes
 // "fun"), so that the patterns find nothing and the whole text is read.
 const std::string& NothingText()
@@ -63,9 +41,9 @@ const std::string& NothingText()
     return text;
 }
 
-CRegexViewSetup<CTextView>& NothingSetup()
+CViewSetup<CTextView>& NothingSetup()
 {
-    static const auto s = std::make_unique<CRegexViewSetup<CTextView>>(NothingText());
+    static const auto s = std::make_unique<CViewSetup<CTextView>>(NothingText());
     return *s;
 }
 
@@ -74,7 +52,7 @@ const char* const kPatterns[] = {R"(sub\s+(\w+))", R"(\d{3,})", R"(;\n\s*sub\b)"
 // Arguments: the pattern's index in kPatterns; 1 with Match case, 0 without.
 void BM_RegexNotThere(benchmark::State& state)
 {
-    CRegexViewSetup<CTextView>& s = NothingSetup();
+    CViewSetup<CTextView>& s = NothingSetup();
     const char* what = kPatterns[state.range(0)];
     const DWORD flags = state.range(1) ? SearchMatchCase : 0;
     const CRegexPattern pattern(what, flags);
@@ -109,7 +87,7 @@ public:
 // is nowhere after its first letters (the rest of such a search goes on on the timer).
 void BM_FindBarKeystroke(benchmark::State& state)
 {
-    static const auto s = std::make_unique<CRegexViewSetup<CFindBarBenchView>>(HugeText());
+    static const auto s = std::make_unique<CViewSetup<CFindBarBenchView>>(HugeText());
     const char* const words[] = {"my $self = shift", R"(my \$(\w+) = shift)", "qzx_nowhere"};
     const std::string word = words[state.range(0)];
     s->view.MoveCaretTo(TextPos(0, s->view.GetLineCount() / 2));
@@ -159,7 +137,7 @@ void BM_RegexReplaceAll(benchmark::State& state)
     for (auto _ : state)
     {
         state.PauseTiming();
-        auto s = std::make_unique<CRegexViewSetup<CEditView>>(text, mine);
+        auto s = std::make_unique<CViewSetup<CEditView>>(text, mine);
         CDialogScript script(IDD_REPLACE);
         script.Type(IDC_REPLACE_FIND_WHAT, R"(\$x(MARK)x)")
             .Type(IDC_REPLACE_WITH, R"(\$re\L$1\Eed)")

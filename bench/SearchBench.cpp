@@ -8,6 +8,7 @@
 #include <string>
 
 #include "BenchCorpus.h"
+#include "BenchViewSetup.h"
 #include "editview/EditView.h"
 #include "editview/ReplaceDialog.h"
 #include "platform/headless/HeadlessDialog.h"
@@ -29,28 +30,6 @@ public:
         m_bFindTextSaved = true;
         m_dwSavedFindFlags = 0;
         SaveFindText(text);
-    }
-};
-
-template <class View> struct CViewSetup
-{
-    CHeadlessServicesScope services;
-    CTextBuffer buffer;
-    View view;
-    CHeadlessWindowHost host{980, 960};
-
-    // Each service `others` names (scripted dialogs, say) stands in for the twin's own.
-    explicit CViewSetup(const std::string& text, const PlatformServices& others = PlatformServices())
-        : services(others)
-    {
-        buffer.CreateEmpty(CrlfDos);
-        int endLine = 0;
-        int endChar = 0;
-        buffer.InsertTextNoUndo(nullptr, 0, 0, text.c_str(), endLine, endChar);
-        host.m_log->recording = false;
-        host.Create(view);
-        view.AttachBuffer(&buffer);
-        host.Focus(true);
     }
 };
 

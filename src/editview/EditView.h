@@ -168,6 +168,8 @@ protected:
     // The caret, the anchor and the selection moved by `lines` lines, each clamped into the
     // text: the lines they were on moved as a block.
     void MoveMarksByLines(TextPos caret, TextPos anchor, TextPos start, TextPos end, int lines);
+    // Move Lines Up (-1) and Down (1): the line past the block goes to its other side.
+    void MoveLinesBy(int lines);
     // Replaces [from, to) of `line` with text (from <= to, within one line); the caret, the
     // anchor and the selection ends at or after `to` stay after the new text.
     void ReplaceInLine(int line, int from, int to, const std::string& text, EditAction action);

@@ -281,54 +281,22 @@ void CEditView::OnEditDuplicateLines()
 
 void CEditView::OnEditMoveLinesUp()
 {
-    if (!CanEditText())
-        return;
-    int first = 0;
-    int last = 0;
-    GetCommandLines(first, last);
-    if (first == 0)
-        return;
-    const TextPos caret = GetCaretTextPos();
-    const TextPos anchor = GetAnchorPos();
-    TextPos start, end;
-    GetSelectionRange(start, end);
-    {
-        CLineCommandScope scope(m_pBuffer, this, m_bHorzRangeLocked);
-        // The line above goes below the block.
-        std::string text;
-        std::vector<std::int32_t> breaks;
-        int endLine = 0;
-        int endChar = 0;
-        if (last + 1 < GetLineCount())
-        {
-            m_pBuffer->GetTextWithBreaks(first - 1, 0, first, 0, text, breaks);
-            m_pBuffer->DeleteText(this, first - 1, 0, first, 0, EditMoveLines);
-            m_pBuffer->InsertExactText(this, last, 0, text, breaks, endLine, endChar,
-                                       EditMoveLines);
-        }
-        else
-        {
-            // The block ends the text: the line goes after its last line, its break before it.
-            m_pBuffer->GetTextWithBreaks(first - 1, 0, first - 1, GetLineLength(first - 1), text,
-                                         breaks);
-            text.insert(0, "\r\n");
-            breaks.assign(1, 0);
-            m_pBuffer->DeleteText(this, first - 1, 0, first, 0, EditMoveLines);
-            m_pBuffer->InsertExactText(this, last - 1, GetLineLength(last - 1), text, breaks,
-                                       endLine, endChar, EditMoveLines);
-        }
-    }
-    MoveMarksByLines(caret, anchor, start, end, -1);
+    MoveLinesBy(-1);
 }
 
 void CEditView::OnEditMoveLinesDown()
+{
+    MoveLinesBy(1);
+}
+
+void CEditView::MoveLinesBy(int lines)
 {
     if (!CanEditText())
         return;
     int first = 0;
     int last = 0;
     GetCommandLines(first, last);
-    if (last + 1 >= GetLineCount())
+    if (lines < 0 ? first == 0 : last + 1 >= GetLineCount())
         return;
     const TextPos caret = GetCaretTextPos();
     const TextPos anchor = GetAnchorPos();
@@ -336,29 +304,55 @@ void CEditView::OnEditMoveLinesDown()
     GetSelectionRange(start, end);
     {
         CLineCommandScope scope(m_pBuffer, this, m_bHorzRangeLocked);
-        // The line below goes above the block.
         std::string text;
         std::vector<std::int32_t> breaks;
         int endLine = 0;
         int endChar = 0;
-        if (last + 2 < GetLineCount())
+        if (lines < 0)
         {
-            m_pBuffer->GetTextWithBreaks(last + 1, 0, last + 2, 0, text, breaks);
-            m_pBuffer->DeleteText(this, last + 1, 0, last + 2, 0, EditMoveLines);
+            // The line above goes below the block.
+            if (last + 1 < GetLineCount())
+            {
+                m_pBuffer->GetTextWithBreaks(first - 1, 0, first, 0, text, breaks);
+                m_pBuffer->DeleteText(this, first - 1, 0, first, 0, EditMoveLines);
+                m_pBuffer->InsertExactText(this, last, 0, text, breaks, endLine, endChar,
+                                           EditMoveLines);
+            }
+            else
+            {
+                // The block ends the text: the line goes after its last line, its break before it.
+                m_pBuffer->GetTextWithBreaks(first - 1, 0, first - 1, GetLineLength(first - 1),
+                                             text, breaks);
+                text.insert(0, "\r\n");
+                breaks.assign(1, 0);
+                m_pBuffer->DeleteText(this, first - 1, 0, first, 0, EditMoveLines);
+                m_pBuffer->InsertExactText(this, last - 1, GetLineLength(last - 1), text, breaks,
+                                           endLine, endChar, EditMoveLines);
+            }
         }
         else
         {
-            // It is the last line: the block's last line break goes with it.
-            m_pBuffer->GetTextWithBreaks(last + 1, 0, last + 1, GetLineLength(last + 1), text,
-                                         breaks);
-            breaks.assign(1, static_cast<std::int32_t>(text.size()));
-            text += "\r\n";
-            m_pBuffer->DeleteText(this, last, GetLineLength(last), last + 1,
-                                  GetLineLength(last + 1), EditMoveLines);
+            // The line below goes above the block.
+            if (last + 2 < GetLineCount())
+            {
+                m_pBuffer->GetTextWithBreaks(last + 1, 0, last + 2, 0, text, breaks);
+                m_pBuffer->DeleteText(this, last + 1, 0, last + 2, 0, EditMoveLines);
+            }
+            else
+            {
+                // It is the last line: the block's last line break goes with it.
+                m_pBuffer->GetTextWithBreaks(last + 1, 0, last + 1, GetLineLength(last + 1), text,
+                                             breaks);
+                breaks.assign(1, static_cast<std::int32_t>(text.size()));
+                text += "\r\n";
+                m_pBuffer->DeleteText(this, last, GetLineLength(last), last + 1,
+                                      GetLineLength(last + 1), EditMoveLines);
+            }
+            m_pBuffer->InsertExactText(this, first, 0, text, breaks, endLine, endChar,
+                                       EditMoveLines);
         }
-        m_pBuffer->InsertExactText(this, first, 0, text, breaks, endLine, endChar, EditMoveLines);
     }
-    MoveMarksByLines(caret, anchor, start, end, 1);
+    MoveMarksByLines(caret, anchor, start, end, lines);
 }
 
 void CEditView::OnEditDeleteLines()

@@ -7,8 +7,9 @@
 
 void CWordIndex::Restart()
 {
-    m_reading.clear();
-    m_nNextLine = 0;
+    // Called at every change: what was read so far goes at the next step, when the program is
+    // idle, not on the way from the key to the screen.
+    m_bRestart = true;
     m_bReading = true;
 }
 
@@ -16,6 +17,12 @@ int CWordIndex::Step(const CTextBuffer& text, int maxLines)
 {
     if (!m_bReading)
         return 0;
+    if (m_bRestart)
+    {
+        m_reading.clear();
+        m_nNextLine = 0;
+        m_bRestart = false;
+    }
     const CCharStep step(text.GetEncoding());
     const int count = text.GetLineCount();
     const int end = std::min(count, m_nNextLine + std::max(maxLines, 1));

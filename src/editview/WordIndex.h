@@ -60,6 +60,7 @@ private:
     std::unordered_map<std::string, std::vector<int>, WordHash, std::equal_to<>> m_reading;
     int m_nNextLine = 0;
     bool m_bReading = true;
+    bool m_bRestart = false; // the reading so far is stale: the next step starts afresh
 };
 
 // ---- inline ----

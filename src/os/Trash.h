@@ -1,6 +1,6 @@
 #pragma once
-// Moving a file or folder to the desktop's trash, as the freedesktop.org trash specification
-// has it: the entry is renamed into the trash's files/ folder beside an info/NAME.trashinfo
+// Moving a file or folder to the desktop's trash, the way freedesktop.org desktops keep it:
+// the entry is renamed into the trash's files/ folder beside an info/NAME.trashinfo
 // that says where it was and when it went, so the desktop's file manager can put it back.
 // The entry is only ever renamed, never removed: when no trash on its device can take it,
 // it stays where it is.

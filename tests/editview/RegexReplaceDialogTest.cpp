@@ -41,7 +41,9 @@ protected:
             EXPECT_EQ(Marked(), NormalizeMarkedText(row.after)) << row.name;
             EXPECT_EQ(Messages(), row.messages) << row.name;
             if (row.status)
+            {
                 EXPECT_EQ(m_pHost->PaneText(0), row.status) << row.name;
+            }
             CloseAll();
         }
     }
