@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "framework/Wnd.h"
 #include "platform/Utf8.h"
@@ -161,6 +163,26 @@ bool AsciiWithoutTab(const char* p)
     const bool hasTab = ((tabs - 0x0101010101010101ull) & ~tabs & 0x8080808080808080ull) != 0;
     return (word & 0x8080808080808080ull) == 0 && !hasTab;
 }
+
+// The columns of every code point below U+10000 (0, 1 or 2), made once from
+// CCharStep::Columns: the two- and three-byte characters of a line are looked up, not searched
+// for in the width ranges.
+const std::uint8_t* BmpColumns()
+{
+    static const std::vector<std::uint8_t> table = []
+    {
+        std::vector<std::uint8_t> columns(0x10000);
+        for (char32_t cp = 0; cp < 0x10000; ++cp)
+            columns[cp] = static_cast<std::uint8_t>(CCharStep::Columns(cp));
+        return columns;
+    }();
+    return table.data();
+}
+
+bool IsContinuation(unsigned char b)
+{
+    return (b & 0xC0) == 0x80;
+}
 } // namespace
 
 int ColumnAfter(const CCharStep& step, const char* chars, int count, int startColumn, int tabWidth,
@@ -170,6 +192,7 @@ int ColumnAfter(const CCharStep& step, const char* chars, int count, int startCo
         return ColumnAfter(chars, count, startColumn, tabWidth, stopColumn);
     if (tabWidth < 1)
         tabWidth = 1;
+    const std::uint8_t* columns = BmpColumns();
     std::int64_t column = startColumn;
     int i = 0;
     while (i < count && column < stopColumn)
@@ -181,11 +204,46 @@ int ColumnAfter(const CCharStep& step, const char* chars, int count, int startCo
             i += 8;
             continue;
         }
-        const unsigned char b = static_cast<unsigned char>(chars[i]);
+        const auto* u = reinterpret_cast<const unsigned char*>(chars) + i;
+        const unsigned char b = u[0];
+        if (b == '\t')
+        {
+            column += tabWidth - column % tabWidth;
+            ++i;
+            continue;
+        }
         if (b < 0x80)
         {
-            column += b == '\t' ? tabWidth - column % tabWidth : 1;
-            ++i;
+            // The rest of a run of ASCII between other characters, a byte a column.
+            int j = i + 1;
+            while (j < count && static_cast<unsigned char>(chars[j]) < 0x80 && chars[j] != '\t')
+                ++j;
+            column += j - i;
+            i = j;
+            continue;
+        }
+        // Well-formed two- and three-byte characters straight from the table; everything
+        // else (four bytes, stray or cut-off bytes, surrogates, overlong forms) decoded.
+        if (b >= 0xC2 && b <= 0xDF && count - i >= 2 && IsContinuation(u[1]))
+        {
+            column += columns[((b & 0x1Fu) << 6) | (u[1] & 0x3Fu)];
+            i += 2;
+            continue;
+        }
+        if (b >= 0xE0 && b <= 0xEF && count - i >= 3 && IsContinuation(u[1]) &&
+            IsContinuation(u[2]) && (b != 0xE0 || u[1] >= 0xA0) && (b != 0xED || u[1] < 0xA0))
+        {
+            column += columns[((b & 0x0Fu) << 12) | ((u[1] & 0x3Fu) << 6) | (u[2] & 0x3Fu)];
+            i += 3;
+            continue;
+        }
+        if (b >= 0xF0 && b <= 0xF4 && count - i >= 4 && IsContinuation(u[1]) &&
+            IsContinuation(u[2]) && IsContinuation(u[3]) && (b != 0xF0 || u[1] >= 0x90) &&
+            (b != 0xF4 || u[1] < 0x90))
+        {
+            column += CCharStep::Columns(((b & 0x07u) << 18) | ((u[1] & 0x3Fu) << 12) |
+                                         ((u[2] & 0x3Fu) << 6) | (u[3] & 0x3Fu));
+            i += 4;
             continue;
         }
         int next = i;
