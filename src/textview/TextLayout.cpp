@@ -1,6 +1,7 @@
 #include "textview/TextLayout.h"
 
 #include <algorithm>
+#include <bit>
 #include <climits>
 #include <cstdint>
 #include <cstring>
@@ -164,15 +165,16 @@ bool AsciiWithoutTab(const char* p)
     return (word & 0x8080808080808080ull) == 0 && !hasTab;
 }
 
-// The columns of every code point below U+10000 (0, 1 or 2), made once from
-// CCharStep::Columns: the two- and three-byte characters of a line are looked up, not searched
-// for in the width ranges.
-const std::uint8_t* BmpColumns()
+// The columns of every code point of the first two planes (0, 1 or 2), made once from
+// CCharStep::Columns: the characters of a line are looked up, not searched for in the width
+// ranges. The second plane holds the emoji.
+constexpr char32_t kTabledCodePoints = 0x20000;
+const std::uint8_t* TabledColumns()
 {
     static const std::vector<std::uint8_t> table = []
     {
-        std::vector<std::uint8_t> columns(0x10000);
-        for (char32_t cp = 0; cp < 0x10000; ++cp)
+        std::vector<std::uint8_t> columns(kTabledCodePoints);
+        for (char32_t cp = 0; cp < kTabledCodePoints; ++cp)
             columns[cp] = static_cast<std::uint8_t>(CCharStep::Columns(cp));
         return columns;
     }();
@@ -183,6 +185,22 @@ bool IsContinuation(unsigned char b)
 {
     return (b & 0xC0) == 0x80;
 }
+
+// How many of the n bytes at p come before the first one at or above 0x80.
+int AsciiPrefix(const char* p, int n)
+{
+    int i = 0;
+    for (; n - i >= 8; i += 8)
+    {
+        std::uint64_t word;
+        std::memcpy(&word, p + i, 8);
+        if (const std::uint64_t high = word & 0x8080808080808080ull)
+            return i + std::countr_zero(high) / 8;
+    }
+    while (i < n && static_cast<unsigned char>(p[i]) < 0x80)
+        ++i;
+    return i;
+}
 } // namespace
 
 int ColumnAfter(const CCharStep& step, const char* chars, int count, int startColumn, int tabWidth,
@@ -192,9 +210,11 @@ int ColumnAfter(const CCharStep& step, const char* chars, int count, int startCo
         return ColumnAfter(chars, count, startColumn, tabWidth, stopColumn);
     if (tabWidth < 1)
         tabWidth = 1;
-    const std::uint8_t* columns = BmpColumns();
-    std::int64_t column = startColumn;
-    int i = 0;
+    const std::uint8_t* columns = TabledColumns();
+    // The ASCII start of the line (all of most lines) is counted as Windows-1252 is.
+    int i = AsciiPrefix(chars, count);
+    std::int64_t column =
+        i > 0 ? ColumnAfter(chars, i, startColumn, tabWidth, stopColumn) : startColumn;
     while (i < count && column < stopColumn)
     {
         // Plain ASCII eight bytes at a time.
@@ -241,8 +261,9 @@ int ColumnAfter(const CCharStep& step, const char* chars, int count, int startCo
             IsContinuation(u[2]) && IsContinuation(u[3]) && (b != 0xF0 || u[1] >= 0x90) &&
             (b != 0xF4 || u[1] < 0x90))
         {
-            column += CCharStep::Columns(((b & 0x07u) << 18) | ((u[1] & 0x3Fu) << 12) |
-                                         ((u[2] & 0x3Fu) << 6) | (u[3] & 0x3Fu));
+            const char32_t cp = ((b & 0x07u) << 18) | ((u[1] & 0x3Fu) << 12) |
+                                ((u[2] & 0x3Fu) << 6) | (u[3] & 0x3Fu);
+            column += cp < kTabledCodePoints ? columns[cp] : CCharStep::Columns(cp);
             i += 4;
             continue;
         }
