@@ -152,6 +152,7 @@ constexpr StringEntry kStrings[] = {
     {ID_FILES_SHOW_HIDDEN, "Show or hide files whose names start with a dot\nShow Hidden Files"},
     {ID_PREFERENCES,
      "Set the font, the display, the colour scheme and the tools' settings\nPreferences"},
+    {ID_VIEW_SPLIT, "Divide the window into two panes on the same document\nSplit"},
     {IDS_APP_TITLE, "Tarnel"},
     {ID_FILE_NEW, "Create a new document\nNew"},
     {ID_FILE_OPEN, "Open an existing document\nOpen"},
