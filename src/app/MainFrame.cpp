@@ -12,6 +12,7 @@
 #include "framework/Resources.h"
 #include "framework/View.h"
 #include "framework/WinApp.h"
+#include "os/TrustedFolders.h"
 #include "perl/EditorSettings.h"
 #include "perl/PerlDoc.h"
 #include "perl/PerlView.h"
@@ -423,6 +424,8 @@ void CMainFrame::OnPreferences()
     dlg.m_bRestoreSession = GetProfileInt(kSettingsSection, kRestoreSessionEntry, 1) != 0;
     dlg.m_nTimeLimit = static_cast<UINT>(CPerlTools::GetTimeLimitSeconds());
     dlg.m_nSeverity = static_cast<UINT>(CPerlTools::GetCriticSeverity());
+    dlg.m_strTrustedFolders = JoinFolderField(m_trustedFolders);
+    dlg.m_bCriticAsYouType = IsCriticAsYouType();
     if (dlg.DoModal() != IDOK)
         return;
     const bool fontChanged = std::memcmp(&dlg.m_lfFont, &settings.font, sizeof(LOGFONT)) != 0;
@@ -439,6 +442,10 @@ void CMainFrame::OnPreferences()
     WriteProfileInt(kSettingsSection, kRestoreSessionEntry, dlg.m_bRestoreSession ? 1 : 0);
     CPerlTools::SetTimeLimitSeconds(static_cast<int>(dlg.m_nTimeLimit));
     CPerlTools::SetCriticSeverity(static_cast<int>(dlg.m_nSeverity));
+    SetCriticAsYouType(dlg.m_bCriticAsYouType);
+    if (const std::vector<std::string> folders = SplitFolderField(dlg.m_strTrustedFolders);
+        folders != m_trustedFolders)
+        SetTrustedFolders(folders);
     // Every open view follows at once. A font chosen with Set Font for one document stays
     // until the Preferences' font itself changes.
     if (fontChanged)

@@ -73,3 +73,46 @@ std::string FormatFolderList(const std::vector<std::string>& folders)
             text += (text.empty() ? "" : "\n") + f;
     return text;
 }
+
+std::string JoinFolderField(const std::vector<std::string>& folders)
+{
+    std::string text;
+    for (const std::string& f : folders)
+    {
+        if (!text.empty())
+            text += ':';
+        for (char c : f)
+        {
+            if (c == ':' || c == '\\')
+                text += '\\';
+            text += c;
+        }
+    }
+    return text;
+}
+
+std::vector<std::string> SplitFolderField(const std::string& text)
+{
+    std::vector<std::string> folders;
+    std::string current;
+    auto flush = [&]()
+    {
+        const std::size_t first = current.find_first_not_of(" \t");
+        const std::size_t last = current.find_last_not_of(" \t");
+        if (first != std::string::npos)
+            folders.push_back(current.substr(first, last - first + 1));
+        current.clear();
+    };
+    for (std::size_t i = 0; i < text.size(); ++i)
+    {
+        const char c = text[i];
+        if (c == '\\' && i + 1 < text.size())
+            current += text[++i];
+        else if (c == ':')
+            flush();
+        else if (c != '\n' && c != '\r')
+            current += c;
+    }
+    flush();
+    return folders;
+}

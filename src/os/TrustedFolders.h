@@ -20,3 +20,8 @@ bool IsInTrustedFolder(const std::string& filePath, const std::vector<std::strin
 // The list as the settings keep it: one folder per line.
 std::vector<std::string> ParseFolderList(const std::string& text);
 std::string FormatFolderList(const std::vector<std::string>& folders);
+
+// The list as one line of text: ":" between folders, as PATH has it; a ":" or "\" inside a
+// name is written with a "\" before it. Splitting drops empty names and spaces around them.
+std::string JoinFolderField(const std::vector<std::string>& folders);
+std::vector<std::string> SplitFolderField(const std::string& text);

@@ -53,6 +53,11 @@ TEST(TrustedFolders, AreComparedResolvedAndAtFolderBoundaries)
     EXPECT_TRUE(FolderIsWithin("/a/b/c", "/a/b"));
     EXPECT_EQ(ParseFolderList(FormatFolderList({"/x", "/y z"})),
               (std::vector<std::string>{"/x", "/y z"}));
+    // The Preferences' one-line field keeps every name, a ":" in one included.
+    const std::vector<std::string> odd = {"/a:b", "/c\\d", "/e f"};
+    EXPECT_EQ(JoinFolderField(odd), "/a\\:b:/c\\\\d:/e f");
+    EXPECT_EQ(SplitFolderField(JoinFolderField(odd)), odd);
+    EXPECT_EQ(SplitFolderField(" /x : :/y "), (std::vector<std::string>{"/x", "/y"}));
     fs::remove_all(root);
 }
 
