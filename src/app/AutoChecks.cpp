@@ -88,7 +88,7 @@ void SetCriticAsYouType(bool on)
 }
 
 std::vector<Problem> ProblemsOfReport(ProblemSource source, const std::string& report,
-                                      const std::string& copyName)
+                                      const std::string& copyName, const std::string& shownName)
 {
     std::vector<Problem> problems;
     std::size_t from = 0;
@@ -117,7 +117,10 @@ std::vector<Problem> ProblemsOfReport(ProblemSource source, const std::string& r
         if (!copyName.empty())
             for (std::size_t at = p.message.find(copyName); at != std::string::npos;
                  at = p.message.find(copyName, at))
-                p.message.replace(at, copyName.size(), "the text");
+            {
+                p.message.replace(at, copyName.size(), shownName);
+                at += shownName.size();
+            }
         problems.push_back(std::move(p));
     }
     return problems;
@@ -237,7 +240,10 @@ void CAutoChecks::OnFinished(int serial, const ChildProcessResult& result)
     if (!view || (result.exit != ChildExit::Normal))
         return;
     ++m_nReported;
-    view->SetCheckProblems(source, ProblemsOfReport(source, result.out + "\n" + result.err, copy));
+    const std::string path = view->GetDocument()->GetPathName();
+    view->SetDocumentCheckProblems(source,
+                                   ProblemsOfReport(source, result.out + "\n" + result.err, copy,
+                                                    path.substr(path.rfind('/') + 1)));
     if (source == ProblemSource::SyntaxCheck && IsCriticAsYouType())
         StartTool(serial, view, ProblemSource::Critic);
 }

@@ -29,8 +29,9 @@ void SetCriticAsYouType(bool on);
 // The problems in a tool's report: perl -c's "... at FILE line N, ..." lines about the checked
 // copy (`copyName`), errors; perlcritic's "... at line N, column C." lines, warnings. Lines
 // about other files, and lines naming no line, are left out.
+// The copy's name is given as `shownName` (the document's own).
 std::vector<Problem> ProblemsOfReport(ProblemSource source, const std::string& report,
-                                      const std::string& copyName);
+                                      const std::string& copyName, const std::string& shownName);
 
 class CAutoChecks
 {

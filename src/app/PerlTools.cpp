@@ -314,8 +314,9 @@ void CPerlTools::OnFinished(const ChildProcessResult& result)
     {
         const ProblemSource source =
             m_tool == PerlTool::Critic ? ProblemSource::Critic : ProblemSource::SyntaxCheck;
-        view->SetCheckProblems(
-            source, ProblemsOfReport(source, result.out + "\n" + result.err, m_strCopyName));
+        view->SetDocumentCheckProblems(source,
+                                       ProblemsOfReport(source, result.out + "\n" + result.err,
+                                                        m_strCopyName, m_strDisplayName));
     }
     // perl -c says "syntax OK" or names the errors itself; perlcritic exits 2 for findings.
     const bool expected =

@@ -85,6 +85,8 @@ public:
     void UpdateProblemsNow();
     // Takes the messages of a check that ran code: those of the same source are replaced.
     void SetCheckProblems(ProblemSource source, std::vector<Problem> problems);
+    // The same for every view of the document.
+    void SetDocumentCheckProblems(ProblemSource source, const std::vector<Problem>& problems);
     // The problem at a place of the text, or null.
     const Problem* ProblemAt(TextPos pos) const;
     // F8 and Shift+F8: the caret goes to the next or previous problem after or before it,

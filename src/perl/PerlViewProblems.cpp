@@ -191,6 +191,19 @@ void CPerlView::UpdateProblemsNow()
     PublishProblems();
 }
 
+void CPerlView::SetDocumentCheckProblems(ProblemSource source, const std::vector<Problem>& problems)
+{
+    CPerlDoc* doc = GetDocument();
+    if (!doc)
+    {
+        SetCheckProblems(source, problems);
+        return;
+    }
+    for (CView* v : doc->GetViews())
+        if (auto* view = dynamic_cast<CPerlView*>(v))
+            view->SetCheckProblems(source, problems);
+}
+
 void CPerlView::SetCheckProblems(ProblemSource source, std::vector<Problem> problems)
 {
     m_checkProblems.erase(std::remove_if(m_checkProblems.begin(), m_checkProblems.end(),

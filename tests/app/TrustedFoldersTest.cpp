@@ -69,15 +69,15 @@ TEST(TrustedFolders, ReportsBecomeProblems)
                          "syntax error at " + copy +
                              " line 3, near \"= ;\"\nGlobal symbol at /usr/lib/Foo.pm line 9.\n" +
                              copy + " had compilation errors.\n",
-                         copy);
+                         copy, "x.pl");
     ASSERT_EQ(perl.size(), 1u);
     EXPECT_EQ(perl[0].line, 2);
     EXPECT_EQ(perl[0].column, -1); // perl names no column: the whole line
     EXPECT_EQ(perl[0].severity, ProblemSeverity::Error);
-    EXPECT_EQ(perl[0].message.find(copy), std::string::npos);
-    const std::vector<Problem> critic =
-        ProblemsOfReport(ProblemSource::Critic,
-                         "Bareword file handle opened at line 4, column 7.  See page 202.\n", copy);
+    EXPECT_EQ(perl[0].message, "syntax error at x.pl line 3, near \"= ;\"");
+    const std::vector<Problem> critic = ProblemsOfReport(
+        ProblemSource::Critic, "Bareword file handle opened at line 4, column 7.  See page 202.\n",
+        copy, "x.pl");
     ASSERT_EQ(critic.size(), 1u);
     EXPECT_EQ(critic[0].line, 3);
     EXPECT_EQ(critic[0].column, 6);
