@@ -181,6 +181,7 @@ void CPerlProblemReader::Forget(int index)
 
 void CPerlProblemReader::ForgetAll()
 {
+    m_pending.clear();
     m_lines.clear();
     m_extras.clear();
     m_freeExtras.clear();
@@ -192,19 +193,60 @@ void CPerlProblemReader::OnWholeTextChanged()
     ForgetAll();
 }
 
+// The edits are noted on the keystroke and carried out at the next reading: moving the line
+// table of a long text is not the keystroke's to pay.
+constexpr std::size_t kMaxPendingEdits = 256;
+
 void CPerlProblemReader::OnLineChanged(int line)
 {
-    Forget(line);
+    if (m_pending.empty())
+        Forget(line);
+    else
+        Note(PendingEdit{line, 0});
 }
 
 void CPerlProblemReader::OnLinesInserted(int line, int count)
+{
+    Note(PendingEdit{line, count});
+}
+
+void CPerlProblemReader::OnLinesRemoved(int line, int count)
+{
+    Note(PendingEdit{line, -count});
+}
+
+void CPerlProblemReader::Note(PendingEdit edit)
+{
+    RestartPass();
+    if (m_pending.size() >= kMaxPendingEdits)
+    {
+        ForgetAll();
+        return;
+    }
+    m_pending.push_back(edit);
+}
+
+void CPerlProblemReader::ApplyPending()
+{
+    std::vector<PendingEdit> pending;
+    pending.swap(m_pending);
+    for (const PendingEdit& e : pending)
+        if (e.count > 0)
+            InsertLines(e.line, e.count);
+        else if (e.count < 0)
+            RemoveLines(e.line, -e.count);
+        else
+            Forget(e.line);
+}
+
+void CPerlProblemReader::InsertLines(int line, int count)
 {
     if (count > 0 && line >= 0 && line < static_cast<int>(m_lines.size()))
         m_lines.insert(m_lines.begin() + line + 1, static_cast<std::size_t>(count), Line());
     Forget(line);
 }
 
-void CPerlProblemReader::OnLinesRemoved(int line, int count)
+void CPerlProblemReader::RemoveLines(int line, int count)
 {
     const int size = static_cast<int>(m_lines.size());
     if (count > 0 && line >= 0 && line + count < size)
@@ -313,6 +355,8 @@ void CPerlProblemReader::ReadLine(int index, std::string_view text, ParseCookie 
 
 bool CPerlProblemReader::Read(IProblemLines& text, int maxLexed)
 {
+    if (!m_pending.empty())
+        ApplyPending();
     const int count = text.GetLineCount();
     if (static_cast<int>(m_lines.size()) != count)
     {

@@ -105,6 +105,15 @@ private:
         char c;
     };
 
+    struct PendingEdit
+    {
+        int line;
+        int count; // lines inserted after `line` (> 0), removed after it (< 0), or 0: it changed
+    };
+    void Note(PendingEdit edit);
+    void ApplyPending();
+    void InsertLines(int line, int count);
+    void RemoveLines(int line, int count);
     void ReadLine(int index, std::string_view text, ParseCookie start);
     void Forget(int index);
     void ForgetAll();
@@ -118,6 +127,7 @@ private:
     void StepPass(int index);
 
     std::vector<Line> m_lines;
+    std::vector<PendingEdit> m_pending;
     std::vector<LineExtra> m_extras;
     std::vector<std::uint32_t> m_freeExtras;
     PerlLineFacts m_facts;
