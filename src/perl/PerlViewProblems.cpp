@@ -260,15 +260,20 @@ const Problem* CPerlView::ProblemAt(TextPos pos) const
 {
     auto it = std::lower_bound(m_problems.begin(), m_problems.end(), pos.y,
                                [](const Problem& p, int line) { return p.line < line; });
+    // The problem on the text at the place first; else one of the whole line.
+    const Problem* wholeLine = nullptr;
     for (; it != m_problems.end() && it->line == pos.y; ++it)
     {
         if (it->column < 0)
-            return &*it;
+        {
+            wholeLine = wholeLine ? wholeLine : &*it;
+            continue;
+        }
         const int end = it->column + std::max(it->length, 1);
         if (pos.x >= it->column && (pos.x < end || pos.x == it->column + 1))
             return &*it;
     }
-    return nullptr;
+    return wholeLine;
 }
 
 void CPerlView::FollowCaretProblem()
