@@ -249,14 +249,15 @@ void CPerlProblemReader::InsertLines(int line, int count)
 void CPerlProblemReader::RemoveLines(int line, int count)
 {
     const int size = static_cast<int>(m_lines.size());
-    if (count > 0 && line >= 0 && line + count < size)
+    if (count < 0 || line < 0 || line + count >= size)
     {
-        for (int i = line + 1; i <= line + count; ++i)
-            Forget(i);
-        m_lines.erase(m_lines.begin() + line + 1, m_lines.begin() + line + count + 1);
+        ForgetAll(); // not the text the reader follows: read anew
+        return;
     }
-    else
-        ForgetAll();
+    for (int i = line + 1; i <= line + count; ++i)
+        Forget(i);
+    if (count > 0)
+        m_lines.erase(m_lines.begin() + line + 1, m_lines.begin() + line + count + 1);
     Forget(line);
 }
 

@@ -209,6 +209,13 @@ TEST(PerlProblems, EditsAreReadAgainOnlyWhereTheyMatter)
     lines.lines.erase(lines.lines.begin() + 5);
     reader.OnLinesRemoved(4, 1);
     EXPECT_TRUE(ReadAll(reader, lines).empty());
+
+    // Characters deleted within a line (no line removed) read that line alone again.
+    const std::int64_t beforeDelete = reader.GetLinesLexed();
+    lines.lines[7].pop_back();
+    reader.OnLinesRemoved(7, 0);
+    EXPECT_FALSE(ReadAll(reader, lines).empty()); // line 8 lost its closing brace
+    EXPECT_LT(reader.GetLinesLexed() - beforeDelete, 10);
 }
 
 TEST(PerlProblems, IncrementalReadingAgreesWithAFreshOne)
