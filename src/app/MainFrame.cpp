@@ -12,6 +12,7 @@
 #include "framework/Resources.h"
 #include "framework/View.h"
 #include "framework/WinApp.h"
+#include "os/TrustedFolders.h"
 #include "perl/EditorSettings.h"
 #include "perl/PerlDoc.h"
 #include "perl/PerlView.h"
@@ -26,6 +27,15 @@ ON_COMMAND_EX(ID_VIEW_WORKSPACE, OnPaneCheck)
 ON_UPDATE_COMMAND_UI(ID_VIEW_WORKSPACE, OnUpdateControlBarMenu)
 ON_COMMAND_EX(ID_VIEW_FILES, OnPaneCheck)
 ON_UPDATE_COMMAND_UI(ID_VIEW_FILES, OnUpdateControlBarMenu)
+ON_COMMAND_EX(ID_VIEW_PROBLEMS, OnPaneCheck)
+ON_UPDATE_COMMAND_UI(ID_VIEW_PROBLEMS, OnUpdateControlBarMenu)
+ON_COMMAND(ID_PROBLEMS_ALL_DOCUMENTS, OnProblemsAllDocuments)
+ON_UPDATE_COMMAND_UI(ID_PROBLEMS_ALL_DOCUMENTS, OnUpdateProblemsAllDocuments)
+ON_COMMAND(ID_INDICATOR_PROBLEMS, OnShowProblems)
+ON_COMMAND(ID_TRUST_FOLDER, OnTrustFolder)
+ON_UPDATE_COMMAND_UI(ID_TRUST_FOLDER, OnUpdateTrustFolder)
+ON_COMMAND(ID_DISTRUST_FOLDER, OnDistrustFolder)
+ON_UPDATE_COMMAND_UI(ID_DISTRUST_FOLDER, OnUpdateDistrustFolder)
 ON_COMMAND(ID_NEXT_PANE, OnNextPane)
 ON_COMMAND(ID_PREV_PANE, OnPrevPane)
 ON_UPDATE_COMMAND_UI(ID_EDIT_COPY, OnUpdateEditWithoutView)
@@ -134,6 +144,11 @@ int CMainFrame::OnCreate()
             m_wndFiles.GetTree().SetShowHidden(
                 app->GetProfileInt(kSettingsSection, kFilesShowHiddenEntry, 0) != 0);
     }
+    InstallAutoChecks();
+    if (m_wndProblems.Create(this, ID_VIEW_PROBLEMS, "Problems", AFX_IDW_DOCKBAR_BOTTOM, false))
+        m_wndProblems.RestorePlace(place(kProblemsPaneEntry));
+    m_wndProblems.m_onJump = [this](const CDocument* doc, const Problem& problem)
+    { JumpToProblem(doc, problem); };
     m_wndOutput.m_onJump = [this](CDocument* doc, int line) { JumpToDocumentLine(doc, line); };
     m_wndOutput.m_onOpenFile = [this](const std::string& path, int line)
     {
@@ -196,6 +211,8 @@ void CMainFrame::SavePanePlaces()
         app->WriteProfileString(kSettingsSection, kOutputPaneEntry, m_wndOutput.SavePlace());
     if (m_wndFiles.IsCreated())
         app->WriteProfileString(kSettingsSection, kFilesPaneEntry, m_wndFiles.SavePlace());
+    if (m_wndProblems.IsCreated())
+        app->WriteProfileString(kSettingsSection, kProblemsPaneEntry, m_wndProblems.SavePlace());
 }
 
 void CMainFrame::OnClose()
@@ -274,6 +291,7 @@ void CMainFrame::OnIdleUpdateCmdUI()
         m_wndFiles.Follow(this);
     else if (m_wndFiles.IsCreated())
         m_wndFiles.Rest();
+    FollowProblems();
 }
 
 void CMainFrame::JumpToDocumentLine(CDocument* doc, int line)
@@ -385,6 +403,8 @@ void CMainFrame::RunTool(PerlTool tool)
 
 void CMainFrame::OnCheckSyntax()
 {
+    if (!ConfirmCheckThatRunsCode())
+        return;
     RunTool(PerlTool::CheckSyntax);
 }
 
@@ -419,6 +439,8 @@ void CMainFrame::OnPreferences()
     dlg.m_bRestoreSession = GetProfileInt(kSettingsSection, kRestoreSessionEntry, 1) != 0;
     dlg.m_nTimeLimit = static_cast<UINT>(CPerlTools::GetTimeLimitSeconds());
     dlg.m_nSeverity = static_cast<UINT>(CPerlTools::GetCriticSeverity());
+    dlg.m_strTrustedFolders = JoinFolderField(m_trustedFolders);
+    dlg.m_bCriticAsYouType = IsCriticAsYouType();
     if (dlg.DoModal() != IDOK)
         return;
     const bool fontChanged = std::memcmp(&dlg.m_lfFont, &settings.font, sizeof(LOGFONT)) != 0;
@@ -435,6 +457,10 @@ void CMainFrame::OnPreferences()
     WriteProfileInt(kSettingsSection, kRestoreSessionEntry, dlg.m_bRestoreSession ? 1 : 0);
     CPerlTools::SetTimeLimitSeconds(static_cast<int>(dlg.m_nTimeLimit));
     CPerlTools::SetCriticSeverity(static_cast<int>(dlg.m_nSeverity));
+    SetCriticAsYouType(dlg.m_bCriticAsYouType);
+    if (const std::vector<std::string> folders = SplitFolderField(dlg.m_strTrustedFolders);
+        folders != m_trustedFolders)
+        SetTrustedFolders(folders);
     // Every open view follows at once. A font chosen with Set Font for one document stays
     // until the Preferences' font itself changes.
     if (fontChanged)

@@ -4,12 +4,16 @@
 // between runs, hands Copy, Cut, Paste and Undo to the focused control when no view takes
 // them, and starts the splash window.
 
+#include <map>
 #include <string>
+#include <vector>
 
+#include "app/AutoChecks.h"
 #include "app/FilesPane.h"
 #include "app/MdiClient.h"
 #include "app/OutputPane.h"
 #include "app/PerlTools.h"
+#include "app/ProblemsPane.h"
 #include "app/WorkspacePane.h"
 #include "framework/Frame.h"
 #include "framework/StatusBar.h"
@@ -66,12 +70,15 @@ public:
     CWorkspacePane& GetWorkspacePane() { return m_wndWorkspace; }
     COutputPane& GetOutputPane() { return m_wndOutput; }
     CFilesPane& GetFilesPane() { return m_wndFiles; }
+    CProblemsPane& GetProblemsPane() { return m_wndProblems; }
     CPerlTools& GetPerlTools() { return m_tools; }
 
     // Idle work: the bars, then the Workspace follows the active document.
     void OnIdleUpdateCmdUI() override;
     // Activates the document's window and puts its caret at the start of `line` (from 1).
     void JumpToDocumentLine(CDocument* doc, int line);
+    // The same, at a problem of the document: its line and column.
+    void JumpToProblem(const CDocument* doc, const Problem& problem);
 
 protected:
     // The four edit commands when no view answers them (no document is open): disabled.
@@ -99,6 +106,27 @@ protected:
     void OnViewLineNumbers();
     void OnUpdateViewLineNumbers(CCmdUI* pCmdUI);
 
+    // Problems and trusted folders (MainFrameProblems.cpp).
+    void FollowProblems();
+    void OnProblemsAllDocuments();
+    void OnUpdateProblemsAllDocuments(CCmdUI* pCmdUI);
+    // A click on the status bar's count: the list shows.
+    void OnShowProblems();
+    void OnTrustFolder();
+    void OnUpdateTrustFolder(CCmdUI* pCmdUI);
+    void OnDistrustFolder();
+    void OnUpdateDistrustFolder(CCmdUI* pCmdUI);
+    void InstallAutoChecks();
+    // Before F7 or Shift+F7 in a folder not trusted: the one-time notice; false to not run.
+    bool ConfirmCheckThatRunsCode();
+
+public:
+    const std::vector<std::string>& GetTrustedFolders() const { return m_trustedFolders; }
+    // Keeps the list in the settings and follows it at once.
+    void SetTrustedFolders(std::vector<std::string> folders);
+    CAutoChecks& GetAutoChecks() { return m_autoChecks; }
+
+protected:
     void RestoreWindowPos();
     void SaveWindowPos();
     void SavePanePlaces();
@@ -110,6 +138,17 @@ protected:
     CWorkspacePane m_wndWorkspace;
     COutputPane m_wndOutput;
     CFilesPane m_wndFiles;
+    CProblemsPane m_wndProblems;
+    CAutoChecks m_autoChecks;
+    std::vector<std::string> m_trustedFolders;
+    unsigned m_nTrustGeneration = 0;
+    struct TrustState
+    {
+        std::string path;
+        unsigned generation = ~0u;
+        bool trusted = false;
+    };
+    std::map<int, TrustState> m_trustStates; // by document serial
     CPerlTools m_tools{m_wndOutput};
 
     DECLARE_MESSAGE_MAP()

@@ -11,6 +11,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "app/AutoChecks.h"
 #include "app/OutputPane.h"
 #include "framework/WinApp.h"
 #include "os/File.h"
@@ -308,6 +309,15 @@ void CPerlTools::OnFinished(const ChildProcessResult& result)
     }
     m_output.AddText(ForDisplay(result.out));
     m_output.AddText(ForDisplay(result.err));
+    // The messages that name a line of the text become its problems.
+    if (CPerlView* view = TargetView())
+    {
+        const ProblemSource source =
+            m_tool == PerlTool::Critic ? ProblemSource::Critic : ProblemSource::SyntaxCheck;
+        view->SetDocumentCheckProblems(source,
+                                       ProblemsOfReport(source, result.out + "\n" + result.err,
+                                                        m_strCopyName, m_strDisplayName));
+    }
     // perl -c says "syntax OK" or names the errors itself; perlcritic exits 2 for findings.
     const bool expected =
         result.exit == ChildExit::Normal &&

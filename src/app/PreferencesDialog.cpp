@@ -54,6 +54,8 @@ void CPreferencesDialog::DoDataExchange(CDataExchange* pDX)
     DDV_MinMaxUInt(pDX, m_nTimeLimit, 1, 3600);
     DDX_Text(pDX, IDC_PREF_CRITIC_SEVERITY, m_nSeverity);
     DDV_MinMaxUInt(pDX, m_nSeverity, 1, 5);
+    DDX_Text(pDX, IDC_PREF_TRUSTED_FOLDERS, m_strTrustedFolders);
+    DDX_Check(pDX, IDC_PREF_CRITIC_AS_YOU_TYPE, m_bCriticAsYouType);
 }
 
 void CPreferencesDialog::OnFont()

@@ -22,6 +22,9 @@ constexpr int IDC_PREF_SCHEME_DARK = 38713;
 constexpr int IDC_PREF_SCHEME_DESKTOP = 38714;
 constexpr int IDC_PREF_TIME_LIMIT = 38715;
 constexpr int IDC_PREF_CRITIC_SEVERITY = 38716;
+// The trusted folders, ":" between them, and whether Perl::Critic runs by itself there.
+constexpr int IDC_PREF_TRUSTED_FOLDERS = 38960;
+constexpr int IDC_PREF_CRITIC_AS_YOU_TYPE = 38961;
 
 class CPreferencesDialog : public CDialog
 {
@@ -43,6 +46,8 @@ public:
     int m_nColorScheme = 0; // a ColorSchemeChoice
     UINT m_nTimeLimit = 10;
     UINT m_nSeverity = 5;
+    std::string m_strTrustedFolders;
+    bool m_bCriticAsYouType = false;
 
 protected:
     bool OnInitDialog() override;

@@ -30,6 +30,7 @@ public:
     using CLineScan::CLineScan;
 
     ParseCookie Run(ParseCookie start);
+    void SetFacts(PerlLineFacts* facts) { m_pFacts = facts; }
 
 private:
     void Code();
@@ -180,6 +181,10 @@ ParseCookie CLineLexer::Run(ParseCookie start)
     }
 
     ParseCookie end = PackState(m_st);
+    if (m_pFacts != nullptr)
+        m_pFacts->openAt = m_nHeredocs > 0                                  ? m_nHeredocAt
+                           : m_st.mode == ModeQuote || m_st.mode == ModeGap ? m_nOpenAt
+                                                                            : -1;
     if (m_nHeredocs > 0)
     {
         CPendingHeredoc pending[kMaxHeredocsPerLine];
@@ -223,6 +228,10 @@ void CLineLexer::Code()
         const bool term = m_st.expect <= ExpectTerm;
         m_bArrow = false;
         m_bNameNext = false;
+        if (m_nProto == 1)
+            m_nProto = c == '(' ? 2 : c == ':' ? 3 : 0;
+        else if (m_nProto == 3)
+            m_nProto = 0;
         const unsigned char next = m_pos + 1 < m_n ? m_s[m_pos + 1] : 0;
         Step step = StepOperator;
         switch (c)
@@ -287,6 +296,10 @@ void CLineLexer::Code()
         case ']':
             CloseBracket(c);
             continue;
+        case '(':
+        case '[':
+            NoteBracket(m_pos);
+            break;
         default:
             break;
         }
@@ -325,6 +338,8 @@ CLineLexer::Step CLineLexer::HashCodeOrGlobSigil(unsigned char c, bool arrow, bo
 {
     if (arrow && (next == '*' || (c == '%' && next == '{') || (c == '%' && next == '[')))
     {
+        if (next != '*')
+            NoteBracket(m_pos + 1);
         m_pos += 2;
         m_st.expect = ExpectOperator;
         return StepNext;
@@ -335,7 +350,12 @@ CLineLexer::Step CLineLexer::HashCodeOrGlobSigil(unsigned char c, bool arrow, bo
         Variable();
         return StepNext;
     }
-    if (c == '*' && term && next != 0 && std::strchr(",\\\";/.|!@&`'+0^:-=~%?<>", next))
+    const unsigned char after = m_pos + 2 < m_n ? m_s[m_pos + 2] : 0;
+    if (c == '*' && term && next != 0 &&
+        (std::strchr(",\\\";/.|!@&`'+0^:-=~%?<>", next) ||
+         // *( *) *[ *] : globs of $( $) $[ $], before the end of their statement
+         (m_nProto != 2 && std::strchr("()[]", next) &&
+          (after == 0 || IsSpace(after) || after == ';'))))
     {
         Variable(); // *, *\ *" : globs of punctuation variables
         return StepNext;
@@ -517,6 +537,7 @@ void CLineLexer::Semicolon()
 
 void CLineLexer::OpenBrace()
 {
+    NoteBracket(m_pos);
     ++m_pos;
     const bool block = m_st.expect != ExpectOperator || m_last == ')';
     PushBrace(block);
@@ -526,6 +547,7 @@ void CLineLexer::OpenBrace()
 
 void CLineLexer::CloseBrace()
 {
+    NoteBracket(m_pos);
     ++m_pos;
     if (m_nBraces > 0)
     {
@@ -541,7 +563,10 @@ void CLineLexer::CloseBrace()
 // ")" or "]": a value ends.
 void CLineLexer::CloseBracket(unsigned char c)
 {
+    NoteBracket(m_pos);
     ++m_pos;
+    if (c == ')')
+        m_nProto = 0;
     m_st.expect = ExpectOperator;
     m_last = c;
 }
@@ -556,6 +581,8 @@ void CLineLexer::Variable()
     if (m_pos >= m_n)
         return;
     unsigned char c = m_s[m_pos];
+    if (m_nProto == 2 && !IsIdStart(c))
+        return; // ($;$) and ($$): sigils of a prototype
     if (sigil == '$' && c == '#')
     {
         // $#array, $#{expr}, $#$ref: never a comment.
@@ -577,6 +604,7 @@ void CLineLexer::Variable()
     if (c == '{')
     {
         // ${name}, ${^NAME}, @{$ref}: the braces hold code and close to an operator.
+        NoteBracket(m_pos);
         ++m_pos;
         PushBrace(false);
         m_st.expect = ExpectTerm;
@@ -689,6 +717,8 @@ void CLineLexer::Word()
     m_bArrow = false;
     m_bNameNext = false;
     m_last = 'w';
+    if (m_nProto != 2)
+        m_nProto = (m_nProto == 1 && nameNext) || m_nProto == 3 ? 1 : 0;
 
     const int after = SkipSpaces(to);
     const unsigned char next = after < m_n ? m_s[after] : 0;
@@ -778,6 +808,8 @@ void CLineLexer::Word()
             return;
         m_st.expect = (flags & WordThenTerm) ? ExpectTerm : ExpectOperator;
         m_bNameNext = (flags & WordNameNext) != 0;
+        if (length == 3 && std::memcmp(text, "sub", 3) == 0)
+            m_nProto = 1;
         return;
     }
     Mark(from, ColorNormalText);
@@ -794,6 +826,20 @@ ParseCookie LexPerlLine(ParseCookie start, const char* chars, int length, TextBl
     if (chars == nullptr)
         length = 0;
     CLineLexer lexer(chars, length, runs, runCount);
+    return lexer.Run(start);
+}
+
+ParseCookie LexPerlLineFacts(ParseCookie start, const char* chars, int length, PerlLineFacts& facts)
+{
+    facts.brackets.clear();
+    facts.openAt = -1;
+    if (start == ParseCookieUnknown)
+        start = 0;
+    if (chars == nullptr)
+        length = 0;
+    int runCount = 0;
+    CLineLexer lexer(chars, length, nullptr, runCount);
+    lexer.SetFacts(&facts);
     return lexer.Run(start);
 }
 

@@ -22,6 +22,26 @@
 ParseCookie LexPerlLine(ParseCookie start, const char* chars, int length, TextBlock* runs,
                         int& runCount);
 
+// What a line's reading tells besides its colours: the brackets of code in the order they
+// stand (none inside strings, comments, POD or here-documents; "$)" and "${" read as Perl
+// reads them), and where the construct still open at the line's end began on this line: the
+// quote or regex, the quote-like operator's name, a here-document's "<<" (-1: it began on an
+// earlier line, or nothing is open).
+struct PerlBracketMark
+{
+    int pos;
+    char c;
+};
+struct PerlLineFacts
+{
+    std::vector<PerlBracketMark> brackets;
+    int openAt = -1;
+};
+
+// LexPerlLine without runs, filling `facts` (cleared first). Returns the same state.
+ParseCookie LexPerlLineFacts(ParseCookie start, const char* chars, int length,
+                             PerlLineFacts& facts);
+
 // True when a line that starts in this state is ordinary code: not inside POD, a string, a
 // regular expression, a here-document or the __END__ section.
 bool IsPerlCodeState(ParseCookie state);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "perl/PerlLexer.h"
 #include "textview/ColorScheme.h"
 
 namespace perllex
@@ -228,6 +229,13 @@ protected:
             m_pRuns[m_nCount++] = TextBlock{pos, color};
     }
 
+    // ---- facts, when asked for
+    void NoteBracket(int pos)
+    {
+        if (m_pFacts != nullptr)
+            m_pFacts->brackets.push_back(PerlBracketMark{pos, static_cast<char>(m_s[pos])});
+    }
+
     // ---- whole-line modes
     ParseCookie HeredocLine(ParseCookie start);
     ParseCookie PodLine();
@@ -240,6 +248,8 @@ protected:
     void StartQuote(int at, unsigned kind, unsigned char open)
     {
         Mark(at, ColorString);
+        if (kind != QuoteSecond)
+            m_nOpenAt = at;
         m_st.mode = ModeQuote;
         m_st.kind = kind;
         m_st.open = open;
@@ -285,6 +295,15 @@ protected:
     };
     CHeredocMark m_aHeredocs[kMaxHeredocsPerLine];
     int m_nHeredocs = 0;
+    int m_nHeredocAt = -1; // the first "<<" of the line
+    int m_nOpenAt = -1;    // the last construct opened on the line
+
+    // Set for LexPerlLineFacts only.
+    PerlLineFacts* m_pFacts = nullptr;
+    // Around a sub's prototype or signature: 1 after "sub" (and its name), 2 inside the
+    // parentheses, where "$)" is a sigil and a bracket, not a variable; 3 after the ":" of
+    // an attribute (sub f :prototype($) {...}).
+    unsigned char m_nProto = 0;
 };
 
 } // namespace perllex

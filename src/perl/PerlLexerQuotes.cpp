@@ -204,6 +204,8 @@ bool CLineScan::Heredoc()
     }
     else
         return false;
+    if (m_nHeredocs == 0)
+        m_nHeredocAt = m_pos;
     if (m_nHeredocs < kMaxHeredocsPerLine)
         m_aHeredocs[m_nHeredocs++] = CHeredocMark{from, length, indented};
     Mark(m_pos, ColorString);
@@ -243,6 +245,7 @@ void CLineScan::QuoteOperator(int wordStart, unsigned kind)
     if (p >= m_n)
     {
         // The delimiter comes on a later line.
+        m_nOpenAt = wordStart;
         m_pos = p;
         m_st.mode = ModeGap;
         m_st.kind = kind;
@@ -251,6 +254,7 @@ void CLineScan::QuoteOperator(int wordStart, unsigned kind)
     if (p > m_pos && m_s[p] == '#')
     {
         // After a space, "#" starts a comment; the delimiter follows later.
+        m_nOpenAt = wordStart;
         m_pos = p;
         CommentToEnd();
         m_st.mode = ModeGap;
@@ -258,6 +262,7 @@ void CLineScan::QuoteOperator(int wordStart, unsigned kind)
         return;
     }
     StartQuote(wordStart, kind, m_s[p]);
+    m_nOpenAt = wordStart;
     m_pos = p + 1;
 }
 

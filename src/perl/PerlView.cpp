@@ -32,6 +32,9 @@ ON_UPDATE_COMMAND_UI(ID_FILE_SAVE, OnUpdateFileSave)
 ON_UPDATE_COMMAND_UI(ID_INDICATOR_POSITION, OnUpdateIndicatorPosition)
 ON_UPDATE_COMMAND_UI(ID_INDICATOR_CRLF, OnUpdateIndicatorCrlf)
 ON_UPDATE_COMMAND_UI(ID_INDICATOR_ENCODING, OnUpdateIndicatorEncoding)
+ON_COMMAND(ID_NEXT_PROBLEM, OnNextProblem)
+ON_COMMAND(ID_PREV_PROBLEM, OnPrevProblem)
+ON_UPDATE_COMMAND_UI(ID_INDICATOR_PROBLEMS, OnUpdateIndicatorProblems)
 ON_COMMAND(ID_VIEW_TOGGLE_ENCODING, OnViewToggleEncoding)
 ON_UPDATE_COMMAND_UI(ID_VIEW_TOGGLE_ENCODING, OnUpdateViewToggleEncoding)
 END_MESSAGE_MAP()
@@ -75,6 +78,7 @@ CPerlView::CPerlView()
 
 CPerlView::~CPerlView()
 {
+    StopProblems();
     std::vector<CPerlView*>& views = LiveViews();
     views.erase(std::remove(views.begin(), views.end(), this), views.end());
 }
@@ -149,6 +153,7 @@ void CPerlView::OnInitialUpdate()
     ApplyStoredSettings();
     // The stored choice holds for every view; reading it again keeps them all in step with it.
     ApplyColouring(ReadProfileInt(kSettingsSection, kAccurateEntry, kDefaultAccurate) != 0);
+    StartProblems();
 }
 
 void CPerlView::OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint)

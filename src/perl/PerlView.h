@@ -2,17 +2,26 @@
 // CPerlView is the editing view with Perl colours, the document's font, the remembered tab
 // width, Go To, Set Tabs, a right-button menu and the texts of the two editor panes.
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "editview/EditView.h"
 #include "framework/CmdUI.h"
 #include "perl/PerlOutline.h"
+#include "perl/PerlProblems.h"
 #include "resources/CommandIds.h"
 
 class CPerlDoc;
 
+// "2 errors, 5 warnings"
+std::string ProblemCountText(const std::vector<Problem>& problems);
+
 constexpr int IDR_EDITOR_CONTEXT_MENU = 122;
+// The problems' timers: the reading of a long text goes on in steps; the checks that run
+// code start a while after typing stops.
+constexpr UINT IDT_PROBLEMS_READ = 1040;
+constexpr UINT IDT_PROBLEMS_CHECK = 1041;
 // Whether views show line numbers: an integer in "Settings", 0 or 1, written by the View menu.
 constexpr const char* kLineNumbersEntry = "LineNumbers";
 // The other entries of "Settings" every Perl view follows (EditorSettings.h reads them).
@@ -67,6 +76,40 @@ public:
     void ApplyStoredSettings();
     static void ApplyStoredSettingsToAll();
 
+    // Problems (PerlViewProblems.cpp): the reading's, found at idle time and never on a
+    // keystroke, and those the checks that run code reported, in text order. The generation
+    // changes whenever the list does.
+    const std::vector<Problem>& GetProblems() const { return m_problems; }
+    unsigned GetProblemsGeneration() const { return m_nProblemsGeneration; }
+    // Brings the reading's problems up to date at once (tests, and the first show of a text).
+    void UpdateProblemsNow();
+    // Takes the messages of a check that ran code: those of the same source are replaced.
+    void SetCheckProblems(ProblemSource source, std::vector<Problem> problems);
+    // The same for every view of the document.
+    void SetDocumentCheckProblems(ProblemSource source, const std::vector<Problem>& problems);
+    // The problem at a place of the text, or null.
+    const Problem* ProblemAt(TextPos pos) const;
+    // F8 and Shift+F8: the caret goes to the next or previous problem after or before it,
+    // wrapping at the ends; false when there is none.
+    bool GoToProblem(bool forward);
+    // Puts the caret on a problem's text and brings it into view.
+    void ShowProblem(const Problem& problem);
+    // Called after the view's problems changed (the Problems list, the status bar's count).
+    static void SetProblemsListener(std::function<void(CPerlView*)> listener);
+    // The tooltip for a point of the window: the message of the problem there, else empty.
+    std::string ProblemTipAt(CPoint pt);
+    // The checks that run code by themselves (in trusted folders): while on, a check is due a
+    // second after the last edit, and each edit is told first (a running check is cancelled).
+    // Turned on, a check is due at once.
+    void SetAutoCheck(bool on);
+    bool IsAutoCheck() const { return m_bAutoCheck; }
+    static void SetAutoCheckHooks(std::function<void(CPerlView*)> onEdit,
+                                  std::function<void(CPerlView*)> onDue);
+    void DrawLineDecorations(CDC* dc, const CRect& row, int line) override;
+    void DrawMarginCell(CDC* dc, const CRect& cell, int line) override;
+    void OnTimer(UINT id) override;
+    void OnMouseMove(UINT flags, CPoint pt) override;
+
     // The right-button menu, shown at the mouse cursor (the message's position is not used).
     void OnContextMenu(CWnd* pWnd, CPoint point) override;
 
@@ -82,6 +125,10 @@ public:
     void OnUpdateIndicatorPosition(CCmdUI* pCmdUI);
     void OnUpdateIndicatorCrlf(CCmdUI* pCmdUI);
     void OnUpdateIndicatorEncoding(CCmdUI* pCmdUI);
+    void OnNextProblem();
+    void OnPrevProblem();
+    // "2 errors, 5 warnings"
+    void OnUpdateIndicatorProblems(CCmdUI* pCmdUI);
     // Reopens the text's bytes in the other encoding; no byte changes.
     void OnViewToggleEncoding();
     void OnUpdateViewToggleEncoding(CCmdUI* pCmdUI);
@@ -114,6 +161,26 @@ private:
 
     // Lines [from, to] were forgotten.
     void MarkOutlineDirty(int from, int to);
+
+    // The problems' state.
+    class CViewLines;
+    void StartProblems();
+    void StopProblems();
+    void FollowProblemsChange(const ChangeContext* change, std::uint32_t flags, int line);
+    // The idle step: reads on, then publishes; shows the caret's problem in the status bar.
+    void UpdateProblems();
+    void PublishProblems();
+    void FollowCaretProblem();
+    CPerlProblemReader m_problemReader;
+    std::vector<Problem> m_problems;      // shown: the reading's and the checks'
+    std::vector<Problem> m_checkProblems; // the checks' alone, kept in step with edits
+    unsigned m_nProblemsGeneration = 0;
+    int m_nProblemsIdle = -1;
+    bool m_bProblemsReading = false; // the step timer is set
+    const Problem* m_pCaretProblem = nullptr;
+    TextPos m_posProblemCaret{-1, -1};
+    std::string m_strTip;
+    bool m_bAutoCheck = false;
 
     // Takes the colourer in use: every parser state cached so far belongs to the other one.
     static void ApplyColouring(bool accurate);

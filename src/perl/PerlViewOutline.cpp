@@ -27,6 +27,7 @@ void CPerlView::OnTextChange(ITextBufferListener* source, ChangeContext* change,
     CEditView::OnTextChange(source, change, flags, line);
     if (flags & UpdateLineFlagsOnly)
         return;
+    FollowProblemsChange(change, flags, line);
     m_bOutlineStale = true;
     const auto forget = [this](int from, int to)
     {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "platform/FindBar.h"
 #include "platform/Gdi.h"
@@ -108,6 +109,8 @@ public:
     virtual void KillTimer(UINT id) = 0;
     virtual void SetCursor(CursorShape shape, int resourceId) = 0;
     virtual CPoint GetCursorPos() const = 0; // client coordinates
+    // The text shown in a tooltip while the mouse rests on the window (empty: none).
+    virtual void SetToolTip(const std::string& text) { (void)text; }
     virtual CPoint ClientOrigin() const = 0; // the client area's top left on the screen
     virtual std::unique_ptr<CDC> GetDC() = 0;
     virtual CFont* GetFont() const = 0; // the window's current font (WM_GETFONT)

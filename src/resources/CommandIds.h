@@ -139,6 +139,15 @@ constexpr UINT ID_PERL_CRITIC = 32871;  // perlcritic
 constexpr UINT ID_TIDY = 32872;         // perltidy on the document or the selected lines
 constexpr UINT ID_STOP_TOOL = 32873;
 
+// ---- Problems and trusted folders: 38950 … 38999 ----
+constexpr UINT ID_NEXT_PROBLEM = 38950;           // F8
+constexpr UINT ID_PREV_PROBLEM = 38951;           // Shift+F8
+constexpr UINT ID_VIEW_PROBLEMS = 38952;          // the pane's toggle, a check mark
+constexpr UINT ID_PROBLEMS_ALL_DOCUMENTS = 38953; // the list shows every open document's
+constexpr UINT ID_TRUST_FOLDER = 38954;           // the active document's folder
+constexpr UINT ID_DISTRUST_FOLDER = 38955;
+constexpr UINT ID_INDICATOR_PROBLEMS = 38956; // the status bar's count; a click shows the list
+
 // ---- Preferences: 38700 … 38749 ----
 constexpr UINT ID_PREFERENCES = 38700; // the editor, colour and tool settings in one dialog
 

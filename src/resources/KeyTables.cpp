@@ -56,6 +56,8 @@ constexpr ACCEL kFrameKeys[] = {
     {V, K(VK_F7), ID_CHECK_SYNTAX},
     {VS, K(VK_F7), ID_PERL_CRITIC},
     {VCS, K(VK_F7), ID_TIDY},
+    {V, K(VK_F8), ID_NEXT_PROBLEM},
+    {VS, K(VK_F8), ID_PREV_PROBLEM},
 };
 
 // 22901: the editor view's keys, offered before the frame's.

@@ -152,6 +152,22 @@ constexpr StringEntry kStrings[] = {
     {ID_FILES_SHOW_HIDDEN, "Show or hide files whose names start with a dot\nShow Hidden Files"},
     {ID_PREFERENCES,
      "Set the font, the display, the colour scheme and the tools' settings\nPreferences"},
+    {ID_NEXT_PROBLEM, "Go to the next problem of the document\nNext Problem"},
+    {ID_PREV_PROBLEM, "Go to the previous problem of the document\nPrevious Problem"},
+    {ID_VIEW_PROBLEMS, "Show or hide the Problems list\nToggle Problems"},
+    {ID_PROBLEMS_ALL_DOCUMENTS,
+     "List the problems of every open document, not only the active one's\nAll Documents"},
+    {ID_TRUST_FOLDER, "Let the checks that run code run by themselves in this document's folder "
+                      "and its subfolders\nTrust This Folder"},
+    {ID_DISTRUST_FOLDER,
+     "Run the checks that run code in this folder only when asked\nDistrust This Folder"},
+    {ID_INDICATOR_PROBLEMS, "99 errors, 99 warnings"},
+    {IDS_TRUST_NOTICE,
+     "Check Syntax runs perl -c, which runs the file's BEGIN blocks and use statements: code "
+     "in this file, and in the modules it loads, runs on your computer.\n\n%s is not a "
+     "trusted folder.\n\nYes: Trust this folder (the checks then also run by themselves "
+     "there).\nNo: Check this time only.\nCancel: Do not check."},
+    {IDS_TRUST_BAD_NAME, "A folder whose name holds a line break cannot be trusted."},
     {ID_VIEW_SPLIT, "Divide the window into two panes on the same document\nSplit"},
     {IDS_APP_TITLE, "Tarnel"},
     {ID_FILE_NEW, "Create a new document\nNew"},

@@ -52,6 +52,9 @@ constexpr unsigned IDS_TOOL_READ_ONLY = 9312;    // Tidy on a read-only document
 constexpr unsigned IDS_TIDY_TEXT_CHANGED = 9313; // the lines changed while perltidy ran
 // The first row of a report in the Output pane. %s: the document's path, or its title.
 constexpr unsigned IDS_TOOL_RESULTS_FOR = 38300;
+// The first F7 in a folder not trusted (%s: the folder), and a folder name the list cannot keep.
+constexpr unsigned IDS_TRUST_NOTICE = 38970;
+constexpr unsigned IDS_TRUST_BAD_NAME = 38971;
 
 // Files changed on disk by other programs. %s: the path (the title in the status bar);
 // IDS_FILE_RELOAD_FAILED adds the system's reason.

@@ -47,6 +47,7 @@ constexpr UINT kIndicators[] = {
     ID_INDICATOR_CRLF,     // line-ending style
     ID_INDICATOR_POSITION, // caret position
     ID_INDICATOR_ENCODING, // UTF-8 or Windows-1252
+    ID_INDICATOR_PROBLEMS, // the active document's errors and warnings; a click lists them
     ID_INDICATOR_CAPS,     // CAP
     ID_INDICATOR_NUM,      // NUM
     ID_INDICATOR_SCRL,     // SCRL

@@ -103,6 +103,12 @@ public:
     // Painting.
     virtual void DrawLine(CDC* dc, const CRect& row, int line);
     virtual void DrawMarginCell(CDC* dc, const CRect& cell, int line);
+    // What a view draws over a line's text after everything else (its own marks, such as
+    // underlines); the base draws nothing.
+    virtual void DrawLineDecorations(CDC* dc, const CRect& row, int line)
+    {
+        (void)dc, (void)row, (void)line;
+    }
     // The line's number, right-aligned (line -1: a row below the text).
     void DrawLineNumberCell(CDC* dc, const CRect& cell, int line);
 

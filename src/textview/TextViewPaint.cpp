@@ -62,6 +62,7 @@ void CTextView::OnDraw(CDC* dc)
         DrawWhitespaceMarks(mem.get(), textCell, shown);
         DrawBracketMarks(mem.get(), textCell, shown);
         DrawRightMargin(mem.get(), textCell);
+        DrawLineDecorations(mem.get(), textCell, shown);
         dc->BitBlt(client.left, y, client.Width(), rowHeight, mem.get(), 0, 0, SRCCOPY);
     }
     mem->SelectBitmap(oldBitmap);

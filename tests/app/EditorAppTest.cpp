@@ -201,7 +201,8 @@ TEST_F(EditorAppTest, BarsAreTheToolbarAndTheSixPanes)
         panes.push_back(pane.id);
     EXPECT_EQ(panes,
               (std::vector<UINT>{0, ID_INDICATOR_CRLF, ID_INDICATOR_POSITION, ID_INDICATOR_ENCODING,
-                                 ID_INDICATOR_CAPS, ID_INDICATOR_NUM, ID_INDICATOR_SCRL}));
+                                 ID_INDICATOR_PROBLEMS, ID_INDICATOR_CAPS, ID_INDICATOR_NUM,
+                                 ID_INDICATOR_SCRL}));
     EXPECT_EQ(Host()->PaneText(0), "Ready");
     Host()->Hover(ID_FILE_OPEN);
     EXPECT_EQ(Host()->PaneText(0), "Open an existing document");

@@ -22,6 +22,9 @@ protected:
     {
         CEditorAppFixture::SetUp();
         setenv("PERLTIDY", "/dev/null", 1);
+        // These tests run the tools on request: the one-time notice of a folder not trusted
+        // was seen (its own test answers it).
+        WriteProfileString("Settings", "TrustNoticeShown", fs::canonical(m_dir).string());
     }
     void TearDown() override
     {

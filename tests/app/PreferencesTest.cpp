@@ -220,3 +220,28 @@ TEST_F(PreferencesTest, FollowingTheDesktopTakesDarkFromADarkPalette)
         EXPECT_EQ(view->GetColorScheme(), ColorSchemeId::Classic);
 }
 } // namespace
+
+namespace
+{
+// The tools page shows the trusted folders as one line and takes them back edited: the frame
+// follows the new list at once, and the Critic choice is stored.
+TEST_F(PreferencesTest, TheTrustedFoldersAreShownAndEdited)
+{
+    StartWithTwoFiles();
+    const std::string folder = fs::canonical(fs::path(m_pathA).parent_path()).string();
+    Frame()->SetTrustedFolders({"/nowhere/a:b", "/elsewhere"});
+    ASSERT_TRUE(RunPreferences(CDialogScript(IDD_PREFERENCES)
+                                   .Type(IDC_PREF_TRUSTED_FOLDERS, "/elsewhere : " + folder)
+                                   .Check(IDC_PREF_CRITIC_AS_YOU_TYPE, true)
+                                   .Click(IDOK)));
+    const ScriptedDialogRun& run = m_dialogs.Runs().back();
+    EXPECT_EQ(run.initial.at(IDC_PREF_TRUSTED_FOLDERS).text, "/nowhere/a\\:b:/elsewhere");
+    EXPECT_EQ(run.initial.at(IDC_PREF_CRITIC_AS_YOU_TYPE).check, BST_UNCHECKED);
+    EXPECT_EQ(Stored("TrustedFolders"), "/elsewhere\n" + folder);
+    EXPECT_EQ(Stored("CriticAsYouType"), "1");
+    // The open documents of the folder now check by themselves.
+    for (CPerlView* view : Views())
+        if (view == view->GetDocument()->GetViews().front())
+            EXPECT_TRUE(view->IsAutoCheck());
+}
+} // namespace

@@ -199,7 +199,7 @@ TEST_F(DocViewTest, ToolbarAndStatusBarComeFromTheResources)
 
     const auto* status = m_pHost->StatusBar();
     ASSERT_NE(status, nullptr);
-    ASSERT_EQ(status->panes.size(), 7u);
+    ASSERT_EQ(status->panes.size(), 8u);
     EXPECT_TRUE(status->panes[0].bStretch);
     EXPECT_EQ(status->panes[1].widthText, "UNIX");
     EXPECT_EQ(status->panes[2].widthText, "Ln 9999, Col 9999");

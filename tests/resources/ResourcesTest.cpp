@@ -363,7 +363,7 @@ TEST(ResourceMenus, MnemonicsAreUniqueWithinEachMenu)
 
 TEST(KeyTables, HaveTheirEntriesOnceEach)
 {
-    for (auto [id, expected] : {std::pair{22901, 85}, std::pair{111, 30}})
+    for (auto [id, expected] : {std::pair{22901, 85}, std::pair{111, 32}})
     {
         HACCEL t = Table(id);
         ASSERT_NE(t, nullptr);
@@ -477,10 +477,10 @@ TEST(ResourceToolbar, ButtonsImagesAndTooltipsAgree)
 TEST(ResourceToolbar, StatusBarPanesHaveTheirTexts)
 {
     const StatusBarResource& sb = MainStatusBarResource();
-    ASSERT_EQ(sb.count, 7);
-    const UINT expected[] = {ID_SEPARATOR,          ID_INDICATOR_CRLF, ID_INDICATOR_POSITION,
-                             ID_INDICATOR_ENCODING, ID_INDICATOR_CAPS, ID_INDICATOR_NUM,
-                             ID_INDICATOR_SCRL};
+    ASSERT_EQ(sb.count, 8);
+    const UINT expected[] = {ID_SEPARATOR,          ID_INDICATOR_CRLF,     ID_INDICATOR_POSITION,
+                             ID_INDICATOR_ENCODING, ID_INDICATOR_PROBLEMS, ID_INDICATOR_CAPS,
+                             ID_INDICATOR_NUM,      ID_INDICATOR_SCRL};
     for (int i = 0; i < sb.count; ++i)
     {
         EXPECT_EQ(sb.indicators[i], expected[i]);

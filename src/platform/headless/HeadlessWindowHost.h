@@ -85,6 +85,12 @@ public:
     // Gives or takes the keyboard focus, with WM_SETFOCUS / WM_KILLFOCUS.
     void Focus(bool focused);
     void FireTimer(UINT id);
+    // Whether a timer is set, and its interval (-1: none).
+    int TimerInterval(UINT id) const
+    {
+        auto it = m_timers.find(id);
+        return it == m_timers.end() ? -1 : static_cast<int>(it->second);
+    }
     CWnd* GetWindow() const { return m_pWnd; }
 
     // The user at the keyboard and the mouse, through the same dispatch as the real window.

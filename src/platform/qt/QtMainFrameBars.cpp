@@ -3,12 +3,15 @@
 
 #include "platform/qt/QtMainFrame.h"
 
+#include <functional>
+
 #include <QAction>
 #include <QDockWidget>
 #include <QIcon>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPixmap>
 #include <QStatusBar>
 #include <QToolBar>
@@ -18,6 +21,28 @@
 
 namespace
 {
+// A status pane that a click sends as its command (the problems' count opens their list).
+class CQtPaneLabel final : public QLabel
+{
+public:
+    CQtPaneLabel(QWidget* parent, std::function<void()> onClick)
+        : QLabel(parent), m_onClick(std::move(onClick))
+    {
+    }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        QLabel::mouseReleaseEvent(event);
+        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) &&
+            m_onClick)
+            m_onClick();
+    }
+
+private:
+    std::function<void()> m_onClick;
+};
+
 Qt::ToolBarArea AreaOfDockBar(UINT dockBarId)
 {
     switch (dockBarId)
@@ -219,7 +244,13 @@ void CQtMainWindow::SetStatusPanes(UINT barId, const std::vector<StatusPaneInfo>
     labels.clear();
     for (const StatusPaneInfo& pane : panes)
     {
-        auto* label = new QLabel(bar);
+        const UINT id = pane.id;
+        auto* label = new CQtPaneLabel(bar,
+                                       [this, id]
+                                       {
+                                           if (m_pFrame && id != 0)
+                                               m_pFrame->OnCommand(id);
+                                       });
         label->setObjectName(QStringLiteral("Pane%1").arg(pane.id));
         if (pane.bStretch)
             bar->addWidget(label, 1);

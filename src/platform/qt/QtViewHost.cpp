@@ -707,3 +707,10 @@ IFindBarHost* CQtViewHost::GetFindBar(IFindBarClient* client)
     box->insertWidget(box->indexOf(this) + 1, m_pFindBar);
     return m_pFindBar.data();
 }
+
+void CQtViewHost::SetToolTip(const std::string& text)
+{
+    const QString tip = QString::fromStdString(text);
+    if (viewport()->toolTip() != tip)
+        viewport()->setToolTip(tip);
+}

@@ -55,6 +55,7 @@ public:
     void SetTimer(UINT id, UINT elapseMs) override;
     void KillTimer(UINT id) override;
     void SetCursor(CursorShape shape, int resourceId) override;
+    void SetToolTip(const std::string& text) override;
     CPoint GetCursorPos() const override;
     CPoint ClientOrigin() const override;
     std::unique_ptr<CDC> GetDC() override;
