@@ -1,0 +1,795 @@
+#include "app/FindInFiles.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <fnmatch.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "os/FolderListing.h"
+#include "platform/CodePage.h"
+#include "platform/Utf8.h"
+#include "textview/RegexSearch.h"
+#include "textview/TextSearch.h"
+
+namespace
+{
+constexpr std::size_t kDetectBlock = 32768;  // as opening reads the line-ending style
+constexpr std::size_t kMaxQueuedJobs = 4096; // the walk waits when this far ahead
+constexpr int kMaxDepth = 256;
+
+using LineSpans = std::vector<std::pair<std::uint32_t, std::uint32_t>>;
+
+// The lines of a file's bytes, for the engines.
+class CSpanLines final : public ISearchLines
+{
+public:
+    CSpanLines(const char* data, const LineSpans& spans) : m_pData(data), m_spans(spans) {}
+    int GetLineCount() override { return static_cast<int>(m_spans.size()); }
+    const char* GetLine(int line, int& length) override
+    {
+        const auto& span = m_spans[static_cast<std::size_t>(line)];
+        length = static_cast<int>(span.second);
+        return m_pData + span.first;
+    }
+
+private:
+    const char* m_pData;
+    const LineSpans& m_spans;
+};
+
+class CStringLines final : public ISearchLines
+{
+public:
+    explicit CStringLines(const std::vector<std::string>& lines) : m_lines(lines) {}
+    int GetLineCount() override { return static_cast<int>(m_lines.size()); }
+    const char* GetLine(int line, int& length) override
+    {
+        const std::string& s = m_lines[static_cast<std::size_t>(line)];
+        length = static_cast<int>(s.size());
+        return s.data();
+    }
+
+private:
+    const std::vector<std::string>& m_lines;
+};
+
+bool IsAscii(const std::string& text)
+{
+    return std::all_of(text.begin(), text.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+std::string Plural(int n, const char* one, const char* many)
+{
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+} // namespace
+
+void CutFileLines(const char* data, std::size_t size, LineSpans& lines)
+{
+    lines.clear();
+    // The style: the first break's, as opening a file finds it.
+    const char* lf = static_cast<const char*>(std::memchr(data, '\n', size));
+    const std::size_t lfAt = lf ? static_cast<std::size_t>(lf - data) : size;
+    const char* cr = static_cast<const char*>(std::memchr(data, '\r', lfAt));
+    char breakByte = '\n';
+    bool bCrLf = false;
+    if (cr)
+    {
+        const auto at = static_cast<std::size_t>(cr - data);
+        if (at + 1 == kDetectBlock || at + 1 == size || data[at + 1] != '\n')
+            breakByte = '\r';
+        else
+            bCrLf = true;
+    }
+    else if (!lf)
+        bCrLf = true; // no break at all: one line either way
+    std::size_t start = 0;
+    for (std::size_t from = 0; from < size;)
+    {
+        const char* p = static_cast<const char*>(std::memchr(data + from, breakByte, size - from));
+        if (!p)
+            break;
+        const auto at = static_cast<std::size_t>(p - data);
+        from = at + 1;
+        if (bCrLf)
+        {
+            std::size_t r = at;
+            while (r > start && data[r - 1] == '\r')
+                --r;
+            if (((at - r) & 1) == 0)
+                continue;
+            lines.emplace_back(static_cast<std::uint32_t>(start),
+                               static_cast<std::uint32_t>(at - 1 - start));
+        }
+        else
+            lines.emplace_back(static_cast<std::uint32_t>(start),
+                               static_cast<std::uint32_t>(at - start));
+        start = at + 1;
+    }
+    lines.emplace_back(static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(size - start));
+}
+
+std::vector<std::string> SplitFileTypes(const std::string& fileTypes)
+{
+    std::vector<std::string> patterns;
+    std::string current;
+    for (char c : fileTypes + " ")
+    {
+        if (c == ' ' || c == '\t' || c == ';' || c == ',')
+        {
+            if (!current.empty())
+                patterns.push_back(current);
+            current.clear();
+        }
+        else
+            current += c;
+    }
+    return patterns;
+}
+
+bool MatchesFileTypes(const std::vector<std::string>& patterns, const std::string& name)
+{
+    if (patterns.empty())
+        return true;
+    for (const std::string& pattern : patterns)
+        if (::fnmatch(pattern.c_str(), name.c_str(), 0) == 0)
+            return true;
+    return false;
+}
+
+std::string DescribeTally(const FindInFilesTally& tally, bool bStopped)
+{
+    std::string text = Plural(tally.matches, "match", "matches") + " in " +
+                       Plural(tally.filesMatched, "file", "files") + " (" +
+                       Plural(tally.filesSearched, "file", "files") + " searched)";
+    std::vector<std::string> passed;
+    if (tally.skippedFolders > 0)
+        passed.push_back(Plural(tally.skippedFolders, "folder", "folders"));
+    if (tally.linkedFolders > 0)
+        passed.push_back(Plural(tally.linkedFolders, "link to a folder", "links to folders"));
+    if (tally.largeFiles > 0)
+        passed.push_back(Plural(tally.largeFiles, "file over 64 MB", "files over 64 MB"));
+    if (tally.binaryFiles > 0)
+        passed.push_back(Plural(tally.binaryFiles, "binary file", "binary files"));
+    for (const auto& [reason, count] : tally.unreadable)
+        passed.push_back(Plural(count, "file", "files") + " unreadable (" + reason + ")");
+    if (!passed.empty())
+    {
+        text += "; skipped ";
+        for (std::size_t i = 0; i < passed.size(); ++i)
+            text += (i > 0 ? ", " : "") + passed[i];
+    }
+    if (bStopped)
+        text += "; stopped";
+    return text;
+}
+
+// The search text prepared once for both encodings, shared by the worker threads (which only
+// read it).
+class CFindInFilesMatcher
+{
+public:
+    bool Prepare(const FindInFilesQuery& query, std::string& error)
+    {
+        m_bRegex = query.bRegex;
+        m_bReplace = query.bReplace;
+        m_flags =
+            (query.bMatchCase ? SearchMatchCase : 0) | (query.bWholeWord ? SearchWholeWord : 0);
+        if (query.what.empty())
+        {
+            error = "There is nothing to find.";
+            return false;
+        }
+        // UTF-8 files see the text as typed; Windows-1252 files its bytes there, when every
+        // character has one.
+        m_what[1] = query.what;
+        std::string notHeld;
+        m_what[0] = Utf8ToWindows1252(query.what, notHeld);
+        m_bHeld[0] = notHeld.empty();
+        m_bHeld[1] = true;
+        m_replace[1] = query.replaceWith;
+        notHeld.clear();
+        m_replace[0] = Utf8ToWindows1252(query.replaceWith, notHeld);
+        for (int e = 0; e < 2; ++e)
+        {
+            const CCharStep step(e ? TextEncoding::Utf8 : TextEncoding::Windows1252);
+            if (!m_bRegex)
+            {
+                m_literal[e] = std::make_unique<CSearchPattern>(m_what[e], m_flags, step);
+                continue;
+            }
+            m_regex[e] = std::make_unique<CRegexPattern>(m_what[e], m_flags, step);
+            if (!m_regex[e]->IsValid())
+            {
+                if (e == 0 && !m_bHeld[0])
+                {
+                    m_bHeld[0] = false; // a pattern Windows-1252 cannot spell finds nothing there
+                    continue;
+                }
+                error = m_regex[e]->DescribeError();
+                return false;
+            }
+            if (m_bReplace && !m_replacement[e].Parse(m_replace[e], *m_regex[e], error))
+                return false;
+        }
+        // A quick look over a whole file first: a literal of ASCII letters matches only where
+        // its bytes (in either case without Match case) stand, whatever the encoding; the
+        // whole-word rule is the full search's. A line break is never part of a match.
+        if (!m_bRegex && IsAscii(query.what))
+            m_prefilter = std::make_unique<CSearchPattern>(m_what[1], m_flags & SearchMatchCase,
+                                                           CCharStep(TextEncoding::Windows1252));
+        return true;
+    }
+
+    bool MayMatch(const char* data, std::size_t size) const
+    {
+        if (!m_prefilter)
+            return true;
+        return m_prefilter->FindFirst(data, static_cast<int>(size), 0) >= 0;
+    }
+
+    // Every match in the lines, into found.lines; false when stopped.
+    bool Search(ISearchLines& lines, TextEncoding encoding, FoundFile& found,
+                const std::atomic<bool>* cancel) const
+    {
+        const int e = encoding == TextEncoding::Utf8 ? 1 : 0;
+        if (!m_bHeld[e])
+            return true;
+        return m_bRegex ? SearchRegex(lines, e, found, cancel) : SearchLiteral(lines, e, found);
+    }
+
+private:
+    bool SearchLiteral(ISearchLines& lines, int e, FoundFile& found) const
+    {
+        const CSearchPattern& pattern = *m_literal[e];
+        const int length = pattern.GetLength();
+        const int count = lines.GetLineCount();
+        for (int y = 0; y < count; ++y)
+        {
+            int lineLength = 0;
+            const char* chars = lines.GetLine(y, lineLength);
+            FoundLine* at = nullptr;
+            for (int from = 0; from <= lineLength;)
+            {
+                const int pos = pattern.FindFirst(chars, lineLength, from);
+                if (pos < 0)
+                    break;
+                if (!at)
+                {
+                    found.lines.push_back(
+                        {y, std::string(chars, static_cast<std::size_t>(lineLength)), {}, {}});
+                    at = &found.lines.back();
+                }
+                at->matches.emplace_back(pos, pos + length);
+                ++found.matchCount;
+                from = pos + std::max(length, 1);
+            }
+            if (at && m_bReplace)
+            {
+                int kept = 0;
+                for (const auto& [start, end] : at->matches)
+                {
+                    at->after.append(at->text, static_cast<std::size_t>(kept),
+                                     static_cast<std::size_t>(start - kept));
+                    at->after += m_replace[e];
+                    kept = end;
+                }
+                at->after.append(at->text, static_cast<std::size_t>(kept));
+            }
+        }
+        return true;
+    }
+
+    bool SearchRegex(ISearchLines& lines, int e, FoundFile& found,
+                     const std::atomic<bool>* cancel) const
+    {
+        CRegexSearch search(*m_regex[e], lines);
+        if (cancel)
+            search.SetKeepGoing([cancel] { return !cancel->load(std::memory_order_relaxed); });
+        const int count = lines.GetLineCount();
+        if (count == 0)
+            return true;
+        int lastLength = 0;
+        lines.GetLine(count - 1, lastLength);
+        const TextPos limit(lastLength, count - 1);
+        auto lineAt = [&](int y) -> FoundLine&
+        {
+            if (found.lines.empty() || found.lines.back().line != y)
+            {
+                int length = 0;
+                const char* chars = lines.GetLine(y, length);
+                found.lines.push_back(
+                    {y, std::string(chars, static_cast<std::size_t>(length)), {}, {}});
+            }
+            return found.lines.back();
+        };
+        auto addMatch = [&](TextPos start, TextPos end)
+        {
+            FoundLine& line = lineAt(start.y);
+            const int stop = end.y == start.y ? end.x : static_cast<int>(line.text.size());
+            line.matches.emplace_back(start.x, stop);
+            ++found.matchCount;
+        };
+        if (m_bReplace)
+        {
+            std::vector<RegexEdit> edits;
+            const RegexStatus status =
+                search.CollectEdits(TextPos(0, 0), limit, m_replacement[e], edits);
+            if (status == RegexStatus::Stopped)
+                return false;
+            if (status == RegexStatus::TooComplex)
+                return true;
+            // The after text of a line: its edits applied; an edit that runs on to a later
+            // line takes that line's rest with it.
+            for (std::size_t i = 0; i < edits.size();)
+            {
+                const int y = edits[i].start.y;
+                int length = 0;
+                const char* chars = lines.GetLine(y, length);
+                std::string after;
+                int kept = 0;
+                int keptLine = y;
+                const char* keptChars = chars;
+                int keptLength = length;
+                for (; i < edits.size() && edits[i].start.y == keptLine; ++i)
+                {
+                    const RegexEdit& edit = edits[i];
+                    addMatch(edit.start, edit.end);
+                    after.append(keptChars + kept, static_cast<std::size_t>(edit.start.x - kept));
+                    std::string text = edit.text;
+                    for (std::size_t at = 0; (at = text.find("\r\n", at)) != std::string::npos;)
+                        text.replace(at, 2, "\n");
+                    after += text;
+                    kept = edit.end.x;
+                    if (edit.end.y != keptLine)
+                    {
+                        keptLine = edit.end.y;
+                        keptChars = lines.GetLine(keptLine, keptLength);
+                    }
+                }
+                after.append(keptChars + kept, static_cast<std::size_t>(keptLength - kept));
+                lineAt(y).after = std::move(after);
+            }
+            return true;
+        }
+        TextPos from(0, 0);
+        bool notEmptyAtFrom = false;
+        for (;;)
+        {
+            RegexMatch match;
+            const RegexStatus status = search.FindForward(from, limit, notEmptyAtFrom, match);
+            if (status == RegexStatus::Stopped)
+                return false;
+            if (status != RegexStatus::Found)
+                return true;
+            addMatch(match.start, match.end);
+            notEmptyAtFrom = match.start == match.end;
+            from = match.end;
+        }
+    }
+
+    bool m_bRegex = false;
+    bool m_bReplace = false;
+    DWORD m_flags = 0;
+    std::string m_what[2]; // [0] Windows-1252, [1] UTF-8
+    bool m_bHeld[2] = {true, true};
+    std::string m_replace[2];
+    std::unique_ptr<CSearchPattern> m_literal[2];
+    std::unique_ptr<CSearchPattern> m_prefilter;
+    std::unique_ptr<CRegexPattern> m_regex[2];
+    CRegexReplacement m_replacement[2];
+};
+
+namespace
+{
+// Reads a whole regular file into `data`: false with the reason when it cannot be read.
+bool ReadWholeFile(const std::string& path, std::int64_t size, std::string& data,
+                   std::string& reason)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0)
+    {
+        reason = std::strerror(errno);
+        return false;
+    }
+    // One byte beyond the size seen: a file that grew is read to its end.
+    data.resize(static_cast<std::size_t>(size) + 1);
+    std::size_t used = 0;
+    for (;;)
+    {
+        if (used == data.size())
+        {
+            if (data.size() > static_cast<std::size_t>(kFindInFilesMaxFileSize))
+                break;
+            data.resize(data.size() * 2);
+        }
+        const ssize_t n = ::read(fd, data.data() + used, data.size() - used);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+        {
+            reason = std::strerror(errno);
+            ::close(fd);
+            return false;
+        }
+        if (n == 0)
+            break;
+        used += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    data.resize(used);
+    return true;
+}
+
+TextEncoding EncodingOf(const std::string& data)
+{
+    Utf8Tally tally;
+    tally.Add(data.data(), data.size());
+    return tally.ReadsAsUtf8() ? TextEncoding::Utf8 : TextEncoding::Windows1252;
+}
+} // namespace
+
+CFindInFiles::CFindInFiles() = default;
+
+CFindInFiles::~CFindInFiles()
+{
+    Stop();
+}
+
+bool CFindInFiles::Start(const FindInFilesQuery& query, std::vector<OpenDocumentText> openDocuments,
+                         std::string& error, int threads)
+{
+    Stop();
+    auto matcher = std::make_unique<CFindInFilesMatcher>();
+    if (!matcher->Prepare(query, error))
+        return false;
+    char* real = ::realpath(query.folder.c_str(), nullptr);
+    struct stat st
+    {
+    };
+    if (!real || ::stat(real, &st) != 0 || !S_ISDIR(st.st_mode))
+    {
+        error = "\"" + query.folder +
+                "\" cannot be searched: " + (real ? "it is no folder" : std::strerror(errno)) + ".";
+        std::free(real);
+        return false;
+    }
+    std::string folder = real;
+    std::free(real);
+
+    m_pMatcher = std::move(matcher);
+    m_fileTypes = SplitFileTypes(query.fileTypes);
+    m_bSubfolders = query.bSubfolders;
+    m_openDocuments = std::move(openDocuments);
+    m_openByPath.clear();
+    for (std::size_t i = 0; i < m_openDocuments.size(); ++i)
+    {
+        char* path = ::realpath(m_openDocuments[i].path.c_str(), nullptr);
+        m_openByPath[path ? std::string(path) : m_openDocuments[i].path] = static_cast<int>(i);
+        std::free(path);
+    }
+    {
+        std::lock_guard lock(m_mutex);
+        m_jobs.clear();
+        m_nJobHead = 0;
+        m_bWalkDone = false;
+        m_nNextSeq = 0;
+        m_nNextToTake = 0;
+        m_done.clear();
+        m_tally = {};
+    }
+    m_bCancel = false;
+    m_bStopped = false;
+    m_bRunning = true;
+    if (threads <= 0)
+        threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    m_nActiveWorkers = threads;
+    m_walker = std::thread(&CFindInFiles::Walk, this, folder);
+    for (int i = 0; i < threads; ++i)
+        m_workers.emplace_back(&CFindInFiles::Work, this);
+    return true;
+}
+
+void CFindInFiles::Stop()
+{
+    if (m_bRunning)
+    {
+        m_bStopped = true;
+        m_bCancel = true;
+    }
+    {
+        std::lock_guard lock(m_mutex);
+        m_jobsReady.notify_all();
+        m_roomReady.notify_all();
+    }
+    Join();
+}
+
+void CFindInFiles::Wait()
+{
+    Join();
+}
+
+void CFindInFiles::Join()
+{
+    if (m_walker.joinable())
+        m_walker.join();
+    for (std::thread& worker : m_workers)
+        worker.join();
+    m_workers.clear();
+    m_bRunning = false;
+}
+
+void CFindInFiles::Walk(std::string folder)
+{
+    WalkFolder(folder, 0);
+    std::lock_guard lock(m_mutex);
+    m_bWalkDone = true;
+    m_jobsReady.notify_all();
+}
+
+void CFindInFiles::WalkFolder(const std::string& folder, int depth)
+{
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir)
+    {
+        std::lock_guard lock(m_mutex);
+        ++m_tally.unreadable[std::string(std::strerror(errno)) + ", folder"];
+        return;
+    }
+    std::vector<std::string> files;
+    std::vector<std::string> folders;
+    while (const dirent* entry = ::readdir(dir))
+    {
+        const std::string name = entry->d_name;
+        if (name == "." || name == "..")
+            continue;
+        const std::string path = folder == "/" ? "/" + name : folder + "/" + name;
+        unsigned char type = entry->d_type;
+        struct stat st
+        {
+        };
+        if (type == DT_UNKNOWN)
+        {
+            if (::lstat(path.c_str(), &st) != 0)
+                continue;
+            type = S_ISDIR(st.st_mode)   ? DT_DIR
+                   : S_ISLNK(st.st_mode) ? DT_LNK
+                   : S_ISREG(st.st_mode) ? DT_REG
+                                         : DT_UNKNOWN;
+        }
+        if (type == DT_DIR)
+        {
+            if (IsSkippedFolderName(name))
+            {
+                std::lock_guard lock(m_mutex);
+                ++m_tally.skippedFolders;
+            }
+            else if (m_bSubfolders)
+                folders.push_back(path);
+            continue;
+        }
+        if (type == DT_LNK)
+        {
+            // A link to a file is the file; a link to a folder is not followed.
+            if (::stat(path.c_str(), &st) != 0)
+            {
+                // A dangling link or a loop of links: a file of the kind asked for that
+                // cannot be read.
+                if (MatchesFileTypes(m_fileTypes, name))
+                {
+                    std::lock_guard lock(m_mutex);
+                    ++m_tally.unreadable[std::strerror(errno)];
+                }
+                continue;
+            }
+            if (S_ISDIR(st.st_mode))
+            {
+                if (m_bSubfolders)
+                {
+                    std::lock_guard lock(m_mutex);
+                    ++m_tally.linkedFolders;
+                }
+                continue;
+            }
+            if (!S_ISREG(st.st_mode))
+                continue;
+        }
+        else if (type != DT_REG)
+            continue; // FIFOs, devices and sockets are no text
+        if (MatchesFileTypes(m_fileTypes, name))
+            files.push_back(name);
+    }
+    ::closedir(dir);
+    std::sort(files.begin(), files.end());
+    std::sort(folders.begin(), folders.end());
+    for (const std::string& name : files)
+    {
+        if (m_bCancel)
+            return;
+        const std::string path = folder == "/" ? "/" + name : folder + "/" + name;
+        struct stat st
+        {
+        };
+        if (::stat(path.c_str(), &st) != 0)
+        {
+            std::lock_guard lock(m_mutex);
+            ++m_tally.unreadable[std::strerror(errno)];
+            continue;
+        }
+        Offer(path, st.st_size);
+    }
+    if (depth < kMaxDepth)
+        for (const std::string& path : folders)
+        {
+            if (m_bCancel)
+                return;
+            WalkFolder(path, depth + 1);
+        }
+}
+
+void CFindInFiles::Offer(std::string path, std::int64_t size)
+{
+    std::unique_lock lock(m_mutex);
+    m_roomReady.wait(lock,
+                     [this] { return m_bCancel || m_jobs.size() - m_nJobHead < kMaxQueuedJobs; });
+    if (m_bCancel)
+        return;
+    if (m_nJobHead > 0 && m_nJobHead == m_jobs.size())
+    {
+        m_jobs.clear();
+        m_nJobHead = 0;
+    }
+    auto open = m_openByPath.find(path);
+    const int openIndex = open == m_openByPath.end() ? -1 : open->second;
+    m_jobs.push_back({m_nNextSeq++, std::move(path), size, openIndex});
+    m_jobsReady.notify_one();
+}
+
+void CFindInFiles::Work()
+{
+    std::string data;
+    LineSpans spans;
+    for (;;)
+    {
+        Job job;
+        {
+            std::unique_lock lock(m_mutex);
+            m_jobsReady.wait(lock, [this]
+                             { return m_bCancel || m_nJobHead < m_jobs.size() || m_bWalkDone; });
+            if (m_bCancel || m_nJobHead == m_jobs.size())
+                break;
+            job = std::move(m_jobs[m_nJobHead++]);
+            m_roomReady.notify_one();
+        }
+        Done done;
+        done.file.path = job.path;
+        if (job.openIndex >= 0)
+        {
+            const OpenDocumentText& open = m_openDocuments[static_cast<std::size_t>(job.openIndex)];
+            CStringLines lines(open.lines);
+            done.file.encoding = open.encoding;
+            done.file.bOpenDocument = true;
+            m_pMatcher->Search(lines, open.encoding, done.file, &m_bCancel);
+        }
+        else if (job.size > kFindInFilesMaxFileSize)
+            done.outcome = Outcome::Large;
+        else
+        {
+            done.file.stamp = FileStampOf(job.path);
+            if (!ReadWholeFile(job.path, job.size, data, done.reason))
+                done.outcome = Outcome::Unreadable;
+            else if (data.size() > static_cast<std::size_t>(kFindInFilesMaxFileSize))
+                done.outcome = Outcome::Large;
+            else if (std::memchr(data.data(), '\0', std::min(data.size(), kFindInFilesBinaryProbe)))
+                done.outcome = Outcome::Binary;
+            else if (m_pMatcher->MayMatch(data.data(), data.size()))
+            {
+                done.file.encoding = EncodingOf(data);
+                CutFileLines(data.data(), data.size(), spans);
+                CSpanLines lines(data.data(), spans);
+                m_pMatcher->Search(lines, done.file.encoding, done.file, &m_bCancel);
+            }
+        }
+        if (m_bCancel)
+            break;
+        Finish(job.seq, std::move(done));
+    }
+    std::lock_guard lock(m_mutex);
+    if (--m_nActiveWorkers == 0)
+        m_bRunning = false;
+}
+
+void CFindInFiles::Finish(std::uint64_t seq, Done done)
+{
+    std::lock_guard lock(m_mutex);
+    m_done.emplace(seq, std::move(done));
+}
+
+bool CFindInFiles::TakeFound(std::vector<FoundFile>& found)
+{
+    std::lock_guard lock(m_mutex);
+    bool bAdded = false;
+    for (auto it = m_done.begin(); it != m_done.end() && it->first == m_nNextToTake;
+         it = m_done.erase(it), ++m_nNextToTake)
+    {
+        Done& done = it->second;
+        switch (done.outcome)
+        {
+        case Outcome::Large:
+            ++m_tally.largeFiles;
+            continue;
+        case Outcome::Binary:
+            ++m_tally.binaryFiles;
+            continue;
+        case Outcome::Unreadable:
+            ++m_tally.unreadable[done.reason];
+            continue;
+        case Outcome::Searched:
+            break;
+        }
+        ++m_tally.filesSearched;
+        if (done.file.matchCount == 0)
+            continue;
+        ++m_tally.filesMatched;
+        m_tally.matches += done.file.matchCount;
+        found.push_back(std::move(done.file));
+        bAdded = true;
+    }
+    return bAdded;
+}
+
+FindInFilesTally CFindInFiles::GetTally() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_tally;
+}
+
+bool CFindInFiles::IsFinished() const
+{
+    std::lock_guard lock(m_mutex);
+    return !m_bRunning && m_done.empty();
+}
+
+bool CFindInFiles::SearchOneFile(const FindInFilesQuery& query, const std::string& path,
+                                 FoundFile& found, std::string& error)
+{
+    CFindInFilesMatcher matcher;
+    if (!matcher.Prepare(query, error))
+        return false;
+    struct stat st
+    {
+    };
+    if (::stat(path.c_str(), &st) != 0)
+    {
+        error = std::strerror(errno);
+        return false;
+    }
+    if (!S_ISREG(st.st_mode) || st.st_size > kFindInFilesMaxFileSize)
+    {
+        error = S_ISREG(st.st_mode) ? "over 64 MB" : "not a file";
+        return false;
+    }
+    found = {};
+    found.path = path;
+    found.stamp = FileStampOf(path);
+    std::string data;
+    if (!ReadWholeFile(path, st.st_size, data, error))
+        return false;
+    if (std::memchr(data.data(), '\0', std::min(data.size(), kFindInFilesBinaryProbe)))
+    {
+        error = "binary";
+        return false;
+    }
+    found.encoding = EncodingOf(data);
+    LineSpans spans;
+    CutFileLines(data.data(), data.size(), spans);
+    CSpanLines lines(data.data(), spans);
+    matcher.Search(lines, found.encoding, found, nullptr);
+    return true;
+}
