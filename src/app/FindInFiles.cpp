@@ -12,6 +12,7 @@
 #include "os/FolderListing.h"
 #include "platform/CodePage.h"
 #include "platform/Utf8.h"
+#include "textbuffer/TextBuffer.h"
 #include "textview/RegexSearch.h"
 #include "textview/TextSearch.h"
 
@@ -241,6 +242,42 @@ public:
         if (!m_bHeld[e])
             return true;
         return m_bRegex ? SearchRegex(lines, e, found, cancel) : SearchLiteral(lines, e, found);
+    }
+
+    // The edits of Replace All over the lines.
+    void Edits(ISearchLines& lines, TextEncoding encoding, std::vector<RegexEdit>& edits) const
+    {
+        const int e = encoding == TextEncoding::Utf8 ? 1 : 0;
+        if (!m_bHeld[e])
+            return;
+        const int count = lines.GetLineCount();
+        if (count == 0)
+            return;
+        if (m_bRegex)
+        {
+            CRegexSearch search(*m_regex[e], lines);
+            int lastLength = 0;
+            lines.GetLine(count - 1, lastLength);
+            if (search.CollectEdits(TextPos(0, 0), TextPos(lastLength, count - 1), m_replacement[e],
+                                    edits) != RegexStatus::Found)
+                edits.clear(); // stopped or too complex: nothing is changed
+            return;
+        }
+        const CSearchPattern& pattern = *m_literal[e];
+        const int length = pattern.GetLength();
+        for (int y = 0; y < count; ++y)
+        {
+            int lineLength = 0;
+            const char* chars = lines.GetLine(y, lineLength);
+            for (int from = 0; from <= lineLength;)
+            {
+                const int pos = pattern.FindFirst(chars, lineLength, from);
+                if (pos < 0)
+                    break;
+                edits.push_back({TextPos(pos, y), TextPos(pos + length, y), m_replace[e]});
+                from = pos + std::max(length, 1);
+            }
+        }
     }
 
 private:
@@ -754,6 +791,38 @@ bool CFindInFiles::IsFinished() const
 {
     std::lock_guard lock(m_mutex);
     return !m_bRunning && m_done.empty();
+}
+
+namespace
+{
+class CBufferLines final : public ISearchLines
+{
+public:
+    explicit CBufferLines(const CTextBuffer& buffer) : m_buffer(buffer) {}
+    int GetLineCount() override { return m_buffer.GetLineCount(); }
+    const char* GetLine(int line, int& length) override
+    {
+        length = m_buffer.GetLineLength(line);
+        return m_buffer.GetLineChars(line);
+    }
+
+private:
+    const CTextBuffer& m_buffer;
+};
+} // namespace
+
+bool CollectReplaceEdits(const FindInFilesQuery& query, const CTextBuffer& buffer,
+                         std::vector<RegexEdit>& edits, std::string& error)
+{
+    edits.clear();
+    CFindInFilesMatcher matcher;
+    FindInFilesQuery replace = query;
+    replace.bReplace = true;
+    if (!matcher.Prepare(replace, error))
+        return false;
+    CBufferLines lines(buffer);
+    matcher.Edits(lines, buffer.GetEncoding(), edits);
+    return true;
 }
 
 bool CFindInFiles::SearchOneFile(const FindInFilesQuery& query, const std::string& path,

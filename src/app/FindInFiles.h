@@ -95,6 +95,15 @@ void CutFileLines(const char* data, std::size_t size,
                   std::vector<std::pair<std::uint32_t, std::uint32_t>>& lines);
 
 class CFindInFilesMatcher;
+class CTextBuffer;
+struct RegexEdit;
+
+// Replace in Files' edits for a document: every match of the query in the buffer's text as it
+// is now, in text order, with its replacement (line breaks "\r\n"), as Replace All makes them.
+// False with the message when the query is wrong or its text has no form in the document's
+// encoding.
+bool CollectReplaceEdits(const FindInFilesQuery& query, const CTextBuffer& buffer,
+                         std::vector<RegexEdit>& edits, std::string& error);
 
 class CFindInFiles
 {
