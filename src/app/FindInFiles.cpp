@@ -424,18 +424,44 @@ private:
 
 namespace
 {
-// Reads a whole regular file into `data`: false with the reason when it cannot be read.
-bool ReadWholeFile(const std::string& path, std::int64_t size, std::string& data,
-                   std::string& reason)
+enum class ReadOutcome : std::uint8_t
+{
+    Read,
+    Large,
+    Unreadable,
+};
+
+// Reads a whole regular file into `data`, its stamp from the open file: Unreadable with the
+// reason when it cannot be read, Large (nothing read) when it is over the limit.
+ReadOutcome ReadWholeFile(const std::string& path, std::string& data, CFileStamp& stamp,
+                          std::string& reason)
 {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0)
     {
         reason = std::strerror(errno);
-        return false;
+        return ReadOutcome::Unreadable;
     }
+    struct stat st = {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
+    {
+        reason = S_ISREG(st.st_mode) ? std::strerror(errno) : "not a file";
+        ::close(fd);
+        return ReadOutcome::Unreadable;
+    }
+    if (st.st_size > kFindInFilesMaxFileSize)
+    {
+        ::close(fd);
+        return ReadOutcome::Large;
+    }
+    stamp.m_bExists = true;
+    stamp.m_nDevice = static_cast<std::uint64_t>(st.st_dev);
+    stamp.m_nInode = static_cast<std::uint64_t>(st.st_ino);
+    stamp.m_nSize = static_cast<std::int64_t>(st.st_size);
+    stamp.m_nModifiedNs =
+        static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
     // One byte beyond the size seen: a file that grew is read to its end.
-    data.resize(static_cast<std::size_t>(size) + 1);
+    data.resize(static_cast<std::size_t>(st.st_size) + 1);
     std::size_t used = 0;
     for (;;)
     {
@@ -452,7 +478,7 @@ bool ReadWholeFile(const std::string& path, std::int64_t size, std::string& data
         {
             reason = std::strerror(errno);
             ::close(fd);
-            return false;
+            return ReadOutcome::Unreadable;
         }
         if (n == 0)
             break;
@@ -460,7 +486,8 @@ bool ReadWholeFile(const std::string& path, std::int64_t size, std::string& data
     }
     ::close(fd);
     data.resize(used);
-    return true;
+    return used > static_cast<std::size_t>(kFindInFilesMaxFileSize) ? ReadOutcome::Large
+                                                                    : ReadOutcome::Read;
 }
 
 TextEncoding EncodingOf(const std::string& data)
@@ -526,6 +553,7 @@ bool CFindInFiles::Start(const FindInFilesQuery& query, std::vector<OpenDocument
     if (threads <= 0)
         threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     m_nActiveWorkers = threads;
+    m_workers.reserve(static_cast<std::size_t>(threads));
     m_walker = std::thread(&CFindInFiles::Walk, this, folder);
     for (int i = 0; i < threads; ++i)
         m_workers.emplace_back(&CFindInFiles::Work, this);
@@ -645,22 +673,9 @@ void CFindInFiles::WalkFolder(const std::string& folder, int depth)
     ::closedir(dir);
     std::sort(files.begin(), files.end());
     std::sort(folders.begin(), folders.end());
-    for (const std::string& name : files)
-    {
-        if (m_bCancel)
-            return;
-        const std::string path = folder == "/" ? "/" + name : folder + "/" + name;
-        struct stat st
-        {
-        };
-        if (::stat(path.c_str(), &st) != 0)
-        {
-            std::lock_guard lock(m_mutex);
-            ++m_tally.unreadable[std::strerror(errno)];
-            continue;
-        }
-        Offer(path, st.st_size);
-    }
+    for (std::string& name : files)
+        name = folder == "/" ? "/" + name : folder + "/" + name;
+    Offer(std::move(files));
     if (depth < kMaxDepth)
         for (const std::string& path : folders)
         {
@@ -670,82 +685,112 @@ void CFindInFiles::WalkFolder(const std::string& folder, int depth)
         }
 }
 
-void CFindInFiles::Offer(std::string path, std::int64_t size)
+void CFindInFiles::Offer(std::vector<std::string> paths)
 {
-    std::unique_lock lock(m_mutex);
-    m_roomReady.wait(lock,
-                     [this] { return m_bCancel || m_jobs.size() - m_nJobHead < kMaxQueuedJobs; });
-    if (m_bCancel)
-        return;
-    if (m_nJobHead > 0 && m_nJobHead == m_jobs.size())
+    std::size_t at = 0;
+    while (at < paths.size())
     {
-        m_jobs.clear();
-        m_nJobHead = 0;
+        std::unique_lock lock(m_mutex);
+        m_roomReady.wait(lock, [this]
+                         { return m_bCancel || m_jobs.size() - m_nJobHead < kMaxQueuedJobs; });
+        if (m_bCancel)
+            return;
+        if (m_nJobHead > 0 && m_nJobHead == m_jobs.size())
+        {
+            m_jobs.clear();
+            m_nJobHead = 0;
+        }
+        // As many as there is room for, under one lock.
+        const std::size_t room = kMaxQueuedJobs - (m_jobs.size() - m_nJobHead);
+        for (const std::size_t end = std::min(paths.size(), at + room); at < end; ++at)
+        {
+            auto open = m_openByPath.find(paths[at]);
+            const int openIndex = open == m_openByPath.end() ? -1 : open->second;
+            m_jobs.push_back({m_nNextSeq++, std::move(paths[at]), openIndex});
+        }
+        m_jobsReady.notify_all();
     }
-    auto open = m_openByPath.find(path);
-    const int openIndex = open == m_openByPath.end() ? -1 : open->second;
-    m_jobs.push_back({m_nNextSeq++, std::move(path), size, openIndex});
-    m_jobsReady.notify_one();
 }
 
 void CFindInFiles::Work()
 {
     std::string data;
     LineSpans spans;
+    std::vector<Job> jobs;
+    std::vector<std::pair<std::uint64_t, Done>> finished;
+    const std::size_t workers = std::max<std::size_t>(1, m_workers.capacity());
     for (;;)
     {
-        Job job;
+        jobs.clear();
         {
             std::unique_lock lock(m_mutex);
             m_jobsReady.wait(lock, [this]
                              { return m_bCancel || m_nJobHead < m_jobs.size() || m_bWalkDone; });
             if (m_bCancel || m_nJobHead == m_jobs.size())
                 break;
-            job = std::move(m_jobs[m_nJobHead++]);
+            // A share of what waits, so that the lock is taken once for several files and
+            // every thread still gets work; one at a time while little waits, so that the
+            // first results come soon.
+            const std::size_t waiting = m_jobs.size() - m_nJobHead;
+            const std::size_t take = std::clamp<std::size_t>(waiting / (2 * workers), 1, 32);
+            for (std::size_t i = 0; i < take; ++i)
+                jobs.push_back(std::move(m_jobs[m_nJobHead++]));
             m_roomReady.notify_one();
         }
-        Done done;
-        done.file.path = job.path;
-        if (job.openIndex >= 0)
+        for (Job& job : jobs)
         {
-            const OpenDocumentText& open = m_openDocuments[static_cast<std::size_t>(job.openIndex)];
-            CStringLines lines(open.lines);
-            done.file.encoding = open.encoding;
-            done.file.bOpenDocument = true;
-            m_pMatcher->Search(lines, open.encoding, done.file, &m_bCancel);
-        }
-        else if (job.size > kFindInFilesMaxFileSize)
-            done.outcome = Outcome::Large;
-        else
-        {
-            done.file.stamp = FileStampOf(job.path);
-            if (!ReadWholeFile(job.path, job.size, data, done.reason))
-                done.outcome = Outcome::Unreadable;
-            else if (data.size() > static_cast<std::size_t>(kFindInFilesMaxFileSize))
-                done.outcome = Outcome::Large;
-            else if (std::memchr(data.data(), '\0', std::min(data.size(), kFindInFilesBinaryProbe)))
-                done.outcome = Outcome::Binary;
-            else if (m_pMatcher->MayMatch(data.data(), data.size()))
+            if (m_bCancel)
+                break;
+            Done done;
+            done.file.path = std::move(job.path);
+            if (job.openIndex >= 0)
             {
-                done.file.encoding = EncodingOf(data);
-                CutFileLines(data.data(), data.size(), spans);
-                CSpanLines lines(data.data(), spans);
-                m_pMatcher->Search(lines, done.file.encoding, done.file, &m_bCancel);
+                const OpenDocumentText& open =
+                    m_openDocuments[static_cast<std::size_t>(job.openIndex)];
+                CStringLines lines(open.lines);
+                done.file.encoding = open.encoding;
+                done.file.bOpenDocument = true;
+                m_pMatcher->Search(lines, open.encoding, done.file, &m_bCancel);
             }
+            else
+                switch (ReadWholeFile(done.file.path, data, done.file.stamp, done.reason))
+                {
+                case ReadOutcome::Unreadable:
+                    done.outcome = Outcome::Unreadable;
+                    break;
+                case ReadOutcome::Large:
+                    done.outcome = Outcome::Large;
+                    break;
+                case ReadOutcome::Read:
+                    if (std::memchr(data.data(), '\0',
+                                    std::min(data.size(), kFindInFilesBinaryProbe)))
+                        done.outcome = Outcome::Binary;
+                    else if (m_pMatcher->MayMatch(data.data(), data.size()))
+                    {
+                        done.file.encoding = EncodingOf(data);
+                        CutFileLines(data.data(), data.size(), spans);
+                        CSpanLines lines(data.data(), spans);
+                        m_pMatcher->Search(lines, done.file.encoding, done.file, &m_bCancel);
+                    }
+                    break;
+                }
+            finished.emplace_back(job.seq, std::move(done));
         }
         if (m_bCancel)
             break;
-        Finish(job.seq, std::move(done));
+        Finish(finished);
     }
     std::lock_guard lock(m_mutex);
     if (--m_nActiveWorkers == 0)
         m_bRunning = false;
 }
 
-void CFindInFiles::Finish(std::uint64_t seq, Done done)
+void CFindInFiles::Finish(std::vector<std::pair<std::uint64_t, Done>>& finished)
 {
     std::lock_guard lock(m_mutex);
-    m_done.emplace(seq, std::move(done));
+    for (auto& [seq, done] : finished)
+        m_done.emplace(seq, std::move(done));
+    finished.clear();
 }
 
 bool CFindInFiles::TakeFound(std::vector<FoundFile>& found)
@@ -822,43 +867,5 @@ bool CollectReplaceEdits(const FindInFilesQuery& query, const CTextBuffer& buffe
         return false;
     CBufferLines lines(buffer);
     matcher.Edits(lines, buffer.GetEncoding(), edits);
-    return true;
-}
-
-bool CFindInFiles::SearchOneFile(const FindInFilesQuery& query, const std::string& path,
-                                 FoundFile& found, std::string& error)
-{
-    CFindInFilesMatcher matcher;
-    if (!matcher.Prepare(query, error))
-        return false;
-    struct stat st
-    {
-    };
-    if (::stat(path.c_str(), &st) != 0)
-    {
-        error = std::strerror(errno);
-        return false;
-    }
-    if (!S_ISREG(st.st_mode) || st.st_size > kFindInFilesMaxFileSize)
-    {
-        error = S_ISREG(st.st_mode) ? "over 64 MB" : "not a file";
-        return false;
-    }
-    found = {};
-    found.path = path;
-    found.stamp = FileStampOf(path);
-    std::string data;
-    if (!ReadWholeFile(path, st.st_size, data, error))
-        return false;
-    if (std::memchr(data.data(), '\0', std::min(data.size(), kFindInFilesBinaryProbe)))
-    {
-        error = "binary";
-        return false;
-    }
-    found.encoding = EncodingOf(data);
-    LineSpans spans;
-    CutFileLines(data.data(), data.size(), spans);
-    CSpanLines lines(data.data(), spans);
-    matcher.Search(lines, found.encoding, found, nullptr);
     return true;
 }

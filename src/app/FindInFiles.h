@@ -131,18 +131,12 @@ public:
     // Whether every file the search found has been taken and the search has ended.
     bool IsFinished() const;
 
-    // One file searched now, on this thread (Replace in Files' second look at a changed
-    // file). False, with the reason, when it cannot be read or is passed over.
-    static bool SearchOneFile(const FindInFilesQuery& query, const std::string& path,
-                              FoundFile& found, std::string& error);
-
 private:
     struct Job
     {
-        std::uint64_t seq;
+        std::uint64_t seq = 0;
         std::string path;
-        std::int64_t size;
-        int openIndex; // -1: from disk
+        int openIndex = -1; // -1: from disk
     };
     enum class Outcome : std::uint8_t
     {
@@ -161,8 +155,9 @@ private:
     void Walk(std::string folder);
     void WalkFolder(const std::string& folder, int depth);
     void Work();
-    void Offer(std::string path, std::int64_t size);
-    void Finish(std::uint64_t seq, Done done);
+    // The files of one folder, in order, into the queue.
+    void Offer(std::vector<std::string> paths);
+    void Finish(std::vector<std::pair<std::uint64_t, Done>>& finished);
     void Join();
 
     std::unique_ptr<CFindInFilesMatcher> m_pMatcher;
