@@ -86,6 +86,7 @@ bool CSearchResultsPane::Start(const FindInFilesQuery& query,
     m_refs.clear();
     m_pending.clear();
     m_nPendingHead = 0;
+    m_nRowsMadeFor = 0;
     m_bSummaryShown = false;
     m_nMatchRows = 0;
     m_nCurrentRow = -1;
@@ -159,8 +160,10 @@ bool CSearchResultsPane::Poll()
     {
         m_files.push_back(std::move(file));
         m_checked.push_back(true);
-        AddFileRows(static_cast<int>(m_files.size()) - 1);
     }
+    // Rows are made only for the slice shown next, so a burst of results costs no more.
+    while (m_pending.size() - m_nPendingHead < kRowsPerSlice && m_nRowsMadeFor < m_files.size())
+        AddFileRows(static_cast<int>(m_nRowsMadeFor++));
     // A slice of rows per call: the list grows while the interface keeps answering.
     const std::size_t count = std::min(kRowsPerSlice, m_pending.size() - m_nPendingHead);
     if (count > 0)
@@ -186,7 +189,8 @@ bool CSearchResultsPane::Poll()
             m_nPendingHead = 0;
         }
     }
-    const bool bDone = !m_search.IsRunning() && m_search.IsFinished() && m_pending.empty();
+    const bool bDone = !m_search.IsRunning() && m_search.IsFinished() && m_pending.empty() &&
+                       m_nRowsMadeFor == m_files.size();
     if (bDone && !m_bSummaryShown)
     {
         m_bSummaryShown = true;

@@ -37,7 +37,10 @@ public:
     // everything is shown and the search has ended (the timer may stop).
     bool Poll();
     void Stop();
-    bool IsSearching() const { return m_search.IsRunning() || !m_pending.empty(); }
+    bool IsSearching() const
+    {
+        return m_search.IsRunning() || !m_pending.empty() || m_nRowsMadeFor < m_files.size();
+    }
     // Blocks until the search has ended and every row is shown (for tests and scripts).
     void Finish();
 
@@ -62,7 +65,7 @@ public:
     void OnPaneButton() override;
 
     // Rows shown at most per Poll.
-    static constexpr std::size_t kRowsPerSlice = 1500;
+    static constexpr std::size_t kRowsPerSlice = 4000;
 
 private:
     struct PendingRow
@@ -83,6 +86,7 @@ private:
     std::vector<RowRef> m_refs;  // per row shown
     std::vector<PendingRow> m_pending;
     std::size_t m_nPendingHead = 0;
+    std::size_t m_nRowsMadeFor = 0; // files whose rows are made
     bool m_bSummaryShown = true;
     int m_nMatchRows = 0;
     int m_nCurrentRow = -1;

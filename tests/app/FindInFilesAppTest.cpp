@@ -2,7 +2,7 @@
 // rows, marks and summary, opening a match, F4 and Shift+F4, copying the lines, Escape, the
 // Files pane's Find in This Folder; Replace in Files' preview, the documents it changes (one
 // undo group each, nothing written until Save All), a file changed since the preview; Save All
-// and Close All.
+// and Close All; many results shown a slice at a time.
 
 #include <filesystem>
 #include <fstream>
@@ -241,4 +241,29 @@ TEST_F(FindInFilesAppTest, ReplaceInFilesChangesDocumentsAndWritesNothingUntilSa
     ASSERT_TRUE(Host()->Click(ID_WINDOW_CLOSE_ALL));
     EXPECT_TRUE(OpenPaths().empty());
     EXPECT_EQ(ReadAll(m_root + "/a.pl"), before);
+}
+
+TEST_F(FindInFilesAppTest, ManyResultsAreShownASliceAtATime)
+{
+    MakeTree();
+    std::string many;
+    for (int i = 0; i < 10000; ++i)
+        many += "helper();\n";
+    Write("many.pl", many);
+    ASSERT_TRUE(Start({"--nologo"}));
+    FindInFilesQuery query;
+    query.what = "helper";
+    query.folder = m_root;
+    query.fileTypes = "many.pl";
+    ASSERT_TRUE(Pane().Start(query, {}));
+    // Whatever the search has found by then, one tick shows one slice.
+    while (Pane().Poll() && Rows().empty())
+    {
+    }
+    EXPECT_LE(Rows().size(), CSearchResultsPane::kRowsPerSlice);
+    Pane().Finish();
+    ASSERT_EQ(Rows().size(), 10002u);
+    EXPECT_EQ(Rows()[10000], "many.pl:10000: helper();");
+    EXPECT_EQ(Rows().back(), "10000 matches in 1 file (1 file searched); skipped 1 folder");
+    EXPECT_EQ(Pane().GetResultCount(), 10000);
 }
