@@ -606,11 +606,12 @@ void CMainFrame::OnReplaceInFilesApply()
 int CMainFrame::ReplaceInCheckedFiles()
 {
     CWinApp* app = AfxGetApp();
-    if (!app || m_wndResults.IsSearching())
+    if (!app || m_wndResults.IsSearching() || m_wndResults.WasReplaced())
         return 0;
     const FindInFilesQuery query = m_wndResults.GetQuery();
     if (!query.bReplace)
         return 0;
+    m_wndResults.SetReplaced();
     // A copy: opening the documents may change what the pane holds.
     const std::vector<FoundFile> files = m_wndResults.GetFiles();
     int documents = 0;

@@ -88,6 +88,7 @@ bool CSearchResultsPane::Start(const FindInFilesQuery& query,
     m_nPendingHead = 0;
     m_nRowsMadeFor = 0;
     m_bSummaryShown = false;
+    m_bReplaced = false;
     m_nMatchRows = 0;
     m_nCurrentRow = -1;
     SetRows({});
@@ -229,10 +230,16 @@ void CSearchResultsPane::ShowHeader()
     else if (m_bSummaryShown)
         text = "\"" + m_query.what + "\" in " + m_strFolder + ": " +
                DescribeTally(m_search.GetTally(), m_search.WasStopped());
-    if (!bRunning && m_query.bReplace && m_bSummaryShown && !m_files.empty())
+    if (!bRunning && m_query.bReplace && m_bSummaryShown && !m_files.empty() && !m_bReplaced)
         host->SetDockPaneHeader(m_nID, text, "&Replace", true);
     else
         host->SetDockPaneHeader(m_nID, text, "&Stop", bRunning);
+}
+
+void CSearchResultsPane::SetReplaced()
+{
+    m_bReplaced = true;
+    ShowHeader();
 }
 
 bool CSearchResultsPane::IsFileChecked(int file) const
@@ -249,7 +256,7 @@ void CSearchResultsPane::OnPaneButton()
         Poll();
         return;
     }
-    if (m_query.bReplace && m_onReplace)
+    if (m_query.bReplace && !m_bReplaced && m_onReplace)
         m_onReplace();
 }
 

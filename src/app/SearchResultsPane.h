@@ -50,6 +50,11 @@ public:
     bool IsFileChecked(int file) const;
     int GetResultCount() const { return m_nMatchRows; }
 
+    // The preview's replacements were made: its Replace button goes, so that they are not
+    // made twice.
+    void SetReplaced();
+    bool WasReplaced() const { return m_bReplaced; }
+
     // F4 and Shift+F4: the next or previous match row after the current one, opened.
     void GoToResult(bool bNext);
 
@@ -88,6 +93,7 @@ private:
     std::size_t m_nPendingHead = 0;
     std::size_t m_nRowsMadeFor = 0; // files whose rows are made
     bool m_bSummaryShown = true;
+    bool m_bReplaced = false;
     int m_nMatchRows = 0;
     int m_nCurrentRow = -1;
 };

@@ -211,6 +211,9 @@ TEST_F(FindInFilesAppTest, ReplaceInFilesChangesDocumentsAndWritesNothingUntilSa
     EXPECT_EQ(std::string(c->GetBuffer()->GetLineChars(0), c->GetBuffer()->GetLineLength(0)),
               "# assisted");
     EXPECT_NE(Frame()->GetStatusBar().GetPaneText(0).find("searched again"), std::string::npos);
+    // The preview is spent: its Replace is not made twice.
+    EXPECT_FALSE(Host()->PressPaneButton(ID_VIEW_SEARCH_RESULTS));
+    EXPECT_EQ(Frame()->ReplaceInCheckedFiles(), 0);
 
     // One Undo takes a document back whole.
     auto* aView = dynamic_cast<CPerlView*>(a->GetViews().front());
