@@ -553,7 +553,7 @@ bool CFindInFiles::Start(const FindInFilesQuery& query, std::vector<OpenDocument
     if (threads <= 0)
         threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     m_nActiveWorkers = threads;
-    m_workers.reserve(static_cast<std::size_t>(threads));
+    m_nThreads = threads;
     m_walker = std::thread(&CFindInFiles::Walk, this, folder);
     for (int i = 0; i < threads; ++i)
         m_workers.emplace_back(&CFindInFiles::Work, this);
@@ -718,7 +718,7 @@ void CFindInFiles::Work()
     LineSpans spans;
     std::vector<Job> jobs;
     std::vector<std::pair<std::uint64_t, Done>> finished;
-    const std::size_t workers = std::max<std::size_t>(1, m_workers.capacity());
+    const auto workers = static_cast<std::size_t>(std::max(1, m_nThreads));
     for (;;)
     {
         jobs.clear();

@@ -172,6 +172,7 @@ private:
     std::atomic<bool> m_bRunning{false};
     std::atomic<bool> m_bStopped{false};
     std::atomic<int> m_nActiveWorkers{0};
+    int m_nThreads = 1;
 
     mutable std::mutex m_mutex;
     std::condition_variable m_jobsReady;

@@ -670,8 +670,11 @@ void CMainFrame::OnSaveAll()
                 modified.push_back(&doc);
         });
     // Each as Save would: an untitled one asks for its name; a failure is told by the save.
+    int saved = 0;
     for (CPerlDoc* doc : modified)
-        doc->DoFileSave();
+        if (doc->DoFileSave())
+            ++saved;
+    SetMessageText(std::to_string(saved) + (saved == 1 ? " document saved" : " documents saved"));
 }
 
 void CMainFrame::OnUpdateSaveAll(CCmdUI* pCmdUI)

@@ -226,6 +226,7 @@ TEST_F(FindInFilesAppTest, ReplaceInFilesChangesDocumentsAndWritesNothingUntilSa
 
     // Save All writes what perl -pi -e 's/help(e)r/assist$1d/g' would.
     ASSERT_TRUE(Host()->Click(ID_FILE_SAVE_ALL));
+    EXPECT_EQ(Frame()->GetStatusBar().GetPaneText(0), "2 documents saved");
     EXPECT_FALSE(util->IsModified());
     EXPECT_EQ(ReadAll(m_root + "/lib/App/Util.pm"),
               "package App::Util;\r\nsub assisted { return shift }\r\n1;\r\n");
