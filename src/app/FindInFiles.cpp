@@ -1,5 +1,8 @@
 #include "app/FindInFiles.h"
 
+#define PCRE2_CODE_UNIT_WIDTH 8
+#include <pcre2.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -224,14 +227,39 @@ public:
         if (!m_bRegex && IsAscii(query.what))
             m_prefilter = std::make_unique<CSearchPattern>(m_what[1], m_flags & SearchMatchCase,
                                                            CCharStep(TextEncoding::Windows1252));
+        if (m_bRegex)
+            PreparePatternFilter();
         return true;
     }
 
+    CFindInFilesMatcher() = default;
+    CFindInFilesMatcher(const CFindInFilesMatcher&) = delete;
+    CFindInFilesMatcher& operator=(const CFindInFilesMatcher&) = delete;
+    ~CFindInFilesMatcher() { pcre2_code_free(m_pPatternFilter); }
+
+    // A quick look at a file's bytes before its encoding is known: false only when no line
+    // can hold a match.
     bool MayMatch(const char* data, std::size_t size) const
     {
         if (!m_prefilter)
             return true;
         return m_prefilter->FindFirst(data, static_cast<int>(size), 0) >= 0;
+    }
+
+    // The same for a pattern over a UTF-8 file's whole text at once: what matches in a line
+    // matches there too (its line anchors match at every line break of any style), and what
+    // it finds across lines besides is weeded out by the search line by line.
+    bool MayMatchText(const char* data, std::size_t size, TextEncoding encoding) const
+    {
+        if (!m_pPatternFilter || encoding != TextEncoding::Utf8)
+            return true;
+        pcre2_match_data* match = pcre2_match_data_create(1, nullptr);
+        if (!match)
+            return true;
+        const int rc = pcre2_match(m_pPatternFilter, reinterpret_cast<PCRE2_SPTR>(data), size, 0, 0,
+                                   match, nullptr);
+        pcre2_match_data_free(match);
+        return rc != PCRE2_ERROR_NOMATCH; // a limit reached: the lines are looked at
     }
 
     // Every match in the lines, into found.lines; false when stopped.
@@ -281,6 +309,33 @@ public:
     }
 
 private:
+    // A pattern finds over the whole text what it finds in each line, unless it looks at the
+    // ends of the subject, asserts what must not stand around a match (a line break might),
+    // names a line break itself or sets rules with a verb; those are searched line by line.
+    void PreparePatternFilter()
+    {
+        const std::string& what = m_what[1];
+        for (const char* risky : {"\\z", "\\Z", "\\A", "\\G", "(?<!", "(?!", "(?(", "(*"})
+            if (what.find(risky) != std::string::npos)
+                return;
+        if (!m_regex[1] || m_regex[1]->SpansLines())
+            return;
+        std::uint32_t options = PCRE2_MULTILINE | PCRE2_UTF | PCRE2_UCP | PCRE2_MATCH_INVALID_UTF;
+        if (!(m_flags & SearchMatchCase))
+            options |= PCRE2_CASELESS;
+        pcre2_compile_context* context = pcre2_compile_context_create(nullptr);
+        if (!context)
+            return;
+        pcre2_set_newline(context, PCRE2_NEWLINE_ANYCRLF);
+        int error = 0;
+        PCRE2_SIZE offset = 0;
+        m_pPatternFilter = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(what.data()), what.size(),
+                                         options, &error, &offset, context);
+        pcre2_compile_context_free(context);
+        if (m_pPatternFilter)
+            pcre2_jit_compile(m_pPatternFilter, PCRE2_JIT_COMPLETE);
+    }
+
     bool SearchLiteral(ISearchLines& lines, int e, FoundFile& found) const
     {
         const CSearchPattern& pattern = *m_literal[e];
@@ -418,6 +473,7 @@ private:
     std::string m_replace[2];
     std::unique_ptr<CSearchPattern> m_literal[2];
     std::unique_ptr<CSearchPattern> m_prefilter;
+    pcre2_code* m_pPatternFilter = nullptr; // the pattern over a UTF-8 file's whole text
     std::unique_ptr<CRegexPattern> m_regex[2];
     CRegexReplacement m_replacement[2];
 };
@@ -765,9 +821,10 @@ void CFindInFiles::Work()
                     if (std::memchr(data.data(), '\0',
                                     std::min(data.size(), kFindInFilesBinaryProbe)))
                         done.outcome = Outcome::Binary;
-                    else if (m_pMatcher->MayMatch(data.data(), data.size()))
+                    else if (m_pMatcher->MayMatch(data.data(), data.size()) &&
+                             m_pMatcher->MayMatchText(data.data(), data.size(),
+                                                      done.file.encoding = EncodingOf(data)))
                     {
-                        done.file.encoding = EncodingOf(data);
                         CutFileLines(data.data(), data.size(), spans);
                         CSpanLines lines(data.data(), spans);
                         m_pMatcher->Search(lines, done.file.encoding, done.file, &m_bCancel);

@@ -227,6 +227,10 @@ TEST_F(FindInFilesTest, OptionsAndEncodingsNarrowTheMatches)
          "*.pl *.t",
          {"cp1252.pl:1:[14,21)", "mac.pl:2:[0,7)", "open.pl:1:[0,7)", "top.pl:3:[2,9)",
           "top.pl:3:[17,24)", "utf8.pl:1:[13,20)"}},
+        // Line anchors at CR LF and at lone CR line ends, as the lines are cut.
+        {"Module;$", true, false, true, "*.pm", {"lib/Deep/Module.pm:1:[14,21)"}},
+        {"^find_me$", true, false, true, "mac.pl", {"mac.pl:2:[0,7)"}},
+        {"^(?:last|first)$", true, false, true, "mac.pl", {"mac.pl:1:[0,5)", "mac.pl:3:[0,4)"}},
         // A pattern over lines is shown on its first line, up to that line's end.
         {"first\\nfind", true, false, true, "mac.pl", {"mac.pl:1:[0,5)"}},
         {"notes", false, false, false, "*.txt *.pod", {}},
