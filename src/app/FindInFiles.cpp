@@ -246,18 +246,29 @@ public:
         return m_prefilter->FindFirst(data, static_cast<int>(size), 0) >= 0;
     }
 
-    // The same for a pattern over a UTF-8 file's whole text at once: what matches in a line
-    // matches there too (its line anchors match at every line break of any style), and what
+    // The same for a pattern over a UTF-8 file's whole text at once, when its lines end at LF:
+    // what matches in a line matches there too (its line anchors match at each LF), and what
     // it finds across lines besides is weeded out by the search line by line.
     bool MayMatchText(const char* data, std::size_t size, TextEncoding encoding) const
     {
         if (!m_pPatternFilter || encoding != TextEncoding::Utf8)
             return true;
+        // Only where the lines end at LF, as the pattern's own line breaks do: a CR before the
+        // first LF makes CR LF or CR lines, whose ends (and stray bytes) it reads otherwise.
+        const void* lf = std::memchr(data, '\n', size);
+        const std::size_t first =
+            lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - data) : size;
+        if (std::memchr(data, '\r', first))
+            return true;
         pcre2_match_data* match = pcre2_match_data_create(1, nullptr);
         if (!match)
             return true;
-        const int rc = pcre2_match(m_pPatternFilter, reinterpret_cast<PCRE2_SPTR>(data), size, 0, 0,
-                                   match, nullptr);
+        int rc = pcre2_match(m_pPatternFilter, reinterpret_cast<PCRE2_SPTR>(data), size, 0, 0,
+                             match, nullptr);
+        // After a final LF comes an empty last line, which the whole text does not show.
+        static const unsigned char kEmpty[1] = {0};
+        if (rc == PCRE2_ERROR_NOMATCH && size > 0 && data[size - 1] == '\n')
+            rc = pcre2_match(m_pPatternFilter, kEmpty, 0, 0, 0, match, nullptr);
         pcre2_match_data_free(match);
         return rc != PCRE2_ERROR_NOMATCH; // a limit reached: the lines are looked at
     }
@@ -326,7 +337,7 @@ private:
         pcre2_compile_context* context = pcre2_compile_context_create(nullptr);
         if (!context)
             return;
-        pcre2_set_newline(context, PCRE2_NEWLINE_ANYCRLF);
+        pcre2_set_newline(context, PCRE2_NEWLINE_LF);
         int error = 0;
         PCRE2_SIZE offset = 0;
         m_pPatternFilter = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(what.data()), what.size(),

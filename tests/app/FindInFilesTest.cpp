@@ -230,6 +230,8 @@ TEST_F(FindInFilesTest, OptionsAndEncodingsNarrowTheMatches)
         // Line anchors at CR LF and at lone CR line ends, as the lines are cut.
         {"Module;$", true, false, true, "*.pm", {"lib/Deep/Module.pm:1:[14,21)"}},
         {"^find_me$", true, false, true, "mac.pl", {"mac.pl:2:[0,7)"}},
+        // The empty line after a final line break, as a document has it.
+        {"^$", true, false, true, "Last.t", {"lib/Deep/er/Last.t:2:[0,0)"}},
         {"^(?:last|first)$", true, false, true, "mac.pl", {"mac.pl:1:[0,5)", "mac.pl:3:[0,4)"}},
         // A pattern over lines is shown on its first line, up to that line's end.
         {"first\\nfind", true, false, true, "mac.pl", {"mac.pl:1:[0,5)"}},
