@@ -109,8 +109,7 @@ std::string CSearchResultsPane::RelativePath(const std::string& path) const
 void CSearchResultsPane::AddFileRows(int fileIndex)
 {
     const FoundFile& file = m_files[static_cast<std::size_t>(fileIndex)];
-    const std::string shown = RelativePath(file.path);
-    const std::string& name = shown;
+    const std::string name = RelativePath(file.path);
     PendingRow header;
     header.text =
         name + ": " + MatchesText(file.matchCount) + (file.bOpenDocument ? " (open document)" : "");
@@ -127,9 +126,11 @@ void CSearchResultsPane::AddFileRows(int fileIndex)
             // One row per line: before → after.
             int start = line.matches.front().first;
             int end = line.matches.front().second;
-            std::string before = ShownLineText(line.text, file.encoding, start, end);
-            int s2 = 0, e2 = 0;
-            std::string after = ShownLineText(line.after, file.encoding, s2, e2);
+            const std::string before = ShownLineText(line.text, file.encoding, start, end);
+            int afterStart = 0;
+            int afterEnd = 0;
+            const std::string after =
+                ShownLineText(line.after, file.encoding, afterStart, afterEnd);
             PendingRow row;
             row.text = prefix + before + "  \xE2\x86\x92  " + after;
             row.mark.start = static_cast<int>(prefix.size()) + start;
