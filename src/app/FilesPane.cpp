@@ -23,6 +23,7 @@ ON_COMMAND(ID_FILES_NEW_FOLDER, OnNewFolder)
 ON_COMMAND(ID_FILES_RENAME, OnRename)
 ON_COMMAND(ID_FILES_DELETE, OnDelete)
 ON_COMMAND(ID_FILES_COPY_PATH, OnCopyPath)
+ON_COMMAND(ID_FILES_FIND_IN_FOLDER, OnFindInFolder)
 ON_COMMAND(ID_FILES_SHOW_HIDDEN, OnShowHidden)
 ON_UPDATE_COMMAND_UI(ID_FILES_OPEN, OnUpdateNeedsFile)
 ON_UPDATE_COMMAND_UI(ID_FILES_RENAME, OnUpdateNeedsEntry)
@@ -307,6 +308,13 @@ void CFilesPane::NewEntry(bool bFolder)
     if (!bFolder)
         if (CWinApp* app = AfxGetApp())
             app->OpenDocumentFile(path.c_str());
+}
+
+void CFilesPane::OnFindInFolder()
+{
+    const std::string folder = TargetFolder();
+    if (!folder.empty() && m_onFindInFolder)
+        m_onFindInFolder(folder);
 }
 
 void CFilesPane::OnNewFile()

@@ -4,6 +4,7 @@
 // trashes and copies the path of entries. Only the folders whose entries show are read and
 // watched, so it follows what other programs do there.
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -55,6 +56,8 @@ public:
     // Shows `folder` (its entries read) unless it is shown already.
     void ShowFolder(const std::string& folder);
     CFilesTree& GetTree() { return m_tree; }
+    // Called by "Find in This Folder" with the chosen folder (a file's own folder).
+    std::function<void(const std::string&)> m_onFindInFolder;
     // The row the pane's commands act on (-1: the project folder itself).
     int GetCurrentRow() const;
     void SetCurrentRow(int row);
@@ -69,6 +72,7 @@ public:
     void OnOpen();
     void OnNewFile();
     void OnNewFolder();
+    void OnFindInFolder();
     void OnRename();
     void OnDelete();
     void OnCopyPath();

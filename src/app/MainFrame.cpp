@@ -2,9 +2,11 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <vector>
 
 #include "app/EditorApp.h"
+#include "app/FindInFilesDialog.h"
 #include "app/PreferencesDialog.h"
 #include "app/SplashWindow.h"
 #include "framework/Document.h"
@@ -18,6 +20,7 @@
 #include "perl/PerlView.h"
 #include "platform/Profile.h"
 #include "resources/CommandIds.h"
+#include "textview/RegexSearch.h"
 
 BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWndEx)
 // The Output, Workspace and Files panes, and the keyboard's way through them.
@@ -36,6 +39,17 @@ ON_COMMAND(ID_TRUST_FOLDER, OnTrustFolder)
 ON_UPDATE_COMMAND_UI(ID_TRUST_FOLDER, OnUpdateTrustFolder)
 ON_COMMAND(ID_DISTRUST_FOLDER, OnDistrustFolder)
 ON_UPDATE_COMMAND_UI(ID_DISTRUST_FOLDER, OnUpdateDistrustFolder)
+ON_COMMAND_EX(ID_VIEW_SEARCH_RESULTS, OnPaneCheck)
+ON_UPDATE_COMMAND_UI(ID_VIEW_SEARCH_RESULTS, OnUpdateControlBarMenu)
+ON_COMMAND(ID_SEARCH_FIND_IN_FILES, OnFindInFiles)
+ON_COMMAND(ID_NEXT_RESULT, OnNextResult)
+ON_COMMAND(ID_PREV_RESULT, OnPrevResult)
+ON_UPDATE_COMMAND_UI(ID_NEXT_RESULT, OnUpdateResultStep)
+ON_UPDATE_COMMAND_UI(ID_PREV_RESULT, OnUpdateResultStep)
+ON_COMMAND(ID_REPLACE_IN_FILES_APPLY, OnReplaceInFilesApply)
+ON_COMMAND(ID_FILE_SAVE_ALL, OnSaveAll)
+ON_UPDATE_COMMAND_UI(ID_FILE_SAVE_ALL, OnUpdateSaveAll)
+ON_COMMAND(ID_WINDOW_CLOSE_ALL, OnCloseAll)
 ON_COMMAND(ID_NEXT_PANE, OnNextPane)
 ON_COMMAND(ID_PREV_PANE, OnPrevPane)
 ON_UPDATE_COMMAND_UI(ID_EDIT_COPY, OnUpdateEditWithoutView)
@@ -149,6 +163,14 @@ int CMainFrame::OnCreate()
         m_wndProblems.RestorePlace(place(kProblemsPaneEntry));
     m_wndProblems.m_onJump = [this](const CDocument* doc, const Problem& problem)
     { JumpToProblem(doc, problem); };
+    // Search Results shares the Output's side, as a tab beside it.
+    if (m_wndResults.Create(this, ID_VIEW_SEARCH_RESULTS, "Search Results", AFX_IDW_DOCKBAR_BOTTOM,
+                            false))
+        m_wndResults.RestorePlace(place(kSearchResultsPaneEntry));
+    m_wndResults.m_onOpenMatch = [this](const std::string& path, int line, int start, int end)
+    { ShowMatch(path, line, start, end); };
+    m_wndResults.m_onReplace = [this] { OnReplaceInFilesApply(); };
+    m_wndFiles.m_onFindInFolder = [this](const std::string& folder) { FindInFiles(folder); };
     m_wndOutput.m_onJump = [this](CDocument* doc, int line) { JumpToDocumentLine(doc, line); };
     m_wndOutput.m_onOpenFile = [this](const std::string& path, int line)
     {
@@ -213,6 +235,9 @@ void CMainFrame::SavePanePlaces()
         app->WriteProfileString(kSettingsSection, kFilesPaneEntry, m_wndFiles.SavePlace());
     if (m_wndProblems.IsCreated())
         app->WriteProfileString(kSettingsSection, kProblemsPaneEntry, m_wndProblems.SavePlace());
+    if (m_wndResults.IsCreated())
+        app->WriteProfileString(kSettingsSection, kSearchResultsPaneEntry,
+                                m_wndResults.SavePlace());
 }
 
 void CMainFrame::OnClose()
@@ -241,6 +266,12 @@ void CMainFrame::OnTimer(UINT id)
             KillTimer(kFilePollTimerId);
         return;
     }
+    if (id == kFindInFilesTimerId)
+    {
+        if (!m_wndResults.Poll())
+            KillTimer(kFindInFilesTimerId);
+        return;
+    }
     if (id == kLayoutSaveTimerId)
     {
         KillTimer(kLayoutSaveTimerId);
@@ -256,6 +287,8 @@ void CMainFrame::OnTimer(UINT id)
 
 void CMainFrame::OnDestroy()
 {
+    m_wndResults.Stop();
+    KillTimer(kFindInFilesTimerId);
     // The splash belongs to this window and goes with it, as an owned window does.
     if (CSplashWindow* splash = CSplashWindow::GetSplash())
         splash->HideSplash();
@@ -516,4 +549,187 @@ bool ShowLineNumbers()
 {
     CWinApp* app = AfxGetApp();
     return app && app->GetProfileInt(kSettingsSection, kLineNumbersEntry, 0) != 0;
+}
+
+void CMainFrame::OnFindInFiles()
+{
+    FindInFiles({});
+}
+
+void CMainFrame::FindInFiles(const std::string& startFolder)
+{
+    std::string folder = startFolder;
+    if (folder.empty())
+        if (CView* view = GetActiveView();
+            view && view->GetDocument() && !view->GetDocument()->GetPathName().empty())
+            folder =
+                std::filesystem::path(view->GetDocument()->GetPathName()).parent_path().string();
+    CFindInFilesDialog dlg;
+    dlg.LoadRemembered(folder);
+    if (dlg.m_strFolder.empty())
+        dlg.m_strFolder = ProjectFolderOf(this);
+    if (dlg.DoModal() != IDOK)
+        return;
+    // Open documents are searched as they stand, unsaved changes included.
+    std::vector<OpenDocumentText> open;
+    ForEachPerlDoc(
+        [&](CPerlDoc& doc)
+        {
+            if (doc.GetPathName().empty())
+                return;
+            OpenDocumentText text;
+            text.path = doc.GetPathName();
+            const CTextBuffer& buffer = *doc.GetBuffer();
+            text.encoding = buffer.GetEncoding();
+            const int count = buffer.GetLineCount();
+            text.lines.reserve(static_cast<std::size_t>(count));
+            for (int i = 0; i < count; ++i)
+                text.lines.emplace_back(buffer.GetLineChars(i),
+                                        static_cast<std::size_t>(buffer.GetLineLength(i)));
+            open.push_back(std::move(text));
+        });
+    if (!m_wndResults.IsCreated() || !m_wndResults.Start(dlg.GetQuery(), std::move(open)))
+        return;
+    ShowControlBar(&m_wndResults, true);
+    SetTimer(kFindInFilesTimerId, kFindInFilesPollMs);
+}
+
+void CMainFrame::ShowMatch(const std::string& path, int line, int start, int end)
+{
+    CWinApp* app = AfxGetApp();
+    CDocument* doc = app ? app->OpenDocumentFile(path.c_str()) : nullptr;
+    if (!doc)
+        return;
+    CPerlView* view = nullptr;
+    if (auto* active = dynamic_cast<CPerlView*>(GetActiveView());
+        active && active->GetDocument() == doc)
+        view = active;
+    if (!view && !doc->GetViews().empty())
+        view = dynamic_cast<CPerlView*>(doc->GetViews().front());
+    if (!view || !view->GetBuffer())
+        return;
+    if (auto* child = dynamic_cast<CMDIChildWnd*>(view->GetParentFrame()))
+        MDIActivate(child);
+    // The text may have changed since the search: the place is kept inside it.
+    CTextBuffer* buffer = view->GetBuffer();
+    line = std::clamp(line, 0, buffer->GetLineCount() - 1);
+    const int length = buffer->GetLineLength(line);
+    const TextPos from(std::clamp(start, 0, length), line);
+    const TextPos to(std::clamp(end, from.x, length), line);
+    view->MoveCaretTo(to);
+    view->SetSelectionRange(from, to);
+    view->SetAnchorPos(from);
+    view->ScrollIntoView(from);
+    view->ScrollIntoView(to);
+    view->SetFocus();
+}
+
+void CMainFrame::OnNextResult()
+{
+    m_wndResults.GoToResult(true);
+}
+
+void CMainFrame::OnPrevResult()
+{
+    m_wndResults.GoToResult(false);
+}
+
+void CMainFrame::OnUpdateResultStep(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(m_wndResults.GetResultCount() > 0);
+}
+
+void CMainFrame::OnReplaceInFilesApply()
+{
+    ReplaceInCheckedFiles();
+}
+
+int CMainFrame::ReplaceInCheckedFiles()
+{
+    CWinApp* app = AfxGetApp();
+    if (!app || m_wndResults.IsSearching() || m_wndResults.WasReplaced())
+        return 0;
+    const FindInFilesQuery query = m_wndResults.GetQuery();
+    if (!query.bReplace)
+        return 0;
+    m_wndResults.SetReplaced();
+    // A copy: opening the documents may change what the pane holds.
+    const std::vector<FoundFile> files = m_wndResults.GetFiles();
+    int documents = 0;
+    int replacements = 0;
+    int searchedAgain = 0;
+    for (std::size_t i = 0; i < files.size(); ++i)
+    {
+        if (!m_wndResults.IsFileChecked(static_cast<int>(i)))
+            continue;
+        const FoundFile& file = files[i];
+        bool bOpen = false;
+        ForEachPerlDoc([&](CPerlDoc& doc) { bOpen = bOpen || doc.GetPathName() == file.path; });
+        // The document is searched again as it is now: a file changed on disk since the
+        // preview is read afresh, not changed where the preview saw its matches.
+        if (!bOpen && !file.bOpenDocument && FileStampOf(file.path) != file.stamp)
+            ++searchedAgain;
+        CDocument* doc = app->OpenDocumentFile(file.path.c_str());
+        auto* view = doc && !doc->GetViews().empty()
+                         ? dynamic_cast<CPerlView*>(doc->GetViews().front())
+                         : nullptr;
+        if (!view || !view->GetBuffer())
+            continue;
+        std::vector<RegexEdit> edits;
+        std::string error;
+        if (!CollectReplaceEdits(query, *view->GetBuffer(), edits, error))
+        {
+            AfxMessageBox(error, MB_OK | MB_ICONEXCLAMATION);
+            return documents;
+        }
+        TextPos end;
+        if (edits.empty() || !view->ApplyPatternEdits(edits, end))
+            continue;
+        ++documents;
+        replacements += static_cast<int>(edits.size());
+    }
+    std::string told = std::to_string(replacements) +
+                       (replacements == 1 ? " replacement in " : " replacements in ") +
+                       std::to_string(documents) + (documents == 1 ? " document" : " documents") +
+                       ", not saved yet";
+    if (searchedAgain > 0)
+        told += "; " + std::to_string(searchedAgain) +
+                (searchedAgain == 1 ? " file had" : " files had") +
+                " changed since the preview and " + (searchedAgain == 1 ? "was" : "were") +
+                " searched again";
+    SetMessageText(told);
+    return documents;
+}
+
+void CMainFrame::OnSaveAll()
+{
+    std::vector<CPerlDoc*> modified;
+    ForEachPerlDoc(
+        [&](CPerlDoc& doc)
+        {
+            if (doc.IsModified())
+                modified.push_back(&doc);
+        });
+    // Each as Save would: an untitled one asks for its name; a failure is told by the save.
+    int saved = 0;
+    for (CPerlDoc* doc : modified)
+        if (doc->DoFileSave())
+            ++saved;
+    SetMessageText(std::to_string(saved) + (saved == 1 ? " document saved" : " documents saved"));
+}
+
+void CMainFrame::OnUpdateSaveAll(CCmdUI* pCmdUI)
+{
+    bool bAny = false;
+    ForEachPerlDoc([&](CPerlDoc& doc) { bAny = bAny || doc.IsModified(); });
+    pCmdUI->Enable(bAny);
+}
+
+void CMainFrame::OnCloseAll()
+{
+    // Each modified document asks as Close does; Cancel keeps every document open.
+    CWinApp* app = AfxGetApp();
+    if (!app || !app->SaveAllModified())
+        return;
+    app->CloseAllDocuments(false);
 }

@@ -14,6 +14,7 @@
 #include "app/OutputPane.h"
 #include "app/PerlTools.h"
 #include "app/ProblemsPane.h"
+#include "app/SearchResultsPane.h"
 #include "app/WorkspacePane.h"
 #include "framework/Frame.h"
 #include "framework/StatusBar.h"
@@ -30,6 +31,10 @@ constexpr const char* kBarStateProfile = "ControlBars\\State";
 constexpr const char* kWorkspacePaneEntry = "WorkspacePane";
 constexpr const char* kOutputPaneEntry = "OutputPane";
 constexpr const char* kFilesPaneEntry = "FilesPane";
+constexpr const char* kSearchResultsPaneEntry = "SearchResultsPane";
+// While Find in Files runs, its results are taken this often.
+constexpr UINT kFindInFilesTimerId = 1010;
+constexpr UINT kFindInFilesPollMs = 40;
 // Documents as tabs (1, the first start's) or windows (0), kept between runs in "Settings".
 constexpr const char* kDocumentTabsEntry = "DocumentTabs";
 // The placement and the panes' places are written this long after the user last changed them.
@@ -71,6 +76,16 @@ public:
     COutputPane& GetOutputPane() { return m_wndOutput; }
     CFilesPane& GetFilesPane() { return m_wndFiles; }
     CProblemsPane& GetProblemsPane() { return m_wndProblems; }
+    CSearchResultsPane& GetSearchResultsPane() { return m_wndResults; }
+
+    // Find in Files: the dialog, starting in `folder` (empty: the active document's folder,
+    // else the project's), then the search into the Search Results pane.
+    void FindInFiles(const std::string& folder);
+    // Opens the file (or activates it) with bytes [start, end) of `line` (from 0) selected.
+    void ShowMatch(const std::string& path, int line, int start, int end);
+    // Replace in Files after its preview: each checked file opened as a document and changed
+    // there, one undo group per document, nothing written. The number of documents changed.
+    int ReplaceInCheckedFiles();
     CPerlTools& GetPerlTools() { return m_tools; }
 
     // Idle work: the bars, then the Workspace follows the active document.
@@ -89,6 +104,14 @@ protected:
     void OnTidy();
     void OnStopTool();
     void OnPreferences();
+    void OnFindInFiles();
+    void OnNextResult();
+    void OnPrevResult();
+    void OnUpdateResultStep(CCmdUI* pCmdUI);
+    void OnReplaceInFilesApply();
+    void OnSaveAll();
+    void OnUpdateSaveAll(CCmdUI* pCmdUI);
+    void OnCloseAll();
     void OnUpdatePerlTool(CCmdUI* pCmdUI);
     void OnUpdateStopTool(CCmdUI* pCmdUI);
     void RunTool(PerlTool tool);
@@ -149,6 +172,7 @@ protected:
         bool trusted = false;
     };
     std::map<int, TrustState> m_trustStates; // by document serial
+    CSearchResultsPane m_wndResults;
     CPerlTools m_tools{m_wndOutput};
 
     DECLARE_MESSAGE_MAP()

@@ -34,6 +34,16 @@ void CDockPane::SetDimmedRows(std::vector<bool> dimmed)
         host->SetDockPaneDimmedRows(m_nID, m_dimmed);
 }
 
+void CDockPane::AppendRows(std::vector<std::string> rows, const std::vector<PaneRowMark>& marks)
+{
+    if (rows.empty())
+        return;
+    if (IFrameHost* host = GetFrameHost())
+        host->AppendDockPaneRows(m_nID, rows, marks);
+    m_rows.insert(m_rows.end(), std::make_move_iterator(rows.begin()),
+                  std::make_move_iterator(rows.end()));
+}
+
 void CDockPane::SelectRow(int row)
 {
     if (IFrameHost* host = GetFrameHost())

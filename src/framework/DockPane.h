@@ -18,6 +18,8 @@ public:
     // Shows the rows; nothing is sent when they are the ones shown.
     void SetRows(std::vector<std::string> rows);
     const std::vector<std::string>& GetRows() const { return m_rows; }
+    // Adds rows after the shown ones, each with its mark (see PaneRowMark).
+    void AppendRows(std::vector<std::string> rows, const std::vector<PaneRowMark>& marks = {});
     void SelectRow(int row);
     // Rows shown dimmed, one flag per row; nothing is sent when they are the ones shown.
     void SetDimmedRows(std::vector<bool> dimmed);

@@ -143,6 +143,25 @@ public:
     }
     // The context menu asked for over `row` (-1: below the rows), by the mouse or the keyboard.
     virtual void OnPaneContextMenu(int row) { (void)row; }
+    // A key with Ctrl (and no Alt) pressed in the pane's list: true when the pane used it.
+    virtual bool OnPaneCtrlKey(int vk)
+    {
+        (void)vk;
+        return false;
+    }
+    // The check box of a row with one was clicked: it is now bChecked.
+    virtual void OnPaneRowChecked(int row, bool bChecked) { (void)row, (void)bChecked; }
+    // The button of the pane's header was pressed.
+    virtual void OnPaneButton() {}
+};
+
+// A part of a dock pane's row shown marked (a match, say): bytes [start, end) of its UTF-8
+// text; start -1 for none. `check` gives the row a check box: -1 none, 0 clear, 1 checked.
+struct PaneRowMark
+{
+    int start = -1;
+    int end = -1;
+    int check = -1;
 };
 
 // What the backend provides for one frame window. It is also the frame's IWindowHost: the
@@ -226,6 +245,29 @@ public:
     virtual void SetDockPaneRows(UINT paneId, const std::vector<std::string>& rows)
     {
         (void)paneId, (void)rows;
+    }
+    // Rows added after the ones shown, each with its mark (marks may be shorter than rows):
+    // a long list grows without its rows being sent again.
+    virtual void AppendDockPaneRows(UINT paneId, const std::vector<std::string>& rows,
+                                    const std::vector<PaneRowMark>& marks)
+    {
+        (void)paneId, (void)rows, (void)marks;
+    }
+    // Several rows may be selected at once (with Shift, Ctrl and Ctrl+A's select all).
+    virtual void SetDockPaneMultiSelect(UINT paneId, bool bMulti) { (void)paneId, (void)bMulti; }
+    virtual void SelectAllDockPaneRows(UINT paneId) { (void)paneId; }
+    // The selected rows, in order; the current row when none is selected.
+    virtual std::vector<int> GetDockPaneSelectedRows(UINT paneId) const
+    {
+        (void)paneId;
+        return {};
+    }
+    // A line above the list with a button at its end (empty buttonText: none); both empty:
+    // no header.
+    virtual void SetDockPaneHeader(UINT paneId, const std::string& text,
+                                   const std::string& buttonText, bool bButtonEnabled)
+    {
+        (void)paneId, (void)text, (void)buttonText, (void)bButtonEnabled;
     }
     virtual void SelectDockPaneRow(UINT paneId, int row) { (void)paneId, (void)row; }
     // Rows shown dimmed (true) or plain, one flag per row as last set; missing flags are plain.

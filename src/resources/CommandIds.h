@@ -133,6 +133,16 @@ constexpr UINT ID_FILES_DELETE = 38655;      // to the trash; Delete in the pane
 constexpr UINT ID_FILES_COPY_PATH = 38656;
 constexpr UINT ID_FILES_SHOW_HIDDEN = 38657; // names starting with a dot, a check mark
 
+// ---- Find in Files and its Search Results pane: 38800 … 38849 ----
+constexpr UINT ID_SEARCH_FIND_IN_FILES = 38800;  // Ctrl+Shift+F
+constexpr UINT ID_VIEW_SEARCH_RESULTS = 38801;   // the pane's toggle, a check mark
+constexpr UINT ID_NEXT_RESULT = 38802;           // F4, from anywhere
+constexpr UINT ID_PREV_RESULT = 38803;           // Shift+F4
+constexpr UINT ID_FILE_SAVE_ALL = 38805;         // Ctrl+Shift+S
+constexpr UINT ID_WINDOW_CLOSE_ALL = 38806;
+constexpr UINT ID_FILES_FIND_IN_FOLDER = 38807;  // the Files pane's "Find in This Folder"
+constexpr UINT ID_REPLACE_IN_FILES_APPLY = 38808; // the pane's Replace, after the preview
+
 // ---- Perl tools: their reports go to the Output pane ----
 constexpr UINT ID_CHECK_SYNTAX = 32870; // perl -c
 constexpr UINT ID_PERL_CRITIC = 32871;  // perlcritic

@@ -1,5 +1,6 @@
 // Dialog templates: About (100), Line Endings (121), Go To (130), Set Tab Stops (1010),
-// Find (8601), Replace (8602), the Files pane's name (38691-38693) and Preferences (38701).
+// Find (8601), Replace (8602), the Files pane's name (38691-38693), Preferences (38701) and
+// Find in Files (38820).
 // Sizes and positions are in dialog units.
 
 #include "framework/Resources.h"
@@ -131,6 +132,26 @@ constexpr DialogControlTemplate kEntryName[] = {
     {K::Button, kDialogCancelId, "Cancel", 139, 26, 50, 14, kTab, 0},
 };
 
+// ---- 38820: Find in Files ----
+constexpr DialogControlTemplate kFindInFiles[] = {
+    {K::Static, S, "Fi&nd what:", 6, 9, 52, 8, 0, 0},
+    {K::Edit, 38821, nullptr, 60, 7, 176, 12, kTextEdit | DCS_GROUP, 0},
+    {K::Static, S, "Re&place with:", 6, 26, 52, 8, 0, 0},
+    {K::Edit, 38822, nullptr, 60, 24, 176, 12, kTextEdit | DCS_GROUP, 0},
+    {K::Static, S, "In &folder:", 6, 43, 52, 8, 0, 0},
+    {K::Edit, 38823, nullptr, 60, 41, 176, 12, kTextEdit | DCS_GROUP, 0},
+    {K::Button, 38824, "&Browse...", 240, 40, 50, 14, kGroupTab, 0},
+    {K::Static, S, "File &types:", 6, 60, 52, 8, 0, 0},
+    {K::Edit, 38825, nullptr, 60, 58, 176, 12, kTextEdit | DCS_GROUP, 0},
+    {K::CheckBox, 38826, "Include &subfolders", 6, 78, 110, 12, kGroupTab, 0},
+    {K::CheckBox, 38827, "Match &case", 6, 92, 110, 12, kGroupTab, 0},
+    {K::CheckBox, 38828, "Match &whole word only", 120, 78, 116, 12, kGroupTab, 0},
+    {K::CheckBox, 38829, "Regular e&xpression", 120, 92, 116, 12, kGroupTab, 0},
+    {K::CheckBox, 38830, "&Replace in Files", 6, 106, 110, 12, kGroupTab, 0},
+    {K::DefaultButton, kDialogOkId, "Find", 240, 6, 50, 14, kGroupTab, 0},
+    {K::Button, kDialogCancelId, "Cancel", 240, 23, 50, 14, kGroupTab, 0},
+};
+
 template <int N>
 constexpr DialogTemplate Dialog(int id, const char* caption, const char* font, int size, int x,
                                 int y, int cx, int cy, const DialogControlTemplate (&controls)[N])
@@ -149,6 +170,7 @@ constexpr DialogTemplate kDialogs[] = {
     Dialog(38692, "New Folder", "MS Shell Dlg", 8, 0, 0, 196, 47, kEntryName),
     Dialog(38693, "Rename", "MS Shell Dlg", 8, 0, 0, 196, 47, kEntryName),
     Dialog(38701, "Preferences", "MS Shell Dlg", 8, 0, 0, 260, 201, kPreferences),
+    Dialog(38820, "Find in Files", "MS Shell Dlg", 8, 0, 0, 296, 124, kFindInFiles),
 };
 } // namespace
 

@@ -58,6 +58,11 @@ constexpr ACCEL kFrameKeys[] = {
     {VCS, K(VK_F7), ID_TIDY},
     {V, K(VK_F8), ID_NEXT_PROBLEM},
     {VS, K(VK_F8), ID_PREV_PROBLEM},
+    // Find in Files and its results, Save All.
+    {VCS, 'F', ID_SEARCH_FIND_IN_FILES},
+    {V, K(VK_F4), ID_NEXT_RESULT},
+    {VS, K(VK_F4), ID_PREV_RESULT},
+    {VCS, 'S', ID_FILE_SAVE_ALL},
 };
 
 // 22901: the editor view's keys, offered before the frame's.

@@ -46,6 +46,7 @@ constexpr MenuItemResource kView111[] = {
     Cmd("&Status Bar", ID_VIEW_STATUS_BAR),
     Sep(),
     Cmd("F&iles", ID_VIEW_FILES),
+    Cmd("Searc&h Results", ID_VIEW_SEARCH_RESULTS),
     Sep(),
     Cmd("Documents as Ta&bs", ID_VIEW_DOCUMENT_TABS),
     Cmd("&Line Numbers", ID_VIEW_LINE_NUMBERS),
@@ -57,8 +58,15 @@ constexpr MenuItemResource kHelp[] = {
     Cmd("&About Tarnel...", ID_APP_ABOUT),
 };
 
+constexpr MenuItemResource kSearch111[] = {
+    Cmd("Find in F&iles...\tCtrl+Shift+F", ID_SEARCH_FIND_IN_FILES),
+    Cmd("Next Res&ult\tF4", ID_NEXT_RESULT),
+    Cmd("Previous Resul&t\tShift+F4", ID_PREV_RESULT),
+};
+
 constexpr MenuItemResource kMenu111[] = {
     Popup("&File", kFile111),
+    Popup("&Search", kSearch111),
     Popup("&View", kView111),
     Popup("&Help", kHelp),
 };
@@ -72,6 +80,7 @@ constexpr MenuItemResource kFile112[] = {
     Cmd("&Close\tCtrl+W", ID_FILE_CLOSE),
     Cmd("&Save\tCtrl+S", ID_FILE_SAVE),
     Cmd("Save &As...", ID_FILE_SAVE_AS),
+    Cmd("Save A&ll\tCtrl+Shift+S", ID_FILE_SAVE_ALL),
     Sep(),
     Cmd("&Print...\tCtrl+P", ID_FILE_PRINT),
     Cmd("Print Pre&view", ID_FILE_PRINT_PREVIEW),
@@ -138,6 +147,10 @@ constexpr MenuItemResource kSearch112[] = {
     Cmd("Find &Previous String", ID_FIND_PREVIOUS_STRING),
     Sep(),
     Cmd("Find &Bar\tCtrl+I", ID_EDIT_FIND_BAR),
+    Sep(),
+    Cmd("Find in F&iles...\tCtrl+Shift+F", ID_SEARCH_FIND_IN_FILES),
+    Cmd("Next Res&ult\tF4", ID_NEXT_RESULT),
+    Cmd("Previous Resul&t\tShift+F4", ID_PREV_RESULT),
 };
 
 constexpr MenuItemResource kView112[] = {
@@ -150,6 +163,7 @@ constexpr MenuItemResource kView112[] = {
     Cmd("F&iles", ID_VIEW_FILES),
     Cmd("Probl&ems", ID_VIEW_PROBLEMS),
     Cmd("Problems of All Doc&uments", ID_PROBLEMS_ALL_DOCUMENTS),
+    Cmd("Searc&h Results", ID_VIEW_SEARCH_RESULTS),
     Cmd("Set &Font", ID_SET_FONT),
     Cmd("Set Tabs", ID_SET_TABS),
     Cmd("Accurate Perl Colouring", ID_VIEW_ACCURATE_COLOURING),
@@ -181,6 +195,8 @@ constexpr MenuItemResource kWindow112[] = {
     Cmd("&Cascade", ID_WINDOW_CASCADE),
     Cmd("&Tile", ID_WINDOW_TILE_HORZ),
     Cmd("&Arrange Icons", ID_WINDOW_ARRANGE),
+    Sep(),
+    Cmd("Close A&ll", ID_WINDOW_CLOSE_ALL),
 };
 
 constexpr MenuItemResource kMenu112[] = {
@@ -223,6 +239,7 @@ constexpr MenuItemResource kFilesContext[] = {
     Cmd("&Delete\tDel", ID_FILES_DELETE),
     Sep(),
     Cmd("Copy &Path", ID_FILES_COPY_PATH),
+    Cmd("Find in This Fol&der...", ID_FILES_FIND_IN_FOLDER),
     Sep(),
     Cmd("Show &Hidden Files", ID_FILES_SHOW_HIDDEN),
 };

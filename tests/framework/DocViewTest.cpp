@@ -464,7 +464,7 @@ TEST_F(DocViewTest, WindowMenuListsTheDocumentsAndTheTitleFollowsTheActiveOne)
     EXPECT_EQ(m_pHost->m_strTitle, "Tarnel - Perl2");
     EXPECT_EQ(m_pHost->PopupTexts("Window"),
               (std::vector<std::string>{"New Window", "Cascade", "Tile", "Arrange Icons", "-",
-                                        "1 Perl1", "2 Perl2"}));
+                                        "Close All", "-", "1 Perl1", "2 Perl2"}));
     EXPECT_EQ(m_pHost->Command(AFX_IDM_FIRST_MDICHILD + 1).nCheck, 1);
 
     // A modified document is marked in the frame, the child's caption and the list.
@@ -487,7 +487,7 @@ TEST_F(DocViewTest, WindowMenuListsTheDocumentsAndTheTitleFollowsTheActiveOne)
     b->SetModifiedFlag(false);
     m_pHost->Click(ID_FILE_CLOSE);
     EXPECT_EQ(m_pFrame->GetActiveDocument(), b);
-    EXPECT_EQ(m_pHost->PopupTexts("Window").size(), 6u);
+    EXPECT_EQ(m_pHost->PopupTexts("Window").size(), 8u);
     m_pHost->Click(ID_FILE_CLOSE);
     EXPECT_EQ(m_pHost->m_strTitle, "Tarnel");
     EXPECT_EQ(m_pFrame->GetShownMenu().GetMenuId(), 111);

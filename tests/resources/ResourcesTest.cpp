@@ -319,7 +319,7 @@ TEST(ResourceMenus, PopupsAndItemsComeInTheirOrder)
 
     const MenuResource* m111 = FindMenuResource(111);
     ASSERT_NE(m111, nullptr);
-    ASSERT_EQ(m111->count, 3);
+    ASSERT_EQ(m111->count, 4);
     const MenuItemResource& recent = m111->items[0].items[6];
     EXPECT_STREQ(recent.text, "Recent File");
     EXPECT_EQ(recent.id, ID_FILE_MRU_FIRST);
@@ -363,7 +363,7 @@ TEST(ResourceMenus, MnemonicsAreUniqueWithinEachMenu)
 
 TEST(KeyTables, HaveTheirEntriesOnceEach)
 {
-    for (auto [id, expected] : {std::pair{22901, 85}, std::pair{111, 32}})
+    for (auto [id, expected] : {std::pair{22901, 85}, std::pair{111, 36}})
     {
         HACCEL t = Table(id);
         ASSERT_NE(t, nullptr);

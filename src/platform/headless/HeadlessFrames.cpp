@@ -489,13 +489,100 @@ bool CHeadlessFrameHost::CreateDockPane(UINT paneId, const std::string& title, U
 void CHeadlessFrameHost::SetDockPaneRows(UINT paneId, const std::vector<std::string>& rows)
 {
     if (DockPaneRecord* pane = DockPane(paneId))
+    {
         pane->rows = rows;
+        pane->marks.assign(rows.size(), PaneRowMark{});
+        pane->selection.clear();
+    }
 }
 
 void CHeadlessFrameHost::SelectDockPaneRow(UINT paneId, int row)
 {
     if (DockPaneRecord* pane = DockPane(paneId))
+    {
         pane->selected = row;
+        pane->selection.clear();
+    }
+}
+
+void CHeadlessFrameHost::AppendDockPaneRows(UINT paneId, const std::vector<std::string>& rows,
+                                            const std::vector<PaneRowMark>& marks)
+{
+    DockPaneRecord* pane = DockPane(paneId);
+    if (!pane)
+        return;
+    pane->marks.resize(pane->rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i)
+    {
+        pane->rows.push_back(rows[i]);
+        pane->marks.push_back(i < marks.size() ? marks[i] : PaneRowMark{});
+    }
+}
+
+void CHeadlessFrameHost::SetDockPaneMultiSelect(UINT paneId, bool bMulti)
+{
+    if (DockPaneRecord* pane = DockPane(paneId))
+        pane->bMultiSelect = bMulti;
+}
+
+void CHeadlessFrameHost::SelectAllDockPaneRows(UINT paneId)
+{
+    DockPaneRecord* pane = DockPane(paneId);
+    if (!pane || !pane->bMultiSelect)
+        return;
+    pane->selection.clear();
+    for (int i = 0; i < static_cast<int>(pane->rows.size()); ++i)
+        pane->selection.push_back(i);
+}
+
+std::vector<int> CHeadlessFrameHost::GetDockPaneSelectedRows(UINT paneId) const
+{
+    auto it = m_dockPanes.find(paneId);
+    if (it == m_dockPanes.end())
+        return {};
+    if (!it->second.selection.empty())
+        return it->second.selection;
+    if (it->second.selected >= 0 && it->second.selected < static_cast<int>(it->second.rows.size()))
+        return {it->second.selected};
+    return {};
+}
+
+void CHeadlessFrameHost::SetDockPaneHeader(UINT paneId, const std::string& text,
+                                           const std::string& buttonText, bool bButtonEnabled)
+{
+    if (DockPaneRecord* pane = DockPane(paneId))
+    {
+        pane->header = text;
+        pane->button = buttonText;
+        pane->bButtonEnabled = bButtonEnabled;
+    }
+}
+
+bool CHeadlessFrameHost::PressPaneCtrlKey(UINT paneId, int vk)
+{
+    DockPaneRecord* pane = DockPane(paneId);
+    return pane && pane->client && pane->client->OnPaneCtrlKey(vk);
+}
+
+bool CHeadlessFrameHost::ClickPaneRowCheck(UINT paneId, int row)
+{
+    DockPaneRecord* pane = DockPane(paneId);
+    if (!pane || !pane->client || row < 0 || row >= static_cast<int>(pane->marks.size()) ||
+        pane->marks[static_cast<std::size_t>(row)].check < 0)
+        return false;
+    PaneRowMark& mark = pane->marks[static_cast<std::size_t>(row)];
+    mark.check = mark.check ? 0 : 1;
+    pane->client->OnPaneRowChecked(row, mark.check != 0);
+    return true;
+}
+
+bool CHeadlessFrameHost::PressPaneButton(UINT paneId)
+{
+    DockPaneRecord* pane = DockPane(paneId);
+    if (!pane || !pane->client || pane->button.empty() || !pane->bButtonEnabled)
+        return false;
+    pane->client->OnPaneButton();
+    return true;
 }
 
 void CHeadlessFrameHost::SetDockPaneDimmedRows(UINT paneId, const std::vector<bool>& dimmed)

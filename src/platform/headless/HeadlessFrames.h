@@ -73,7 +73,13 @@ public:
         bool bFloating = false;
         std::vector<std::string> rows;
         std::vector<bool> dimmed;
+        std::vector<PaneRowMark> marks; // one per row
         int selected = -1;
+        bool bMultiSelect = false;
+        std::vector<int> selection; // with bMultiSelect
+        std::string header;
+        std::string button;
+        bool bButtonEnabled = false;
         IDockPaneClient* client = nullptr;
     };
     struct StatusBarRecord
@@ -104,6 +110,12 @@ public:
     // The user presses a key in a pane's list on its selected row; answers whether the pane
     // took it.
     bool PressPaneKey(UINT paneId, int vk);
+    // Ctrl with a key in the pane's list, as the user presses it; false when the pane did
+    // not use it.
+    bool PressPaneCtrlKey(UINT paneId, int vk);
+    // Clicks a row's check box; false when it has none.
+    bool ClickPaneRowCheck(UINT paneId, int row);
+    bool PressPaneButton(UINT paneId);
     // The user asks for a pane's context menu over row.
     bool OpenPaneContextMenu(UINT paneId, int row);
     // The user drags a pane to another side (AFX_IDW_DOCKBAR_…) or floats it.
@@ -190,6 +202,13 @@ public:
     bool CreateDockPane(UINT paneId, const std::string& title, UINT dockBarId, bool bVisible,
                         IDockPaneClient* client) override;
     void SetDockPaneRows(UINT paneId, const std::vector<std::string>& rows) override;
+    void AppendDockPaneRows(UINT paneId, const std::vector<std::string>& rows,
+                            const std::vector<PaneRowMark>& marks) override;
+    void SetDockPaneMultiSelect(UINT paneId, bool bMulti) override;
+    void SelectAllDockPaneRows(UINT paneId) override;
+    std::vector<int> GetDockPaneSelectedRows(UINT paneId) const override;
+    void SetDockPaneHeader(UINT paneId, const std::string& text, const std::string& buttonText,
+                           bool bButtonEnabled) override;
     void SelectDockPaneRow(UINT paneId, int row) override;
     void SetDockPaneDimmedRows(UINT paneId, const std::vector<bool>& dimmed) override;
     bool FocusDockPane(UINT paneId) override;

@@ -1,15 +1,22 @@
 // The main window's dock panes: a QDockWidget each, holding a QListWidget of plain rows in
 // the fixed-pitch font, docked under or beside the documents.
 
+#include <algorithm>
 #include <cstdio>
 
 #include <QApplication>
 #include <QCursor>
 #include <QDockWidget>
 #include <QFontDatabase>
+#include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QListWidget>
+#include <QPainter>
 #include <QPalette>
+#include <QStyledItemDelegate>
+#include <QToolButton>
+#include <QVBoxLayout>
 
 #include "platform/qt/QtKeys.h"
 #include "platform/qt/QtMainFrame.h"
@@ -33,7 +40,76 @@ Qt::DockWidgetArea DockAreaOf(UINT dockBarId)
 
 QListWidget* ListOf(QDockWidget* dock)
 {
-    return dock ? qobject_cast<QListWidget*>(dock->widget()) : nullptr;
+    if (!dock || !dock->widget())
+        return nullptr;
+    if (auto* list = qobject_cast<QListWidget*>(dock->widget()))
+        return list;
+    return dock->widget()->findChild<QListWidget*>();
+}
+
+// A row's marked part, in the characters of its text, and its check box's last known state.
+constexpr int kMarkStartRole = Qt::UserRole + 1;
+constexpr int kMarkEndRole = Qt::UserRole + 2;
+constexpr int kCheckSeenRole = Qt::UserRole + 3;
+
+// Draws a row whose text has a marked part: the part on the find colour.
+class CMarkedRowDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override
+    {
+        const QVariant start = index.data(kMarkStartRole);
+        if (!start.isValid())
+            return QStyledItemDelegate::paint(painter, option, index);
+        QStyleOptionViewItem opt = option;
+        initStyleOption(&opt, index);
+        QString text = opt.text;
+        text.replace(QLatin1Char('\t'), QLatin1Char(' '));
+        opt.text.clear();
+        QStyle* style = opt.widget ? opt.widget->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, opt.widget);
+        const QRect area = style->subElementRect(QStyle::SE_ItemViewItemText, &opt, opt.widget)
+                               .adjusted(2, 0, -2, 0);
+        const int from = std::clamp(start.toInt(), 0, static_cast<int>(text.size()));
+        const int to =
+            std::clamp(index.data(kMarkEndRole).toInt(), from, static_cast<int>(text.size()));
+        const bool bSelected = (opt.state & QStyle::State_Selected) != 0;
+        const QColor ink =
+            opt.palette.color(bSelected ? QPalette::HighlightedText : QPalette::Text);
+        const QFontMetrics metrics(opt.font);
+        painter->save();
+        painter->setFont(opt.font);
+        painter->setClipRect(area);
+        const int baseline =
+            area.top() + (area.height() + metrics.ascent() - metrics.descent()) / 2;
+        int x = area.left();
+        const QString parts[3] = {text.left(from), text.mid(from, to - from), text.mid(to)};
+        for (int i = 0; i < 3 && x < area.right(); ++i)
+        {
+            const int width = metrics.horizontalAdvance(parts[i]);
+            if (i == 1 && width > 0)
+            {
+                painter->fillRect(QRect(x, area.top() + 1, width, area.height() - 2),
+                                  QColor(255, 214, 90));
+                painter->setPen(Qt::black);
+            }
+            else
+                painter->setPen(ink);
+            painter->drawText(x, baseline, parts[i]);
+            x += width;
+        }
+        painter->restore();
+    }
+};
+
+// Characters of a UTF-8 text up to byte `at`, as the list counts them.
+int CharsBefore(const std::string& text, int at)
+{
+    at = std::clamp(at, 0, static_cast<int>(text.size()));
+    return static_cast<int>(QString::fromUtf8(text.data(), at).size());
 }
 
 void ShowPaneFocus(QListWidget* list, bool bFocus)
@@ -74,7 +150,20 @@ bool CQtMainWindow::CreateDockPane(UINT paneId, const std::string& title, UINT d
     list->setUniformItemSizes(true);
     list->setSelectionMode(QAbstractItemView::SingleSelection);
     ShowPaneFocus(list, false);
+    list->setItemDelegate(new CMarkedRowDelegate(list));
     dock->setWidget(list);
+    connect(list, &QListWidget::itemChanged, this,
+            [list, client](QListWidgetItem* item)
+            {
+                if (!(item->flags() & Qt::ItemIsUserCheckable))
+                    return;
+                const bool bChecked = item->checkState() == Qt::Checked;
+                const QVariant seen = item->data(kCheckSeenRole);
+                if (seen.isValid() && seen.toBool() == bChecked)
+                    return;
+                item->setData(kCheckSeenRole, bChecked);
+                client->OnPaneRowChecked(list->row(item), bChecked);
+            });
     // itemActivated is a double-click or Enter (a single click where the desktop says so).
     connect(list, &QListWidget::itemClicked, this,
             [list, client](QListWidgetItem* item)
@@ -97,13 +186,12 @@ bool CQtMainWindow::CreateDockPane(UINT paneId, const std::string& title, UINT d
     const Qt::DockWidgetArea area = DockAreaOf(dockBarId);
     addDockWidget(area, dock);
     // A second pane on a side becomes a tab beside the first one there.
-    if (area == Qt::LeftDockWidgetArea || area == Qt::RightDockWidgetArea)
-        for (const auto& [otherId, other] : m_dockPanes)
-            if (dockWidgetArea(other) == area && !other->isFloating())
-            {
-                tabifyDockWidget(other, dock);
-                break;
-            }
+    for (const auto& [otherId, other] : m_dockPanes)
+        if (dockWidgetArea(other) == area && !other->isFloating())
+        {
+            tabifyDockWidget(other, dock);
+            break;
+        }
     dock->setVisible(bVisible);
     m_dockPanes[paneId] = dock;
     m_dockClients[paneId] = client;
@@ -147,6 +235,11 @@ bool CQtMainWindow::PaneKey(QObject* watched, QKeyEvent* event)
     {
         if (watched != ListOf(dock))
             continue;
+        if ((event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) == Qt::ControlModifier)
+            if (const int vk = VirtualKeyFromQt(event->key(), Qt::NoModifier))
+                if (IDockPaneClient* client = m_dockClients[id];
+                    client && client->OnPaneCtrlKey(vk))
+                    return true;
         if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier)
         {
             if (IDockPaneClient* client = m_dockClients[id])
@@ -191,6 +284,110 @@ void CQtMainWindow::SetDockPaneRows(UINT paneId, const std::vector<std::string>&
     if (list->hasFocus() && list->currentRow() < 0 && list->count() > 0)
         list->setCurrentRow(0);
     list->setUpdatesEnabled(true);
+}
+
+void CQtMainWindow::AppendDockPaneRows(UINT paneId, const std::vector<std::string>& rows,
+                                       const std::vector<PaneRowMark>& marks)
+{
+    QListWidget* list = ListOf(FindDockPane(paneId));
+    if (!list)
+        return;
+    const QSignalBlocker quiet(list); // checks set here are no clicks
+    list->setUpdatesEnabled(false);
+    for (std::size_t i = 0; i < rows.size(); ++i)
+    {
+        auto* item = new QListWidgetItem(QtFrameText(rows[i]));
+        if (i < marks.size())
+        {
+            const PaneRowMark& mark = marks[i];
+            if (mark.start >= 0)
+            {
+                item->setData(kMarkStartRole, CharsBefore(rows[i], mark.start));
+                item->setData(kMarkEndRole, CharsBefore(rows[i], mark.end));
+            }
+            if (mark.check >= 0)
+            {
+                item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+                item->setCheckState(mark.check ? Qt::Checked : Qt::Unchecked);
+                item->setData(kCheckSeenRole, mark.check != 0);
+            }
+        }
+        list->addItem(item);
+    }
+    if (list->hasFocus() && list->currentRow() < 0 && list->count() > 0)
+        list->setCurrentRow(0);
+    list->setUpdatesEnabled(true);
+}
+
+void CQtMainWindow::SetDockPaneMultiSelect(UINT paneId, bool bMulti)
+{
+    if (QListWidget* list = ListOf(FindDockPane(paneId)))
+        list->setSelectionMode(bMulti ? QAbstractItemView::ExtendedSelection
+                                      : QAbstractItemView::SingleSelection);
+}
+
+void CQtMainWindow::SelectAllDockPaneRows(UINT paneId)
+{
+    if (QListWidget* list = ListOf(FindDockPane(paneId)))
+        list->selectAll();
+}
+
+std::vector<int> CQtMainWindow::GetDockPaneSelectedRows(UINT paneId) const
+{
+    std::vector<int> rows;
+    QListWidget* list = ListOf(FindDockPane(paneId));
+    if (!list)
+        return rows;
+    for (const QModelIndex& index : list->selectionModel()->selectedIndexes())
+        rows.push_back(index.row());
+    std::sort(rows.begin(), rows.end());
+    if (rows.empty() && list->currentRow() >= 0)
+        rows.push_back(list->currentRow());
+    return rows;
+}
+
+void CQtMainWindow::SetDockPaneHeader(UINT paneId, const std::string& text,
+                                      const std::string& buttonText, bool bButtonEnabled)
+{
+    QDockWidget* dock = FindDockPane(paneId);
+    QListWidget* list = ListOf(dock);
+    if (!list)
+        return;
+    // The header comes with its first use: the list moves into a box under it.
+    auto* label = dock->widget()->findChild<QLabel*>(QStringLiteral("PaneHeaderText"));
+    auto* button = dock->widget()->findChild<QToolButton*>(QStringLiteral("PaneHeaderButton"));
+    if (!label)
+    {
+        auto* box = new QWidget(dock);
+        auto* layout = new QVBoxLayout(box);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(2);
+        auto* header = new QHBoxLayout;
+        header->setContentsMargins(4, 2, 2, 0);
+        label = new QLabel(box);
+        label->setObjectName(QStringLiteral("PaneHeaderText"));
+        label->setTextFormat(Qt::PlainText);
+        button = new QToolButton(box);
+        button->setObjectName(QStringLiteral("PaneHeaderButton"));
+        header->addWidget(label, 1);
+        header->addWidget(button);
+        layout->addLayout(header);
+        layout->addWidget(list); // the list is kept, moved into the box
+        dock->setWidget(box);
+        list->show();
+        IDockPaneClient* client = m_dockClients[paneId];
+        connect(button, &QToolButton::clicked, this,
+                [client]
+                {
+                    if (client)
+                        client->OnPaneButton();
+                });
+    }
+    label->setText(QtFrameText(text));
+    label->setVisible(!text.empty() || !buttonText.empty());
+    button->setText(QtFrameText(buttonText));
+    button->setVisible(!buttonText.empty());
+    button->setEnabled(bButtonEnabled);
 }
 
 void CQtMainWindow::SetDockPaneDimmedRows(UINT paneId, const std::vector<bool>& dimmed)

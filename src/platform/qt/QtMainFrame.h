@@ -90,6 +90,13 @@ public:
                         IDockPaneClient* client) override;
     void SetDockPaneRows(UINT paneId, const std::vector<std::string>& rows) override;
     void SelectDockPaneRow(UINT paneId, int row) override;
+    void AppendDockPaneRows(UINT paneId, const std::vector<std::string>& rows,
+                            const std::vector<PaneRowMark>& marks) override;
+    void SetDockPaneMultiSelect(UINT paneId, bool bMulti) override;
+    void SelectAllDockPaneRows(UINT paneId) override;
+    std::vector<int> GetDockPaneSelectedRows(UINT paneId) const override;
+    void SetDockPaneHeader(UINT paneId, const std::string& text, const std::string& buttonText,
+                           bool bButtonEnabled) override;
     void SetDockPaneDimmedRows(UINT paneId, const std::vector<bool>& dimmed) override;
     bool FocusDockPane(UINT paneId) override;
     UINT FocusedDockPane() const override;

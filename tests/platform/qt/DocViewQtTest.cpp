@@ -107,7 +107,7 @@ TEST_F(DocViewQtTest, MainWindowHasTheMenusToolbarAndStatusBarOfItsResources)
     QStringList bar;
     for (QAction* action : m_pWindow->menuBar()->actions())
         bar << action->text();
-    EXPECT_EQ(bar, (QStringList{"&File", "&View", "&Help"}));
+    EXPECT_EQ(bar, (QStringList{"&File", "&Search", "&View", "&Help"}));
 
     // Menu items show the key hint after a tab, with no shortcut of their own, and share
     // their action (and so the image) with the toolbar button.
@@ -157,7 +157,7 @@ TEST_F(DocViewQtTest, TwoDocumentsInTheWindowMenuAndTheTitle)
     QMenu* window = FindMenu(m_pWindow, "&Window");
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(Texts(window), (QStringList{"&New Window", "&Cascade", "&Tile", "&Arrange Icons", "-",
-                                          "&1 Perl1", "&2 Perl2"}));
+                                          "Close A&ll", "-", "&1 Perl1", "&2 Perl2"}));
     emit window->aboutToShow();
     EXPECT_TRUE(m_pWindow->FindAction(AFX_IDM_FIRST_MDICHILD + 1)->isChecked());
     EXPECT_TRUE(m_pWindow->FindAction(ID_WINDOW_CASCADE)->isEnabled());
