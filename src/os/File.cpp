@@ -110,6 +110,20 @@ std::int64_t CFile::Read(void* buffer, std::size_t size)
     }
 }
 
+std::int64_t CFile::ReadAt(void* buffer, std::size_t size, std::int64_t offset)
+{
+    if (m_nFd < 0 || FileFaultFires(FileOp::Read))
+        return -1;
+    for (;;)
+    {
+        ssize_t n = ::pread(m_nFd, buffer, size, static_cast<off_t>(offset));
+        if (n >= 0)
+            return n;
+        if (errno != EINTR)
+            return -1;
+    }
+}
+
 bool CFile::WriteAll(const void* data, std::size_t size)
 {
     if (m_nFd < 0)

@@ -42,6 +42,9 @@ public:
     bool GetInfo(CFileInfo& info) const;
     // Bytes read (0 at the end of the file), or -1 on failure.
     std::int64_t Read(void* buffer, std::size_t size);
+    // The same at an offset, leaving the file position alone: several threads may read one
+    // file at once.
+    std::int64_t ReadAt(void* buffer, std::size_t size, std::int64_t offset);
     // True only when every byte was written.
     bool WriteAll(const void* data, std::size_t size);
     bool Sync();

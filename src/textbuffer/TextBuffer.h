@@ -170,6 +170,11 @@ public:
     int GetSavedPosition() const { return m_nSavedPos; }
     // Checks the line store, the undo history and the modified state; true when consistent.
     bool CheckInvariants() const;
+    // Files from s_nLoadInPartsFrom bytes on load in parts of at least s_nLeastLoadPart
+    // bytes, one thread each, as many as the cores (s_nLoadThreads when set, at most 8).
+    static std::size_t s_nLoadInPartsFrom;
+    static std::size_t s_nLeastLoadPart;
+    static unsigned s_nLoadThreads;
 
 protected:
     // Appends a record when index is -1, else inserts it before the record at index. A
