@@ -336,11 +336,11 @@ void CEditView::OnEditCut()
         return;
     TextPos s, e;
     GetOrderedSelection(s, e);
+    // The text is read once, for Undo, and the clipboard gets a copy of it.
     std::string text;
-    GetText(s, e, text);
-    PutTextToClipboard(std::move(text));
     CollapseSelection(s);
-    m_pBuffer->DeleteText(this, s.y, s.x, e.y, e.x, EditCut);
+    if (m_pBuffer->DeleteText(this, s.y, s.x, e.y, e.x, EditCut, text))
+        PutTextToClipboard(std::move(text));
 }
 
 void CEditView::OnUpdateEditCut(CCmdUI* pCmdUI)

@@ -408,6 +408,24 @@ bool ResizeLargeBlock(void*& block, std::size_t oldSize, std::size_t newSize)
     return true;
 }
 
+void AdviseHugePages(void* block, std::size_t size)
+{
+    const auto address = reinterpret_cast<std::uintptr_t>(block);
+    const std::uintptr_t from = (address + kHugePage - 1) & ~(kHugePage - 1);
+    const std::uintptr_t to = (address + size) & ~(kHugePage - 1);
+    if (to > from)
+        ::madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+}
+
+void ReserveLargeText(std::string& text, std::size_t size)
+{
+    text.clear();
+    if (size < kHugePage * 4)
+        return;
+    text.reserve(size);
+    AdviseHugePages(text.data(), size);
+}
+
 void PrefaultLargeBlock(void* block, std::size_t size)
 {
 #ifdef MADV_POPULATE_WRITE

@@ -92,6 +92,12 @@ void FreeLargeBlock(void* block, std::size_t size);
 // writing there later takes no page fault; the bytes stay as they are, so another thread
 // may write the range meanwhile. Does nothing where the system cannot.
 void PrefaultLargeBlock(void* block, std::size_t size);
+// Asks for huge pages for the whole huge pages inside [block, block + size) of memory from
+// anywhere (a large string, say) not yet written: filling it then takes a fraction of the
+// page faults. Only a hint.
+void AdviseHugePages(void* block, std::size_t size);
+// Empties text and gives it room for size bytes, with huge pages when that much is large.
+void ReserveLargeText(std::string& text, std::size_t size);
 
 // Why a private folder of the program's was refused.
 enum class FolderFault

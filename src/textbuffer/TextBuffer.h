@@ -130,6 +130,10 @@ public:
                     std::size_t length, int& endLine, int& endChar, EditAction action);
     bool DeleteText(ITextBufferListener* source, int startLine, int startChar, int endLine,
                     int endChar, EditAction action = EditUnknown);
+    // The same, giving the deleted text as GetText gives it ("\r\n" between lines) in
+    // deleted: a copy of the one kept for Undo, as Cut wants for the clipboard.
+    bool DeleteText(ITextBufferListener* source, int startLine, int startChar, int endLine,
+                    int endChar, EditAction action, std::string& deleted);
     // Whole lines moved or copied keep every byte: GetTextWithBreaks gives the range's text
     // with "\r\n" between its lines and where each of those breaks lies, and InsertExactText
     // breaks lines exactly there (a CR byte elsewhere stays in its line, on Redo too).
@@ -209,6 +213,8 @@ private:
     void CopyRange(int startLine, int startChar, int endLine, int endChar, std::string& out,
                    const char* separator, std::size_t separatorLength,
                    std::vector<std::int32_t>* breaks) const;
+    bool DeleteText(ITextBufferListener* source, int startLine, int startChar, int endLine,
+                    int endChar, EditAction action, std::string* deleted);
     void PushRecord(UndoRecord&& record);
     void DropOldestRecords();
     void ResetHistory();

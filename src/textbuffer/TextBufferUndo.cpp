@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "os/File.h"
 #include "resources/StringTable.h"
 
 namespace
@@ -51,6 +52,7 @@ bool CTextBuffer::InsertText(ITextBufferListener* source, int line, int pos, con
     record.m_ptStart = TextPos(pos, line);
     record.m_ptEnd = TextPos(endChar, endLine);
     record.m_nAction = action;
+    ReserveLargeText(record.m_strText, length);
     record.m_strText.assign(text, length);
     PushRecord(std::move(record));
     if (opened)
@@ -92,11 +94,28 @@ bool CTextBuffer::InsertExactText(ITextBufferListener* source, int line, int pos
 bool CTextBuffer::DeleteText(ITextBufferListener* source, int startLine, int startChar, int endLine,
                              int endChar, EditAction action)
 {
+    return DeleteText(source, startLine, startChar, endLine, endChar, action, nullptr);
+}
+
+bool CTextBuffer::DeleteText(ITextBufferListener* source, int startLine, int startChar, int endLine,
+                             int endChar, EditAction action, std::string& deleted)
+{
+    return DeleteText(source, startLine, startChar, endLine, endChar, action, &deleted);
+}
+
+bool CTextBuffer::DeleteText(ITextBufferListener* source, int startLine, int startChar, int endLine,
+                             int endChar, EditAction action, std::string* deleted)
+{
     if (m_bReadOnly)
         return false;
     UndoRecord record;
     CopyRange(startLine, startChar, endLine, endChar, record.m_strText, "\r\n", 2,
               &record.m_nBreaks);
+    if (deleted)
+    {
+        ReserveLargeText(*deleted, record.m_strText.size());
+        deleted->assign(record.m_strText);
+    }
     {
         CRecordingScope scope(m_bRecording);
         if (!DeleteTextNoUndo(source, startLine, startChar, endLine, endChar))
@@ -205,7 +224,9 @@ void CTextBuffer::CloseUndoGroup(ITextBufferListener* source)
         const UndoRecord& last = m_undoRecords[static_cast<std::size_t>(m_nUndoPos - 1)];
         // A copy: the view may record further changes, which can move the records.
         EditAction action = last.m_nAction;
-        std::string text = last.m_strText;
+        std::string text;
+        if (last.m_strText.size() <= ITextBufferListener::kGroupTextShown)
+            text = last.m_strText;
         source->OnEditGroupClosed(action, text.c_str());
     }
     m_bGroupOpen = false;
