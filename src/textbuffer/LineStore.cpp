@@ -729,6 +729,38 @@ int CLineStore::LoadedRunEnd(int line, const char* separator, int separatorLengt
     }
 }
 
+int CLineStore::ContiguousRunEnd(int line, int limit) const
+{
+    if (line + 1 >= limit || line + 1 >= m_nCount)
+        return line + 1;
+    std::size_t k = FindLeaf(line);
+    int place = line - StartOf(k);
+    Record r = m_leaves[k].m_pRecords[place];
+    if (!IsLoaded(r) && !IsShared(r))
+        return line + 1;
+    const SharedHeader* block = IsLoaded(r) ? nullptr : SharedOf(HeaderOf(r));
+    const char* end = CharsOf(r) + LengthOf(r);
+    for (int i = line + 1;; ++i)
+    {
+        if (i >= limit)
+            return i;
+        if (++place == m_leaves[k].m_nCount)
+        {
+            if (++k == m_leaves.size())
+                return i;
+            place = 0;
+        }
+        const Record next = m_leaves[k].m_pRecords[place];
+        if (block ? IsLoaded(next) || !IsShared(next) || SharedOf(HeaderOf(next)) != block
+                  : !IsLoaded(next))
+            return i;
+        const char* chars = CharsOf(next);
+        if (chars < end || chars - end > kRunGap)
+            return i;
+        end = chars + LengthOf(next);
+    }
+}
+
 int CLineStore::NextWithFlags(int from, std::uint32_t mask) const
 {
     if (from < 0 || from >= m_nCount)

@@ -89,6 +89,12 @@ public:
     // The search stops at limit, so that its cost can be bounded.
     int LoadedRunEnd(int line, const char* separator, int separatorLength,
                      int limit = INT32_MAX) const;
+    // The first line from `line` on (line + 1 at least, limit at most) that does not lie in
+    // the same block as the line before it, in order and at most kRunGap bytes after its end:
+    // the lines [line, result) are then one stretch of memory, to be scanned in one piece,
+    // loaded lines and lines of one insertion alike. Bytes between the lines are no text.
+    static constexpr int kRunGap = 16;
+    int ContiguousRunEnd(int line, int limit) const;
     // The loaded lines were cut at this separator; false when nothing was loaded.
     bool WasLoadedWith(const char* separator, int separatorLength) const
     {

@@ -82,6 +82,9 @@ public:
     int GetLineLength(int line) const;
     const char* GetLineChars(int line) const; // not NUL-terminated; valid until the line changes
     std::uint32_t GetLineFlags(int line) const;
+    // The lines [line, result) lie one after another in one stretch of memory (at least the
+    // line itself; at most up to limit): a search may scan them in one piece.
+    int GetContiguousRunEnd(int line, int limit) const { return m_lines.ContiguousRunEnd(line, limit); }
     bool IsReadOnly() const { return m_bReadOnly; }
     // While set, every edit, Undo and Redo is refused. Loading sets it for a file this user may
     // not write; the user may clear it (saving then asks for a new name).
