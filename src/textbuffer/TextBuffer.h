@@ -82,6 +82,12 @@ public:
     int GetLineLength(int line) const;
     const char* GetLineChars(int line) const; // not NUL-terminated; valid until the line changes
     std::uint32_t GetLineFlags(int line) const;
+    // Calls each(chars, length) for the lines [first, last] in order; it changes nothing, not
+    // even what the buffer read last, so that threads may walk different lines at once.
+    template <class Each> void ForEachLine(int first, int last, Each each) const
+    {
+        m_lines.ForEachLine(first, last, each);
+    }
     // The lines [line, result) lie one after another in one stretch of memory (at least the
     // line itself; at most up to limit): a search may scan them in one piece.
     int GetContiguousRunEnd(int line, int limit) const { return m_lines.ContiguousRunEnd(line, limit); }
