@@ -371,7 +371,14 @@ void CEditView::OnEditPaste()
     m_pBuffer->OpenUndoGroup(false);
     DeleteCurrentSelection();
     if (got)
-        InsertAtCaret(text, EditPaste);
+    {
+        // The clipboard's copy becomes Undo's: a large paste is not copied once more.
+        const TextPos p = GetCaretTextPos();
+        int endLine = p.y;
+        int endChar = p.x;
+        if (m_pBuffer->InsertText(this, p.y, p.x, std::move(text), endLine, endChar, EditPaste))
+            CollapseSelection(TextPos(endChar, endLine));
+    }
     m_pBuffer->CloseUndoGroup(this);
     if (!notHeld.empty())
         ReportNotInCodePage(notHeld);

@@ -137,6 +137,9 @@ public:
     // The same for text[0, length): NUL bytes are characters too.
     bool InsertText(ITextBufferListener* source, int line, int pos, const char* text,
                     std::size_t length, int& endLine, int& endChar, EditAction action);
+    // The same for a text the caller gives up: Undo keeps it, no copy is made (a paste).
+    bool InsertText(ITextBufferListener* source, int line, int pos, std::string&& text,
+                    int& endLine, int& endChar, EditAction action);
     bool DeleteText(ITextBufferListener* source, int startLine, int startChar, int endLine,
                     int endChar, EditAction action = EditUnknown);
     // The same, giving the deleted text as GetText gives it ("\r\n" between lines) in
@@ -225,6 +228,9 @@ private:
     bool DeleteText(ITextBufferListener* source, int startLine, int startChar, int endLine,
                     int endChar, EditAction action, std::string* deleted);
     void PushRecord(UndoRecord&& record);
+    // Records an insertion made by InsertChars, its text in record's m_strText.
+    void PushInsertion(ITextBufferListener* source, UndoRecord&& record, int line, int pos,
+                       int endLine, int endChar, EditAction action);
     void DropOldestRecords();
     void ResetHistory();
     void UpdateModifiedFromHistory();

@@ -44,20 +44,40 @@ bool CTextBuffer::InsertText(ITextBufferListener* source, int line, int pos, con
         if (!InsertChars(source, line, pos, text, length, nullptr, endLine, endChar))
             return false;
     }
+    UndoRecord record;
+    ReserveLargeText(record.m_strText, length);
+    record.m_strText.assign(text, length);
+    PushInsertion(source, std::move(record), line, pos, endLine, endChar, action);
+    return true;
+}
+
+bool CTextBuffer::InsertText(ITextBufferListener* source, int line, int pos, std::string&& text,
+                             int& endLine, int& endChar, EditAction action)
+{
+    {
+        CRecordingScope scope(m_bRecording);
+        if (!InsertChars(source, line, pos, text.data(), text.size(), nullptr, endLine, endChar))
+            return false;
+    }
+    UndoRecord record;
+    record.m_strText = std::move(text);
+    PushInsertion(source, std::move(record), line, pos, endLine, endChar, action);
+    return true;
+}
+
+void CTextBuffer::PushInsertion(ITextBufferListener* source, UndoRecord&& record, int line,
+                                int pos, int endLine, int endChar, EditAction action)
+{
     bool opened = !m_bGroupOpen;
     if (opened)
         OpenUndoGroup(false);
-    UndoRecord record;
     record.m_dwFlags = UndoInsertRecord;
     record.m_ptStart = TextPos(pos, line);
     record.m_ptEnd = TextPos(endChar, endLine);
     record.m_nAction = action;
-    ReserveLargeText(record.m_strText, length);
-    record.m_strText.assign(text, length);
     PushRecord(std::move(record));
     if (opened)
         CloseUndoGroup(source);
-    return true;
 }
 
 void CTextBuffer::GetTextWithBreaks(int startLine, int startChar, int endLine, int endChar,
