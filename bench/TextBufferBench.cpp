@@ -160,7 +160,8 @@ void BM_LoadFile1GB(benchmark::State& state)
     const std::string path = ScratchPath("1GB.pl");
     {
         std::ifstream in(files.m_paths[2], std::ios::binary);
-        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::string text((std::istreambuf_iterator<char>(in)),
+                               std::istreambuf_iterator<char>());
         std::ofstream f(path, std::ios::binary | std::ios::trunc);
         for (int i = 0; i < 10; ++i)
             f.write(text.data(), static_cast<std::streamsize>(text.size()));
@@ -190,7 +191,12 @@ void BM_LoadFile1GB(benchmark::State& state)
     state.SetBytesProcessed(static_cast<int64_t>(static_cast<double>(state.iterations()) * bytes));
     state.SetLabel(state.range(0) == 1 ? "1 GB, one thread" : "1 GB, a thread per core");
 }
-BENCHMARK(BM_LoadFile1GB)->Arg(0)->Arg(1)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadFile1GB)
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(5)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 // Saving writes a temporary file, flushes it to disk and renames it over the target. Saved
 // in the loaded style, unchanged lines go out straight from the loaded bytes; in another

@@ -162,7 +162,8 @@ void CTextBuffer::CopyRange(int startLine, int startChar, int endLine, int endCh
     if (startLine < endLine)
     {
         size = static_cast<std::size_t>(m_lines.Length(startLine) - startChar) + endChar;
-        m_lines.ForEachLine(startLine + 1, endLine - 1, [&size](const char*, int length)
+        m_lines.ForEachLine(startLine + 1, endLine - 1,
+                            [&size](const char*, int length)
                             { size += static_cast<std::size_t>(length); });
         size += separatorLength * static_cast<std::size_t>(endLine - startLine);
     }

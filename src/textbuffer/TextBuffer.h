@@ -90,7 +90,10 @@ public:
     }
     // The lines [line, result) lie one after another in one stretch of memory (at least the
     // line itself; at most up to limit): a search may scan them in one piece.
-    int GetContiguousRunEnd(int line, int limit) const { return m_lines.ContiguousRunEnd(line, limit); }
+    int GetContiguousRunEnd(int line, int limit) const
+    {
+        return m_lines.ContiguousRunEnd(line, limit);
+    }
     bool IsReadOnly() const { return m_bReadOnly; }
     // While set, every edit, Undo and Redo is refused. Loading sets it for a file this user may
     // not write; the user may clear it (saving then asks for a new name).

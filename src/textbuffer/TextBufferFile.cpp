@@ -285,8 +285,8 @@ Utf8Tally TallyBlock(const char* block, std::size_t size)
         bounds[i] = at;
     }
     std::vector<Utf8Tally> tallies(parts);
-    RunParts(parts, [&](unsigned i)
-             { tallies[i].Add(block + bounds[i], bounds[i + 1] - bounds[i]); });
+    RunParts(parts,
+             [&](unsigned i) { tallies[i].Add(block + bounds[i], bounds[i + 1] - bounds[i]); });
     Utf8Tally total;
     for (const Utf8Tally& t : tallies)
     {
@@ -442,9 +442,9 @@ private:
         if (m_nUsed == m_nBlockSize &&
             !Resize(m_nBlockSize + std::max(m_nBlockSize / 2, kGrowStep)))
             return false;
-        std::int64_t n = m_file.ReadAt(m_pBlock + m_nUsed,
-                                       std::min(kReadPiece, m_nBlockSize - m_nUsed),
-                                       static_cast<std::int64_t>(m_nUsed));
+        std::int64_t n =
+            m_file.ReadAt(m_pBlock + m_nUsed, std::min(kReadPiece, m_nBlockSize - m_nUsed),
+                          static_cast<std::int64_t>(m_nUsed));
         if (n < 0)
             return false;
         if (n == 0)

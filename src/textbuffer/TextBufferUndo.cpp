@@ -65,8 +65,8 @@ bool CTextBuffer::InsertText(ITextBufferListener* source, int line, int pos, std
     return true;
 }
 
-void CTextBuffer::PushInsertion(ITextBufferListener* source, UndoRecord&& record, int line,
-                                int pos, int endLine, int endChar, EditAction action)
+void CTextBuffer::PushInsertion(ITextBufferListener* source, UndoRecord&& record, int line, int pos,
+                                int endLine, int endChar, EditAction action)
 {
     bool opened = !m_bGroupOpen;
     if (opened)

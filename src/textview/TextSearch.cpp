@@ -286,10 +286,8 @@ const char* CSearchPattern::NextCandidate(const char* first, const char* last) c
         const __m128i b1 = _mm_set1_epi8(static_cast<char>(m_cAnchor2[1]));
         const auto both = [&](const char* at)
         {
-            const __m128i x =
-                _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + m_nAnchor));
-            const __m128i y =
-                _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + m_nAnchor2));
+            const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + m_nAnchor));
+            const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + m_nAnchor2));
             const __m128i hit =
                 _mm_and_si128(_mm_or_si128(_mm_cmpeq_epi8(x, a0), _mm_cmpeq_epi8(x, a1)),
                               _mm_or_si128(_mm_cmpeq_epi8(y, b0), _mm_cmpeq_epi8(y, b1)));

@@ -182,16 +182,14 @@ int CTextView::GetLongestLineColumns()
             const int tabWidth = m_nTabWidth;
             const CTextBuffer& buffer = *m_pBuffer;
             const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-            widths.FillStaleInParts(std::min(cores, 8u),
-                                    [&](int first, int last, int* out)
-                                    {
-                                        buffer.ForEachLine(first, last,
-                                                           [&](const char* chars, int length)
-                                                           {
-                                                               *out++ = ColumnAfter(
-                                                                   step, chars, length, 0, tabWidth);
-                                                           });
-                                    });
+            widths.FillStaleInParts(
+                std::min(cores, 8u),
+                [&](int first, int last, int* out)
+                {
+                    buffer.ForEachLine(first, last,
+                                       [&](const char* chars, int length)
+                                       { *out++ = ColumnAfter(step, chars, length, 0, tabWidth); });
+                });
         }
         widths.FillStale([this](int line) { return ComputeExpandedLength(line); });
         m_nLongestLineColumns = widths.GetLargest();

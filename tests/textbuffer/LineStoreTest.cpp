@@ -217,8 +217,8 @@ private:
             ASSERT_EQ(m_store.Flags(line), m_model[line].m_dwFlags) << "line " << line;
             ASSERT_EQ(m_store.LoadedRunEnd(line, "\n", 1), RunEnd(line)) << "line " << line;
             // A walk over a range sees what reading line by line sees.
-            const int last = std::min(line + static_cast<int>(Pick(3000)),
-                                      static_cast<int>(m_model.size()) - 1);
+            const int last =
+                std::min(line + static_cast<int>(Pick(3000)), static_cast<int>(m_model.size()) - 1);
             int walked = line;
             m_store.ForEachLine(line, last,
                                 [&](const char* chars, int length)

@@ -548,9 +548,11 @@ TEST_F(TextBufferFile, LoadingInPartsGivesWhatOneThreadGives)
         "", "a", "\r", "\n", "\r\n", "ab\r\ncd", "ab\r\ncd\r\n", "x\r\r\ny\r\r\r\nz",
         "\r\r\r\r\n\n\n\r", "no final newline\nat all", "\xe2\x82\xac\n\xe2\x82\xac",
         // One valid sequence and nothing stray: UTF-8, however the parts cut it.
-        "abc\xe2\x82\xac" "defgh\n",
+        "abc\xe2\x82\xac"
+        "defgh\n",
         // A sequence broken by a line end, beside the part boundaries.
-        "ab\xe2\x82\n\xac" "cd\r\n\xf0\x9f\x98\r\n\x80xyz"};
+        "ab\xe2\x82\n\xac"
+        "cd\r\n\xf0\x9f\x98\r\n\x80xyz"};
     std::mt19937 rng(12345);
     const char alphabet[] = {'a', ' ', '\r', '\n', '\r', '\n', '\xe2', '\x82', '\xac', '\xff'};
     for (int i = 0; i < 20; ++i)

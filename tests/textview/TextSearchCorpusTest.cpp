@@ -22,7 +22,10 @@ namespace
 class CBufferLines final : public ISearchLines
 {
 public:
-    CBufferLines(const CTextBuffer& buffer, bool stretches) : m_buffer(buffer), m_bStretches(stretches) {}
+    CBufferLines(const CTextBuffer& buffer, bool stretches)
+        : m_buffer(buffer), m_bStretches(stretches)
+    {
+    }
     int GetLineCount() override { return m_buffer.GetLineCount(); }
     const char* GetLine(int line, int& length) override
     {
@@ -96,8 +99,8 @@ TEST(TextSearchCorpus, StretchesFindWhatLinesOneByOneFindInPerlFiles)
     for (char c : corpus)
         exact += c == '\n' ? std::string("\r\n") : std::string(1, c);
     int endLine = 0, endChar = 0;
-    ASSERT_TRUE(pasted.InsertText(nullptr, 0, 0, exact.data(), exact.size(), endLine, endChar,
-                                  EditPaste));
+    ASSERT_TRUE(
+        pasted.InsertText(nullptr, 0, 0, exact.data(), exact.size(), endLine, endChar, EditPaste));
     ASSERT_EQ(pasted.GetLineCount(), loaded.GetLineCount());
     // Edits break the stretches: lines grown into blocks of their own, lines gone, a line
     // shortened in place.
@@ -110,9 +113,22 @@ TEST(TextSearchCorpus, StretchesFindWhatLinesOneByOneFindInPerlFiles)
                 b->DeleteText(nullptr, line + 20, 2, line + 20, b->GetLineLength(line + 20),
                               EditUnknown);
         }
-    const std::vector<std::string> patterns = {
-        "NoSuchIdentifier_q", "sub ", "$self", "my", "=head1", "::", "Q", "e", "\t", "}\n",
-        ";\nmy", "croak", "ARGV", "\xc3\xa9", "\xc3\x89", "inserted"};
+    const std::vector<std::string> patterns = {"NoSuchIdentifier_q",
+                                               "sub ",
+                                               "$self",
+                                               "my",
+                                               "=head1",
+                                               "::",
+                                               "Q",
+                                               "e",
+                                               "\t",
+                                               "}\n",
+                                               ";\nmy",
+                                               "croak",
+                                               "ARGV",
+                                               "\xc3\xa9",
+                                               "\xc3\x89",
+                                               "inserted"};
     const DWORD flagSets[] = {0, SearchMatchCase, SearchWholeWord,
                               SearchMatchCase | SearchWholeWord};
     for (CTextBuffer* b : {&loaded, &pasted})

@@ -406,12 +406,15 @@ TEST(TextSearchTest, StretchesFindWhatLinesOneByOneFind)
         CLines one(lines);
         CJoinedLines joined(lines, gaps[rng() % gaps.size()], 1 + static_cast<int>(rng() % 40));
         TextPos a, b;
-        const bool hitA = SearchTextInRange(one, what, start, rangeStart, rangeEnd, flags, wrap, a, step);
+        const bool hitA =
+            SearchTextInRange(one, what, start, rangeStart, rangeEnd, flags, wrap, a, step);
         const bool hitB =
             SearchTextInRange(joined, what, start, rangeStart, rangeEnd, flags, wrap, b, step);
         ASSERT_EQ(hitA, hitB) << "seed " << seed << " round " << round;
         if (hitA)
-            ASSERT_EQ(Show(a), Show(b)) << "seed " << seed << " round " << round << " \"" << what
-                                        << "\" flags " << flags;
+        {
+            ASSERT_EQ(Show(a), Show(b))
+                << "seed " << seed << " round " << round << " \"" << what << "\" flags " << flags;
+        }
     }
 }

@@ -200,7 +200,8 @@ TEST(LineWidthCache, FollowsAVectorModel)
 TEST(LineWidthCache, FillingInPartsEqualsFillingInTurn)
 {
     std::mt19937 rng(7);
-    const auto width = [](int line) { return line % 5000 == 0 ? 9000 + line % 7 : (line * 37) % 300; };
+    const auto width = [](int line)
+    { return line % 5000 == 0 ? 9000 + line % 7 : (line * 37) % 300; };
     for (int count : {1, 3, 5000, 100000})
         for (unsigned parts : {1u, 2u, 7u})
         {
