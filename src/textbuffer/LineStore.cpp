@@ -344,10 +344,14 @@ void CLineStore::InsertLines(int index, const std::vector<std::string_view>& lin
             auto* header = reinterpret_cast<OwnHeader*>(block + at);
             header->m_nCapacity = -static_cast<std::int32_t>(at / kSharedUnit);
             header->m_nLength = static_cast<std::int32_t>(line.size());
+            auto* chars = reinterpret_cast<char*>(header + 1);
             if (!line.empty())
-                std::memcpy(header + 1, line.data(), line.size());
+                std::memcpy(chars, line.data(), line.size());
+            // The padding too is written: a scan over the block reads it.
+            const std::size_t place = placeOf(line.size());
+            std::memset(chars + line.size(), 0, place - sizeof(OwnHeader) - line.size());
             put(static_cast<Record>(reinterpret_cast<std::uintptr_t>(header)), 0);
-            at += placeOf(line.size());
+            at += place;
         }
     }
     for (int i = 0; i < tailCount; ++i)

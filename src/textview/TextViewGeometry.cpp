@@ -163,6 +163,13 @@ void CTextView::ShiftExpandedLengths(int line, int newCount)
         widths.Insert(line + 1, delta);
     else
         widths.Erase(line + 1, -delta);
+    if (delta >= kWidthsInPartsFrom)
+    {
+        // Very many new lines (a large paste) stay unmeasured here: the widest line is asked
+        // for right after the change, and the cores measure them then.
+        widths.Set(line, ComputeExpandedLength(line));
+        return;
+    }
     widths.SetRun(line, std::max(delta, 0) + 1, [this](int i) { return ComputeExpandedLength(i); });
 }
 
