@@ -256,6 +256,24 @@ BENCHMARK(BM_UndoCutAll)
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
 
+// Paste of the whole 100 MB text into an empty document (its Undo untimed): one block for all
+// its lines, and the Undo record's copy of the text.
+void BM_PasteAll(benchmark::State& state)
+{
+    CEditSetup s("");
+    s.clipboard.SetText(ClipboardTarget::Clipboard, HugeText());
+    for (auto _ : state)
+    {
+        s.Select(TextPos(0, 0), TextPos(0, 0));
+        auto t0 = std::chrono::steady_clock::now();
+        s.view.OnEditPaste();
+        state.SetIterationTime(Seconds(std::chrono::steady_clock::now() - t0));
+        s.view.OnEditUndo();
+    }
+    state.counters["MB"] = static_cast<double>(HugeText().size()) / (1024.0 * 1024.0);
+}
+BENCHMARK(BM_PasteAll)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+
 // Tab and Shift+Tab on a block of 100,000 lines (all of the small file's lines), one undo
 // group each.
 void RunBlock(benchmark::State& state, bool untab)

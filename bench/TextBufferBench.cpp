@@ -1,4 +1,5 @@
-// Speed and memory of the text buffer on Perl files of 100 KB, 10 MB and 100 MB: loading
+// Speed and memory of the text buffer on Perl files of 100 KB, 10 MB and 100 MB (and 1 GB,
+// loading only): loading
 // (beside `wc -l`), saving (beside `cp` and `sync`, and to memory), the tools' private copy,
 // memory after loading, and the cost of single edits and their undo, at one place and at
 // random places.
@@ -147,6 +148,53 @@ void BM_LoadFile(benchmark::State& state)
 BENCHMARK(BM_LoadFile)
     ->DenseRange(0, 2)
     ->MinTime(2)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// A file of 1 GB (ten times the 100 MB one), made for this benchmark and removed after it,
+// loaded beside `wc -l` of the same file in the same run. Argument: the threads (0: as many
+// as the cores, up to 8).
+void BM_LoadFile1GB(benchmark::State& state)
+{
+    const CFiles& files = Files();
+    const std::string path = ScratchPath("1GB.pl");
+    {
+        std::ifstream in(files.m_paths[2], std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(in)),
+                               std::istreambuf_iterator<char>());
+        std::ofstream f(path, std::ios::binary | std::ios::trunc);
+        for (int i = 0; i < 10; ++i)
+            f.write(text.data(), static_cast<std::streamsize>(text.size()));
+    }
+    const double bytes = 10 * files.m_nBytes[2];
+    CTextBuffer::s_nLoadThreads = static_cast<unsigned>(state.range(0));
+    std::vector<double> times;
+    for (auto _ : state)
+    {
+        auto start = std::chrono::steady_clock::now();
+        bool ok;
+        {
+            CTextBuffer b;
+            ok = b.LoadFile(path.c_str());
+            times.push_back(Seconds(start));
+        }
+        state.SetIterationTime(times.back());
+        if (!ok)
+            state.SkipWithError("load failed");
+    }
+    const double wc = ShellSeconds("wc -l " + path + " > /dev/null", 5);
+    std::remove(path.c_str());
+    state.counters["median_ms"] = Median(times) * 1e3;
+    state.counters["wc_ms"] = wc * 1e3;
+    state.counters["x_wc"] = wc > 0 ? Median(times) / wc : 0;
+    CTextBuffer::s_nLoadThreads = 0;
+    state.SetBytesProcessed(static_cast<int64_t>(static_cast<double>(state.iterations()) * bytes));
+    state.SetLabel(state.range(0) == 1 ? "1 GB, one thread" : "1 GB, a thread per core");
+}
+BENCHMARK(BM_LoadFile1GB)
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(5)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 

@@ -336,11 +336,11 @@ void CEditView::OnEditCut()
         return;
     TextPos s, e;
     GetOrderedSelection(s, e);
+    // The text is read once, for Undo, and the clipboard gets a copy of it.
     std::string text;
-    GetText(s, e, text);
-    PutTextToClipboard(std::move(text));
     CollapseSelection(s);
-    m_pBuffer->DeleteText(this, s.y, s.x, e.y, e.x, EditCut);
+    if (m_pBuffer->DeleteText(this, s.y, s.x, e.y, e.x, EditCut, text))
+        PutTextToClipboard(std::move(text));
 }
 
 void CEditView::OnUpdateEditCut(CCmdUI* pCmdUI)
@@ -371,7 +371,14 @@ void CEditView::OnEditPaste()
     m_pBuffer->OpenUndoGroup(false);
     DeleteCurrentSelection();
     if (got)
-        InsertAtCaret(text, EditPaste);
+    {
+        // The clipboard's copy becomes Undo's: a large paste is not copied once more.
+        const TextPos p = GetCaretTextPos();
+        int endLine = p.y;
+        int endChar = p.x;
+        if (m_pBuffer->InsertText(this, p.y, p.x, std::move(text), endLine, endChar, EditPaste))
+            CollapseSelection(TextPos(endChar, endLine));
+    }
     m_pBuffer->CloseUndoGroup(this);
     if (!notHeld.empty())
         ReportNotInCodePage(notHeld);

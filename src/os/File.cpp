@@ -110,6 +110,20 @@ std::int64_t CFile::Read(void* buffer, std::size_t size)
     }
 }
 
+std::int64_t CFile::ReadAt(void* buffer, std::size_t size, std::int64_t offset)
+{
+    if (m_nFd < 0 || FileFaultFires(FileOp::Read))
+        return -1;
+    for (;;)
+    {
+        ssize_t n = ::pread(m_nFd, buffer, size, static_cast<off_t>(offset));
+        if (n >= 0)
+            return n;
+        if (errno != EINTR)
+            return -1;
+    }
+}
+
 bool CFile::WriteAll(const void* data, std::size_t size)
 {
     if (m_nFd < 0)
@@ -392,6 +406,24 @@ bool ResizeLargeBlock(void*& block, std::size_t oldSize, std::size_t newSize)
     ::madvise(moved, newSpan, MADV_HUGEPAGE);
     block = moved;
     return true;
+}
+
+void AdviseHugePages(void* block, std::size_t size)
+{
+    const auto address = reinterpret_cast<std::uintptr_t>(block);
+    const std::uintptr_t from = (address + kHugePage - 1) & ~(kHugePage - 1);
+    const std::uintptr_t to = (address + size) & ~(kHugePage - 1);
+    if (to > from)
+        ::madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+}
+
+void ReserveLargeText(std::string& text, std::size_t size)
+{
+    text.clear();
+    if (size < kHugePage * 4)
+        return;
+    text.reserve(size);
+    AdviseHugePages(text.data(), size);
 }
 
 void PrefaultLargeBlock(void* block, std::size_t size)

@@ -42,6 +42,9 @@ public:
     bool GetInfo(CFileInfo& info) const;
     // Bytes read (0 at the end of the file), or -1 on failure.
     std::int64_t Read(void* buffer, std::size_t size);
+    // The same at an offset, leaving the file position alone: several threads may read one
+    // file at once.
+    std::int64_t ReadAt(void* buffer, std::size_t size, std::int64_t offset);
     // True only when every byte was written.
     bool WriteAll(const void* data, std::size_t size);
     bool Sync();
@@ -89,6 +92,12 @@ void FreeLargeBlock(void* block, std::size_t size);
 // writing there later takes no page fault; the bytes stay as they are, so another thread
 // may write the range meanwhile. Does nothing where the system cannot.
 void PrefaultLargeBlock(void* block, std::size_t size);
+// Asks for huge pages for the whole huge pages inside [block, block + size) of memory from
+// anywhere (a large string, say) not yet written: filling it then takes a fraction of the
+// page faults. Only a hint.
+void AdviseHugePages(void* block, std::size_t size);
+// Empties text and gives it room for size bytes, with huge pages when that much is large.
+void ReserveLargeText(std::string& text, std::size_t size);
 
 // Why a private folder of the program's was refused.
 enum class FolderFault

@@ -213,7 +213,7 @@ std::uint32_t* CLineStore::FlagsOf(Leaf& leaf)
 int CLineStore::Capacity(int line) const
 {
     const Record r = At(line);
-    return IsLoaded(r) ? 0 : HeaderOf(r)->m_nCapacity;
+    return IsLoaded(r) ? 0 : std::max(HeaderOf(r)->m_nCapacity, 0);
 }
 
 void CLineStore::SetLength(Record& r, int length)
@@ -224,12 +224,57 @@ void CLineStore::SetLength(Record& r, int length)
         HeaderOf(r)->m_nLength = length;
 }
 
-void CLineStore::FreeRecordText(Record r)
+void CLineStore::FreeOwnText(Record r)
 {
-    if (!IsLoaded(r))
+    OwnHeader* header = HeaderOf(r);
+    if (header->m_nCapacity >= 0)
     {
-        std::free(HeaderOf(r));
+        std::free(header);
+        return;
+    }
+    SharedHeader* shared = SharedOf(header);
+    if (--shared->m_nLines == 0)
+        FreeShared(shared);
+}
+
+void CLineStore::FreeShared(SharedHeader* shared)
+{
+    if (shared->m_bLarge)
+        FreeLargeBlock(shared, shared->m_nSize);
+    else
+        std::free(shared);
+}
+
+void CLineStore::FreeRecordTexts(const Record* records, int n)
+{
+    for (int i = 0; i < n;)
+    {
+        const Record r = records[i];
+        if (IsLoaded(r))
+        {
+            ++i;
+            continue;
+        }
         --m_nOwnBlocks;
+        if (!IsShared(r))
+        {
+            std::free(HeaderOf(r));
+            ++i;
+            continue;
+        }
+        // The records that follow and point into the same block are lines of it: no own
+        // block lies inside a shared one.
+        SharedHeader* shared = SharedOf(HeaderOf(r));
+        const auto from = reinterpret_cast<std::uintptr_t>(shared);
+        const std::uintptr_t to = from + shared->m_nSize;
+        int k = i + 1;
+        while (k < n && !IsLoaded(records[k]) && records[k] > from && records[k] < to)
+            ++k;
+        m_nOwnBlocks -= k - i - 1;
+        const auto lines = static_cast<std::size_t>(k - i);
+        i = k;
+        if ((shared->m_nLines -= lines) == 0)
+            FreeShared(shared);
     }
 }
 
@@ -287,11 +332,46 @@ void CLineStore::InsertLines(int index, const std::vector<std::string_view>& lin
         ++leaf->m_nCount;
     };
     added.reserve(static_cast<std::size_t>((n + tailCount) / kFill + 2));
-    for (const std::string_view& line : lines)
+    // The texts go one after another into shared blocks, each line behind its header, so
+    // that a large paste costs a few allocations rather than one per line, and its lines lie
+    // in order as loaded ones do. A block holds at most kSharedBlock bytes of lines (one
+    // longer line has it to itself), so that the distances fit the headers.
+    constexpr std::size_t kSharedBlock = std::size_t{1} << 30;
+    const auto placeOf = [](std::size_t length)
+    { return (sizeof(OwnHeader) + length + kSharedUnit - 1) / kSharedUnit * kSharedUnit; };
+    for (std::size_t i = 0; i < lines.size();)
     {
-        assert(line.size() <= static_cast<std::size_t>(kMaxLineLength));
-        const int length = static_cast<int>(line.size());
-        put(NewOwnBlock(CapacityFor(length), line.data(), length), 0);
+        std::size_t size = sizeof(SharedHeader);
+        std::size_t end = i;
+        do
+            size += placeOf(lines[end].size());
+        while (++end < lines.size() && size + placeOf(lines[end].size()) <= kSharedBlock);
+        // A large block from the system's large blocks: huge pages save most page faults.
+        auto* block = static_cast<char*>(size >= kLargeBlock ? AllocateLargeBlock(size) : nullptr);
+        const bool large = block != nullptr;
+        if (!large)
+            block = static_cast<char*>(MustAllocate(size));
+        auto* shared = reinterpret_cast<SharedHeader*>(block);
+        shared->m_nLines = end - i;
+        shared->m_nSize = size;
+        shared->m_bLarge = large;
+        std::size_t at = sizeof(SharedHeader);
+        for (; i < end; ++i)
+        {
+            const std::string_view line = lines[i];
+            assert(line.size() <= static_cast<std::size_t>(kMaxLineLength));
+            auto* header = reinterpret_cast<OwnHeader*>(block + at);
+            header->m_nCapacity = -static_cast<std::int32_t>(at / kSharedUnit);
+            header->m_nLength = static_cast<std::int32_t>(line.size());
+            auto* chars = reinterpret_cast<char*>(header + 1);
+            if (!line.empty())
+                std::memcpy(chars, line.data(), line.size());
+            // The padding too is written: a scan over the block reads it.
+            const std::size_t place = placeOf(line.size());
+            std::memset(chars + line.size(), 0, place - sizeof(OwnHeader) - line.size());
+            put(static_cast<Record>(reinterpret_cast<std::uintptr_t>(header)), 0);
+            at += place;
+        }
     }
     for (int i = 0; i < tailCount; ++i)
         put(tail[static_cast<std::size_t>(i)],
@@ -449,7 +529,7 @@ void CLineStore::Append(int line, const char* text, int length)
         if (IsLoaded(r))
             ++m_nOwnBlocks;
         else
-            std::free(HeaderOf(r));
+            FreeOwnText(r);
         r = grown;
     }
     std::memcpy(TextOf(r) + oldLength, text, static_cast<std::size_t>(length));
@@ -506,8 +586,7 @@ void CLineStore::Remove(int first, int count)
         Leaf& leaf = m_leaves[k];
         if (leaf.m_nCapacity == 0)
             MakeOwnLeaf(leaf, kLeafCapacity);
-        for (int i = place; i < place + count; ++i)
-            FreeRecordText(leaf.m_pRecords[i]);
+        FreeRecordTexts(leaf.m_pRecords + place, count);
         const std::size_t tail = static_cast<std::size_t>(leaf.m_nCount - place - count);
         std::memmove(leaf.m_pRecords + place, leaf.m_pRecords + place + count,
                      tail * sizeof(Record));
@@ -525,8 +604,7 @@ void CLineStore::Remove(int first, int count)
     {
         Leaf& leaf = m_leaves[k];
         const int n = std::min(left, leaf.m_nCount - place);
-        for (int i = place; i < place + n; ++i)
-            FreeRecordText(leaf.m_pRecords[i]);
+        FreeRecordTexts(leaf.m_pRecords + place, n);
         left -= n;
         if (n == leaf.m_nCount)
         {
@@ -560,8 +638,8 @@ void CLineStore::Clear()
 {
     for (Leaf& leaf : m_leaves)
     {
-        for (int i = 0; m_nOwnBlocks > 0 && i < leaf.m_nCount; ++i)
-            FreeRecordText(leaf.m_pRecords[i]);
+        if (m_nOwnBlocks > 0)
+            FreeRecordTexts(leaf.m_pRecords, leaf.m_nCount);
         FreeLeaf(leaf);
     }
     m_leaves.clear();
@@ -803,6 +881,38 @@ std::size_t CLineStore::PrevFlagLeaf(std::size_t k) const
     return w * 64 + 63 - static_cast<std::size_t>(std::countl_zero(bits));
 }
 
+int CLineStore::ContiguousRunEnd(int line, int limit) const
+{
+    if (line + 1 >= limit || line + 1 >= m_nCount)
+        return line + 1;
+    std::size_t k = FindLeaf(line);
+    int place = line - StartOf(k);
+    Record r = m_leaves[k].m_pRecords[place];
+    if (!IsLoaded(r) && !IsShared(r))
+        return line + 1;
+    const SharedHeader* block = IsLoaded(r) ? nullptr : SharedOf(HeaderOf(r));
+    const char* end = CharsOf(r) + LengthOf(r);
+    for (int i = line + 1;; ++i)
+    {
+        if (i >= limit)
+            return i;
+        if (++place == m_leaves[k].m_nCount)
+        {
+            if (++k == m_leaves.size())
+                return i;
+            place = 0;
+        }
+        const Record next = m_leaves[k].m_pRecords[place];
+        if (block ? IsLoaded(next) || !IsShared(next) || SharedOf(HeaderOf(next)) != block
+                  : !IsLoaded(next))
+            return i;
+        const char* chars = CharsOf(next);
+        if (chars < end || chars - end > kRunGap)
+            return i;
+        end = chars + LengthOf(next);
+    }
+}
+
 int CLineStore::NextWithFlags(int from, std::uint32_t mask) const
 {
     if (from < 0 || from >= m_nCount)
@@ -865,6 +975,8 @@ bool CLineStore::CheckInvariants() const
             }
             ++own;
             const std::int32_t capacity = HeaderOf(r)->m_nCapacity;
+            if (capacity < 0)
+                continue; // in a shared block, as long as it was made
             if (capacity < 16 || capacity % 16 != 0 || capacity < length)
                 return false;
         }

@@ -7,8 +7,10 @@
 //
 // A line's text is either a block of its own, sized by the capacity rule (a multiple of 16
 // strictly above the length it was made for), or, after loading, a run inside the block the
-// file was read into. A loaded line gets its own block when it first grows.
+// file was read into, or, after inserting many lines at once, a place in one block shared by
+// the lines of that insertion. A loaded or shared line gets its own block when it first grows.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -39,14 +41,15 @@ public:
     const char* Chars(int line) const { return CharsOf(At(line)); }
     std::uint32_t Flags(int line) const;
     void SetFlags(int line, std::uint32_t flags);
-    // Size of the line's own block; 0 while its text still lies in the load block.
+    // Size of the line's own block; 0 while its text still lies in the load block or a
+    // shared one.
     int Capacity(int line) const;
 
     // A new record with a block of its own, before the record at index (index == Count()
     // appends).
     void Insert(int index, const char* text, int length);
-    // New records, each with a block of its own, for the lines, before the record at index;
-    // the records are placed leaf by leaf, so many lines cost one lookup.
+    // New records for the lines, before the record at index; the records are placed leaf by
+    // leaf, so many lines cost one lookup, and their texts share a block or a few.
     void InsertLines(int index, const std::vector<std::string_view>& lines);
     void Append(int line, const char* text, int length);
     // Puts characters in at pos; the line grows by the same rule as when appending.
@@ -86,6 +89,12 @@ public:
     // The search stops at limit, so that its cost can be bounded.
     int LoadedRunEnd(int line, const char* separator, int separatorLength,
                      int limit = INT32_MAX) const;
+    // The first line from `line` on (line + 1 at least, limit at most) that does not lie in
+    // the same block as the line before it, in order and at most kRunGap bytes after its end:
+    // the lines [line, result) are then one stretch of memory, to be scanned in one piece,
+    // loaded lines and lines of one insertion alike. Bytes between the lines are no text.
+    static constexpr int kRunGap = 16;
+    int ContiguousRunEnd(int line, int limit) const;
     // The loaded lines were cut at this separator; false when nothing was loaded.
     bool WasLoadedWith(const char* separator, int separatorLength) const
     {
@@ -101,6 +110,27 @@ public:
     int NextWithFlags(int from, std::uint32_t mask) const;
     int PrevWithFlags(int from, std::uint32_t mask) const;
 
+    // Calls each(chars, length) for the lines [first, last] in order, leaf by leaf: a walk
+    // over many lines without a lookup per line.
+    template <class Each> void ForEachLine(int first, int last, Each each) const
+    {
+        if (first > last)
+            return;
+        int line = first;
+        for (std::size_t k = FindLeaf(first); line <= last; ++k)
+        {
+            const Leaf& leaf = m_leaves[k];
+            const int start = StartOf(k);
+            const int end = std::min(last - start + 1, leaf.m_nCount);
+            for (int i = line - start; i < end; ++i)
+            {
+                const Record r = leaf.m_pRecords[i];
+                each(CharsOf(r), LengthOf(r));
+            }
+            line = start + end;
+        }
+    }
+
     bool CheckInvariants() const;
 
 private:
@@ -111,11 +141,34 @@ private:
         int m_nCount;
         int m_nCapacity; // 0: a slice of the loaded records, not owned
     };
+    // In front of a line's text, in its own block or in a shared one. In a shared block the
+    // capacity is negative: minus the header's distance from the block's start, in units of
+    // kSharedUnit bytes, so that the line can let go of its share.
     struct OwnHeader
     {
         std::int32_t m_nCapacity;
         std::int32_t m_nLength;
     };
+    // The start of a block shared by the lines of one insertion: how many of them still
+    // have their text there.
+    struct SharedHeader
+    {
+        std::size_t m_nLines;
+        std::size_t m_nSize; // bytes, this header included
+        bool m_bLarge;       // from the system's large blocks, not from malloc
+    };
+    static void FreeShared(SharedHeader* shared);
+    static constexpr std::size_t kSharedUnit = alignof(OwnHeader);
+    static bool IsShared(Record r) { return HeaderOf(r)->m_nCapacity < 0; }
+    // Frees a line's own block, or gives up its share of a shared one.
+    static void FreeOwnText(Record r);
+    static SharedHeader* SharedOf(const OwnHeader* header)
+    {
+        return reinterpret_cast<SharedHeader*>(
+            const_cast<char*>(reinterpret_cast<const char*>(header)) -
+            static_cast<std::size_t>(-static_cast<std::int64_t>(header->m_nCapacity)) *
+                kSharedUnit);
+    }
 
     static bool IsLoaded(Record r) { return (r & 1) != 0; }
     static OwnHeader* HeaderOf(Record r)
@@ -158,7 +211,9 @@ private:
 
     char* TextOf(Record r) const { return const_cast<char*>(CharsOf(r)); }
     void SetLength(Record& r, int length);
-    void FreeRecordText(Record r);
+    // Frees the texts of n records in a row that are going: the lines of one shared block let
+    // go of it at once, without each reading its header.
+    void FreeRecordTexts(const Record* records, int n);
     void MakeOwnLeaf(Leaf& leaf, int capacity);
     void FreeLeaf(Leaf& leaf);
     std::uint32_t* FlagsOf(Leaf& leaf);

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "os/File.h"
+
 namespace
 {
 constexpr std::uint32_t kPublicLineFlags = 0x000803FF;
@@ -160,12 +162,14 @@ void CTextBuffer::CopyRange(int startLine, int startChar, int endLine, int endCh
     if (startLine < endLine)
     {
         size = static_cast<std::size_t>(m_lines.Length(startLine) - startChar) + endChar;
-        for (int i = startLine + 1; i < endLine; ++i)
-            size += static_cast<std::size_t>(m_lines.Length(i));
+        m_lines.ForEachLine(startLine + 1, endLine - 1,
+                            [&size](const char*, int length)
+                            { size += static_cast<std::size_t>(length); });
         size += separatorLength * static_cast<std::size_t>(endLine - startLine);
     }
     else
         size = static_cast<std::size_t>(endChar - startChar);
+    ReserveLargeText(out, size);
     out.resize(size);
     char* p = out.data();
     auto put = [&p](const char* s, std::size_t n)
@@ -180,18 +184,22 @@ void CTextBuffer::CopyRange(int startLine, int startChar, int endLine, int endCh
     {
         if (breaks)
             breaks->reserve(static_cast<std::size_t>(endLine - startLine));
-        for (int i = startLine; i <= endLine; ++i)
+        const auto lineEnd = [&]
         {
-            int from = i == startLine ? startChar : 0;
-            int to = i == endLine ? endChar : m_lines.Length(i);
-            put(m_lines.Chars(i) + from, static_cast<std::size_t>(to - from));
-            if (i < endLine)
-            {
-                if (breaks)
-                    breaks->push_back(static_cast<std::int32_t>(p - out.data()));
-                put(separator, separatorLength);
-            }
-        }
+            if (breaks)
+                breaks->push_back(static_cast<std::int32_t>(p - out.data()));
+            put(separator, separatorLength);
+        };
+        put(m_lines.Chars(startLine) + startChar,
+            static_cast<std::size_t>(m_lines.Length(startLine) - startChar));
+        lineEnd();
+        m_lines.ForEachLine(startLine + 1, endLine - 1,
+                            [&](const char* chars, int length)
+                            {
+                                put(chars, static_cast<std::size_t>(length));
+                                lineEnd();
+                            });
+        put(m_lines.Chars(endLine), static_cast<std::size_t>(endChar));
     }
     else
         put(m_lines.Chars(startLine) + startChar, size);

@@ -82,6 +82,18 @@ public:
     int GetLineLength(int line) const;
     const char* GetLineChars(int line) const; // not NUL-terminated; valid until the line changes
     std::uint32_t GetLineFlags(int line) const;
+    // Calls each(chars, length) for the lines [first, last] in order; it changes nothing, not
+    // even what the buffer read last, so that threads may walk different lines at once.
+    template <class Each> void ForEachLine(int first, int last, Each each) const
+    {
+        m_lines.ForEachLine(first, last, each);
+    }
+    // The lines [line, result) lie one after another in one stretch of memory (at least the
+    // line itself; at most up to limit): a search may scan them in one piece.
+    int GetContiguousRunEnd(int line, int limit) const
+    {
+        return m_lines.ContiguousRunEnd(line, limit);
+    }
     bool IsReadOnly() const { return m_bReadOnly; }
     // While set, every edit, Undo and Redo is refused. Loading sets it for a file this user may
     // not write; the user may clear it (saving then asks for a new name).
@@ -128,8 +140,15 @@ public:
     // The same for text[0, length): NUL bytes are characters too.
     bool InsertText(ITextBufferListener* source, int line, int pos, const char* text,
                     std::size_t length, int& endLine, int& endChar, EditAction action);
+    // The same for a text the caller gives up: Undo keeps it, no copy is made (a paste).
+    bool InsertText(ITextBufferListener* source, int line, int pos, std::string&& text,
+                    int& endLine, int& endChar, EditAction action);
     bool DeleteText(ITextBufferListener* source, int startLine, int startChar, int endLine,
                     int endChar, EditAction action = EditUnknown);
+    // The same, giving the deleted text as GetText gives it ("\r\n" between lines) in
+    // deleted: a copy of the one kept for Undo, as Cut wants for the clipboard.
+    bool DeleteText(ITextBufferListener* source, int startLine, int startChar, int endLine,
+                    int endChar, EditAction action, std::string& deleted);
     // Whole lines moved or copied keep every byte: GetTextWithBreaks gives the range's text
     // with "\r\n" between its lines and where each of those breaks lies, and InsertExactText
     // breaks lines exactly there (a CR byte elsewhere stays in its line, on Redo too).
@@ -170,6 +189,11 @@ public:
     int GetSavedPosition() const { return m_nSavedPos; }
     // Checks the line store, the undo history and the modified state; true when consistent.
     bool CheckInvariants() const;
+    // Files from s_nLoadInPartsFrom bytes on load in parts of at least s_nLeastLoadPart
+    // bytes, one thread each, as many as the cores (s_nLoadThreads when set, at most 8).
+    static std::size_t s_nLoadInPartsFrom;
+    static std::size_t s_nLeastLoadPart;
+    static unsigned s_nLoadThreads;
 
 protected:
     // Appends a record when index is -1, else inserts it before the record at index. A
@@ -204,7 +228,12 @@ private:
     void CopyRange(int startLine, int startChar, int endLine, int endChar, std::string& out,
                    const char* separator, std::size_t separatorLength,
                    std::vector<std::int32_t>* breaks) const;
+    bool DeleteText(ITextBufferListener* source, int startLine, int startChar, int endLine,
+                    int endChar, EditAction action, std::string* deleted);
     void PushRecord(UndoRecord&& record);
+    // Records an insertion made by InsertChars, its text in record's m_strText.
+    void PushInsertion(ITextBufferListener* source, UndoRecord&& record, int line, int pos,
+                       int endLine, int endChar, EditAction action);
     void DropOldestRecords();
     void ResetHistory();
     void UpdateModifiedFromHistory();

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <system_error>
 #include <thread>
+#include <vector>
 
 #if defined(__SSE2__) || defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
@@ -186,6 +187,115 @@ struct CCutAtCrLf : CCutState
     }
 };
 
+// Whether the LF at lf ends a CR LF line: an odd run of CRs before it. The run cannot reach
+// back past the LF that ended the line before, so the start of the block bounds it as well
+// as that line's start does; a scan that starts in the middle of the block needs no more.
+inline bool EndsCrLf(const char* base, const char* lf)
+{
+    const char* r = lf;
+    while (r > base && r[-1] == '\r')
+        --r;
+    return ((lf - r) & 1) != 0;
+}
+
+// Counts the line ends in a part of the block, and where the line after the last of them
+// starts.
+struct CCountAtByte
+{
+    const char* m_pBase;
+    std::size_t m_nCount = 0;
+    std::size_t m_nNextStart = 0;
+    void operator()(const char* eol)
+    {
+        ++m_nCount;
+        m_nNextStart = static_cast<std::size_t>(eol - m_pBase) + 1;
+    }
+};
+
+struct CCountAtCrLf : CCountAtByte
+{
+    void operator()(const char* lf)
+    {
+        if (EndsCrLf(m_pBase, lf))
+            CCountAtByte::operator()(lf);
+    }
+};
+
+// A line ends at CR LF, found as CCutAtCrLf does, from any point of the block.
+struct CCutAtCrLfAnywhere : CCutState
+{
+    void operator()(const char* lf)
+    {
+        if (EndsCrLf(m_pBase, lf))
+            Cut(lf - 1, 2);
+    }
+};
+
+// Large files are read and cut by several threads, each over its own part of the file: the
+// reads, the line scan and the records all split, and the parts are joined before anything
+// else looks at them. Below CTextBuffer::s_nLoadInPartsFrom one thread does it all.
+unsigned PartsFor(std::size_t size)
+{
+    const unsigned cores = CTextBuffer::s_nLoadThreads > 0
+                               ? CTextBuffer::s_nLoadThreads
+                               : std::min(std::max(1u, std::thread::hardware_concurrency()), 8u);
+    const std::size_t least = std::max<std::size_t>(CTextBuffer::s_nLeastLoadPart, 1);
+    const auto bySize = static_cast<unsigned>(std::clamp<std::size_t>(size / least, 1, 64));
+    return std::min(cores, bySize);
+}
+
+// Runs work(0) ... work(parts - 1), each on a thread of its own where one can be had, the
+// first on the calling thread, and returns once all have finished.
+template <class Work> void RunParts(unsigned parts, const Work& work)
+{
+    std::vector<std::thread> threads;
+    threads.reserve(parts);
+    unsigned inline_from = parts;
+    for (unsigned i = 1; i < parts; ++i)
+    {
+        try
+        {
+            threads.emplace_back(work, i);
+        }
+        catch (const std::system_error&)
+        {
+            inline_from = i; // no thread to spare: the rest run here, only later
+            break;
+        }
+    }
+    work(0u);
+    for (unsigned i = inline_from; i < parts; ++i)
+        work(i);
+    for (std::thread& t : threads)
+        t.join();
+}
+
+// The tally of the loaded bytes, in parts that start and end at ASCII bytes (no sequence
+// spans one), so that it equals the tally of the lines: their ends are ASCII.
+Utf8Tally TallyBlock(const char* block, std::size_t size)
+{
+    const unsigned parts = size >= CTextBuffer::s_nLoadInPartsFrom ? PartsFor(size) : 1;
+    std::vector<std::size_t> bounds(parts + 1, size);
+    bounds[0] = 0;
+    for (unsigned i = 1; i < parts; ++i)
+    {
+        std::size_t at = std::max(bounds[i - 1], size / parts * i);
+        while (at < size && static_cast<unsigned char>(block[at]) >= 0x80)
+            ++at;
+        bounds[i] = at;
+    }
+    std::vector<Utf8Tally> tallies(parts);
+    RunParts(parts,
+             [&](unsigned i) { tallies[i].Add(block + bounds[i], bounds[i + 1] - bounds[i]); });
+    Utf8Tally total;
+    for (const Utf8Tally& t : tallies)
+    {
+        total.m_nValid += t.m_nValid;
+        total.m_nInvalid += t.m_nInvalid;
+    }
+    return total;
+}
+
 // Reads a file into the load block of a line store and cuts it into lines.
 class CLineReader
 {
@@ -203,14 +313,18 @@ public:
         // 22 bytes): growing the array step by step while cutting costs copies and remaps,
         // and its first steps come from small pages. The unused part is never touched and
         // is given back at the end; a file of shorter lines still grows the array as needed.
+        // A large file on a machine of several cores is read in parts at once; the parts
+        // then count their lines, so that the records are made once, at their place.
+        const auto size = static_cast<std::size_t>(sizeHint);
+        const bool inParts = size >= CTextBuffer::s_nLoadInPartsFrom && PartsFor(size) > 1;
         CLineStore::Record* records = nullptr;
         const std::size_t reserved = static_cast<std::size_t>(sizeHint / 16) + kRecordSlack;
-        if (sizeHint >= kReserveFrom && !(records = m_lines.AppendSpace(reserved)))
+        if (!inParts && sizeHint >= kReserveFrom && !(records = m_lines.AppendSpace(reserved)))
             return false;
         // Fresh memory is zeroed by the system page by page as it is first written, which
         // would take a third of the time of loading a large file: another core does it ahead
         // of the reads, for the bytes and for the records of lines of the usual length.
-        if (sizeHint >= kPrefaultFrom)
+        if (!inParts && sizeHint >= kPrefaultFrom)
         {
             try
             {
@@ -226,6 +340,8 @@ public:
         if (style == CrlfDetect && !DetectStyle(style))
             return false;
         m_nStyle = style;
+        if (inParts && !ReadInParts(size))
+            return false;
         for (;;)
         {
             if (!Scan())
@@ -246,6 +362,9 @@ public:
         m_lines.FinishLoad(eol.data(), static_cast<int>(eol.size()));
         return true;
     }
+
+    // Of the bytes read: the same as the tally of the lines, whose ends are ASCII.
+    Utf8Tally Tally() const { return TallyBlock(m_pBlock, m_nUsed); }
 
 private:
     // The style of the first line break. A CR that ends the first 32768 bytes counts as a
@@ -324,13 +443,96 @@ private:
             !Resize(m_nBlockSize + std::max(m_nBlockSize / 2, kGrowStep)))
             return false;
         std::int64_t n =
-            m_file.Read(m_pBlock + m_nUsed, std::min(kReadPiece, m_nBlockSize - m_nUsed));
+            m_file.ReadAt(m_pBlock + m_nUsed, std::min(kReadPiece, m_nBlockSize - m_nUsed),
+                          static_cast<std::int64_t>(m_nUsed));
         if (n < 0)
             return false;
         if (n == 0)
             m_bEnd = true;
         m_nUsed += static_cast<std::size_t>(n);
         return m_nUsed <= static_cast<std::size_t>(kMaxLineLength);
+    }
+
+    // Reads [m_nUsed, size) in parts at once, then cuts [m_nScanned, size) into lines in
+    // the same parts: each part counts its line ends, and with the counts before it knows
+    // where its records go and where its first line starts. A file that turns out shorter
+    // is left to the plain reads, from the first byte not read.
+    bool ReadInParts(std::size_t size)
+    {
+        if (m_nUsed >= size || m_nScanned != 0)
+            return true;
+        const unsigned parts = PartsFor(size);
+        std::vector<std::size_t> bounds(parts + 1, size);
+        for (unsigned i = 0; i < parts; ++i)
+            bounds[i] = size / parts * i;
+        constexpr std::size_t kPartRead = 4 << 20;
+        std::vector<std::size_t> reached(parts);
+        std::vector<char> failed(parts, 0);
+        RunParts(parts,
+                 [&](unsigned i)
+                 {
+                     std::size_t at = std::max(bounds[i], m_nUsed);
+                     while (at < bounds[i + 1])
+                     {
+                         const std::int64_t n =
+                             m_file.ReadAt(m_pBlock + at, std::min(kPartRead, bounds[i + 1] - at),
+                                           static_cast<std::int64_t>(at));
+                         if (n <= 0)
+                         {
+                             failed[i] = n < 0;
+                             break;
+                         }
+                         at += static_cast<std::size_t>(n);
+                     }
+                     reached[i] = at;
+                 });
+        for (unsigned i = 0; i < parts; ++i)
+        {
+            if (failed[i])
+                return false;
+            m_nUsed = std::max(m_nUsed, reached[i]);
+            if (reached[i] < bounds[i + 1])
+                return true; // shorter than it was: the plain reads go on from here
+        }
+
+        std::vector<CCountAtByte> counts(parts, CCountAtByte{m_pBlock});
+        const char eol = m_nStyle == CrlfMac ? '\r' : '\n';
+        RunParts(parts,
+                 [&](unsigned i)
+                 {
+                     const char* from = m_pBlock + bounds[i];
+                     const char* to = m_pBlock + bounds[i + 1];
+                     if (m_nStyle == CrlfDos)
+                         counts[i] = ForEachByte(from, to, eol, CCountAtCrLf{{m_pBlock}});
+                     else
+                         counts[i] = ForEachByte(from, to, eol, CCountAtByte{m_pBlock});
+                 });
+        std::vector<std::size_t> firstRecord(parts + 1, 0);
+        std::vector<std::size_t> lineStart(parts + 1, m_nLineStart);
+        for (unsigned i = 0; i < parts; ++i)
+        {
+            firstRecord[i + 1] = firstRecord[i] + counts[i].m_nCount;
+            lineStart[i + 1] = counts[i].m_nCount > 0 ? counts[i].m_nNextStart : lineStart[i];
+        }
+        const std::size_t total = firstRecord[parts];
+        CLineStore::Record* out = m_lines.AppendSpace(total + 1);
+        if (!out)
+            return false;
+        RunParts(parts,
+                 [&](unsigned i)
+                 {
+                     const char* from = m_pBlock + bounds[i];
+                     const char* to = m_pBlock + bounds[i + 1];
+                     const CCutState start{m_pBlock, lineStart[i], out + firstRecord[i]};
+                     if (m_nStyle == CrlfDos)
+                         ForEachByte(from, to, eol, CCutAtCrLfAnywhere{start});
+                     else
+                         ForEachByte(from, to, eol, CCutAtByte{start});
+                 });
+        m_lines.CommitAppend(total);
+        m_nLineStart = lineStart[parts];
+        m_nScanned = size;
+        return true;
     }
 
     // Cuts the lines that end in the bytes read since the last scan.
@@ -369,6 +571,10 @@ private:
 };
 } // namespace
 
+std::size_t CTextBuffer::s_nLoadInPartsFrom = 32 << 20;
+std::size_t CTextBuffer::s_nLeastLoadPart = 8 << 20;
+unsigned CTextBuffer::s_nLoadThreads = 0;
+
 bool CTextBuffer::ReadFileLines(const char* path, CrlfStyle& style, CLineStore& lines,
                                 bool& readOnly, TextEncoding& encoding)
 {
@@ -401,9 +607,7 @@ bool CTextBuffer::ReadFileLines(const char* path, CrlfStyle& style, CLineStore& 
 
     // Line ends are ASCII, so the lines hold every sequence of the file. A few stray bytes in
     // a UTF-8 file stay as they are, shown as stand-ins.
-    Utf8Tally tally;
-    for (int i = 0; i < lines.Count(); ++i)
-        tally.Add(lines.Chars(i), static_cast<std::size_t>(lines.Length(i)));
+    const Utf8Tally tally = reader.Tally();
     encoding = tally.ReadsAsUtf8() ? TextEncoding::Utf8 : TextEncoding::Windows1252;
     return true;
 }

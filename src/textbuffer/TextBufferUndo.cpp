@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "os/File.h"
 #include "resources/StringTable.h"
 
 namespace
@@ -43,19 +44,40 @@ bool CTextBuffer::InsertText(ITextBufferListener* source, int line, int pos, con
         if (!InsertChars(source, line, pos, text, length, nullptr, endLine, endChar))
             return false;
     }
+    UndoRecord record;
+    ReserveLargeText(record.m_strText, length);
+    record.m_strText.assign(text, length);
+    PushInsertion(source, std::move(record), line, pos, endLine, endChar, action);
+    return true;
+}
+
+bool CTextBuffer::InsertText(ITextBufferListener* source, int line, int pos, std::string&& text,
+                             int& endLine, int& endChar, EditAction action)
+{
+    {
+        CRecordingScope scope(m_bRecording);
+        if (!InsertChars(source, line, pos, text.data(), text.size(), nullptr, endLine, endChar))
+            return false;
+    }
+    UndoRecord record;
+    record.m_strText = std::move(text);
+    PushInsertion(source, std::move(record), line, pos, endLine, endChar, action);
+    return true;
+}
+
+void CTextBuffer::PushInsertion(ITextBufferListener* source, UndoRecord&& record, int line, int pos,
+                                int endLine, int endChar, EditAction action)
+{
     bool opened = !m_bGroupOpen;
     if (opened)
         OpenUndoGroup(false);
-    UndoRecord record;
     record.m_dwFlags = UndoInsertRecord;
     record.m_ptStart = TextPos(pos, line);
     record.m_ptEnd = TextPos(endChar, endLine);
     record.m_nAction = action;
-    record.m_strText.assign(text, length);
     PushRecord(std::move(record));
     if (opened)
         CloseUndoGroup(source);
-    return true;
 }
 
 void CTextBuffer::GetTextWithBreaks(int startLine, int startChar, int endLine, int endChar,
@@ -92,11 +114,28 @@ bool CTextBuffer::InsertExactText(ITextBufferListener* source, int line, int pos
 bool CTextBuffer::DeleteText(ITextBufferListener* source, int startLine, int startChar, int endLine,
                              int endChar, EditAction action)
 {
+    return DeleteText(source, startLine, startChar, endLine, endChar, action, nullptr);
+}
+
+bool CTextBuffer::DeleteText(ITextBufferListener* source, int startLine, int startChar, int endLine,
+                             int endChar, EditAction action, std::string& deleted)
+{
+    return DeleteText(source, startLine, startChar, endLine, endChar, action, &deleted);
+}
+
+bool CTextBuffer::DeleteText(ITextBufferListener* source, int startLine, int startChar, int endLine,
+                             int endChar, EditAction action, std::string* deleted)
+{
     if (m_bReadOnly)
         return false;
     UndoRecord record;
     CopyRange(startLine, startChar, endLine, endChar, record.m_strText, "\r\n", 2,
               &record.m_nBreaks);
+    if (deleted)
+    {
+        ReserveLargeText(*deleted, record.m_strText.size());
+        deleted->assign(record.m_strText);
+    }
     {
         CRecordingScope scope(m_bRecording);
         if (!DeleteTextNoUndo(source, startLine, startChar, endLine, endChar))
@@ -205,7 +244,9 @@ void CTextBuffer::CloseUndoGroup(ITextBufferListener* source)
         const UndoRecord& last = m_undoRecords[static_cast<std::size_t>(m_nUndoPos - 1)];
         // A copy: the view may record further changes, which can move the records.
         EditAction action = last.m_nAction;
-        std::string text = last.m_strText;
+        std::string text;
+        if (last.m_strText.size() <= ITextBufferListener::kGroupTextShown)
+            text = last.m_strText;
         source->OnEditGroupClosed(action, text.c_str());
     }
     m_bGroupOpen = false;

@@ -3,6 +3,7 @@
 // and an object that moves remembered positions across it. The buffer knows its views only
 // through ITextBufferListener.
 
+#include <cstddef>
 #include <cstdint>
 
 #include "platform/Types.h"
@@ -103,7 +104,10 @@ public:
     // or null; `change` is null for whole-text and flag-only changes, except a reload.
     virtual void OnTextChange(ITextBufferListener* source, ChangeContext* change,
                               std::uint32_t flags, int line) = 0;
-    // The undo group the listener asked to close ended with this action and its last text.
+    // The undo group the listener asked to close ended with this action and its last text
+    // (empty when that text is longer than kGroupTextShown bytes: a paste or a cut, whose
+    // copy would cost more than the follow-ups of typing need).
+    static constexpr std::size_t kGroupTextShown = 4096;
     virtual void OnEditGroupClosed(EditAction action, const char* text) = 0;
 
 protected:

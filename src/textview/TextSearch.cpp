@@ -152,6 +152,66 @@ bool ComesBefore(TextPos a, TextPos b)
 }
 
 constexpr int kNoLimit = INT_MAX;
+
+// Stretches of lines scanned in one piece: at least this many lines (fewer go line by line),
+// at most so many, so that asking for a stretch costs little beside scanning it.
+constexpr int kLeastRun = 8;
+constexpr int kRunLines = 65536;
+constexpr int kRunFound = 1;
+
+// The last line of [lo, hi) that starts at or before q, in a stretch whose lines lie in order.
+int LineHolding(ISearchLines& lines, int lo, int hi, const char* q)
+{
+    while (hi - lo > 1)
+    {
+        const int mid = lo + (hi - lo) / 2;
+        int length = 0;
+        if (lines.GetLine(mid, length) <= q)
+            lo = mid;
+        else
+            hi = mid;
+    }
+    return lo;
+}
+
+// Searches the lines [p.y, runEnd) of one stretch downward from p: kRunFound with the first
+// match in found, as the lines one by one would give it, or 0.
+int SearchRun(ISearchLines& lines, const CSearchPattern& pattern, TextPos p, int runEnd,
+              TextPos& found)
+{
+    const auto n = static_cast<std::ptrdiff_t>(pattern.GetLength());
+    int length = 0;
+    const char* chars = lines.GetLine(p.y, length);
+    const char* from = chars + std::min(p.x, length);
+    int lastLength = 0;
+    const char* lastChars = lines.GetLine(runEnd - 1, lastLength);
+    const char* const end = lastChars + lastLength;
+    int lo = p.y;
+    while (end - from >= n)
+    {
+        const char* q = pattern.NextCandidate(from, end - n + 1);
+        if (!q)
+            return 0;
+        const int line = LineHolding(lines, lo, runEnd, q);
+        chars = lines.GetLine(line, length);
+        const int x = line == p.y ? p.x : 0;
+        if (q < chars + x || q + n > chars + length)
+        {
+            from = q + 1; // between lines, or across a line's end: no match
+            lo = line;
+            continue;
+        }
+        const int m = pattern.FindFirst(chars, length, x);
+        if (m >= 0)
+        {
+            found = TextPos(m, line);
+            return kRunFound;
+        }
+        from = chars + length;
+        lo = line;
+    }
+    return 0;
+}
 } // namespace
 
 unsigned char FoldSearchByte(unsigned char c)
@@ -168,6 +228,8 @@ CSearchPattern::CSearchPattern(std::string_view what, DWORD flags, CCharStep ste
             if (static_cast<unsigned char>(c) >= 0x80)
                 m_bFoldUnicode = true;
     int best = INT_MAX;
+    int second = INT_MAX;
+    m_nAnchor2 = -1;
     for (int i = 0; i < GetLength(); ++i)
     {
         const auto c = static_cast<unsigned char>(m_what[i]);
@@ -180,10 +242,21 @@ CSearchPattern::CSearchPattern(std::string_view what, DWORD flags, CCharStep ste
             score += ByteFrequency(kPartner[c]);
         if (score < best)
         {
+            second = best;
+            m_nAnchor2 = best == INT_MAX ? -1 : m_nAnchor;
             best = score;
             m_nAnchor = i;
         }
+        else if (score < second)
+        {
+            second = score;
+            m_nAnchor2 = i;
+        }
     }
+    // Folding beyond ASCII may pair characters of different lengths, so that a match
+    // shifts against the text: only the first anchor is sure to sit at its place then.
+    if (m_nAnchor2 < 0 || m_bFoldUnicode)
+        m_nAnchor2 = m_nAnchor;
     m_bScanAll = m_bFoldUnicode && best == INT_MAX;
     if (!m_bMatchCase)
         for (char c : m_what)
@@ -193,7 +266,55 @@ CSearchPattern::CSearchPattern(std::string_view what, DWORD flags, CCharStep ste
         const auto c = static_cast<unsigned char>(m_what[m_nAnchor]);
         m_cAnchor[0] = c;
         m_cAnchor[1] = m_bMatchCase ? c : kPartner[c];
+        const auto c2 = static_cast<unsigned char>(m_what[m_nAnchor2]);
+        m_cAnchor2[0] = c2;
+        m_cAnchor2[1] = m_bMatchCase ? c2 : kPartner[c2];
     }
+}
+
+const char* CSearchPattern::NextCandidate(const char* first, const char* last) const
+{
+    const char* p = first;
+#if defined(__SSE2__)
+    // Both anchors compared 32 places at a time: a place passes only where both bytes are
+    // one of their forms, which in source text is rare enough to be checked one by one.
+    if (last - p >= 32)
+    {
+        const __m128i a0 = _mm_set1_epi8(static_cast<char>(m_cAnchor[0]));
+        const __m128i a1 = _mm_set1_epi8(static_cast<char>(m_cAnchor[1]));
+        const __m128i b0 = _mm_set1_epi8(static_cast<char>(m_cAnchor2[0]));
+        const __m128i b1 = _mm_set1_epi8(static_cast<char>(m_cAnchor2[1]));
+        const auto both = [&](const char* at)
+        {
+            const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + m_nAnchor));
+            const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + m_nAnchor2));
+            const __m128i hit =
+                _mm_and_si128(_mm_or_si128(_mm_cmpeq_epi8(x, a0), _mm_cmpeq_epi8(x, a1)),
+                              _mm_or_si128(_mm_cmpeq_epi8(y, b0), _mm_cmpeq_epi8(y, b1)));
+            return static_cast<unsigned>(_mm_movemask_epi8(hit));
+        };
+        for (; last - p >= 32; p += 32)
+        {
+            unsigned mask = both(p) | (both(p + 16) << 16);
+            while (mask)
+            {
+                const char* q = p + __builtin_ctz(mask);
+                if (Matches(q))
+                    return q;
+                mask &= mask - 1;
+            }
+        }
+    }
+#endif
+    for (; p < last; ++p)
+    {
+        const auto x = static_cast<unsigned char>(p[m_nAnchor]);
+        const auto y = static_cast<unsigned char>(p[m_nAnchor2]);
+        if ((x == m_cAnchor[0] || x == m_cAnchor[1]) &&
+            (y == m_cAnchor2[0] || y == m_cAnchor2[1]) && Matches(p))
+            return p;
+    }
+    return nullptr;
 }
 
 bool CSearchPattern::MatchesFolded(const char* at) const
@@ -356,8 +477,33 @@ bool SearchTextInRange(ISearchLines& lines, std::string_view what, TextPos start
         const int lastLine = std::min(rangeEnd.y, count - 1);
         for (;;)
         {
+            // Stretches asked for grow from a few lines, so that a match close by is found
+            // without first walking many lines' places.
+            int stretch = kLeastRun * 8;
             for (; p.y <= lastLine; p = TextPos(0, p.y + 1))
             {
+                // Lines that lie one after another in memory are scanned as one stretch;
+                // the first line with a place that could start a match is then searched as
+                // on its own, from where the search would look at it.
+                if (pattern.ScansBlocks())
+                {
+                    const int limit = p.y + std::min(stretch, lastLine + 1 - p.y);
+                    const int runEnd = lines.GetRunEnd(p.y, limit);
+                    if (runEnd == limit)
+                        stretch = std::min(stretch * 2, kRunLines);
+                    if (runEnd - p.y >= kLeastRun)
+                    {
+                        const int m = SearchRun(lines, pattern, p, runEnd, found);
+                        if (m == kRunFound)
+                        {
+                            if (found.y == rangeEnd.y && found.x >= rangeEnd.x)
+                                break; // outside the range, as below
+                            return true;
+                        }
+                        p = TextPos(0, runEnd - 1); // the loop steps on to runEnd
+                        continue;
+                    }
+                }
                 int length = 0;
                 const char* chars = lines.GetLine(p.y, length);
                 if (length - p.x <= 0)

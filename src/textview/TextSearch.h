@@ -29,6 +29,14 @@ public:
     virtual int GetLineCount() = 0;
     // The line's characters (null allowed for an empty line) and its length.
     virtual const char* GetLine(int line, int& length) = 0;
+    // The first line from `line` on (line + 1 at least, limit at most) that does not follow
+    // the one before it in the same stretch of memory: the lines [line, result) may be
+    // scanned in one piece, the bytes between them read but taken for no text.
+    virtual int GetRunEnd(int line, int limit)
+    {
+        (void)limit;
+        return line + 1;
+    }
 
 protected:
     ~ISearchLines() = default;
@@ -56,6 +64,14 @@ public:
     // around it, or -1.
     int FindLast(const char* chars, int length, int limit) const;
 
+    // Whether the text can be looked for in a stretch of many lines at once, with
+    // NextCandidate: not the empty text, nor one none of whose bytes is sure to appear.
+    bool ScansBlocks() const { return !m_what.empty() && !m_bScanAll; }
+    // The first q in [first, last) where a match could start, judged by the bytes from q on
+    // alone (every match is such a place; the line around it decides), or null. The bytes
+    // up to last + GetLength() - 1 are read.
+    const char* NextCandidate(const char* first, const char* last) const;
+
 private:
     bool Matches(const char* at) const;
     bool MatchesFolded(const char* at) const;
@@ -75,6 +91,9 @@ private:
     bool m_bWholeWord;
     int m_nAnchor = 0;                // index in the text of the byte scanned for
     unsigned char m_cAnchor[2] = {0}; // its forms (both the same when it has only one)
+    // A second byte, compared beside the first when a stretch of lines is scanned.
+    int m_nAnchor2 = 0;
+    unsigned char m_cAnchor2[2] = {0};
 };
 
 // The offset of the first acceptable occurrence of pattern in text (plain byte comparison),

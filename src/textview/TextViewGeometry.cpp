@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <thread>
 
 #include "platform/Graphics.h"
 #include "textview/TextLayout.h"
@@ -94,6 +95,11 @@ void CTextView::SetTabWidth(int tabWidth)
 
 // Line widths -----------------------------------------------------------------------------------
 
+namespace
+{
+constexpr int kWidthsInPartsFrom = 1 << 18; // lines; fewer take a few milliseconds here
+} // namespace
+
 int CTextView::ComputeExpandedLength(int line)
 {
     const CCharStep step = GetCharStep();
@@ -157,6 +163,13 @@ void CTextView::ShiftExpandedLengths(int line, int newCount)
         widths.Insert(line + 1, delta);
     else
         widths.Erase(line + 1, -delta);
+    if (delta >= kWidthsInPartsFrom)
+    {
+        // Very many new lines (a large paste) stay unmeasured here: the widest line is asked
+        // for right after the change, and the cores measure them then.
+        widths.Set(line, ComputeExpandedLength(line));
+        return;
+    }
     widths.SetRun(line, std::max(delta, 0) + 1, [this](int i) { return ComputeExpandedLength(i); });
 }
 
@@ -168,6 +181,23 @@ int CTextView::GetLongestLineColumns()
         if (!m_pExpandedLengths)
             m_pExpandedLengths = std::make_unique<CLineWidthCache>(count);
         CLineWidthCache& widths = *m_pExpandedLengths;
+        // Many lines to measure (a large file just opened): the cores share them, each line
+        // measured from its start; the lines left, if any, are measured here.
+        if (m_pBuffer && widths.GetStaleCount() >= kWidthsInPartsFrom)
+        {
+            const CCharStep step = GetCharStep();
+            const int tabWidth = m_nTabWidth;
+            const CTextBuffer& buffer = *m_pBuffer;
+            const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+            widths.FillStaleInParts(
+                std::min(cores, 8u),
+                [&](int first, int last, int* out)
+                {
+                    buffer.ForEachLine(first, last,
+                                       [&](const char* chars, int length)
+                                       { *out++ = ColumnAfter(step, chars, length, 0, tabWidth); });
+                });
+        }
         widths.FillStale([this](int line) { return ComputeExpandedLength(line); });
         m_nLongestLineColumns = widths.GetLargest();
     }

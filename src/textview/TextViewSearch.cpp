@@ -36,6 +36,10 @@ public:
         length = m_pBuffer->GetLineLength(line);
         return m_pBuffer->GetLineChars(line);
     }
+    int GetRunEnd(int line, int limit) override
+    {
+        return m_pBuffer ? m_pBuffer->GetContiguousRunEnd(line, limit) : line + 1;
+    }
 
 private:
     CTextView& m_view;

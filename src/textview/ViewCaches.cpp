@@ -1,6 +1,8 @@
 #include "textview/ViewCaches.h"
 
 #include <algorithm>
+#include <system_error>
+#include <thread>
 
 void CCookieCache::Set(int line, ParseCookie cookie)
 {
@@ -182,6 +184,29 @@ void CLineWidthCache::Forget(int width)
     auto it = m_widthCounts.find(width);
     if (it != m_widthCounts.end() && --it->second == 0)
         m_widthCounts.erase(it);
+}
+
+void CLineWidthCache::RunInParts(unsigned parts, const std::function<void(unsigned)>& run)
+{
+    std::vector<std::thread> threads;
+    unsigned here = parts; // parts from here on run on this thread: no thread was to be had
+    for (unsigned i = 1; i < parts; ++i)
+    {
+        try
+        {
+            threads.emplace_back(run, i);
+        }
+        catch (const std::system_error&)
+        {
+            here = i;
+            break;
+        }
+    }
+    run(0);
+    for (unsigned i = here; i < parts; ++i)
+        run(i);
+    for (std::thread& t : threads)
+        t.join();
 }
 
 void CLineWidthCache::Remember(int width)

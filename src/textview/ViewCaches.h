@@ -3,6 +3,7 @@
 // to an edit in time that does not depend on the length of the file.
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -96,6 +97,62 @@ public:
         }
     }
 
+    // The same, the chunks split into `parts` runs measured at once, each on a thread of its
+    // own (the first on this one): measure(first, last, widths) puts the widths of the lines
+    // [first, last] into widths[0 ...], and must be safe to run beside itself.
+    template <class Measure> void FillStaleInParts(unsigned parts, Measure measure)
+    {
+        if (m_nStale == 0 || m_chunks.empty())
+            return;
+        parts = std::clamp<unsigned>(parts, 1, static_cast<unsigned>(m_chunks.size()));
+        std::vector<int> firstLine(m_chunks.size() + 1, 0);
+        for (std::size_t c = 0; c < m_chunks.size(); ++c)
+            firstLine[c + 1] = firstLine[c] + static_cast<int>(m_chunks[c].size());
+        struct Part
+        {
+            std::vector<int> tally; // widths below kTallied
+            std::vector<int> wide;  // the others
+            int filled = 0;
+        };
+        std::vector<Part> results(parts);
+        const auto run = [&](unsigned i)
+        {
+            Part& part = results[i];
+            part.tally.assign(kTallied, 0);
+            std::vector<int> widths;
+            const std::size_t from = m_chunks.size() * i / parts;
+            const std::size_t to = m_chunks.size() * (i + 1) / parts;
+            for (std::size_t c = from; c < to; ++c)
+            {
+                std::vector<int>& chunk = m_chunks[c];
+                if (std::none_of(chunk.begin(), chunk.end(), [](int w) { return w < 0; }))
+                    continue;
+                widths.resize(chunk.size());
+                measure(firstLine[c], firstLine[c + 1] - 1, widths.data());
+                for (std::size_t k = 0; k < chunk.size(); ++k)
+                    if (chunk[k] < 0 && widths[k] >= 0)
+                    {
+                        chunk[k] = widths[k];
+                        ++part.filled;
+                        if (widths[k] < kTallied)
+                            ++part.tally[static_cast<std::size_t>(widths[k])];
+                        else
+                            part.wide.push_back(widths[k]);
+                    }
+            }
+        };
+        RunInParts(parts, run);
+        for (const Part& part : results)
+        {
+            m_nStale -= part.filled;
+            for (std::size_t w = 0; w < part.tally.size(); ++w)
+                if (part.tally[w] != 0)
+                    m_widthCounts[static_cast<int>(w)] += part.tally[w];
+            for (int w : part.wide)
+                ++m_widthCounts[w];
+        }
+    }
+
     // Sets the entries [first, first + count) to compute(line), walking the chunks once.
     template <class Compute> void SetRun(int first, int count, Compute compute)
     {
@@ -142,6 +199,9 @@ public:
 
 private:
     static constexpr int kTallied = 4096; // widths below this are tallied in SetRun
+    // Runs run(0) ... run(parts - 1) on threads of their own where they can be had, the first
+    // on this one, and returns when all have finished.
+    static void RunInParts(unsigned parts, const std::function<void(unsigned)>& run);
     std::size_t m_nChunkFill;
 
     // The chunk holding `line` and the line's offset in it; for line == count, the end of

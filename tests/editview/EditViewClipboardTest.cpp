@@ -171,3 +171,81 @@ TEST_F(EditViewClipboardTest, TheSelectionIsThePrimarySelectionAndAMiddleClickPa
     EXPECT_EQ(m_clipboard.PrimaryOwner(), nullptr);
 }
 } // namespace
+
+namespace
+{
+std::string WholeText(CPerlView& view)
+{
+    std::string text;
+    const int last = view.GetLineCount() - 1;
+    view.GetText(TextPos(0, 0), TextPos(view.GetLineLength(last), last), text);
+    return text;
+}
+} // namespace
+
+// Megabytes cut, pasted, undone and redone: the clipboard, the text and the saved file hold
+// every byte, in loaded lines, in lines that share the block of one paste, and after edits
+// inside both.
+TEST_F(EditViewClipboardTest, LargeCutPasteUndoAndRedoKeepEveryByte)
+{
+    std::string file;
+    for (int i = 0; i < 120000; ++i)
+    {
+        file += "line " + std::to_string(i) + (i % 7 == 0 ? std::string("\0\t\xc3\xa9", 4) : "");
+        if (i % 1000 == 0)
+            file += std::string(5000, 'x'); // a long line now and then
+        file += i % 13 == 0 ? "\n\n" : "\n";
+    }
+    const std::string path = WriteFile("large.pl", file);
+    ASSERT_NE(OpenDoc(path), nullptr);
+    CPerlView& view = *ActiveView();
+    CTextBuffer& buffer = *ActiveDoc()->GetBuffer();
+    ASSERT_GT(view.GetLineCount(), 100000);
+    const std::string original = WholeText(view); // CR LF between the lines
+    const TextPos from(2, 10), to(3, view.GetLineCount() - 10);
+    std::string cut;
+    view.GetText(from, to, cut);
+    const std::size_t cutAt = original.find(cut);
+    ASSERT_NE(cutAt, std::string::npos);
+    const std::string remaining = original.substr(0, cutAt) + original.substr(cutAt + cut.size());
+
+    view.SetSelectionRange(from, to);
+    view.SetAnchorPos(from);
+    view.MoveCaretTo(to);
+    Apply(Keys("Ctrl+X"));
+    ASSERT_EQ(Exact(), cut);
+    ASSERT_EQ(WholeText(view), remaining);
+    ASSERT_TRUE(buffer.CheckInvariants());
+
+    // Pasted twice at the start: the second paste lands inside the lines of the first.
+    Apply(Keys("Ctrl+Home Ctrl+V"));
+    ASSERT_GT(view.GetLineLength(6), 0);
+    view.MoveCaretTo(TextPos(1, 6));
+    view.SetSelectionRange(TextPos(1, 6), TextPos(1, 6));
+    Apply(Keys("Ctrl+V"));
+    std::string expected = cut + remaining;
+    std::size_t second = 0; // where (1, 6) is in the text after the first paste
+    for (int line = 0; line < 6; ++line)
+        second = expected.find("\r\n", second) + 2;
+    ++second;
+    expected.insert(second, cut);
+    ASSERT_EQ(WholeText(view), expected);
+    ASSERT_TRUE(buffer.CheckInvariants());
+
+    // Typing inside pasted lines (a group of its own, as it starts with a space), then
+    // everything undone and redone.
+    Apply({Type(" typed")});
+    expected.insert(second + cut.size(), " typed");
+    ASSERT_EQ(WholeText(view), expected);
+    Apply(Keys("Ctrl+Z Ctrl+Z Ctrl+Z"));
+    ASSERT_EQ(WholeText(view), remaining);
+    Apply(Keys("Ctrl+Z"));
+    ASSERT_EQ(WholeText(view), original);
+    const std::string saved = (m_dir / "saved.pl").string();
+    ASSERT_TRUE(buffer.SaveFile(saved.c_str(), CrlfDetect, false));
+    EXPECT_EQ(ReadFile(saved), file);
+    Apply(Keys("Ctrl+Y Ctrl+Y Ctrl+Y Ctrl+Y"));
+    EXPECT_EQ(WholeText(view), expected);
+    EXPECT_TRUE(buffer.CheckInvariants());
+    CloseAll();
+}

@@ -216,6 +216,19 @@ private:
                 << "line " << line;
             ASSERT_EQ(m_store.Flags(line), m_model[line].m_dwFlags) << "line " << line;
             ASSERT_EQ(m_store.LoadedRunEnd(line, "\n", 1), RunEnd(line)) << "line " << line;
+            // A walk over a range sees what reading line by line sees.
+            const int last =
+                std::min(line + static_cast<int>(Pick(3000)), static_cast<int>(m_model.size()) - 1);
+            int walked = line;
+            m_store.ForEachLine(line, last,
+                                [&](const char* chars, int length)
+                                {
+                                    ASSERT_EQ(std::string(chars, static_cast<std::size_t>(length)),
+                                              m_model[walked].m_text)
+                                        << "line " << walked;
+                                    ++walked;
+                                });
+            ASSERT_EQ(walked, last + 1);
             const std::uint32_t mask = (1u << Pick(10)) | (1u << Pick(10));
             ASSERT_EQ(m_store.NextWithFlags(line, mask), NextWithFlags(line, mask, 1));
             ASSERT_EQ(m_store.PrevWithFlags(line, mask), NextWithFlags(line, mask, -1));

@@ -485,3 +485,108 @@ TEST(TextBufferPerlFiles, EveryInstalledPerlFileLoadsAndSavesByteForByte)
     fs::remove_all(pattern);
     EXPECT_EQ(checked, static_cast<int>(files.size()));
 }
+
+namespace
+{
+// Loads in as many parts as asked, each as small as one byte, for the life of the object.
+class CLoadInParts
+{
+public:
+    explicit CLoadInParts(unsigned parts)
+    {
+        CTextBuffer::s_nLoadInPartsFrom = 0;
+        CTextBuffer::s_nLeastLoadPart = 1;
+        CTextBuffer::s_nLoadThreads = parts;
+    }
+    ~CLoadInParts()
+    {
+        CTextBuffer::s_nLoadInPartsFrom = m_nFrom;
+        CTextBuffer::s_nLeastLoadPart = m_nLeast;
+        CTextBuffer::s_nLoadThreads = m_nThreads;
+    }
+    CLoadInParts(const CLoadInParts&) = delete;
+    CLoadInParts& operator=(const CLoadInParts&) = delete;
+
+private:
+    std::size_t m_nFrom = CTextBuffer::s_nLoadInPartsFrom;
+    std::size_t m_nLeast = CTextBuffer::s_nLeastLoadPart;
+    unsigned m_nThreads = CTextBuffer::s_nLoadThreads;
+};
+
+struct CLoaded
+{
+    bool ok = false;
+    Lines lines;
+    CrlfStyle style = CrlfDetect;
+    TextEncoding encoding = TextEncoding::Utf8;
+    std::vector<int> capacities;
+    std::string saved;
+};
+
+CLoaded LoadOnce(const std::string& in, const std::string& out, CrlfStyle style)
+{
+    CLoaded r;
+    CTextBuffer b;
+    r.ok = b.LoadFile(in.c_str(), style) && b.CheckInvariants() && b.SaveFile(out.c_str());
+    r.lines = LinesOf(b);
+    r.style = b.GetLineEndingStyle();
+    r.encoding = b.GetEncoding();
+    for (int i = 0; i < b.GetLineCount(); ++i)
+        r.capacities.push_back(b.GetLineCapacity(i));
+    r.saved = ReadBytes(out);
+    return r;
+}
+} // namespace
+
+// Cut by several threads, a file gives the very lines, style, encoding and loaded runs (so
+// the same saved bytes) that one thread gives, wherever the parts meet: inside CR LF, inside a
+// run of CRs, inside a UTF-8 sequence, at the end, in an empty file.
+TEST_F(TextBufferFile, LoadingInPartsGivesWhatOneThreadGives)
+{
+    const std::string in = m_dir.Path("in"), out = m_dir.Path("out");
+    std::vector<std::string> files = {
+        "", "a", "\r", "\n", "\r\n", "ab\r\ncd", "ab\r\ncd\r\n", "x\r\r\ny\r\r\r\nz",
+        "\r\r\r\r\n\n\n\r", "no final newline\nat all", "\xe2\x82\xac\n\xe2\x82\xac",
+        // One valid sequence and nothing stray: UTF-8, however the parts cut it.
+        "abc\xe2\x82\xac"
+        "defgh\n",
+        // A sequence broken by a line end, beside the part boundaries.
+        "ab\xe2\x82\n\xac"
+        "cd\r\n\xf0\x9f\x98\r\n\x80xyz"};
+    std::mt19937 rng(12345);
+    const char alphabet[] = {'a', ' ', '\r', '\n', '\r', '\n', '\xe2', '\x82', '\xac', '\xff'};
+    for (int i = 0; i < 20; ++i)
+    {
+        std::string bytes(1 + rng() % (i < 10 ? 200 : 200000), 'a');
+        for (char& c : bytes)
+            c = alphabet[rng() % sizeof(alphabet)];
+        files.push_back(bytes);
+    }
+    for (std::size_t f = 0; f < files.size(); ++f)
+    {
+        WriteBytes(in, files[f]);
+        for (CrlfStyle style : {CrlfDetect, CrlfDos, CrlfUnix, CrlfMac})
+        {
+            const CLoaded one = [&]
+            {
+                CLoadInParts single(1);
+                return LoadOnce(in, out, style);
+            }();
+            ASSERT_TRUE(one.ok);
+            ASSERT_EQ(one.lines, ReferenceLines(files[f], one.style));
+            for (unsigned parts : {2u, 3u, 7u})
+            {
+                SCOPED_TRACE("file " + std::to_string(f) + " style " + std::to_string(style) +
+                             " parts " + std::to_string(parts));
+                CLoadInParts split(parts);
+                const CLoaded many = LoadOnce(in, out, style);
+                ASSERT_TRUE(many.ok);
+                EXPECT_EQ(many.lines, one.lines);
+                EXPECT_EQ(many.style, one.style);
+                EXPECT_EQ(many.encoding, one.encoding);
+                EXPECT_EQ(many.capacities, one.capacities);
+                EXPECT_EQ(many.saved, files[f]);
+            }
+        }
+    }
+}

@@ -360,3 +360,61 @@ TEST(TextSearchTest, UpwardStepsVisitEveryMatchInTurn)
     EXPECT_EQ(visited, expected);
 }
 } // namespace
+
+// Lines that lie one after another in memory are scanned as stretches: every search finds
+// what the lines one by one give, whatever lies between the lines (text that looks like the
+// searched one included), wherever the stretches begin and end, in every option.
+TEST(TextSearchTest, StretchesFindWhatLinesOneByOneFind)
+{
+    const unsigned seed = std::random_device{}();
+    std::mt19937 rng(seed);
+    const std::string alphabet = "aAb _.\xc3\xa9\x89\xe0\xc0\t";
+    const std::vector<std::string> gaps = {"", "\n", "\r\n", "aA", "ab a_\xc3\xa9\xc3\x89 Aa.bA"};
+    const DWORD flagSets[] = {0, Case, Word, Case | Word};
+    for (int round = 0; round < 1500; ++round)
+    {
+        std::vector<std::string> lines(1 + rng() % 80);
+        for (std::string& line : lines)
+            for (int i = rng() % (round % 3 == 0 ? 60 : 12); i > 0; --i)
+                line += alphabet[rng() % alphabet.size()];
+        // A piece of some line, so that there are matches, or a few bytes of the alphabet.
+        std::string what;
+        const std::string& from = lines[rng() % lines.size()];
+        if (rng() % 4 != 0 && !from.empty())
+        {
+            const std::size_t at = rng() % from.size();
+            what = from.substr(at, 1 + rng() % 4);
+        }
+        else
+            for (int i = 1 + rng() % 3; i > 0; --i)
+                what += alphabet[rng() % alphabet.size()];
+        const DWORD flags = flagSets[rng() % 4] | (rng() % 2 ? SearchUp : 0);
+        const CCharStep step(rng() % 2 ? TextEncoding::Utf8 : TextEncoding::Windows1252);
+        const auto pos = [&]
+        {
+            const int y = static_cast<int>(rng() % lines.size());
+            return TextPos(static_cast<int>(rng() % (lines[y].size() + 1)), y);
+        };
+        TextPos rangeStart = pos(), rangeEnd = pos();
+        if (rangeEnd.y < rangeStart.y || (rangeEnd.y == rangeStart.y && rangeEnd.x < rangeStart.x))
+            std::swap(rangeStart, rangeEnd);
+        if (rng() % 2)
+            rangeStart = TextPos(0, 0), rangeEnd = TextPos(static_cast<int>(lines.back().size()),
+                                                           static_cast<int>(lines.size()) - 1);
+        const TextPos start = pos();
+        const bool wrap = rng() % 2;
+        CLines one(lines);
+        CJoinedLines joined(lines, gaps[rng() % gaps.size()], 1 + static_cast<int>(rng() % 40));
+        TextPos a, b;
+        const bool hitA =
+            SearchTextInRange(one, what, start, rangeStart, rangeEnd, flags, wrap, a, step);
+        const bool hitB =
+            SearchTextInRange(joined, what, start, rangeStart, rangeEnd, flags, wrap, b, step);
+        ASSERT_EQ(hitA, hitB) << "seed " << seed << " round " << round;
+        if (hitA)
+        {
+            ASSERT_EQ(Show(a), Show(b))
+                << "seed " << seed << " round " << round << " \"" << what << "\" flags " << flags;
+        }
+    }
+}

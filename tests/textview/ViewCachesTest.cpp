@@ -194,3 +194,36 @@ TEST(LineWidthCache, FollowsAVectorModel)
         EXPECT_EQ(cache.Get(cache.GetCount()), -1);
     }
 }
+
+// Measured in parts on several threads, the stale entries get the widths, and the widest
+// line and the counts per width come out, as measured one by one; entries already known stay.
+TEST(LineWidthCache, FillingInPartsEqualsFillingInTurn)
+{
+    std::mt19937 rng(7);
+    const auto width = [](int line)
+    { return line % 5000 == 0 ? 9000 + line % 7 : (line * 37) % 300; };
+    for (int count : {1, 3, 5000, 100000})
+        for (unsigned parts : {1u, 2u, 7u})
+        {
+            CLineWidthCache inTurn(count, 64), inParts(count, 64);
+            for (int i = 0; i < count / 3; ++i)
+            {
+                const int line = static_cast<int>(rng() % static_cast<unsigned>(count));
+                inTurn.Set(line, 5);
+                inParts.Set(line, 5);
+            }
+            inTurn.FillStale(width);
+            inParts.FillStaleInParts(parts,
+                                     [&](int first, int last, int* out)
+                                     {
+                                         for (int line = first; line <= last; ++line)
+                                             *out++ = width(line);
+                                     });
+            ASSERT_EQ(inParts.GetStaleCount(), 0);
+            ASSERT_EQ(inParts.GetLargest(), inTurn.GetLargest());
+            for (int line = 0; line < count; ++line)
+                ASSERT_EQ(inParts.Get(line), inTurn.Get(line)) << "line " << line;
+            for (int w : {5, 0, 37, 299, 9000, 9003})
+                ASSERT_EQ(inParts.CountOfWidth(w), inTurn.CountOfWidth(w)) << "width " << w;
+        }
+}
