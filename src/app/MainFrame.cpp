@@ -45,6 +45,15 @@ ON_COMMAND(ID_VIEW_DOCUMENT_TABS, OnViewDocumentTabs)
 ON_UPDATE_COMMAND_UI(ID_VIEW_DOCUMENT_TABS, OnUpdateViewDocumentTabs)
 ON_COMMAND(ID_VIEW_LINE_NUMBERS, OnViewLineNumbers)
 ON_UPDATE_COMMAND_UI(ID_VIEW_LINE_NUMBERS, OnUpdateViewLineNumbers)
+ON_COMMAND(ID_GOTO_DEFINITION, OnGotoDefinition)
+ON_COMMAND(ID_OPEN_MODULE, OnOpenModule)
+ON_COMMAND(ID_NAVIGATE_BACK, OnNavigateBack)
+ON_COMMAND(ID_NAVIGATE_FORWARD, OnNavigateForward)
+ON_COMMAND(ID_GOTO_SYMBOL, OnGotoSymbol)
+ON_UPDATE_COMMAND_UI(ID_GOTO_DEFINITION, OnUpdateNeedsPerlView)
+ON_UPDATE_COMMAND_UI(ID_GOTO_SYMBOL, OnUpdateNeedsPerlView)
+ON_UPDATE_COMMAND_UI(ID_NAVIGATE_BACK, OnUpdateNavigateBack)
+ON_UPDATE_COMMAND_UI(ID_NAVIGATE_FORWARD, OnUpdateNavigateForward)
 END_MESSAGE_MAP()
 
 std::string FormatWindowPos(const WINDOWPLACEMENT& wp)
@@ -142,6 +151,14 @@ int CMainFrame::OnCreate()
             JumpToDocumentLine(app->OpenDocumentFile(path.c_str()), line);
     };
 
+    // Every Perl view's jumps go into the history, except those navigation makes itself.
+    CPerlView::SetJumpRecorder(
+        [this](CPerlView& view, TextPos from)
+        {
+            if (!m_bNavigating && view.GetDocument())
+                m_history.Record({view.GetDocument()->GetSerial(), from.y, from.x});
+        });
+
     RestoreWindowPos();
     CSplashWindow::ShowSplash(this);
     return 0;
@@ -218,6 +235,11 @@ void CMainFrame::OnActivateApp(bool bActive)
 
 void CMainFrame::OnTimer(UINT id)
 {
+    if (id == kDefinitionTimerId)
+    {
+        FinishDefinitionSearch();
+        return;
+    }
     if (id == kFilePollTimerId)
     {
         if (!CPerlDoc::PollUnwatchedFiles())
@@ -244,6 +266,10 @@ void CMainFrame::OnDestroy()
         splash->HideSplash();
     if (auto* app = dynamic_cast<CEditorApp*>(AfxGetApp()))
         app->GetRecovery().DetachTimerWindow();
+    CPerlView::SetJumpRecorder(nullptr);
+    m_definitionSearch.Cancel();
+    KillTimer(kDefinitionTimerId);
+    m_pIncProcess.reset();
     CMDIFrameWndEx::OnDestroy();
 }
 
@@ -294,10 +320,16 @@ void CMainFrame::JumpToDocumentLine(CDocument* doc, int line)
         view = active;
     if (!view)
         return;
+    // The place left is the active view's, wherever the jump lands.
+    const bool navigating = m_bNavigating;
+    if (!navigating && view != GetActiveView())
+        RecordJumpFrom(GetActiveView());
+    m_bNavigating = navigating || view != GetActiveView();
     if (auto* child = dynamic_cast<CMDIChildWnd*>(view->GetParentFrame()))
         MDIActivate(child);
     view->JumpToLine(line - 1);
     view->SetFocus();
+    m_bNavigating = navigating;
 }
 
 bool CMainFrame::OnPaneCheck(UINT id)

@@ -115,8 +115,8 @@ ParseCookie CPerlTextLines::GetStartState(int line)
         const int known = static_cast<int>(m_states.size()) - 1;
         const std::string_view text = GetLine(known);
         int count = 0;
-        m_states.push_back(
-            LexPerlLine(m_states.back(), text.data(), static_cast<int>(text.size()), nullptr, count));
+        m_states.push_back(LexPerlLine(m_states.back(), text.data(), static_cast<int>(text.size()),
+                                       nullptr, count));
     }
     return m_states[static_cast<std::size_t>(line)];
 }
@@ -142,9 +142,9 @@ void ReadCodeMask(ParseCookie start, std::string_view line, std::vector<unsigned
     {
         const TextBlock& run = runs[static_cast<std::size_t>(r)];
         const int from = std::clamp(run.start, 0, length);
-        const int to =
-            r + 1 < count ? std::clamp(runs[static_cast<std::size_t>(r) + 1].start, from, length)
-                          : length;
+        const int to = r + 1 < count
+                           ? std::clamp(runs[static_cast<std::size_t>(r) + 1].start, from, length)
+                           : length;
         const bool code = run.color != ColorComment && run.color != ColorString;
         std::fill(codeMask.begin() + from, codeMask.begin() + to, code ? 1 : 0);
     }
@@ -313,7 +313,8 @@ void FindOutlineDefinitions(const std::vector<OutlineEntry>& outline, const Perl
     }
     if (name.kind != PerlNameKind::Sub)
         return;
-    const std::string qualified = name.package.empty() ? name.name : name.package + "::" + name.name;
+    const std::string qualified =
+        name.package.empty() ? name.name : name.package + "::" + name.name;
     std::vector<int> anyPackage;
     std::string package = "main";
     for (const OutlineEntry& entry : outline)
@@ -360,7 +361,8 @@ int FindVariableDeclaration(IPerlLines& text, const PerlName& name, int line)
         const std::string_view s = text.GetLine(i);
         std::size_t limit = i == line ? static_cast<std::size_t>(name.end) : s.size();
         limit = std::min(limit, s.size());
-        if (s.find_first_of("{}", 0) == std::string_view::npos && s.find(wanted.substr(1)) == std::string_view::npos)
+        if (s.find_first_of("{}", 0) == std::string_view::npos &&
+            s.find(wanted.substr(1)) == std::string_view::npos)
             continue;
         ReadCodeMask(text.GetStartState(i), s, mask);
         events.clear();
@@ -375,9 +377,10 @@ int FindVariableDeclaration(IPerlLines& text, const PerlName& name, int line)
                 events.push_back({k, c == '{' ? 0 : 1});
                 continue;
             }
-            if (!IsWordChar(c) || (k > 0 && (IsWordChar(s[k - 1]) || s[k - 1] == '$' ||
-                                             s[k - 1] == '@' || s[k - 1] == '%' ||
-                                             s[k - 1] == '&' || s[k - 1] == '>' || s[k - 1] == ':')))
+            if (!IsWordChar(c) ||
+                (k > 0 &&
+                 (IsWordChar(s[k - 1]) || s[k - 1] == '$' || s[k - 1] == '@' || s[k - 1] == '%' ||
+                  s[k - 1] == '&' || s[k - 1] == '>' || s[k - 1] == ':')))
                 continue;
             std::size_t wordEnd = k;
             while (wordEnd < s.size() && IsWordChar(s[wordEnd]))
@@ -454,4 +457,39 @@ std::string ModuleFileName(const std::string& module)
             return {};
     }
     return path + ".pm";
+}
+
+std::string ModuleNameAt(IPerlLines& text, int line, int column)
+{
+    const PerlName name = ReadPerlNameAt(text, line, column);
+    switch (name.kind)
+    {
+    case PerlNameKind::Package:
+        return name.name;
+    case PerlNameKind::Sub:
+        if (name.bAlsoPackage)
+            return name.package + "::" + name.name;
+        return name.bMethod ? name.package : std::string();
+    case PerlNameKind::Variable:
+        return {};
+    case PerlNameKind::None:
+        break;
+    }
+    // In the quoted list of use parent or use base, the names are strings.
+    if (name.name.empty())
+        return {};
+    const std::string_view s = text.GetLine(line);
+    std::size_t p = SkipSpacesForward(s, 0);
+    if (s.substr(p, 3) != "use")
+        return {};
+    p = SkipSpacesForward(s, p + 3);
+    const std::string_view rest = s.substr(p);
+    const bool list = (rest.substr(0, 6) == "parent" && !IsNameCharAt(rest, 6)) ||
+                      (rest.substr(0, 4) == "base" && !IsNameCharAt(rest, 4));
+    if (!list || name.start <= static_cast<int>(p) + 4)
+        return {};
+    // -norequire is an option, not a module.
+    if (name.start > 0 && s[static_cast<std::size_t>(name.start) - 1] == '-')
+        return {};
+    return name.name;
 }

@@ -96,3 +96,8 @@ bool MayDefineName(std::string_view text, const PerlName& name);
 
 // Foo::Bar -> Foo/Bar.pm; empty for what is no module name.
 std::string ModuleFileName(const std::string& module);
+
+// The module Open Module opens for the caret: Foo::Bar where the caret is on it, in a use,
+// no or require, before ->, in a parent or base list (quoted there), or the class of
+// Foo::Bar->method with the caret on the method. Empty when there is none.
+std::string ModuleNameAt(IPerlLines& text, int line, int column);

@@ -55,6 +55,12 @@ constexpr ACCEL kFrameKeys[] = {
     {V, K(VK_F7), ID_CHECK_SYNTAX},
     {VS, K(VK_F7), ID_PERL_CRITIC},
     {VCS, K(VK_F7), ID_TIDY},
+    // Navigation; F1 here is Help wherever no Perl view takes it first.
+    {V, K(VK_F1), ID_HELP_FINDER},
+    {VCS, 'O', ID_OPEN_MODULE},
+    {VCS, 'G', ID_GOTO_SYMBOL},
+    {VA, K(VK_LEFT), ID_NAVIGATE_BACK},
+    {VA, K(VK_RIGHT), ID_NAVIGATE_FORWARD},
 };
 
 // 22901: the editor view's keys, offered before the frame's.
@@ -150,9 +156,11 @@ constexpr ACCEL kEditorKeys[] = {
     {VAS, K(VK_RIGHT), ID_COLUMN_SELECT_RIGHT},
     {VAS, K(VK_UP), ID_COLUMN_SELECT_UP},
     {VAS, K(VK_DOWN), ID_COLUMN_SELECT_DOWN},
+    // Navigation on the name at the caret.
+    {V, K(VK_F12), ID_GOTO_DEFINITION},
 };
 
-static_assert(std::size(kEditorKeys) == 85);
+static_assert(std::size(kEditorKeys) == 86);
 
 constexpr AccelTable kTables[] = {
     {111, kFrameKeys, static_cast<int>(std::size(kFrameKeys))},

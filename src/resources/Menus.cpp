@@ -138,6 +138,13 @@ constexpr MenuItemResource kSearch112[] = {
     Cmd("Find &Previous String", ID_FIND_PREVIOUS_STRING),
     Sep(),
     Cmd("Find &Bar\tCtrl+I", ID_EDIT_FIND_BAR),
+    Sep(),
+    Cmd("Go to &Definition\tF12", ID_GOTO_DEFINITION),
+    Cmd("Open &Module\tCtrl+Shift+O", ID_OPEN_MODULE),
+    Cmd("Go to &Symbol...\tCtrl+Shift+G", ID_GOTO_SYMBOL),
+    Sep(),
+    Cmd("B&ack\tAlt+Left", ID_NAVIGATE_BACK),
+    Cmd("For&ward\tAlt+Right", ID_NAVIGATE_FORWARD),
 };
 
 constexpr MenuItemResource kView112[] = {
@@ -187,6 +194,9 @@ constexpr MenuItemResource kMenu112[] = {
 // ---- Menu 122: one popup, shown at the mouse ----
 
 constexpr MenuItemResource kContext122[] = {
+    Cmd("Go to &Definition\tF12", ID_GOTO_DEFINITION),
+    Cmd("Open &Module\tCtrl+Shift+O", ID_OPEN_MODULE),
+    Sep(),
     Cmd("Toggle Bookmark\tCtrl+F2", ID_TOGGLE_BOOKMARK),
     Cmd("&Goto...\tCtrl+G", ID_GOTO_LINE),
     Sep(),

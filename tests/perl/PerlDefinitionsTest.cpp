@@ -105,7 +105,9 @@ TEST(PerlDefinitionsTest, VariablesFindTheNearestEnclosingDeclaration)
         {"after the inner block the outer one",
          "my $x = 1;\n{\n    my $x = 2;\n}\nprint $|x;\n",
          {0}},
-        {"a sibling block's does not reach", "sub a {\n    my $y;\n}\nsub b {\n    $|y;\n}\n", {-1}},
+        {"a sibling block's does not reach",
+         "sub a {\n    my $y;\n}\nsub b {\n    $|y;\n}\n",
+         {-1}},
         {"a list declaration", "my ($a, $b, @rest) = @_;\nprint @|rest;\n", {0}},
         {"an element of an array", "my @list;\nmy $list;\n$|list[0] = 1;\n", {0}},
         {"an element of a hash", "my %h;\nmy @h;\nprint $|h{k};\n", {0}},
@@ -130,6 +132,32 @@ TEST(PerlDefinitionsTest, ModuleFileNames)
     EXPECT_EQ(ModuleFileName("../etc"), "");
     EXPECT_EQ(ModuleFileName("Foo::"), "");
     EXPECT_EQ(ModuleFileName(""), "");
+}
+
+TEST(PerlDefinitionsTest, ModuleNameAtTheCaret)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"use File::T|emp;", "File::Temp"},
+        {"use stri|ct;", "strict"},
+        {"require Foo::B|ar;", "Foo::Bar"},
+        {"my $t = File::Te|mp->new;", "File::Temp"},
+        {"my $t = File::Temp->ne|w;", "File::Temp"},
+        {"my $t = Foo::Bar::|baz();", ""},
+        {"Foo::B|ar::baz;", "Foo::Bar::baz"},
+        {"use parent 'Base::Cl|ass';", "Base::Class"},
+        {"use parent -norequire, 'A::|B', \"C\";", "A::B"},
+        {"use base qw(One T|wo);", "Two"},
+        {"use parent -noreq|uire, 'A';", ""},
+        {"print 'File::T|emp';", ""},
+        {"my $x|;", ""},
+        {"$obj->me|thod;", ""},
+    };
+    for (const auto& [marked, module] : cases)
+    {
+        const Marked m = Unmark(marked);
+        CPerlTextLines text(m.text);
+        EXPECT_EQ(ModuleNameAt(text, m.line, m.column), module) << marked;
+    }
 }
 
 TEST(PerlDefinitionsTest, CrLfLinesAndTheLastLineWithoutAnEnd)
