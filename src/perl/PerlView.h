@@ -87,6 +87,8 @@ public:
     // Ctrl+click: Go to Definition on the word clicked, when the button comes up.
     void OnLButtonDown(UINT flags, CPoint pt) override;
     void OnLButtonUp(UINT flags, CPoint pt) override;
+    // The mouse's back and forward buttons: Back and Forward.
+    void OnXButtonDown(UINT flags, UINT button, CPoint pt) override;
 
     // Where every Perl view reports the places its caret jumps from (the history of Back
     // and Forward); empty: nowhere.

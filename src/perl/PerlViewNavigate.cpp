@@ -267,6 +267,14 @@ void CPerlView::OnLButtonUp(UINT flags, CPoint pt)
             frame->OnCommand(ID_GOTO_DEFINITION);
 }
 
+void CPerlView::OnXButtonDown(UINT flags, UINT button, CPoint pt)
+{
+    (void)flags;
+    (void)pt;
+    if (auto* frame = AfxGetMainWnd())
+        frame->OnCommand(button == XBUTTON1 ? ID_NAVIGATE_BACK : ID_NAVIGATE_FORWARD);
+}
+
 void CPerlView::SetJumpRecorder(std::function<void(CPerlView&, TextPos)> recorder)
 {
     JumpRecorder() = std::move(recorder);

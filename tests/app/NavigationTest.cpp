@@ -9,6 +9,7 @@
 #include "app/NavigationHistory.h"
 #include "framework/Frame.h"
 #include "perl/PerlView.h"
+#include "platform/headless/HeadlessWindowHost.h"
 #include "resources/CommandIds.h"
 
 namespace
@@ -211,6 +212,18 @@ TEST_F(NavigationTest, BackAndForwardAcrossDocumentsDropAClosedOne)
     EXPECT_EQ(ActivePath(), script);
     EXPECT_EQ(CaretLine(), 6);
     ASSERT_TRUE(Host()->Click(ID_NAVIGATE_FORWARD));
+    EXPECT_EQ(ActivePath(), other);
+    EXPECT_EQ(CaretLine(), 2);
+    // The mouse's back and forward buttons do the same.
+    auto* host = dynamic_cast<CHeadlessWindowHost*>(View()->GetHost());
+    ASSERT_NE(host, nullptr);
+    host->MouseDown(CPoint(60, 5), MouseButton::Back);
+    host->MouseUp(CPoint(60, 5), MouseButton::Back);
+    EXPECT_EQ(ActivePath(), script);
+    host = dynamic_cast<CHeadlessWindowHost*>(View()->GetHost());
+    ASSERT_NE(host, nullptr);
+    host->MouseDown(CPoint(60, 5), MouseButton::Forward);
+    host->MouseUp(CPoint(60, 5), MouseButton::Forward);
     EXPECT_EQ(ActivePath(), other);
     EXPECT_EQ(CaretLine(), 2);
 
