@@ -57,13 +57,14 @@ protected:
     // Lets @INC's perl and the background search finish, as the event loop would.
     void FinishSearches()
     {
-        for (int i = 0; i < 500; ++i)
+        for (int i = 0; i < 1000; ++i)
         {
-            m_services.Children().Pump(10);
+            // A child that ends may start the search: the search is looked at after it.
+            const bool children = m_services.Children().Pump(10);
             Host()->FireTimer(kDefinitionTimerId);
-            if (!Frame()->IsDefinitionSearchRunning() && !m_services.Children().Pump(0))
+            if (!children && !Frame()->IsDefinitionSearchRunning())
                 break;
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
         RunIdle();
     }
