@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/EditorApp.h"
+#include "app/PerlDocPages.h"
 #include "app/PreferencesDialog.h"
 #include "app/SplashWindow.h"
 #include "framework/Document.h"
@@ -15,6 +16,7 @@
 #include "perl/EditorSettings.h"
 #include "perl/PerlDoc.h"
 #include "perl/PerlView.h"
+#include "platform/HelpWindow.h"
 #include "platform/Profile.h"
 #include "resources/CommandIds.h"
 
@@ -47,6 +49,8 @@ ON_COMMAND(ID_VIEW_LINE_NUMBERS, OnViewLineNumbers)
 ON_UPDATE_COMMAND_UI(ID_VIEW_LINE_NUMBERS, OnUpdateViewLineNumbers)
 ON_COMMAND(ID_GOTO_DEFINITION, OnGotoDefinition)
 ON_COMMAND(ID_OPEN_MODULE, OnOpenModule)
+ON_COMMAND(ID_PERL_DOCUMENTATION, OnPerlDocumentation)
+ON_UPDATE_COMMAND_UI(ID_PERL_DOCUMENTATION, OnUpdateNeedsPerlView)
 ON_COMMAND(ID_NAVIGATE_BACK, OnNavigateBack)
 ON_COMMAND(ID_NAVIGATE_FORWARD, OnNavigateForward)
 ON_COMMAND(ID_GOTO_SYMBOL, OnGotoSymbol)
@@ -159,6 +163,17 @@ int CMainFrame::OnCreate()
                 m_history.Record({view.GetDocument()->GetSerial(), from.y, from.x});
         });
 
+    // A link in Perl's documentation to a page not made yet makes it.
+    if (IHelpWindows* help = HelpWindows())
+        help->SetMissingPageHandler(
+            [this](const std::string& path)
+            {
+                char kind = 0;
+                std::string topic;
+                if (PerlDocPageTopic(path, kind, topic))
+                    ShowPerlDoc(kind, topic, topic);
+            });
+
     RestoreWindowPos();
     CSplashWindow::ShowSplash(this);
     return 0;
@@ -270,6 +285,9 @@ void CMainFrame::OnDestroy()
     m_definitionSearch.Cancel();
     KillTimer(kDefinitionTimerId);
     m_pIncProcess.reset();
+    m_pDocProcess.reset();
+    if (IHelpWindows* help = HelpWindows())
+        help->SetMissingPageHandler(nullptr);
     CMDIFrameWndEx::OnDestroy();
 }
 

@@ -147,6 +147,8 @@ protected:
     void OpenModuleNamed(const std::string& module, const std::string& documentFolder);
     // The Open Module dialog, for when no module is named at the caret.
     void AskModuleName(const std::string& documentFolder);
+    // Shows Perl's documentation of the topic in the help window, made first when needed.
+    void ShowPerlDoc(char kind, const std::string& topic, const std::string& word);
     void ShowPlace(const NavigationPlace& place);
     NavigationPlace PlaceOf(CView* view) const;
     void ShowStatus(unsigned id, const std::string& arg);
@@ -171,6 +173,7 @@ protected:
     bool m_bPerlIncKnown = false;
     std::unique_ptr<IChildProcess> m_pIncProcess;
     std::vector<std::function<void()>> m_afterPerlInc;
+    std::unique_ptr<IChildProcess> m_pDocProcess;
 
     DECLARE_MESSAGE_MAP()
 };

@@ -7,6 +7,7 @@
 #include "app/EditorApp.h"
 #include "app/MainFrame.h"
 #include "app/OpenModuleDialog.h"
+#include "app/PerlDocPages.h"
 #include "framework/Document.h"
 #include "framework/FrameworkStrings.h"
 #include "framework/MessageBoxBatch.h"
@@ -17,6 +18,7 @@
 #include "os/ProjectRoot.h"
 #include "perl/PerlDoc.h"
 #include "perl/PerlView.h"
+#include "platform/HelpWindow.h"
 #include "resources/StringTable.h"
 
 namespace
@@ -478,4 +480,67 @@ void CMainFrame::OnGotoSymbol()
                 JumpToDocumentLine(doc, s.line + 1);
         },
         true, local);
+}
+
+// ---- Perl Documentation ----
+
+void CMainFrame::OnPerlDocumentation()
+{
+    auto* view = dynamic_cast<CPerlView*>(GetActiveView());
+    if (!view)
+        return;
+    const PerlDocTopic topic = view->ReadDocTopicAtCaret();
+    if (topic.kind == 0)
+    {
+        if (!topic.word.empty())
+            ShowStatus(IDS_NO_DOCUMENTATION, topic.word);
+        return;
+    }
+    ShowPerlDoc(topic.kind, topic.topic, topic.word);
+}
+
+void CMainFrame::ShowPerlDoc(char kind, const std::string& topic, const std::string& word)
+{
+    const std::string state = UserStateFolder();
+    const std::string folder = state.empty() ? std::string() : state + "/perldoc";
+    IHelpWindows* help = HelpWindows();
+    if (folder.empty() || !MakePrivateFolder(folder) || !help)
+        return;
+    const std::string page = PerlDocPagePath(folder, kind, topic);
+    // A page made once shows again at once.
+    CFileInfo info;
+    if (GetFileInfo(page.c_str(), info) && info.m_bRegular)
+    {
+        help->ShowHelpPage(page);
+        return;
+    }
+    const std::string perl = FindProgramOnPath("perl");
+    const std::string perldoc = FindProgramOnPath("perldoc");
+    IChildProcesses* processes = ChildProcesses();
+    if (perldoc.empty() || perl.empty())
+    {
+        AfxMessageBox(FormatString(IDS_PERLDOC_MISSING, {}), MB_OK | MB_ICONINFORMATION);
+        return;
+    }
+    if (!processes)
+        return;
+    std::string error;
+    m_pDocProcess = processes->Start(
+        {perl, PerlDocPageCommand(kind, topic, page, perldoc), {}, 30000},
+        [this, page, word](const ChildProcessResult& result)
+        {
+            const int code = result.exit == ChildExit::Normal ? result.exitCode : -1;
+            if (code == kPerlDocWritten)
+            {
+                if (IHelpWindows* windows = HelpWindows())
+                    windows->ShowHelpPage(page);
+            }
+            else if (code == kPerlDocMissing)
+                AfxMessageBox(FormatString(IDS_PERLDOC_MISSING, {}), MB_OK | MB_ICONINFORMATION);
+            else
+                ShowStatus(IDS_NO_DOCUMENTATION, word);
+        },
+        error);
+    if (!m_pDocProcess)
+        ShowStatus(IDS_NO_DOCUMENTATION, word);
 }

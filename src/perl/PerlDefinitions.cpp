@@ -493,3 +493,153 @@ std::string ModuleNameAt(IPerlLines& text, int line, int column)
         return {};
     return name.name;
 }
+
+namespace
+{
+struct SectionWord
+{
+    const char* word;
+    const char* section;
+};
+
+// Keywords and operators perldoc -f does not take, and where Perl's pages explain them.
+constexpr SectionWord kSectionWords[] = {
+    {"if", "perlsyn/Compound Statements"},
+    {"elsif", "perlsyn/Compound Statements"},
+    {"else", "perlsyn/Compound Statements"},
+    {"unless", "perlsyn/Compound Statements"},
+    {"while", "perlsyn/Compound Statements"},
+    {"until", "perlsyn/Compound Statements"},
+    {"for", "perlsyn/For Loops"},
+    {"foreach", "perlsyn/Foreach Loops"},
+    {"try", "perlsyn/Try Catch Exception Handling"},
+    {"catch", "perlsyn/Try Catch Exception Handling"},
+    {"finally", "perlsyn/Try Catch Exception Handling"},
+    {"given", "perlsyn/Switch Statements"},
+    {"when", "perlsyn/Switch Statements"},
+    {"lt", "perlop/Relational Operators"},
+    {"gt", "perlop/Relational Operators"},
+    {"le", "perlop/Relational Operators"},
+    {"ge", "perlop/Relational Operators"},
+    {"eq", "perlop/Equality Operators"},
+    {"ne", "perlop/Equality Operators"},
+    {"cmp", "perlop/Equality Operators"},
+    {"isa", "perlop/Class Instance Operator"},
+    {"x", "perlop/Multiplicative Operators"},
+    {"and", "perlop/Logical And"},
+    {"or", "perlop/Logical or and Exclusive Or"},
+    {"xor", "perlop/Logical or and Exclusive Or"},
+    {"not", "perlop/Logical Not"},
+    {"=~", "perlop/Binding Operators"},
+    {"!~", "perlop/Binding Operators"},
+    {"<=>", "perlop/Equality Operators"},
+    {"==", "perlop/Equality Operators"},
+    {"!=", "perlop/Equality Operators"},
+    {"->", "perlop/The Arrow Operator"},
+    {"..", "perlop/Range Operators"},
+    {"...", "perlop/Range Operators"},
+    {"//", "perlop/Logical Defined-Or"},
+    {"&&", "perlop/C-style Logical And"},
+    {"||", "perlop/C-style Logical Or"},
+    {"**", "perlop/Exponentiation"},
+    {"++", "perlop/Auto-increment and Auto-decrement"},
+    {"--", "perlop/Auto-increment and Auto-decrement"},
+    {"<=", "perlop/Relational Operators"},
+    {">=", "perlop/Relational Operators"},
+};
+
+const char* SectionOf(std::string_view word)
+{
+    for (const SectionWord& entry : kSectionWords)
+        if (word == entry.word)
+            return entry.section;
+    return nullptr;
+}
+
+bool IsOperatorChar(char c)
+{
+    return std::strchr("=~!<>-.|&/*+", c) != nullptr && c != '\0';
+}
+} // namespace
+
+PerlDocTopic PerlDocTopicAt(IPerlLines& text, int line, int column)
+{
+    PerlDocTopic topic;
+    if (line < 0 || line >= text.GetLineCount())
+        return topic;
+    const std::string_view s = text.GetLine(line);
+    const std::size_t at =
+        static_cast<std::size_t>(std::clamp(column, 0, static_cast<int>(s.size())));
+    std::vector<unsigned char> mask;
+    ReadCodeMask(text.GetStartState(line), s, mask);
+    const auto code = [&](std::size_t i) { return i < mask.size() && mask[i] != 0; };
+
+    // Punctuation variables: $@, $!, $/ and the like, the caret on either character.
+    for (std::size_t sigil : {at, at - 1})
+        if (sigil < s.size() && sigil + 1 < s.size() && s[sigil] == '$' && code(sigil) &&
+            !IsNameCharAt(s, sigil + 1) && std::strchr("&`'+!@/\\,;.0<>[]^$", s[sigil + 1]) &&
+            s[sigil + 1] != '\0' && s[sigil + 1] != '{')
+        {
+            topic.kind = 'v';
+            topic.topic = std::string(s.substr(sigil, 2));
+            topic.word = topic.topic;
+            return topic;
+        }
+
+    const PerlName name = ReadPerlNameAt(text, line, column);
+    if (name.name.empty() || !code(static_cast<std::size_t>(name.start)))
+    {
+        // An operator under the caret.
+        std::size_t first = at < s.size() && IsOperatorChar(s[at]) ? at : at - 1;
+        if (first >= s.size() || !IsOperatorChar(s[first]) || !code(first))
+            return topic;
+        std::size_t end = first;
+        while (first > 0 && IsOperatorChar(s[first - 1]))
+            --first;
+        while (end < s.size() && IsOperatorChar(s[end]))
+            ++end;
+        const std::string_view op = s.substr(first, end - first);
+        if (const char* section = SectionOf(op))
+        {
+            topic.kind = 's';
+            topic.topic = section;
+            topic.word = std::string(op);
+        }
+        return topic;
+    }
+    topic.word = name.Display();
+    switch (name.kind)
+    {
+    case PerlNameKind::Variable:
+        topic.kind = 'v';
+        topic.topic = name.name;
+        topic.word = name.name;
+        return topic;
+    case PerlNameKind::Package:
+        topic.kind = 'm';
+        topic.topic = name.name;
+        return topic;
+    case PerlNameKind::Sub:
+        if (!name.package.empty())
+        {
+            topic.kind = 'm';
+            topic.topic = name.bAlsoPackage ? name.package + "::" + name.name : name.package;
+            topic.word = topic.topic;
+            return topic;
+        }
+        break;
+    case PerlNameKind::None:
+        break;
+    }
+    if (const char* section = SectionOf(name.name))
+    {
+        topic.kind = 's';
+        topic.topic = section;
+        topic.word = name.name;
+        return topic;
+    }
+    topic.kind = 'f';
+    topic.topic = name.name;
+    topic.word = name.name;
+    return topic;
+}

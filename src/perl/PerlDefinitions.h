@@ -101,3 +101,16 @@ std::string ModuleFileName(const std::string& module);
 // no or require, before ->, in a parent or base list (quoted there), or the class of
 // Foo::Bar->method with the caret on the method. Empty when there is none.
 std::string ModuleNameAt(IPerlLines& text, int line, int column);
+
+// What Perl's documentation says about the word at a place: a function ('f', perldoc -f), a
+// special variable ('v', perldoc -v), a module or a page ('m', its POD) or a section of a
+// page ('s', topic "page/heading": the keywords of perlsyn, the operators of perlop).
+struct PerlDocTopic
+{
+    char kind = 0; // 0: nothing to look up
+    std::string topic;
+    std::string word; // as messages name it
+
+    bool operator==(const PerlDocTopic&) const = default;
+};
+PerlDocTopic PerlDocTopicAt(IPerlLines& text, int line, int column);

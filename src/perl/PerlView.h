@@ -67,6 +67,8 @@ public:
     void FindDefinitions(const PerlName& name, int line, std::vector<int>& lines);
     // The module Open Module opens for that place (ModuleNameAt); empty for none.
     std::string ReadModuleNameAt(int line, int column);
+    // What Perl Documentation looks up for the caret (PerlDocTopicAt).
+    PerlDocTopic ReadDocTopicAtCaret();
     // The outline lexer's state at the start of `line` (the outline brought up to date).
     ParseCookie GetOutlineStartState(int line);
 

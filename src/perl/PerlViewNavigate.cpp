@@ -78,6 +78,13 @@ std::string CPerlView::ReadModuleNameAt(int line, int column)
     return ModuleNameAt(lines, line, column);
 }
 
+PerlDocTopic CPerlView::ReadDocTopicAtCaret()
+{
+    CViewPerlLines lines(*this);
+    const TextPos caret = GetCaretTextPos();
+    return PerlDocTopicAt(lines, caret.y, caret.x);
+}
+
 PerlName CPerlView::ReadNameAtCaret()
 {
     const TextPos caret = GetCaretTextPos();

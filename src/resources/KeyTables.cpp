@@ -158,9 +158,10 @@ constexpr ACCEL kEditorKeys[] = {
     {VAS, K(VK_DOWN), ID_COLUMN_SELECT_DOWN},
     // Navigation on the name at the caret.
     {V, K(VK_F12), ID_GOTO_DEFINITION},
+    {V, K(VK_F1), ID_PERL_DOCUMENTATION},
 };
 
-static_assert(std::size(kEditorKeys) == 86);
+static_assert(std::size(kEditorKeys) == 87);
 
 constexpr AccelTable kTables[] = {
     {111, kFrameKeys, static_cast<int>(std::size(kFrameKeys))},

@@ -141,6 +141,7 @@ constexpr MenuItemResource kSearch112[] = {
     Sep(),
     Cmd("Go to &Definition\tF12", ID_GOTO_DEFINITION),
     Cmd("Open &Module\tCtrl+Shift+O", ID_OPEN_MODULE),
+    Cmd("Perl Doc&umentation\tF1", ID_PERL_DOCUMENTATION),
     Cmd("Go to &Symbol...\tCtrl+Shift+G", ID_GOTO_SYMBOL),
     Sep(),
     Cmd("B&ack\tAlt+Left", ID_NAVIGATE_BACK),
@@ -196,6 +197,7 @@ constexpr MenuItemResource kMenu112[] = {
 constexpr MenuItemResource kContext122[] = {
     Cmd("Go to &Definition\tF12", ID_GOTO_DEFINITION),
     Cmd("Open &Module\tCtrl+Shift+O", ID_OPEN_MODULE),
+    Cmd("Perl D&ocumentation\tF1", ID_PERL_DOCUMENTATION),
     Sep(),
     Cmd("Toggle Bookmark\tCtrl+F2", ID_TOGGLE_BOOKMARK),
     Cmd("&Goto...\tCtrl+G", ID_GOTO_LINE),

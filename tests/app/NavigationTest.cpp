@@ -287,3 +287,71 @@ TEST_F(NavigationTest, OpenModuleSearchesTheProjectThenPerlsOwnFolders)
     FinishSearches();
     EXPECT_NE(ActivePath().find("/File/Basename.pm"), std::string::npos) << ActivePath();
 }
+
+TEST_F(NavigationTest, PerlDocumentationShowsPerlsOwnPagesWithTheirLinks)
+{
+    const std::string script =
+        WriteFile("doc.pl", "my @f = split /,/, $s;\nfor (@ARGV) { print $_ }\nuse File::Temp;\n"
+                            "frobnicate();\nif ($x eq 'y') { }\n");
+    ASSERT_TRUE(Start({"--nologo", script}));
+    const auto page = [&]
+    {
+        std::ifstream in(m_services.Help().m_pages.back());
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    const std::pair<const char*, const char*> cases[] = {
+        {"split", "Splits the string EXPR"}, {"$_", "default input and pattern-searching space"},
+        {"ARGV)", "command-line arguments"}, {"File::Temp", "File::Temp"},
+        {"eq", "Equality Operators"},
+    };
+    for (const auto& [word, says] : cases)
+    {
+        const std::size_t before = m_services.Help().m_pages.size();
+        CaretOn(word);
+        ASSERT_TRUE(Host()->Click(ID_PERL_DOCUMENTATION));
+        FinishSearches();
+        ASSERT_EQ(m_services.Help().m_pages.size(), before + 1) << word << ": " << Status();
+        EXPECT_NE(page().find(says), std::string::npos) << word;
+    }
+
+    // A link to a page not made yet makes it and shows it in the same window.
+    CaretOn("split");
+    ASSERT_TRUE(Host()->Click(ID_PERL_DOCUMENTATION));
+    FinishSearches();
+    const std::string split = m_services.Help().m_pages.back();
+    const std::string html = page();
+    const std::size_t link = html.find("href=\"perldoc-m-");
+    ASSERT_NE(link, std::string::npos);
+    const std::string target =
+        html.substr(link + 6, html.find_first_of("#\"", link + 6) - (link + 6));
+    const std::string folder = split.substr(0, split.rfind('/') + 1);
+    ASSERT_TRUE(m_services.Help().m_onMissingPage);
+    m_services.Help().m_onMissingPage(folder + target);
+    FinishSearches();
+    EXPECT_EQ(m_services.Help().m_pages.back(), folder + target);
+    EXPECT_TRUE(fs::is_regular_file(folder + target));
+
+    // Nothing known: the status bar says so.
+    const std::size_t shown = m_services.Help().m_pages.size();
+    CaretOn("frobnicate");
+    ASSERT_TRUE(Host()->Click(ID_PERL_DOCUMENTATION));
+    FinishSearches();
+    EXPECT_EQ(m_services.Help().m_pages.size(), shown);
+    EXPECT_EQ(Status(), "No Perl documentation for frobnicate");
+}
+
+TEST_F(NavigationTest, PerlDocumentationWithoutPerldocNamesTheDebianPackage)
+{
+    const std::string script = WriteFile("nodoc.pl", "print join ',', @ARGV;\n");
+    ASSERT_TRUE(Start({"--nologo", script}));
+    // A PATH holding perl alone, as on a machine without perl-doc.
+    fs::create_directories(m_dir / "bin");
+    fs::create_symlink("/usr/bin/perl", m_dir / "bin/perl");
+    CScopedEnvironment path("PATH", (m_dir / "bin").c_str());
+    CaretOn("join");
+    ASSERT_TRUE(Host()->Click(ID_PERL_DOCUMENTATION));
+    FinishSearches();
+    ASSERT_EQ(m_boxes.Shown().size(), 1U);
+    EXPECT_NE(m_boxes.Shown()[0].text.find("perl-doc"), std::string::npos);
+    EXPECT_TRUE(m_services.Help().m_pages.empty());
+}

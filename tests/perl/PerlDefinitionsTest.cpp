@@ -160,6 +160,35 @@ TEST(PerlDefinitionsTest, ModuleNameAtTheCaret)
     }
 }
 
+TEST(PerlDefinitionsTest, DocumentationTopicAtTheCaret)
+{
+    const std::pair<const char*, PerlDocTopic> cases[] = {
+        {"my @f = sp|lit /,/, $s;", {'f', "split", "split"}},
+        {"print for @|ARGV;", {'v', "@ARGV", "@ARGV"}},
+        {"s/a/b/ for $|_;", {'v', "$_", "$_"}},
+        {"print $ENV|{HOME};", {'v', "%ENV", "%ENV"}},
+        {"die $|@ if $@;", {'v', "$@", "$@"}},
+        {"use File::T|emp;", {'m', "File::Temp", "File::Temp"}},
+        {"my $t = File::Temp->ne|w;", {'m', "File::Temp", "File::Temp"}},
+        {"i|f ($x) { }", {'s', "perlsyn/Compound Statements", "if"}},
+        {"$a e|q $b;", {'s', "perlop/Equality Operators", "eq"}},
+        {"$s =|~ /x/;", {'s', "perlop/Binding Operators", "=~"}},
+        {"frobnicate|();", {'f', "frobnicate", "frobnicate"}},
+        {"print 'spl|it';", {}},
+        {"# spl|it here", {}},
+        {"   |   ", {}},
+    };
+    for (const auto& [marked, expected] : cases)
+    {
+        const Marked m = Unmark(marked);
+        CPerlTextLines text(m.text);
+        const PerlDocTopic topic = PerlDocTopicAt(text, m.line, m.column);
+        EXPECT_EQ(topic.kind, expected.kind) << marked;
+        EXPECT_EQ(topic.topic, expected.topic) << marked;
+        EXPECT_EQ(topic.word, expected.word) << marked;
+    }
+}
+
 TEST(PerlDefinitionsTest, CrLfLinesAndTheLastLineWithoutAnEnd)
 {
     CPerlTextLines text("sub a { }\r\nsub b { }");

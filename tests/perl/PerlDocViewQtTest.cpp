@@ -344,7 +344,8 @@ TEST_F(PerlDocViewQtTest, ContextMenuOpensAtTheMouseAndRunsTheChosenCommand)
     QApplication::sendEvent(viewport, &event);
     RunIdle();
 
-    EXPECT_EQ(texts, (QStringList{"Go to &Definition\tF12", "Open &Module\tCtrl+Shift+O", "-",
+    EXPECT_EQ(texts, (QStringList{"Go to &Definition\tF12", "Open &Module\tCtrl+Shift+O",
+                                  "Perl D&ocumentation\tF1", "-",
                                   "Toggle Bookmark\tCtrl+F2", "&Goto...\tCtrl+G", "-",
                                   "Cu&t\tCtrl+X", "&Copy\tCtrl+C", "&Paste\tCtrl+V", "-",
                                   "Set &Font", "Set Tabs", "Convert Line &Endings"}));

@@ -313,7 +313,7 @@ TEST(ResourceMenus, PopupsAndItemsComeInTheirOrder)
     std::vector<UINT> ids;
     for (int i = 0; i < m122->items[0].count; ++i)
         ids.push_back(m122->items[0].items[i].id); // separators carry 0
-    EXPECT_EQ(ids, (std::vector<UINT>{ID_GOTO_DEFINITION, ID_OPEN_MODULE, 0,
+    EXPECT_EQ(ids, (std::vector<UINT>{ID_GOTO_DEFINITION, ID_OPEN_MODULE, ID_PERL_DOCUMENTATION, 0,
                                       ID_TOGGLE_BOOKMARK, ID_GOTO_LINE, 0, ID_EDIT_CUT,
                                       ID_EDIT_COPY, ID_EDIT_PASTE, 0, ID_SET_FONT, ID_SET_TABS,
                                       ID_CONVERT_LINE_ENDINGS}));
@@ -364,7 +364,7 @@ TEST(ResourceMenus, MnemonicsAreUniqueWithinEachMenu)
 
 TEST(KeyTables, HaveTheirEntriesOnceEach)
 {
-    for (auto [id, expected] : {std::pair{22901, 86}, std::pair{111, 34}})
+    for (auto [id, expected] : {std::pair{22901, 87}, std::pair{111, 34}})
     {
         HACCEL t = Table(id);
         ASSERT_NE(t, nullptr);
@@ -434,6 +434,7 @@ TEST(KeyTables, BindTheKeysToTheirCommands)
         {111, FCONTROL, VK_F4, ID_FILE_CLOSE},
         {111, FCONTROL, 'G', ID_GOTO_LINE},
         {22901, 0, VK_F12, ID_GOTO_DEFINITION},
+        {22901, 0, VK_F1, ID_PERL_DOCUMENTATION},
         {111, 0, VK_F1, ID_HELP_FINDER},
         {111, FCONTROL | FSHIFT, 'O', ID_OPEN_MODULE},
         {111, FCONTROL | FSHIFT, 'G', ID_GOTO_SYMBOL},

@@ -3,6 +3,7 @@
 // file's own links (other help pages, anchors) and hands addresses (https:, mailto:) to the
 // desktop; Back, Forward and Home move through what was read.
 
+#include <functional>
 #include <map>
 
 #include <QPointer>
@@ -16,7 +17,8 @@ class QTextBrowser;
 class CQtHelpWindow final : public QWidget
 {
 public:
-    explicit CQtHelpWindow(const QString& path);
+    explicit CQtHelpWindow(const QString& path,
+                           std::function<void(const std::string&)>* onMissingPage = nullptr);
     QTextBrowser* Browser() const { return m_pBrowser; }
 
 private:
@@ -28,9 +30,16 @@ class CQtHelpWindows final : public IHelpWindows
 public:
     ~CQtHelpWindows() override;
     int ShowHelpWindow(const std::string& path) override;
+    int ShowHelpPage(const std::string& path) override;
+    void SetMissingPageHandler(std::function<void(const std::string& path)> handler) override
+    {
+        m_onMissingPage = std::move(handler);
+    }
     // The window showing the file that started at path, or null.
     CQtHelpWindow* Find(const std::string& path) const;
 
 private:
     std::map<std::string, QPointer<CQtHelpWindow>> m_windows;
+    QPointer<CQtHelpWindow> m_pLast; // the window ShowHelpPage shows its pages in
+    std::function<void(const std::string& path)> m_onMissingPage;
 };
