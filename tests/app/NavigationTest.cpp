@@ -355,3 +355,57 @@ TEST_F(NavigationTest, PerlDocumentationWithoutPerldocNamesTheDebianPackage)
     EXPECT_NE(m_boxes.Shown()[0].text.find("perl-doc"), std::string::npos);
     EXPECT_TRUE(m_services.Help().m_pages.empty());
 }
+
+TEST_F(NavigationTest, GoToSymbolNarrowsAsYouTypeAndSeveralDefinitionsAreAList)
+{
+    const std::string first =
+        WriteFile("syms.pl", "package Reader;\nsub read_file { }\nsub write_file { }\nsub run { }\n"
+                             "package Writer;\nsub run { }\nrun();\n");
+    const std::string second = WriteFile("more.pl", "sub render_all { }\n");
+    ASSERT_TRUE(Start({"--nologo", second, first}));
+    Activate(first);
+    CPerlView* view = View();
+    auto* host = dynamic_cast<CHeadlessWindowHost*>(view->GetHost());
+    ASSERT_NE(host, nullptr);
+
+    ASSERT_TRUE(Host()->Click(ID_GOTO_SYMBOL));
+    ASSERT_TRUE(view->IsChoiceListShown());
+    EXPECT_EQ(view->GetChoiceItems().size(), 6U);
+    for (int vk : {'R', 'D', 'F'})
+        host->PressKey(vk);
+    EXPECT_EQ(view->GetChoiceFilter(), "rdf");
+    EXPECT_EQ(view->GetChoiceItems(), (std::vector<std::string>{"read_file"}));
+    host->PressKey(VK_BACK);
+    host->PressKey(VK_BACK);
+    host->PressKey(VK_BACK);
+    // A leading @ takes in every open document.
+    host->PressKey('2', MK_SHIFT);
+    for (int vk : {'R', 'N', 'D'})
+        host->PressKey(vk);
+    EXPECT_EQ(view->GetChoiceItems(), (std::vector<std::string>{"render_all  (more.pl)"}));
+    host->PressKey(VK_RETURN);
+    EXPECT_FALSE(view->IsChoiceListShown());
+    EXPECT_EQ(ActivePath(), second);
+    EXPECT_EQ(CaretLine(), 0);
+    // Nothing typed went into the text.
+    EXPECT_FALSE(PerlDocAt(first)->IsModified());
+
+    // Two subs of the name: a list; Down and Enter take the second.
+    Activate(first);
+    view = View();
+    host = dynamic_cast<CHeadlessWindowHost*>(view->GetHost());
+    CaretOn("run();");
+    ASSERT_TRUE(Host()->Click(ID_GOTO_DEFINITION));
+    ASSERT_TRUE(view->IsChoiceListShown());
+    EXPECT_EQ(view->GetChoiceItems(),
+              (std::vector<std::string>{"syms.pl:4: sub run { }", "syms.pl:6: sub run { }"}));
+    host->PressKey(VK_DOWN);
+    host->PressKey(VK_RETURN);
+    EXPECT_EQ(CaretLine(), 5);
+    // Escape closes a list and goes nowhere.
+    CaretOn("run();");
+    ASSERT_TRUE(Host()->Click(ID_GOTO_DEFINITION));
+    host->PressKey(VK_ESCAPE);
+    EXPECT_FALSE(view->IsChoiceListShown());
+    EXPECT_EQ(CaretLine(), 6);
+}
