@@ -12,8 +12,7 @@
 
 #include "platform/Process.h"
 
-CQtHelpWindow::CQtHelpWindow(const QString& path,
-                             std::function<void(const std::string&)>* onMissingPage)
+CQtHelpWindow::CQtHelpWindow(const QString& path, std::function<void(const QUrl&)>* onMissingPage)
     : m_pBrowser(new QTextBrowser(this))
 {
     setObjectName(QStringLiteral("HelpWindow"));
@@ -49,11 +48,7 @@ CQtHelpWindow::CQtHelpWindow(const QString& path,
                 // A page the program makes when it is first asked for.
                 if (target.isLocalFile() && onMissingPage && *onMissingPage &&
                     !QFileInfo::exists(target.toLocalFile()))
-                {
-                    QUrl file = target;
-                    file.setFragment(QString());
-                    (*onMissingPage)(QFile::encodeName(file.toLocalFile()).toStdString());
-                }
+                    (*onMissingPage)(target);
                 else if (target.isLocalFile() || target.scheme().isEmpty())
                     m_pBrowser->setSource(target);
                 else
@@ -91,7 +86,7 @@ int CQtHelpWindows::ShowHelpWindow(const std::string& path)
     CQtHelpWindow* window = Find(path);
     if (!window)
     {
-        window = new CQtHelpWindow(info.absoluteFilePath(), &m_onMissingPage);
+        window = new CQtHelpWindow(info.absoluteFilePath(), &m_onMissingUrl);
         m_windows[path] = window;
     }
     window->show();
@@ -109,13 +104,18 @@ int CQtHelpWindows::ShowHelpPage(const std::string& path)
         return SE_ERR_ACCESSDENIED;
     if (!m_pLast)
     {
-        m_pLast = new CQtHelpWindow(info.absoluteFilePath(), &m_onMissingPage);
+        m_pLast = new CQtHelpWindow(info.absoluteFilePath(), &m_onMissingUrl);
         m_windows[path] = m_pLast;
     }
     else
     {
-        // The page may have been made again since it was last shown.
-        const QUrl url = QUrl::fromLocalFile(info.absoluteFilePath());
+        // The page may have been made again since it was last shown; a link that asked for
+        // it goes to its anchor.
+        QUrl url = QUrl::fromLocalFile(info.absoluteFilePath());
+        const QUrl pending(m_pendingUrl);
+        if (pending.isLocalFile() && QFileInfo(pending.toLocalFile()) == info)
+            url.setFragment(pending.fragment());
+        m_pendingUrl.clear();
         if (m_pLast->Browser()->source() == url)
             m_pLast->Browser()->reload();
         else
@@ -125,4 +125,20 @@ int CQtHelpWindows::ShowHelpPage(const std::string& path)
     m_pLast->raise();
     m_pLast->activateWindow();
     return kShellExecuteSuccess;
+}
+
+void CQtHelpWindows::SetMissingPageHandler(std::function<void(const std::string& path)> handler)
+{
+    if (!handler)
+    {
+        m_onMissingUrl = nullptr;
+        return;
+    }
+    m_onMissingUrl = [this, handler = std::move(handler)](const QUrl& link)
+    {
+        m_pendingUrl = link.toString();
+        QUrl file = link;
+        file.setFragment(QString());
+        handler(QFile::encodeName(file.toLocalFile()).toStdString());
+    };
 }
