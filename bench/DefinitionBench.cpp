@@ -220,4 +220,20 @@ void BM_VariableInHugeDocument(benchmark::State& state)
     state.counters["found"] = static_cast<double>(lines.size());
 }
 BENCHMARK(BM_VariableInHugeDocument)->Unit(benchmark::kMillisecond);
+
+// F12 on a variable no line declares, at the end: the whole text is read back to its start.
+void BM_UndeclaredVariableInHugeDocument(benchmark::State& state)
+{
+    CHugeDocument& huge = Huge();
+    huge.view.GetOutline();
+    std::vector<int> lines;
+    PerlName name = huge.view.ReadNameAt(huge.lastLine, 17);
+    name.name = "$declared_on_no_line";
+    for (auto _ : state)
+    {
+        huge.view.FindDefinitions(name, huge.lastLine, lines);
+        benchmark::DoNotOptimize(lines.data());
+    }
+}
+BENCHMARK(BM_UndeclaredVariableInHugeDocument)->Iterations(1)->Unit(benchmark::kMillisecond);
 } // namespace

@@ -131,7 +131,9 @@ std::string PerlName::Display() const
 void ReadCodeMask(ParseCookie start, std::string_view line, std::vector<unsigned char>& codeMask)
 {
     const int length = static_cast<int>(line.size());
-    std::vector<TextBlock> runs(3 * line.size() + 3);
+    // One buffer per thread: the definitions' searches read many lines one after another.
+    thread_local std::vector<TextBlock> runs;
+    runs.resize(3 * line.size() + 3);
     int count = 0;
     LexPerlLine(start, line.data(), length, runs.data(), count);
     codeMask.assign(line.size(), IsPerlCodeState(start) || count > 0 ? 1 : 0);
@@ -341,9 +343,24 @@ void FindOutlineDefinitions(const std::vector<OutlineEntry>& outline, const Perl
         lines = std::move(anyPackage);
 }
 
+bool IsPerlsOwnVariable(const std::string& name)
+{
+    static const char* const kOwn[] = {"$_",   "@_",   "$0",    "@ARGV", "%ENV",
+                                       "%INC", "@INC", "$ARGV", "%SIG"};
+    for (const char* own : kOwn)
+        if (name == own)
+            return true;
+    // $1, $2 and the other captures.
+    return name.size() > 1 && name[0] == '$' &&
+           name.find_first_not_of("0123456789", 1) == std::string::npos;
+}
+
 int FindVariableDeclaration(IPerlLines& text, const PerlName& name, int line)
 {
     if (name.kind != PerlNameKind::Variable || line < 0 || line >= text.GetLineCount())
+        return -1;
+    // Perl's own variables are declared nowhere: no need to read the text up to its start.
+    if (IsPerlsOwnVariable(name.name))
         return -1;
     const std::string_view wanted = name.name;
     std::vector<unsigned char> mask;

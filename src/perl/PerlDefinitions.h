@@ -89,6 +89,8 @@ void FindOutlineDefinitions(const std::vector<OutlineEntry>& outline, const Perl
 // The line of the nearest my, our, local or state declaring the variable above the name, in
 // the name's block or one enclosing it; -1 when there is none.
 int FindVariableDeclaration(IPerlLines& text, const PerlName& name, int line);
+// Perl's own variables ($_, @ARGV, %ENV, $1 ...), which no declaration in a file names.
+bool IsPerlsOwnVariable(const std::string& name);
 
 // Whether `text` may define the name at all: its last part occurs in it. A file that does not
 // is never lexed.

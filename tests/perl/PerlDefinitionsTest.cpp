@@ -119,6 +119,8 @@ TEST(PerlDefinitionsTest, VariablesFindTheNearestEnclosingDeclaration)
         {"a declaration in a string is none", "my $q;\nprint \"my $q\";\n{\n    $|q;\n}\n", {0}},
         {"braces in a string do not count", "my $w;\nprint \"}\";\n$|w;\n", {0}},
         {"undeclared", "print $|nope;\n", {-1}},
+        {"Perl's own", "my $x;\nprint $|_;\n", {-1}},
+        {"a capture", "my $x;\nprint $|1;\n", {-1}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Definitions(c.text), c.lines) << c.what;
