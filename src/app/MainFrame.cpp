@@ -7,6 +7,7 @@
 
 #include "app/EditorApp.h"
 #include "app/FindInFilesDialog.h"
+#include "app/PerlDocPages.h"
 #include "app/PreferencesDialog.h"
 #include "app/SplashWindow.h"
 #include "framework/Document.h"
@@ -18,6 +19,7 @@
 #include "perl/EditorSettings.h"
 #include "perl/PerlDoc.h"
 #include "perl/PerlView.h"
+#include "platform/HelpWindow.h"
 #include "platform/Profile.h"
 #include "resources/CommandIds.h"
 #include "textview/RegexSearch.h"
@@ -69,6 +71,17 @@ ON_COMMAND(ID_VIEW_DOCUMENT_TABS, OnViewDocumentTabs)
 ON_UPDATE_COMMAND_UI(ID_VIEW_DOCUMENT_TABS, OnUpdateViewDocumentTabs)
 ON_COMMAND(ID_VIEW_LINE_NUMBERS, OnViewLineNumbers)
 ON_UPDATE_COMMAND_UI(ID_VIEW_LINE_NUMBERS, OnUpdateViewLineNumbers)
+ON_COMMAND(ID_GOTO_DEFINITION, OnGotoDefinition)
+ON_COMMAND(ID_OPEN_MODULE, OnOpenModule)
+ON_COMMAND(ID_PERL_DOCUMENTATION, OnPerlDocumentation)
+ON_UPDATE_COMMAND_UI(ID_PERL_DOCUMENTATION, OnUpdateNeedsPerlView)
+ON_COMMAND(ID_NAVIGATE_BACK, OnNavigateBack)
+ON_COMMAND(ID_NAVIGATE_FORWARD, OnNavigateForward)
+ON_COMMAND(ID_GOTO_SYMBOL, OnGotoSymbol)
+ON_UPDATE_COMMAND_UI(ID_GOTO_DEFINITION, OnUpdateNeedsPerlView)
+ON_UPDATE_COMMAND_UI(ID_GOTO_SYMBOL, OnUpdateNeedsPerlView)
+ON_UPDATE_COMMAND_UI(ID_NAVIGATE_BACK, OnUpdateNavigateBack)
+ON_UPDATE_COMMAND_UI(ID_NAVIGATE_FORWARD, OnUpdateNavigateForward)
 END_MESSAGE_MAP()
 
 std::string FormatWindowPos(const WINDOWPLACEMENT& wp)
@@ -179,6 +192,25 @@ int CMainFrame::OnCreate()
             JumpToDocumentLine(app->OpenDocumentFile(path.c_str()), line);
     };
 
+    // Every Perl view's jumps go into the history, except those navigation makes itself.
+    CPerlView::SetJumpRecorder(
+        [this](CPerlView& view, TextPos from)
+        {
+            if (!m_bNavigating && view.GetDocument())
+                m_history.Record({view.GetDocument()->GetSerial(), from.y, from.x});
+        });
+
+    // A link in Perl's documentation to a page not made yet makes it.
+    if (IHelpWindows* help = HelpWindows())
+        help->SetMissingPageHandler(
+            [this](const std::string& path)
+            {
+                char kind = 0;
+                std::string topic;
+                if (PerlDocPageTopic(path, kind, topic))
+                    ShowPerlDoc(kind, topic, topic);
+            });
+
     RestoreWindowPos();
     CSplashWindow::ShowSplash(this);
     return 0;
@@ -260,6 +292,11 @@ void CMainFrame::OnActivateApp(bool bActive)
 
 void CMainFrame::OnTimer(UINT id)
 {
+    if (id == kDefinitionTimerId)
+    {
+        FinishDefinitionSearch();
+        return;
+    }
     if (id == kFilePollTimerId)
     {
         if (!CPerlDoc::PollUnwatchedFiles())
@@ -294,6 +331,13 @@ void CMainFrame::OnDestroy()
         splash->HideSplash();
     if (auto* app = dynamic_cast<CEditorApp*>(AfxGetApp()))
         app->GetRecovery().DetachTimerWindow();
+    CPerlView::SetJumpRecorder(nullptr);
+    m_definitionSearch.Cancel();
+    KillTimer(kDefinitionTimerId);
+    m_pIncProcess.reset();
+    m_pDocProcess.reset();
+    if (IHelpWindows* help = HelpWindows())
+        help->SetMissingPageHandler(nullptr);
     CMDIFrameWndEx::OnDestroy();
 }
 
@@ -345,10 +389,16 @@ void CMainFrame::JumpToDocumentLine(CDocument* doc, int line)
         view = active;
     if (!view)
         return;
+    // The place left is the active view's, wherever the jump lands.
+    const bool navigating = m_bNavigating;
+    if (!navigating && view != GetActiveView())
+        RecordJumpFrom(GetActiveView());
+    m_bNavigating = navigating || view != GetActiveView();
     if (auto* child = dynamic_cast<CMDIChildWnd*>(view->GetParentFrame()))
         MDIActivate(child);
     view->JumpToLine(line - 1);
     view->SetFocus();
+    m_bNavigating = navigating;
 }
 
 bool CMainFrame::OnPaneCheck(UINT id)

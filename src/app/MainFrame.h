@@ -4,13 +4,17 @@
 // between runs, hands Copy, Cut, Paste and Undo to the focused control when no view takes
 // them, and starts the splash window.
 
+#include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/AutoChecks.h"
+#include "app/DefinitionSearch.h"
 #include "app/FilesPane.h"
 #include "app/MdiClient.h"
+#include "app/NavigationHistory.h"
 #include "app/OutputPane.h"
 #include "app/PerlTools.h"
 #include "app/ProblemsPane.h"
@@ -49,6 +53,12 @@ bool ParseWindowPos(const std::string& text, WINDOWPLACEMENT& wp);
 
 // Whether the views show line numbers, as last chosen (kept in the profile).
 bool ShowLineNumbers();
+
+class CPerlView;
+
+// Go to Definition's background search is looked at this often while it runs.
+constexpr UINT kDefinitionTimerId = 1020;
+constexpr UINT kDefinitionPollMs = 20;
 
 class CMainFrame : public CMDIFrameWndEx
 {
@@ -94,6 +104,19 @@ public:
     void JumpToDocumentLine(CDocument* doc, int line);
     // The same, at a problem of the document: its line and column.
     void JumpToProblem(const CDocument* doc, const Problem& problem);
+
+    // Navigation (MainFrameNavigate.cpp). Every jump to another place records the place the
+    // active view leaves in the history of Back and Forward: JumpToDocumentLine does so
+    // itself; code that moves a caret by other means calls RecordJumpFrom first.
+    void RecordJumpFrom(CView* view);
+    CNavigationHistory& GetHistory() { return m_history; }
+    // The folders Perl searches for modules, as the configured perl tells them: asked once,
+    // in the background; `then` runs when they are known (at once when they are).
+    void WithPerlInc(std::function<void()> then);
+    const std::vector<std::string>& GetPerlInc() const { return m_perlInc; }
+    // The folders Open Module searches for a document in `documentFolder`, in order.
+    std::vector<std::string> ModuleFolders(const std::string& documentFolder) const;
+    bool IsDefinitionSearchRunning() const { return m_definitionSearch.IsRunning(); }
 
 protected:
     // The four edit commands when no view answers them (no document is open): disabled.
@@ -150,6 +173,36 @@ public:
     CAutoChecks& GetAutoChecks() { return m_autoChecks; }
 
 protected:
+    void OnGotoDefinition();
+    void OnOpenModule();
+    void OnPerlDocumentation();
+    void OnNavigateBack();
+    void OnNavigateForward();
+    void OnGotoSymbol();
+    void OnUpdateNeedsPerlView(CCmdUI* pCmdUI);
+    void OnUpdateNavigateBack(CCmdUI* pCmdUI);
+    void OnUpdateNavigateForward(CCmdUI* pCmdUI);
+
+    struct DefinitionCandidate
+    {
+        int nDocSerial = 0; // an open document's, else 0 and the file at path
+        std::string path;
+        int line = 0;
+        std::string text;
+    };
+    // One candidate: goes there; several: the list under the caret of `view`.
+    void OfferCandidates(CPerlView* view, std::vector<DefinitionCandidate> candidates);
+    void GoToCandidate(const DefinitionCandidate& candidate);
+    void FinishDefinitionSearch();
+    void OpenModuleNamed(const std::string& module, const std::string& documentFolder);
+    // The Open Module dialog, for when no module is named at the caret.
+    void AskModuleName(const std::string& documentFolder);
+    // Shows Perl's documentation of the topic in the help window, made first when needed.
+    void ShowPerlDoc(char kind, const std::string& topic, const std::string& word);
+    void ShowPlace(const NavigationPlace& place);
+    NavigationPlace PlaceOf(CView* view) const;
+    void ShowStatus(unsigned id, const std::string& arg);
+
     void RestoreWindowPos();
     void SaveWindowPos();
     void SavePanePlaces();
@@ -174,6 +227,15 @@ protected:
     std::map<int, TrustState> m_trustStates; // by document serial
     CSearchResultsPane m_wndResults;
     CPerlTools m_tools{m_wndOutput};
+    CNavigationHistory m_history;
+    bool m_bNavigating = false; // while navigation moves carets, views record nothing
+    CDefinitionSearch m_definitionSearch;
+    int m_nDefinitionDocSerial = 0; // the document Go to Definition started in
+    std::vector<std::string> m_perlInc;
+    bool m_bPerlIncKnown = false;
+    std::unique_ptr<IChildProcess> m_pIncProcess;
+    std::vector<std::function<void()>> m_afterPerlInc;
+    std::unique_ptr<IChildProcess> m_pDocProcess;
 
     DECLARE_MESSAGE_MAP()
 };

@@ -21,6 +21,8 @@ std::intptr_t PointParam(CPoint pt)
 
 UINT MouseMessage(const MouseInput& input)
 {
+    if (input.button == MouseButton::Back || input.button == MouseButton::Forward)
+        return input.action == MouseAction::Up ? WM_XBUTTONUP : WM_XBUTTONDOWN;
     switch (input.action)
     {
     case MouseAction::Move:
@@ -215,6 +217,9 @@ void DispatchMouse(CWnd& wnd, const MouseInput& input)
         break;
     case WM_MBUTTONDOWN:
         target->OnMButtonDown(flags, pt);
+        break;
+    case WM_XBUTTONDOWN:
+        target->OnXButtonDown(flags, input.button == MouseButton::Back ? XBUTTON1 : XBUTTON2, pt);
         break;
     default:
         break; // a middle release has no handler

@@ -83,6 +83,8 @@ enum class MouseButton
     Left,
     Right,
     Middle,
+    Back,    // the mouse's back and forward buttons (X1 and X2)
+    Forward,
 };
 
 struct MouseInput

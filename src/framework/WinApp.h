@@ -30,6 +30,10 @@ constexpr UINT WM_RBUTTONDOWN = 0x0204;
 constexpr UINT WM_RBUTTONUP = 0x0205;
 constexpr UINT WM_MBUTTONDOWN = 0x0207;
 constexpr UINT WM_MBUTTONUP = 0x0208;
+constexpr UINT WM_XBUTTONDOWN = 0x020B; // the back (XBUTTON1) and forward (XBUTTON2) buttons
+constexpr UINT WM_XBUTTONUP = 0x020C;
+constexpr UINT XBUTTON1 = 1;
+constexpr UINT XBUTTON2 = 2;
 
 // What the command line asks for. ParseParam sees each argument; a subclass adds its own
 // options.

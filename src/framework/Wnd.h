@@ -91,6 +91,11 @@ public:
     virtual void OnRButtonDown(UINT flags, CPoint pt) { (void)flags, (void)pt; }
     virtual void OnRButtonUp(UINT flags, CPoint pt) { (void)flags, (void)pt; }
     virtual void OnMButtonDown(UINT flags, CPoint pt) { (void)flags, (void)pt; }
+    // The mouse's back (XBUTTON1) or forward (XBUTTON2) button pressed.
+    virtual void OnXButtonDown(UINT flags, UINT button, CPoint pt)
+    {
+        (void)flags, (void)button, (void)pt;
+    }
     virtual void OnMouseMove(UINT flags, CPoint pt) { (void)flags, (void)pt; }
     // WM_CONTEXTMENU: the user asked for the window's context menu (right button released,
     // the menu key). point is in client coordinates of this window.

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "editview/CompletionList.h"
 #include "framework/ContextMenu.h"
 #include "framework/Menu.h"
 #include "framework/WinApp.h"

@@ -3,15 +3,18 @@
 // width, Go To, Set Tabs, a right-button menu and the texts of the two editor panes.
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "editview/EditView.h"
 #include "framework/CmdUI.h"
+#include "perl/PerlDefinitions.h"
 #include "perl/PerlOutline.h"
 #include "perl/PerlProblems.h"
 #include "resources/CommandIds.h"
 
+class CCompletionList;
 class CPerlDoc;
 
 // "2 errors, 5 warnings"
@@ -63,6 +66,44 @@ public:
     void GetLanguageWords(std::vector<std::string>& out) override;
     // How many lines the outline has lexed so far: for tests of the incremental update.
     int GetOutlineLinesRead() const { return m_nOutlineLinesRead; }
+
+    // Go to Definition's reading of the text, as the outline's lexer reads it
+    // (PerlViewNavigate.cpp). The name at the caret; the lines of this text that define it
+    // (a variable: its nearest declaration above `line` in an enclosing block).
+    PerlName ReadNameAtCaret();
+    PerlName ReadNameAt(int line, int column);
+    void FindDefinitions(const PerlName& name, int line, std::vector<int>& lines);
+    // The module Open Module opens for that place (ModuleNameAt); empty for none.
+    std::string ReadModuleNameAt(int line, int column);
+    // What Perl Documentation looks up for the caret (PerlDocTopicAt).
+    PerlDocTopic ReadDocTopicAtCaret();
+    // The outline lexer's state at the start of `line` (the outline brought up to date).
+    ParseCookie GetOutlineStartState(int line);
+
+    // A list of choices under the caret: Up, Down, Page Up and Page Down move in it, Enter
+    // or a click chooses, Escape or any other key closes it. With bFilter, typed characters
+    // and Backspace narrow the items to those holding the typed text as a subsequence
+    // (filtering with the filter text). onChosen gets the index in `items`.
+    // Items from localCount on show only while the filter starts with '@' (Go to Symbol's
+    // other documents); -1: every item is local.
+    void ShowChoiceList(std::vector<std::string> items, std::function<void(int)> onChosen,
+                        bool bFilter = false, int localCount = -1);
+    void CloseChoiceList();
+    bool IsChoiceListShown() const;
+    std::vector<std::string> GetChoiceItems() const;
+    const std::string& GetChoiceFilter() const { return m_strChoiceFilter; }
+    bool PreTranslateMessage(MSG& msg) override;
+    void OnKillFocus() override;
+    // Ctrl+click: Go to Definition on the word clicked, when the button comes up.
+    void OnLButtonDown(UINT flags, CPoint pt) override;
+    void OnLButtonUp(UINT flags, CPoint pt) override;
+    // The mouse's back and forward buttons: Back and Forward.
+    void OnXButtonDown(UINT flags, UINT button, CPoint pt) override;
+
+    // Where every Perl view reports the places its caret jumps from (the history of Back
+    // and Forward); empty: nowhere.
+    static void SetJumpRecorder(std::function<void(CPerlView&, TextPos)> recorder);
+    void OnCaretJump(TextPos from) override;
 
     // Which colourer every Perl view uses: the lexical one (the default) or the accurate one
     // that reads POD, here-documents and regexes. Setting it stores it in the profile and
@@ -148,6 +189,17 @@ private:
         int nameStart = 0; // in the line's text, which has not changed since it was lexed
         int nameLength = 0;
     };
+    std::unique_ptr<CCompletionList> m_pChoices;
+    std::vector<std::string> m_choiceItems;
+    std::vector<int> m_choiceShown; // the items the list shows, as indexes into m_choiceItems
+    std::function<void(int)> m_onChoice;
+    std::string m_strChoiceFilter;
+    bool m_bChoiceFilter = false;
+    int m_nChoiceLocal = -1;
+    bool m_bCtrlClick = false;
+    void RefilterChoices();
+    void AcceptChoice(int shown);
+
     std::vector<OutlineLine> m_outlineLines;
     std::vector<OutlineEntry> m_outline;
     std::vector<TextBlock> m_outlineRuns;

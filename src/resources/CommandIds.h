@@ -161,6 +161,14 @@ constexpr UINT ID_INDICATOR_PROBLEMS = 38956; // the status bar's count; a click
 // ---- Preferences: 38700 … 38749 ----
 constexpr UINT ID_PREFERENCES = 38700; // the editor, colour and tool settings in one dialog
 
+// ---- Navigation: 38850 … 38869 ----
+constexpr UINT ID_GOTO_DEFINITION = 38850;    // F12 and Ctrl+click
+constexpr UINT ID_OPEN_MODULE = 38851;        // Ctrl+Shift+O
+constexpr UINT ID_PERL_DOCUMENTATION = 38852; // F1 in a Perl view
+constexpr UINT ID_NAVIGATE_BACK = 38853;      // Alt+Left, the mouse's back button
+constexpr UINT ID_NAVIGATE_FORWARD = 38854;   // Alt+Right, the mouse's forward button
+constexpr UINT ID_GOTO_SYMBOL = 38855;        // Ctrl+Shift+G
+
 // ---- Help ----
 constexpr UINT ID_APP_ABOUT = 57664;
 constexpr UINT ID_HELP_FINDER = 57670; // "&Help..."

@@ -1,6 +1,6 @@
 // Dialog templates: About (100), Line Endings (121), Go To (130), Set Tab Stops (1010),
 // Find (8601), Replace (8602), the Files pane's name (38691-38693), Preferences (38701) and
-// Find in Files (38820).
+// Find in Files (38820), Open Module (38880).
 // Sizes and positions are in dialog units.
 
 #include "framework/Resources.h"
@@ -152,6 +152,14 @@ constexpr DialogControlTemplate kFindInFiles[] = {
     {K::Button, kDialogCancelId, "Cancel", 240, 23, 50, 14, kGroupTab, 0},
 };
 
+// ---- 38880: Open Module ----
+constexpr DialogControlTemplate kOpenModule[] = {
+    {K::Static, S, "&Module name:", 7, 9, 50, 8, 0, 0},
+    {K::Edit, 1000, nullptr, 59, 7, 130, 12, kTextEdit, 0},
+    {K::DefaultButton, kDialogOkId, "OK", 197, 7, 50, 14, kGroupTab, 0},
+    {K::Button, kDialogCancelId, "Cancel", 197, 24, 50, 14, kTab, 0},
+};
+
 template <int N>
 constexpr DialogTemplate Dialog(int id, const char* caption, const char* font, int size, int x,
                                 int y, int cx, int cy, const DialogControlTemplate (&controls)[N])
@@ -171,6 +179,7 @@ constexpr DialogTemplate kDialogs[] = {
     Dialog(38693, "Rename", "MS Shell Dlg", 8, 0, 0, 196, 47, kEntryName),
     Dialog(38701, "Preferences", "MS Shell Dlg", 8, 0, 0, 260, 201, kPreferences),
     Dialog(38820, "Find in Files", "MS Shell Dlg", 8, 0, 0, 296, 124, kFindInFiles),
+    Dialog(38880, "Open Module", "MS Shell Dlg", 8, 0, 0, 254, 45, kOpenModule),
 };
 } // namespace
 

@@ -63,6 +63,12 @@ constexpr ACCEL kFrameKeys[] = {
     {V, K(VK_F4), ID_NEXT_RESULT},
     {VS, K(VK_F4), ID_PREV_RESULT},
     {VCS, 'S', ID_FILE_SAVE_ALL},
+    // Navigation; F1 here is Help wherever no Perl view takes it first.
+    {V, K(VK_F1), ID_HELP_FINDER},
+    {VCS, 'O', ID_OPEN_MODULE},
+    {VCS, 'G', ID_GOTO_SYMBOL},
+    {VA, K(VK_LEFT), ID_NAVIGATE_BACK},
+    {VA, K(VK_RIGHT), ID_NAVIGATE_FORWARD},
 };
 
 // 22901: the editor view's keys, offered before the frame's.
@@ -158,9 +164,12 @@ constexpr ACCEL kEditorKeys[] = {
     {VAS, K(VK_RIGHT), ID_COLUMN_SELECT_RIGHT},
     {VAS, K(VK_UP), ID_COLUMN_SELECT_UP},
     {VAS, K(VK_DOWN), ID_COLUMN_SELECT_DOWN},
+    // Navigation on the name at the caret.
+    {V, K(VK_F12), ID_GOTO_DEFINITION},
+    {V, K(VK_F1), ID_PERL_DOCUMENTATION},
 };
 
-static_assert(std::size(kEditorKeys) == 85);
+static_assert(std::size(kEditorKeys) == 87);
 
 constexpr AccelTable kTables[] = {
     {111, kFrameKeys, static_cast<int>(std::size(kFrameKeys))},

@@ -151,6 +151,14 @@ constexpr MenuItemResource kSearch112[] = {
     Cmd("Find in F&iles...\tCtrl+Shift+F", ID_SEARCH_FIND_IN_FILES),
     Cmd("Next Res&ult\tF4", ID_NEXT_RESULT),
     Cmd("Previous Resul&t\tShift+F4", ID_PREV_RESULT),
+    Sep(),
+    Cmd("Go to &Definition\tF12", ID_GOTO_DEFINITION),
+    Cmd("Open &Module\tCtrl+Shift+O", ID_OPEN_MODULE),
+    Cmd("Perl D&ocumentation\tF1", ID_PERL_DOCUMENTATION),
+    Cmd("Go to &Symbol...\tCtrl+Shift+G", ID_GOTO_SYMBOL),
+    Sep(),
+    Cmd("B&ack\tAlt+Left", ID_NAVIGATE_BACK),
+    Cmd("For&ward\tAlt+Right", ID_NAVIGATE_FORWARD),
 };
 
 constexpr MenuItemResource kView112[] = {
@@ -212,6 +220,10 @@ constexpr MenuItemResource kMenu112[] = {
 // ---- Menu 122: one popup, shown at the mouse ----
 
 constexpr MenuItemResource kContext122[] = {
+    Cmd("Go to &Definition\tF12", ID_GOTO_DEFINITION),
+    Cmd("Open &Module\tCtrl+Shift+O", ID_OPEN_MODULE),
+    Cmd("Perl D&ocumentation\tF1", ID_PERL_DOCUMENTATION),
+    Sep(),
     Cmd("Toggle Bookmark\tCtrl+F2", ID_TOGGLE_BOOKMARK),
     Cmd("&Goto...\tCtrl+G", ID_GOTO_LINE),
     Sep(),

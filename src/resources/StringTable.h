@@ -56,6 +56,19 @@ constexpr unsigned IDS_TOOL_RESULTS_FOR = 38300;
 constexpr unsigned IDS_TRUST_NOTICE = 38970;
 constexpr unsigned IDS_TRUST_BAD_NAME = 38971;
 
+// Navigation, in the status bar unless said otherwise. %s: the name at the caret.
+constexpr unsigned IDS_NO_DEFINITION = 38870;
+constexpr unsigned IDS_SEARCHING_DEFINITION = 38871;
+// A message box. %s: the module, %s: the folders searched, a line each.
+constexpr unsigned IDS_MODULE_NOT_FOUND = 38872;
+constexpr unsigned IDS_NO_DOCUMENTATION = 38873;
+// A message box: perldoc is not there.
+constexpr unsigned IDS_PERLDOC_MISSING = 38874;
+constexpr unsigned IDS_OPEN_MODULE_TITLE = 38875; // the dialog's title and prompt
+constexpr unsigned IDS_OPEN_MODULE_PROMPT = 38876;
+constexpr unsigned IDS_NO_SYMBOLS = 38877;
+constexpr unsigned IDS_NO_PLACE = 38878; // Back or Forward with nowhere to go
+
 // Files changed on disk by other programs. %s: the path (the title in the status bar);
 // IDS_FILE_RELOAD_FAILED adds the system's reason.
 constexpr unsigned IDS_FILE_RELOADED = 9201;

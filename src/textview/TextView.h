@@ -221,6 +221,9 @@ public:
     // Puts the caret, an empty selection and the anchor at the start of `line` (past the
     // last line: the last line) and scrolls it into view. False without a buffer.
     bool JumpToLine(int line);
+    // Told before the caret jumps (Go To, a bookmark, Match Bracket, Find, a click more than a
+    // screen away) with the place it leaves, so that a history can bring it back.
+    virtual void OnCaretJump(TextPos from) { (void)from; }
     // Puts back a place kept from an earlier run: each position is clamped into the text as it
     // is now and moved to the start of its character; the top line and left column follow,
     // and the caret is kept in sight. False without a buffer.

@@ -162,6 +162,8 @@ void CTextView::MatchBracket(bool extend)
     bool after = !bCaretBefore;
     if (extend)
         after = forward;
+    if (partner.y != m_posCaret.y)
+        OnCaretJump(m_posCaret);
     m_posCaret = TextPos(partner.x + (after ? 1 : 0), partner.y);
     FinishCaretMove(extend, true);
 }

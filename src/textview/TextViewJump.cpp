@@ -37,6 +37,8 @@ bool CTextView::JumpToLine(int line)
         line = count - 1;
     if (line < 0)
         return false;
+    if (line != m_posCaret.y)
+        OnCaretJump(m_posCaret);
     const TextPos p(0, line);
     MoveCaretTo(p);
     SetSelectionRange(p, p);

@@ -5,6 +5,7 @@
 #include "textview/TextView.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "textview/FindBar.h"
 
@@ -113,7 +114,11 @@ void CTextView::OnLButtonDown(UINT flags, CPoint pt)
         return;
     }
     RoundToCellCentre(pt);
+    const TextPos before = m_posCaret;
     m_posCaret = PointToTextPos(pt);
+    // A click far from where the caret was is a jump; one nearby is only moving about.
+    if (std::abs(m_posCaret.y - before.y) > std::max(GetVisibleRows(), 1))
+        OnCaretJump(before);
     if (!shift)
         m_posAnchor = m_posCaret;
     TextPos start = m_posAnchor;

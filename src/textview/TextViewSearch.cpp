@@ -111,6 +111,8 @@ RegexStatus CTextView::CollectPatternEdits(const CRegexPattern& pattern,
 
 bool CTextView::SelectFoundRange(TextPos start, TextPos end)
 {
+    if (end.y != m_posCaret.y)
+        OnCaretJump(m_posCaret);
     m_posCaret = end;
     m_posAnchor = m_posCaret;
     SetSelectionRange(start, end);
@@ -137,6 +139,8 @@ bool CTextView::SearchText(std::string_view what, TextPos start, DWORD flags, bo
 
 bool CTextView::SelectFoundText(TextPos pos, int length)
 {
+    if (pos.y != m_posCaret.y)
+        OnCaretJump(m_posCaret);
     m_posCaret = TextPos(pos.x + length, pos.y);
     m_posAnchor = m_posCaret;
     SetSelectionRange(pos, m_posCaret);

@@ -344,9 +344,11 @@ TEST_F(PerlDocViewQtTest, ContextMenuOpensAtTheMouseAndRunsTheChosenCommand)
     QApplication::sendEvent(viewport, &event);
     RunIdle();
 
-    EXPECT_EQ(texts, (QStringList{"Toggle Bookmark\tCtrl+F2", "&Goto...\tCtrl+G", "-", "Cu&t\tCtrl+X",
-                                  "&Copy\tCtrl+C", "&Paste\tCtrl+V", "-", "Set &Font", "Set Tabs",
-                                  "Convert Line &Endings"}));
+    EXPECT_EQ(texts, (QStringList{"Go to &Definition\tF12", "Open &Module\tCtrl+Shift+O",
+                                  "Perl D&ocumentation\tF1", "-",
+                                  "Toggle Bookmark\tCtrl+F2", "&Goto...\tCtrl+G", "-",
+                                  "Cu&t\tCtrl+X", "&Copy\tCtrl+C", "&Paste\tCtrl+V", "-",
+                                  "Set &Font", "Set Tabs", "Convert Line &Endings"}));
     EXPECT_TRUE(gotoEnabled);
     EXPECT_FALSE(pasteEnabled);
     EXPECT_EQ(menuPos, global);

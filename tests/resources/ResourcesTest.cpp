@@ -146,7 +146,8 @@ bool ParseKeyHint(const std::string& hint, std::uint8_t& mods, int& vk)
     }
     const std::pair<const char*, int> named[] = {
         {"/", 0xBF},           {"Up", VK_UP},          {"Down", VK_DOWN},
-        {"Delete", VK_DELETE}, {"Backspace", VK_BACK}, {"Space", VK_SPACE}};
+        {"Delete", VK_DELETE}, {"Backspace", VK_BACK}, {"Space", VK_SPACE},
+        {"Left", VK_LEFT},     {"Right", VK_RIGHT}};
     for (const auto& [name, key] : named)
         if (rest == name)
         {
@@ -313,7 +314,8 @@ TEST(ResourceMenus, PopupsAndItemsComeInTheirOrder)
     std::vector<UINT> ids;
     for (int i = 0; i < m122->items[0].count; ++i)
         ids.push_back(m122->items[0].items[i].id); // separators carry 0
-    EXPECT_EQ(ids, (std::vector<UINT>{ID_TOGGLE_BOOKMARK, ID_GOTO_LINE, 0, ID_EDIT_CUT,
+    EXPECT_EQ(ids, (std::vector<UINT>{ID_GOTO_DEFINITION, ID_OPEN_MODULE, ID_PERL_DOCUMENTATION, 0,
+                                      ID_TOGGLE_BOOKMARK, ID_GOTO_LINE, 0, ID_EDIT_CUT,
                                       ID_EDIT_COPY, ID_EDIT_PASTE, 0, ID_SET_FONT, ID_SET_TABS,
                                       ID_CONVERT_LINE_ENDINGS}));
 
@@ -363,7 +365,7 @@ TEST(ResourceMenus, MnemonicsAreUniqueWithinEachMenu)
 
 TEST(KeyTables, HaveTheirEntriesOnceEach)
 {
-    for (auto [id, expected] : {std::pair{22901, 85}, std::pair{111, 36}})
+    for (auto [id, expected] : {std::pair{22901, 87}, std::pair{111, 41}})
     {
         HACCEL t = Table(id);
         ASSERT_NE(t, nullptr);
@@ -432,6 +434,13 @@ TEST(KeyTables, BindTheKeysToTheirCommands)
         {111, FCONTROL, 'W', ID_FILE_CLOSE},
         {111, FCONTROL, VK_F4, ID_FILE_CLOSE},
         {111, FCONTROL, 'G', ID_GOTO_LINE},
+        {22901, 0, VK_F12, ID_GOTO_DEFINITION},
+        {22901, 0, VK_F1, ID_PERL_DOCUMENTATION},
+        {111, 0, VK_F1, ID_HELP_FINDER},
+        {111, FCONTROL | FSHIFT, 'O', ID_OPEN_MODULE},
+        {111, FCONTROL | FSHIFT, 'G', ID_GOTO_SYMBOL},
+        {111, FALT, VK_LEFT, ID_NAVIGATE_BACK},
+        {111, FALT, VK_RIGHT, ID_NAVIGATE_FORWARD},
     };
     for (const Case& c : cases)
         EXPECT_EQ(BoundCommand(Table(c.table), c.mods, c.vk), c.cmd)

@@ -14,3 +14,10 @@ int CRecordedHelpWindows::ShowHelpWindow(const std::string& path)
     std::error_code error;
     return std::filesystem::is_regular_file(path, error) ? kShellExecuteSuccess : SE_ERR_FNF;
 }
+
+int CRecordedHelpWindows::ShowHelpPage(const std::string& path)
+{
+    m_pages.push_back(path);
+    std::error_code error;
+    return std::filesystem::is_regular_file(path, error) ? kShellExecuteSuccess : SE_ERR_FNF;
+}

@@ -12,7 +12,8 @@
 
 #include "platform/Process.h"
 
-CQtHelpWindow::CQtHelpWindow(const QString& path) : m_pBrowser(new QTextBrowser(this))
+CQtHelpWindow::CQtHelpWindow(const QString& path, std::function<void(const QUrl&)>* onMissingPage)
+    : m_pBrowser(new QTextBrowser(this))
 {
     setObjectName(QStringLiteral("HelpWindow"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -41,10 +42,14 @@ CQtHelpWindow::CQtHelpWindow(const QString& path) : m_pBrowser(new QTextBrowser(
     // Pages of the help follow here; addresses go to the desktop's own programs.
     m_pBrowser->setOpenLinks(false);
     connect(m_pBrowser, &QTextBrowser::anchorClicked, this,
-            [this](const QUrl& link)
+            [this, onMissingPage](const QUrl& link)
             {
                 const QUrl target = m_pBrowser->source().resolved(link);
-                if (target.isLocalFile() || target.scheme().isEmpty())
+                // A page the program makes when it is first asked for.
+                if (target.isLocalFile() && onMissingPage && *onMissingPage &&
+                    !QFileInfo::exists(target.toLocalFile()))
+                    (*onMissingPage)(target);
+                else if (target.isLocalFile() || target.scheme().isEmpty())
                     m_pBrowser->setSource(target);
                 else
                     QDesktopServices::openUrl(target);
@@ -81,11 +86,59 @@ int CQtHelpWindows::ShowHelpWindow(const std::string& path)
     CQtHelpWindow* window = Find(path);
     if (!window)
     {
-        window = new CQtHelpWindow(info.absoluteFilePath());
+        window = new CQtHelpWindow(info.absoluteFilePath(), &m_onMissingUrl);
         m_windows[path] = window;
     }
     window->show();
     window->raise();
     window->activateWindow();
     return kShellExecuteSuccess;
+}
+
+int CQtHelpWindows::ShowHelpPage(const std::string& path)
+{
+    const QFileInfo info(QFile::decodeName(QByteArray::fromStdString(path)));
+    if (!info.exists() || info.isDir())
+        return SE_ERR_FNF;
+    if (!info.isReadable())
+        return SE_ERR_ACCESSDENIED;
+    if (!m_pLast)
+    {
+        m_pLast = new CQtHelpWindow(info.absoluteFilePath(), &m_onMissingUrl);
+        m_windows[path] = m_pLast;
+    }
+    else
+    {
+        // The page may have been made again since it was last shown; a link that asked for
+        // it goes to its anchor.
+        QUrl url = QUrl::fromLocalFile(info.absoluteFilePath());
+        const QUrl pending(m_pendingUrl);
+        if (pending.isLocalFile() && QFileInfo(pending.toLocalFile()) == info)
+            url.setFragment(pending.fragment());
+        m_pendingUrl.clear();
+        if (m_pLast->Browser()->source() == url)
+            m_pLast->Browser()->reload();
+        else
+            m_pLast->Browser()->setSource(url);
+    }
+    m_pLast->show();
+    m_pLast->raise();
+    m_pLast->activateWindow();
+    return kShellExecuteSuccess;
+}
+
+void CQtHelpWindows::SetMissingPageHandler(std::function<void(const std::string& path)> handler)
+{
+    if (!handler)
+    {
+        m_onMissingUrl = nullptr;
+        return;
+    }
+    m_onMissingUrl = [this, handler = std::move(handler)](const QUrl& link)
+    {
+        m_pendingUrl = link.toString();
+        QUrl file = link;
+        file.setFragment(QString());
+        handler(QFile::encodeName(file.toLocalFile()).toStdString());
+    };
 }

@@ -555,6 +555,12 @@ void CQtViewHost::SendMouse(QMouseEvent* event, MouseAction action)
     case Qt::MiddleButton:
         button = MouseButton::Middle;
         break;
+    case Qt::BackButton:
+        button = MouseButton::Back;
+        break;
+    case Qt::ForwardButton:
+        button = MouseButton::Forward;
+        break;
     default:
         if (action != MouseAction::Move)
             return;
