@@ -7,6 +7,7 @@
 
 #include "editview/EditView.h"
 #include "framework/CmdUI.h"
+#include "perl/PerlFolds.h"
 #include "perl/PerlOutline.h"
 #include "resources/CommandIds.h"
 
@@ -26,6 +27,11 @@ constexpr const char* kFontFaceEntry = "FontFace";
 constexpr const char* kFontHeightEntry = "FontHeight";
 constexpr const char* kFontWeightEntry = "FontWeight";
 constexpr const char* kFontItalicEntry = "FontItalic";
+// Whether views show the fold margin: 0 or 1, 1 by default.
+constexpr const char* kFoldMarginEntry = "FoldMargin";
+// After typing stops this long, the fold structure is brought up to date.
+constexpr UINT IDT_FOLD_SCAN = 1030;
+constexpr UINT FoldScanDelayMs = 300;
 
 class CPerlView : public CEditView
 {
@@ -54,6 +60,25 @@ public:
     void GetLanguageWords(std::vector<std::string>& out) override;
     // How many lines the outline has lexed so far: for tests of the incremental update.
     int GetOutlineLinesRead() const { return m_nOutlineLinesRead; }
+
+    // Folding (PerlViewFolds.cpp): the regions come with the outline, from the same reading.
+    bool GetFoldRegionAt(int line, FoldRegion& out) override;
+    bool GetFoldRegionAround(int line, FoldRegion& out) override;
+    // Every sub's block and the POD.
+    void GetFoldAllRegions(std::vector<FoldRegion>& out) override;
+    void UpdateFoldRegions() override;
+    const std::vector<PerlFoldRegion>& GetPerlFoldRegions();
+    void FoldAllPod();
+    void OnTimer(UINT id) override;
+    void OnFold();
+    void OnUnfold();
+    void OnFoldAll();
+    void OnUnfoldAll();
+    void OnFoldAllPod();
+    void OnUpdateFoldCommand(CCmdUI* pCmdUI);
+    // Show Fold Margin: stored in the settings, followed by every Perl view.
+    void OnViewFoldMargin();
+    void OnUpdateViewFoldMargin(CCmdUI* pCmdUI);
 
     // Which colourer every Perl view uses: the lexical one (the default) or the accurate one
     // that reads POD, here-documents and regexes. Setting it stores it in the profile and
@@ -100,6 +125,7 @@ private:
         bool bPackage = false;
         int nameStart = 0; // in the line's text, which has not changed since it was lexed
         int nameLength = 0;
+        PerlFoldLine fold;
     };
     std::vector<OutlineLine> m_outlineLines;
     std::vector<OutlineEntry> m_outline;
@@ -107,6 +133,13 @@ private:
     std::vector<unsigned char> m_outlineMask;
     bool m_bOutlineStale = true;
     int m_nOutlineLinesRead = 0;
+    // The fold regions of the last reading; those from this line on may have moved since.
+    std::vector<PerlFoldRegion> m_foldRegions;
+    int m_nFoldsValidBefore = 0;
+    CPerlFoldBuilder m_foldBuilder;
+    std::vector<TextBlock> m_foldRuns;
+    // The text changed: a scan is due once typing pauses.
+    void ScheduleFoldScan(int line);
 
     // Takes the colourer in use: every parser state cached so far belongs to the other one.
     static void ApplyColouring(bool accurate);

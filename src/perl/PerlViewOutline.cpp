@@ -15,6 +15,7 @@ void CPerlView::OnTextChange(ITextBufferListener* source, ChangeContext* change,
     if (flags & UpdateLineFlagsOnly)
         return;
     m_bOutlineStale = true;
+    ScheduleFoldScan((flags & UpdateWholeText) ? 0 : line);
     const auto forget = [this](int from, int to)
     {
         const int count = static_cast<int>(m_outlineLines.size());
@@ -77,6 +78,8 @@ const std::vector<OutlineEntry>& CPerlView::GetOutline()
             entry.start = state;
             entry.bFound = false;
             int count = 0;
+            // The same reading gives the line's part of the fold structure.
+            entry.end = ReadPerlFoldLine(state, chars, length, m_foldRuns, entry.fold);
             if (MayDeclareOutline(chars, length))
             {
                 m_outlineRuns.resize(3 * static_cast<std::size_t>(length) + 3);
@@ -99,16 +102,17 @@ const std::vector<OutlineEntry>& CPerlView::GetOutline()
                     FindOutlineDeclaration(chars, length, m_outlineMask.data(), entry.bPackage,
                                            entry.nameStart, entry.nameLength);
             }
-            else
-                entry.end = LexPerlLine(state, chars, length, nullptr, count);
             ++m_nOutlineLinesRead;
         }
+        m_foldBuilder.AddLine(entry.start, entry.end, entry.fold);
         state = entry.end;
         if (entry.bFound)
             m_outline.push_back({i, entry.bPackage,
                                  std::string(GetLineChars(i) + entry.nameStart,
                                              static_cast<std::size_t>(entry.nameLength))});
     }
+    m_foldBuilder.Finish(m_foldRegions);
+    m_nFoldsValidBefore = lineCount;
     return m_outline;
 }
 

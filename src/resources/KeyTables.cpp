@@ -16,6 +16,8 @@ constexpr std::uint8_t VCA = FVIRTKEY | FCONTROL | FALT;
 constexpr std::uint16_t kBracketOpen = 0xDB;  // the key of [ and {
 constexpr std::uint16_t kBracketClose = 0xDD; // the key of ] and }
 constexpr std::uint16_t kSlash = 0xBF;        // the key of / and ?
+constexpr std::uint16_t kMinus = 0xBD;        // the key of - and _
+constexpr std::uint16_t kEquals = 0xBB;       // the key of = and +
 
 constexpr std::uint16_t K(int vk)
 {
@@ -150,9 +152,14 @@ constexpr ACCEL kEditorKeys[] = {
     {VAS, K(VK_RIGHT), ID_COLUMN_SELECT_RIGHT},
     {VAS, K(VK_UP), ID_COLUMN_SELECT_UP},
     {VAS, K(VK_DOWN), ID_COLUMN_SELECT_DOWN},
+    // Folding; the bracket keys stay Match Bracket's.
+    {VCA, kMinus, ID_FOLD},
+    {VCA, kEquals, ID_UNFOLD},
+    {VCS, kMinus, ID_FOLD_ALL},
+    {VCS, kEquals, ID_UNFOLD_ALL},
 };
 
-static_assert(std::size(kEditorKeys) == 85);
+static_assert(std::size(kEditorKeys) == 89);
 
 constexpr AccelTable kTables[] = {
     {111, kFrameKeys, static_cast<int>(std::size(kFrameKeys))},

@@ -187,6 +187,9 @@ public:
     virtual bool GetFoldRegionAround(int line, FoldRegion& out);
     // The regions Fold All closes.
     virtual void GetFoldAllRegions(std::vector<FoldRegion>& out) { out.clear(); }
+    // Brings the regions up to date with the text before a fold command uses them; painting
+    // uses them as they are.
+    virtual void UpdateFoldRegions() {}
     // Folds and opens the region with header `line`; false when there is none or nothing changed.
     bool FoldRegionAt(int line);
     bool UnfoldRegionAt(int line);

@@ -40,6 +40,7 @@ bool CTextView::UnfoldRegionAt(int line)
 
 void CTextView::ToggleFoldAt(int line)
 {
+    UpdateFoldRegions();
     if (!UnfoldRegionAt(line))
         FoldRegionAt(line);
 }
@@ -48,6 +49,7 @@ void CTextView::FoldAtCaret()
 {
     // The innermost region around the caret that is still open; a folded one on the caret's
     // line counts as closed, so pressing again folds the region around it.
+    UpdateFoldRegions();
     int line = m_posCaret.y;
     FoldRegion region;
     while (GetFoldRegionAround(line, region))
@@ -72,6 +74,7 @@ void CTextView::UnfoldAtCaret()
     if (UnfoldRegionAt(m_posCaret.y))
         return;
     // Not on a folded line: the innermost region around the caret with a fold inside it opens.
+    UpdateFoldRegions();
     FoldRegion region;
     if (!GetFoldRegionAround(m_posCaret.y, region))
         return;
@@ -86,6 +89,7 @@ void CTextView::UnfoldAtCaret()
 
 void CTextView::FoldAll()
 {
+    UpdateFoldRegions();
     std::vector<FoldRegion> regions;
     GetFoldAllRegions(regions);
     bool changed = false;
@@ -113,6 +117,7 @@ bool CTextView::EnsureLineVisible(int line)
 
 void CTextView::SetFolds(const std::vector<FoldRange>& folds)
 {
+    UpdateFoldRegions();
     m_foldMap.Clear();
     for (const FoldRange& f : folds)
     {

@@ -145,7 +145,8 @@ bool ParseKeyHint(const std::string& hint, std::uint8_t& mods, int& vk)
         return true;
     }
     const std::pair<const char*, int> named[] = {
-        {"/", 0xBF},           {"Up", VK_UP},          {"Down", VK_DOWN},
+        {"/", 0xBF},           {"-", 0xBD},            {"=", 0xBB},
+        {"Up", VK_UP},         {"Down", VK_DOWN},
         {"Delete", VK_DELETE}, {"Backspace", VK_BACK}, {"Space", VK_SPACE}};
     for (const auto& [name, key] : named)
         if (rest == name)
@@ -362,7 +363,7 @@ TEST(ResourceMenus, MnemonicsAreUniqueWithinEachMenu)
 
 TEST(KeyTables, HaveTheirEntriesOnceEach)
 {
-    for (auto [id, expected] : {std::pair{22901, 85}, std::pair{111, 29}})
+    for (auto [id, expected] : {std::pair{22901, 89}, std::pair{111, 29}})
     {
         HACCEL t = Table(id);
         ASSERT_NE(t, nullptr);

@@ -1,0 +1,153 @@
+// Folding in the Perl view: the regions come from the outline's reading of the text, which
+// reads again only the lines that changed; a scan runs once typing pauses, and before a fold
+// command.
+
+#include "perl/PerlView.h"
+
+#include <algorithm>
+#include <climits>
+
+#include "perl/EditorSettings.h"
+
+namespace
+{
+CTextView::FoldRegion ToRegion(const PerlFoldRegion& r)
+{
+    return CTextView::FoldRegion{r.header, r.last, r.kind == PerlFoldKind::Block};
+}
+} // namespace
+
+void CPerlView::ScheduleFoldScan(int line)
+{
+    m_nFoldsValidBefore = std::min(m_nFoldsValidBefore, std::max(line, 0));
+    if ((GetShowFoldMargin() || !GetFolds().empty()) && IsWindow())
+        SetTimer(IDT_FOLD_SCAN, FoldScanDelayMs);
+}
+
+void CPerlView::OnTimer(UINT id)
+{
+    if (id != IDT_FOLD_SCAN)
+    {
+        CEditView::OnTimer(id);
+        return;
+    }
+    KillTimer(id);
+    UpdateFoldRegions();
+}
+
+const std::vector<PerlFoldRegion>& CPerlView::GetPerlFoldRegions()
+{
+    UpdateFoldRegions();
+    return m_foldRegions;
+}
+
+void CPerlView::UpdateFoldRegions()
+{
+    if (!m_bOutlineStale && m_nFoldsValidBefore >= GetLineCount())
+        return;
+    const std::vector<PerlFoldRegion> before = m_foldRegions;
+    GetOutline();
+    CheckFoldsAgainstRegions();
+    if (before != m_foldRegions && IsWindow() && GetShowFoldMargin())
+    {
+        // Only the margin's strip shows the regions.
+        const int left = MarginWidth() + LineNumberWidth();
+        const CRect client = GetClientRect();
+        const CRect strip(left, client.top, left + FoldMarginWidth(), client.bottom);
+        InvalidateRect(&strip, false);
+    }
+}
+
+bool CPerlView::GetFoldRegionAt(int line, FoldRegion& out)
+{
+    if (line < 0 || line >= m_nFoldsValidBefore)
+        return false;
+    const auto it = std::lower_bound(m_foldRegions.begin(), m_foldRegions.end(), line,
+                                     [](const PerlFoldRegion& r, int l) { return r.header < l; });
+    if (it == m_foldRegions.end() || it->header != line)
+        return false;
+    out = ToRegion(*it);
+    return true;
+}
+
+bool CPerlView::GetFoldRegionAround(int line, FoldRegion& out)
+{
+    if (line < 0 || line >= m_nFoldsValidBefore)
+        return false;
+    // Regions nest, so the nearest header at or above the line whose region reaches it is the
+    // innermost one.
+    auto it = std::upper_bound(m_foldRegions.begin(), m_foldRegions.end(), line,
+                               [](int l, const PerlFoldRegion& r) { return l < r.header; });
+    while (it != m_foldRegions.begin())
+    {
+        --it;
+        if (it->last >= line)
+        {
+            out = ToRegion(*it);
+            return true;
+        }
+    }
+    return false;
+}
+
+void CPerlView::GetFoldAllRegions(std::vector<FoldRegion>& out)
+{
+    out.clear();
+    for (const PerlFoldRegion& r : m_foldRegions)
+        if (r.kind == PerlFoldKind::Pod || (r.kind == PerlFoldKind::Block && r.bSub))
+            out.push_back(ToRegion(r));
+}
+
+void CPerlView::FoldAllPod()
+{
+    bool changed = false;
+    for (const PerlFoldRegion& r : GetPerlFoldRegions())
+        if (r.kind == PerlFoldKind::Pod)
+            changed = m_foldMap.Fold(r.header, r.last) || changed;
+    if (changed)
+        AfterFoldsChanged();
+}
+
+void CPerlView::OnFold()
+{
+    FoldAtCaret();
+}
+
+void CPerlView::OnUnfold()
+{
+    UnfoldAtCaret();
+}
+
+void CPerlView::OnFoldAll()
+{
+    FoldAll();
+}
+
+void CPerlView::OnUnfoldAll()
+{
+    UnfoldAll();
+}
+
+void CPerlView::OnFoldAllPod()
+{
+    FoldAllPod();
+}
+
+void CPerlView::OnUpdateFoldCommand(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(true);
+}
+
+void CPerlView::OnViewFoldMargin()
+{
+    EditorSettings settings = EditorSettings::Read();
+    settings.foldMargin = !settings.foldMargin;
+    settings.Write();
+    ApplyStoredSettingsToAll();
+}
+
+void CPerlView::OnUpdateViewFoldMargin(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(true);
+    pCmdUI->SetCheck(GetShowFoldMargin() ? 1 : 0);
+}
