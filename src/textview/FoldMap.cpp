@@ -12,8 +12,8 @@ bool HeaderBefore(const FoldRange& a, const FoldRange& b)
 
 bool CFoldMap::IsFolded(int header) const
 {
-    const auto it = std::lower_bound(m_folds.begin(), m_folds.end(), FoldRange{header, 0},
-                                     HeaderBefore);
+    const auto it =
+        std::lower_bound(m_folds.begin(), m_folds.end(), FoldRange{header, 0}, HeaderBefore);
     return it != m_folds.end() && it->header == header;
 }
 
@@ -21,8 +21,8 @@ bool CFoldMap::Fold(int header, int last)
 {
     if (header < 0 || last <= header)
         return false;
-    const auto it = std::lower_bound(m_folds.begin(), m_folds.end(), FoldRange{header, 0},
-                                     HeaderBefore);
+    const auto it =
+        std::lower_bound(m_folds.begin(), m_folds.end(), FoldRange{header, 0}, HeaderBefore);
     if (it != m_folds.end() && it->header == header)
         return false;
     m_folds.insert(it, FoldRange{header, last});
@@ -32,8 +32,8 @@ bool CFoldMap::Fold(int header, int last)
 
 bool CFoldMap::Unfold(int header)
 {
-    const auto it = std::lower_bound(m_folds.begin(), m_folds.end(), FoldRange{header, 0},
-                                     HeaderBefore);
+    const auto it =
+        std::lower_bound(m_folds.begin(), m_folds.end(), FoldRange{header, 0}, HeaderBefore);
     if (it == m_folds.end() || it->header != header)
         return false;
     m_folds.erase(it);
@@ -45,8 +45,9 @@ bool CFoldMap::UnfoldToShow(int line)
 {
     if (RunOf(line) < 0)
         return false;
-    const auto end = std::remove_if(m_folds.begin(), m_folds.end(), [line](const FoldRange& f)
-                                    { return f.header < line && line <= f.last; });
+    const auto end =
+        std::remove_if(m_folds.begin(), m_folds.end(),
+                       [line](const FoldRange& f) { return f.header < line && line <= f.last; });
     m_folds.erase(end, m_folds.end());
     Rebuild();
     return true;

@@ -21,6 +21,7 @@ bool CTextView::GetFoldRegionAround(int line, FoldRegion& out)
 
 bool CTextView::FoldRegionAt(int line)
 {
+    UpdateFoldRegions();
     FoldRegion region;
     if (!GetFoldRegionAt(line, region) || IsLineHidden(line))
         return false;
@@ -40,7 +41,6 @@ bool CTextView::UnfoldRegionAt(int line)
 
 void CTextView::ToggleFoldAt(int line)
 {
-    UpdateFoldRegions();
     if (!UnfoldRegionAt(line))
         FoldRegionAt(line);
 }
@@ -117,6 +117,8 @@ bool CTextView::EnsureLineVisible(int line)
 
 void CTextView::SetFolds(const std::vector<FoldRange>& folds)
 {
+    if (folds.empty() && m_foldMap.IsEmpty())
+        return;
     UpdateFoldRegions();
     m_foldMap.Clear();
     for (const FoldRange& f : folds)
@@ -317,8 +319,8 @@ void CTextView::DrawFoldMarker(CDC* dc, const CRect& row, int line)
     static constexpr int kCells[] = {0, 1, 2};
     const int count = braces ? 3 : 1;
     const int columnWidth = GetColumnWidth();
-    const std::int64_t x = row.left + (std::int64_t{GetExpandedLineLength(line)} + 1 -
-                                       m_nLeftColumn) * columnWidth;
+    const std::int64_t x =
+        row.left + (std::int64_t{GetExpandedLineLength(line)} + 1 - m_nLeftColumn) * columnWidth;
     if (x >= row.right || x + count * columnWidth <= row.left)
         return;
     const int left = static_cast<int>(x);

@@ -89,12 +89,16 @@ TEST_F(PerlViewFoldsTest, TheCaretStepsOverFolds)
         {"|sub a {\n    1;\n}\nsub b {\n    2;\n}\nprint 3;", then(Keys("Shift+Down Delete")),
          "|sub b {\n    2;\n}\nprint 3;", "0-2"},
         // Jumps into a fold open it: a bookmark, Match Bracket, an undo.
-        {"sub a {\n    |1;\n}\nsub b {\n    2;\n}\nprint 3;", {Key("Ctrl+1"), Command(ID_FOLD_ALL), Key("Ctrl+End"), Key("Alt+1")},
-         "sub a {\n|    1;\n}\nsub b {\n    2;\n}\nprint 3;", "3-5"},
+        {"sub a {\n    |1;\n}\nsub b {\n    2;\n}\nprint 3;",
+         {Key("Ctrl+1"), Command(ID_FOLD_ALL), Key("Ctrl+End"), Key("Alt+1")},
+         "sub a {\n|    1;\n}\nsub b {\n    2;\n}\nprint 3;",
+         "3-5"},
         {"sub a |{\n    1;\n}\nsub b {\n    2;\n}\nprint 3;", then({Command(ID_MATCH_BRACKET)}),
          "sub a {\n    1;\n|}\nsub b {\n    2;\n}\nprint 3;", "3-5"},
-        {"sub a {\n    |1;\n}\nsub b {\n    2;\n}\nprint 3;", {Type("x"), Key("Up"), Key("Ctrl+Alt+-"), Key("Ctrl+Z")},
-         "sub a {\n    |1;\n}\nsub b {\n    2;\n}\nprint 3;", ""},
+        {"sub a {\n    |1;\n}\nsub b {\n    2;\n}\nprint 3;",
+         {Type("x"), Key("Up"), Key("Ctrl+Alt+-"), Key("Ctrl+Z")},
+         "sub a {\n    |1;\n}\nsub b {\n    2;\n}\nprint 3;",
+         ""},
         // Unfold at the caret opens the fold on its line.
         {"sub a {|\n    1;\n}\nsub b {\n    2;\n}\nprint 3;", then(Keys("Ctrl+Alt+=")),
          "sub a {|\n    1;\n}\nsub b {\n    2;\n}\nprint 3;", "3-5"},
@@ -108,8 +112,7 @@ TEST_F(PerlViewFoldsTest, OneUndoBringsBackTheDeletedFoldFolded)
     Apply({Command(ID_FOLD_ALL), Key("Shift+Down"), Key("Delete")});
     EXPECT_EQ(FoldsOf(view), "0-2");
     Apply({Key("Ctrl+Z")});
-    EXPECT_EQ(Marked(),
-              NormalizeMarkedText("sub a {\n    1;\n}\n|sub b {\n    2;\n}\nprint 3;"));
+    EXPECT_EQ(Marked(), NormalizeMarkedText("sub a {\n    1;\n}\n|sub b {\n    2;\n}\nprint 3;"));
     EXPECT_EQ(FoldsOf(view), "0-2 3-5");
     CloseAll();
 }
@@ -121,7 +124,8 @@ TEST_F(PerlViewFoldsTest, FindAndGoToOpenTheFoldTheyGoInto)
     Apply({Command(ID_FOLD_ALL)});
     view->RememberSearch("2;", 0);
     Apply({Key("F3")});
-    EXPECT_EQ(Marked(), NormalizeMarkedText("sub a {\n    1;\n}\nsub b {\n    [2;^|]\n}\nprint 3;"));
+    EXPECT_EQ(Marked(),
+              NormalizeMarkedText("sub a {\n    1;\n}\nsub b {\n    [2;^|]\n}\nprint 3;"));
     EXPECT_EQ(FoldsOf(view), "0-2");
     ASSERT_TRUE(view->JumpToLine(1));
     EXPECT_EQ(FoldsOf(view), "");
