@@ -45,10 +45,13 @@ void CPerlView::UpdateFoldRegions()
 {
     if (!m_bOutlineStale && m_nFoldsValidBefore >= GetLineCount())
         return;
+    // Rows drawn while the regions were stale show no boxes from that line on: they are
+    // drawn again even when the regions came out the same.
+    const bool wasStale = m_nFoldsValidBefore < GetLineCount();
     const std::vector<PerlFoldRegion> before = m_foldRegions;
     GetOutline();
     CheckFoldsAgainstRegions();
-    if (before != m_foldRegions && IsWindow() && GetShowFoldMargin())
+    if ((wasStale || before != m_foldRegions) && IsWindow() && GetShowFoldMargin())
     {
         // Only the margin's strip shows the regions.
         const int left = MarginWidth() + LineNumberWidth();
