@@ -22,6 +22,7 @@ constexpr int IDC_PREF_SCHEME_DARK = 38713;
 constexpr int IDC_PREF_SCHEME_DESKTOP = 38714;
 constexpr int IDC_PREF_TIME_LIMIT = 38715;
 constexpr int IDC_PREF_CRITIC_SEVERITY = 38716;
+constexpr int IDC_PREF_FOLD_MARGIN = 38906;
 
 class CPreferencesDialog : public CDialog
 {
@@ -35,6 +36,7 @@ public:
     UINT m_nTabWidth = 4;
     bool m_bInsertSpaces = false;
     bool m_bLineNumbers = false;
+    bool m_bFoldMargin = true;
     bool m_bShowWhitespace = false;
     bool m_bHighlightCaretLine = false;
     bool m_bRightMargin = false;
