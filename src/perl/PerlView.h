@@ -10,6 +10,7 @@
 #include "perl/PerlFolds.h"
 #include "perl/PerlOutline.h"
 #include "resources/CommandIds.h"
+#include "textview/ChunkedVector.h"
 
 class CPerlDoc;
 
@@ -127,7 +128,7 @@ private:
         int nameLength = 0;
         PerlFoldLine fold;
     };
-    std::vector<OutlineLine> m_outlineLines;
+    CChunkedVector<OutlineLine> m_outlineLines;
     std::vector<OutlineEntry> m_outline;
     std::vector<TextBlock> m_outlineRuns;
     std::vector<unsigned char> m_outlineMask;

@@ -31,7 +31,7 @@ void CPerlView::OnTextChange(ITextBufferListener* source, ChangeContext* change,
     {
         const int added = ins->m_end.y - ins->m_start.y;
         if (added > 0 && ins->m_start.y < static_cast<int>(m_outlineLines.size()))
-            m_outlineLines.insert(m_outlineLines.begin() + ins->m_start.y + 1,
+            m_outlineLines.insert(static_cast<std::size_t>(ins->m_start.y) + 1,
                                   static_cast<std::size_t>(added), OutlineLine());
         forget(ins->m_start.y, ins->m_end.y);
     }
@@ -40,8 +40,8 @@ void CPerlView::OnTextChange(ITextBufferListener* source, ChangeContext* change,
         const int removed = del->m_end.y - del->m_start.y;
         const int count = static_cast<int>(m_outlineLines.size());
         if (removed > 0 && del->m_end.y < count)
-            m_outlineLines.erase(m_outlineLines.begin() + del->m_start.y + 1,
-                                 m_outlineLines.begin() + del->m_end.y + 1);
+            m_outlineLines.erase(static_cast<std::size_t>(del->m_start.y) + 1,
+                                 static_cast<std::size_t>(removed));
         forget(del->m_start.y, del->m_start.y);
     }
     else
@@ -67,50 +67,51 @@ const std::vector<OutlineEntry>& CPerlView::GetOutline()
     // the view shows: only it knows POD, here-documents and quote-like operators. A line is
     // lexed again only when its text changed or the state it starts in did.
     ParseCookie state = 0;
-    for (int i = 0; i < lineCount; ++i)
-    {
-        OutlineLine& entry = m_outlineLines[static_cast<std::size_t>(i)];
-        if (!entry.bKnown || entry.start != state)
+    m_outlineLines.ForEach(
+        [&](std::size_t index, OutlineLine& entry)
         {
-            const char* chars = GetLineChars(i);
-            const int length = GetLineLength(i);
-            entry.bKnown = true;
-            entry.start = state;
-            entry.bFound = false;
-            int count = 0;
-            // The same reading gives the line's part of the fold structure.
-            entry.end = ReadPerlFoldLine(state, chars, length, m_foldRuns, entry.fold);
-            if (MayDeclareOutline(chars, length))
+            const int i = static_cast<int>(index);
+            if (!entry.bKnown || entry.start != state)
             {
-                m_outlineRuns.resize(3 * static_cast<std::size_t>(length) + 3);
-                entry.end = LexPerlLine(state, chars, length, m_outlineRuns.data(), count);
-                m_outlineMask.assign(static_cast<std::size_t>(length), 1);
-                for (int r = 0; r < count; ++r)
+                const char* chars = GetLineChars(i);
+                const int length = GetLineLength(i);
+                entry.bKnown = true;
+                entry.start = state;
+                entry.bFound = false;
+                int count = 0;
+                // The same reading gives the line's part of the fold structure.
+                entry.end = ReadPerlFoldLine(state, chars, length, m_foldRuns, entry.fold);
+                if (MayDeclareOutline(chars, length))
                 {
-                    const TextBlock& run = m_outlineRuns[static_cast<std::size_t>(r)];
-                    if (run.color != ColorComment && run.color != ColorString)
-                        continue;
-                    const int from = std::clamp(run.start, 0, length);
-                    const int to =
-                        r + 1 < count
-                            ? std::clamp(m_outlineRuns[static_cast<std::size_t>(r) + 1].start, from,
-                                         length)
-                            : length;
-                    std::fill(m_outlineMask.begin() + from, m_outlineMask.begin() + to, 0);
+                    m_outlineRuns.resize(3 * static_cast<std::size_t>(length) + 3);
+                    entry.end = LexPerlLine(state, chars, length, m_outlineRuns.data(), count);
+                    m_outlineMask.assign(static_cast<std::size_t>(length), 1);
+                    for (int r = 0; r < count; ++r)
+                    {
+                        const TextBlock& run = m_outlineRuns[static_cast<std::size_t>(r)];
+                        if (run.color != ColorComment && run.color != ColorString)
+                            continue;
+                        const int from = std::clamp(run.start, 0, length);
+                        const int to =
+                            r + 1 < count
+                                ? std::clamp(m_outlineRuns[static_cast<std::size_t>(r) + 1].start,
+                                             from, length)
+                                : length;
+                        std::fill(m_outlineMask.begin() + from, m_outlineMask.begin() + to, 0);
+                    }
+                    entry.bFound =
+                        FindOutlineDeclaration(chars, length, m_outlineMask.data(), entry.bPackage,
+                                               entry.nameStart, entry.nameLength);
                 }
-                entry.bFound =
-                    FindOutlineDeclaration(chars, length, m_outlineMask.data(), entry.bPackage,
-                                           entry.nameStart, entry.nameLength);
+                ++m_nOutlineLinesRead;
             }
-            ++m_nOutlineLinesRead;
-        }
-        m_foldBuilder.AddLine(entry.start, entry.end, entry.fold);
-        state = entry.end;
-        if (entry.bFound)
-            m_outline.push_back({i, entry.bPackage,
-                                 std::string(GetLineChars(i) + entry.nameStart,
-                                             static_cast<std::size_t>(entry.nameLength))});
-    }
+            m_foldBuilder.AddLine(entry.start, entry.end, entry.fold);
+            state = entry.end;
+            if (entry.bFound)
+                m_outline.push_back({i, entry.bPackage,
+                                     std::string(GetLineChars(i) + entry.nameStart,
+                                                 static_cast<std::size_t>(entry.nameLength))});
+        });
     m_foldBuilder.Finish(m_foldRegions);
     m_nFoldsValidBefore = lineCount;
     return m_outline;

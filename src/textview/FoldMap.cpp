@@ -156,10 +156,11 @@ void CFoldMap::OnInsertion(TextPos start, TextPos end)
     const int added = end.y - start.y;
     if (added == 0 || m_folds.empty())
         return;
+    // Text put in at the very start of a header line takes the fold down with it; anywhere
+    // else on the header line, or on a hidden line, the new lines join the fold. The order of
+    // the folds and the shape of the runs stay, so both are moved in place.
     for (FoldRange& f : m_folds)
     {
-        // Text put in before the header's end moves the header's rest down with it only when
-        // it goes in at the very start of the header line.
         if (f.header > start.y || (f.header == start.y && start.x == 0))
         {
             f.header += added;
@@ -168,8 +169,24 @@ void CFoldMap::OnInsertion(TextPos start, TextPos end)
         else if (f.last >= start.y)
             f.last += added;
     }
-    std::sort(m_folds.begin(), m_folds.end(), HeaderBefore);
-    Rebuild();
+    int grown = 0;
+    for (std::size_t i = 0; i < m_runFirst.size(); ++i)
+    {
+        int& first = m_runFirst[i];
+        int& last = m_runLast[i];
+        m_hiddenBefore[i] += grown;
+        if (first > start.y + 1 || (first == start.y + 1 && start.x == 0))
+        {
+            first += added;
+            last += added;
+        }
+        else if (last >= start.y)
+        {
+            last += added;
+            grown += added;
+        }
+    }
+    m_nHidden += grown;
 }
 
 void CFoldMap::OnDeletion(TextPos start, TextPos end, std::vector<FoldRange>* removed)
@@ -207,5 +224,19 @@ void CFoldMap::OnDeletion(TextPos start, TextPos end, std::vector<FoldRange>* re
             kept.push_back(f);
     }
     m_folds.swap(kept);
-    Rebuild();
+    // When no hidden line went, the runs only move up.
+    bool touched = false;
+    for (std::size_t i = 0; i < m_runFirst.size() && !touched; ++i)
+        touched = m_runLast[i] >= start.y && m_runFirst[i] <= end.y + 1;
+    if (touched)
+    {
+        Rebuild();
+        return;
+    }
+    for (std::size_t i = 0; i < m_runFirst.size(); ++i)
+        if (m_runFirst[i] > end.y)
+        {
+            m_runFirst[i] -= gone;
+            m_runLast[i] -= gone;
+        }
 }
