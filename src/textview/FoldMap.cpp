@@ -211,15 +211,16 @@ void CFoldMap::OnDeletion(TextPos start, TextPos end, std::vector<FoldRange>* re
             kept.push_back(f);
             continue;
         }
-        // The fold's hidden lines went with the deletion: the fold goes too, remembered.
-        const bool headerGone = f.header > start.y;
-        if (headerGone || f.last <= end.y)
+        // The fold's header, or all its hidden lines, went with the deletion: the fold goes
+        // too, remembered.
+        if (f.header > start.y || (f.header == start.y && f.last <= end.y))
         {
             if (removed)
                 removed->push_back(FoldRange{f.header - start.y, f.last - start.y});
             continue;
         }
-        f.last -= gone;
+        // Inside the fold: it loses the lines; past its end: its rest joined its last line.
+        f.last = f.last > end.y ? f.last - gone : start.y;
         if (f.last > f.header)
             kept.push_back(f);
     }

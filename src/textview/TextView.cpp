@@ -265,6 +265,9 @@ void CTextView::RefreshCaret()
 
 void CTextView::MoveCaretTo(TextPos pos)
 {
+    // A command that puts the caret into a fold opens it.
+    if (!m_foldMap.IsEmpty())
+        EnsureLineVisible(pos.y);
     m_posCaret = pos;
     m_nPreferredColumn = ColumnOfChar(pos.y, pos.x);
     RefreshCaret();
