@@ -103,11 +103,11 @@ void CPerlView::GetFoldAllRegions(std::vector<FoldRegion>& out)
 
 void CPerlView::FoldAllPod()
 {
-    bool changed = false;
+    std::vector<FoldRange> pod;
     for (const PerlFoldRegion& r : GetPerlFoldRegions())
         if (r.kind == PerlFoldKind::Pod)
-            changed = m_foldMap.Fold(r.header, r.last) || changed;
-    if (changed)
+            pod.push_back(FoldRange{r.header, r.last});
+    if (m_foldMap.FoldMany(pod))
         AfterFoldsChanged();
 }
 

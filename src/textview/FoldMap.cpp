@@ -30,6 +30,24 @@ bool CFoldMap::Fold(int header, int last)
     return true;
 }
 
+bool CFoldMap::FoldMany(const std::vector<FoldRange>& ranges)
+{
+    const std::size_t before = m_folds.size();
+    for (const FoldRange& f : ranges)
+        if (f.header >= 0 && f.last > f.header)
+            m_folds.push_back(f);
+    if (m_folds.size() == before)
+        return false;
+    // The folds there were come first for each header, so they are the ones kept.
+    std::stable_sort(m_folds.begin(), m_folds.end(), HeaderBefore);
+    m_folds.erase(std::unique(m_folds.begin(), m_folds.end(),
+                              [](const FoldRange& a, const FoldRange& b)
+                              { return a.header == b.header; }),
+                  m_folds.end());
+    Rebuild();
+    return m_folds.size() != before;
+}
+
 bool CFoldMap::Unfold(int header)
 {
     const auto it =

@@ -25,6 +25,8 @@ public:
     bool IsFolded(int header) const;
     // False when a fold with that header exists already or the range hides no line.
     bool Fold(int header, int last);
+    // Folds every range given whose header has no fold yet, at once; true when one was added.
+    bool FoldMany(const std::vector<FoldRange>& ranges);
     bool Unfold(int header);
     // Opens every fold that hides `line`; true when one was opened.
     bool UnfoldToShow(int line);

@@ -78,13 +78,15 @@ void CTextView::UnfoldAtCaret()
     FoldRegion region;
     if (!GetFoldRegionAround(m_posCaret.y, region))
         return;
-    bool changed = false;
-    std::vector<FoldRange> folds = m_foldMap.GetFolds();
-    for (const FoldRange& f : folds)
-        if (f.header >= region.header && f.last <= region.last)
-            changed = m_foldMap.Unfold(f.header) || changed;
-    if (changed)
-        AfterFoldsChanged();
+    std::vector<FoldRange> kept;
+    for (const FoldRange& f : m_foldMap.GetFolds())
+        if (f.header < region.header || f.last > region.last)
+            kept.push_back(f);
+    if (kept.size() == m_foldMap.GetFolds().size())
+        return;
+    m_foldMap.Clear();
+    m_foldMap.FoldMany(kept);
+    AfterFoldsChanged();
 }
 
 void CTextView::FoldAll()
@@ -92,10 +94,11 @@ void CTextView::FoldAll()
     UpdateFoldRegions();
     std::vector<FoldRegion> regions;
     GetFoldAllRegions(regions);
-    bool changed = false;
+    std::vector<FoldRange> ranges;
+    ranges.reserve(regions.size());
     for (const FoldRegion& r : regions)
-        changed = m_foldMap.Fold(r.header, r.last) || changed;
-    if (changed)
+        ranges.push_back(FoldRange{r.header, r.last});
+    if (m_foldMap.FoldMany(ranges))
         AfterFoldsChanged();
 }
 
@@ -121,12 +124,14 @@ void CTextView::SetFolds(const std::vector<FoldRange>& folds)
         return;
     UpdateFoldRegions();
     m_foldMap.Clear();
+    std::vector<FoldRange> fitting;
     for (const FoldRange& f : folds)
     {
         FoldRegion region;
         if (GetFoldRegionAt(f.header, region) && region.last == f.last)
-            m_foldMap.Fold(f.header, f.last);
+            fitting.push_back(f);
     }
+    m_foldMap.FoldMany(fitting);
     AfterFoldsChanged();
 }
 
@@ -143,8 +148,12 @@ void CTextView::CheckFoldsAgainstRegions()
     }
     if (open.empty())
         return;
-    for (int header : open)
-        m_foldMap.Unfold(header);
+    std::vector<FoldRange> kept;
+    for (const FoldRange& f : m_foldMap.GetFolds())
+        if (!std::binary_search(open.begin(), open.end(), f.header))
+            kept.push_back(f);
+    m_foldMap.Clear();
+    m_foldMap.FoldMany(kept);
     AfterFoldsChanged();
 }
 
