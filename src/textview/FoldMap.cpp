@@ -8,19 +8,86 @@ bool HeaderBefore(const FoldRange& a, const FoldRange& b)
 {
     return a.header < b.header;
 }
+
+// The first index in [0, n) where `at` holds, for a condition false then true along the index.
+template <class Pred> std::size_t FirstWhere(std::size_t n, Pred at)
+{
+    std::size_t lo = 0;
+    std::size_t hi = n;
+    while (lo < hi)
+    {
+        const std::size_t mid = lo + (hi - lo) / 2;
+        if (at(mid))
+            hi = mid;
+        else
+            lo = mid + 1;
+    }
+    return lo;
+}
 } // namespace
+
+void CFoldMap::MoveFoldBoundary(std::size_t to) const
+{
+    if (m_nFoldShift == 0)
+    {
+        m_nFoldFrom = to;
+        return;
+    }
+    for (std::size_t i = m_nFoldFrom; i < to; ++i)
+    {
+        m_folds[i].header += m_nFoldShift;
+        m_folds[i].last += m_nFoldShift;
+    }
+    for (std::size_t i = to; i < m_nFoldFrom; ++i)
+    {
+        m_folds[i].header -= m_nFoldShift;
+        m_folds[i].last -= m_nFoldShift;
+    }
+    m_nFoldFrom = to;
+}
+
+void CFoldMap::MoveRunBoundary(std::size_t to) const
+{
+    if (m_nRunShift == 0 && m_nHiddenShift == 0)
+    {
+        m_nRunFrom = to;
+        return;
+    }
+    for (std::size_t i = m_nRunFrom; i < to; ++i)
+    {
+        m_runFirst[i] += m_nRunShift;
+        m_runLast[i] += m_nRunShift;
+        m_hiddenBefore[i] += m_nHiddenShift;
+    }
+    for (std::size_t i = to; i < m_nRunFrom; ++i)
+    {
+        m_runFirst[i] -= m_nRunShift;
+        m_runLast[i] -= m_nRunShift;
+        m_hiddenBefore[i] -= m_nHiddenShift;
+    }
+    m_nRunFrom = to;
+}
+
+void CFoldMap::Settle() const
+{
+    MoveFoldBoundary(m_folds.size());
+    MoveRunBoundary(m_runFirst.size());
+    m_nFoldFrom = m_nRunFrom = 0;
+    m_nFoldShift = m_nRunShift = m_nHiddenShift = 0;
+}
 
 bool CFoldMap::IsFolded(int header) const
 {
-    const auto it =
-        std::lower_bound(m_folds.begin(), m_folds.end(), FoldRange{header, 0}, HeaderBefore);
-    return it != m_folds.end() && it->header == header;
+    const std::size_t i =
+        FirstWhere(m_folds.size(), [&](std::size_t k) { return Header(k) >= header; });
+    return i < m_folds.size() && Header(i) == header;
 }
 
 bool CFoldMap::Fold(int header, int last)
 {
     if (header < 0 || last <= header)
         return false;
+    Settle();
     const auto it =
         std::lower_bound(m_folds.begin(), m_folds.end(), FoldRange{header, 0}, HeaderBefore);
     if (it != m_folds.end() && it->header == header)
@@ -32,6 +99,7 @@ bool CFoldMap::Fold(int header, int last)
 
 bool CFoldMap::FoldMany(const std::vector<FoldRange>& ranges)
 {
+    Settle();
     const std::size_t before = m_folds.size();
     for (const FoldRange& f : ranges)
         if (f.header >= 0 && f.last > f.header)
@@ -50,6 +118,7 @@ bool CFoldMap::FoldMany(const std::vector<FoldRange>& ranges)
 
 bool CFoldMap::Unfold(int header)
 {
+    Settle();
     const auto it =
         std::lower_bound(m_folds.begin(), m_folds.end(), FoldRange{header, 0}, HeaderBefore);
     if (it == m_folds.end() || it->header != header)
@@ -63,6 +132,7 @@ bool CFoldMap::UnfoldToShow(int line)
 {
     if (RunOf(line) < 0)
         return false;
+    Settle();
     const auto end =
         std::remove_if(m_folds.begin(), m_folds.end(),
                        [line](const FoldRange& f) { return f.header < line && line <= f.last; });
@@ -73,12 +143,14 @@ bool CFoldMap::UnfoldToShow(int line)
 
 void CFoldMap::Clear()
 {
+    Settle();
     m_folds.clear();
     Rebuild();
 }
 
 void CFoldMap::Rebuild()
 {
+    Settle();
     m_runFirst.clear();
     m_runLast.clear();
     m_hiddenBefore.clear();
@@ -106,11 +178,12 @@ void CFoldMap::Rebuild()
 
 int CFoldMap::RunOf(int line) const
 {
-    const auto it = std::upper_bound(m_runFirst.begin(), m_runFirst.end(), line);
-    if (it == m_runFirst.begin())
+    const std::size_t n = m_runFirst.size();
+    const std::size_t after = FirstWhere(n, [&](std::size_t k) { return RunFirst(k) > line; });
+    if (after == 0)
         return -1;
-    const int i = static_cast<int>(it - m_runFirst.begin()) - 1;
-    return line <= m_runLast[static_cast<std::size_t>(i)] ? i : -1;
+    const std::size_t i = after - 1;
+    return line <= RunLast(i) ? static_cast<int>(i) : -1;
 }
 
 bool CFoldMap::IsHidden(int line) const
@@ -121,13 +194,13 @@ bool CFoldMap::IsHidden(int line) const
 int CFoldMap::ShownLineOf(int line) const
 {
     const int run = RunOf(line);
-    return run < 0 ? line : m_runFirst[static_cast<std::size_t>(run)] - 1;
+    return run < 0 ? line : RunFirst(static_cast<std::size_t>(run)) - 1;
 }
 
 int CFoldMap::NextShownLine(int line) const
 {
     const int run = RunOf(line + 1);
-    return run < 0 ? line + 1 : m_runLast[static_cast<std::size_t>(run)] + 1;
+    return run < 0 ? line + 1 : RunLast(static_cast<std::size_t>(run)) + 1;
 }
 
 int CFoldMap::PrevShownLine(int line) const
@@ -139,34 +212,28 @@ int CFoldMap::RowOfLine(int line) const
 {
     if (m_runFirst.empty())
         return line;
-    const auto it = std::upper_bound(m_runFirst.begin(), m_runFirst.end(), line);
-    if (it == m_runFirst.begin())
+    const std::size_t after =
+        FirstWhere(m_runFirst.size(), [&](std::size_t k) { return RunFirst(k) > line; });
+    if (after == 0)
         return line;
-    const std::size_t i = static_cast<std::size_t>(it - m_runFirst.begin()) - 1;
-    if (line <= m_runLast[i])
-        return m_runFirst[i] - 1 - m_hiddenBefore[i];
-    return line - m_hiddenBefore[i] - (m_runLast[i] - m_runFirst[i] + 1);
+    const std::size_t i = after - 1;
+    if (line <= RunLast(i))
+        return RunFirst(i) - 1 - HiddenBefore(i);
+    return line - HiddenBefore(i) - (RunLast(i) - RunFirst(i) + 1);
 }
 
 int CFoldMap::LineOfRow(int row) const
 {
     if (m_runFirst.empty())
         return row;
-    // The row just past run i is m_runFirst[i] - m_hiddenBefore[i]; it grows with i.
-    std::size_t lo = 0;
-    std::size_t hi = m_runFirst.size();
-    while (lo < hi)
-    {
-        const std::size_t mid = (lo + hi) / 2;
-        if (m_runFirst[mid] - m_hiddenBefore[mid] <= row)
-            lo = mid + 1;
-        else
-            hi = mid;
-    }
-    if (lo == 0)
+    // The row just past run i is its first line less the hidden lines before it; it grows
+    // with i.
+    const std::size_t after = FirstWhere(m_runFirst.size(), [&](std::size_t k)
+                                         { return RunFirst(k) - HiddenBefore(k) > row; });
+    if (after == 0)
         return row;
-    const std::size_t i = lo - 1;
-    return row + m_hiddenBefore[i] + (m_runLast[i] - m_runFirst[i] + 1);
+    const std::size_t i = after - 1;
+    return row + HiddenBefore(i) + (RunLast(i) - RunFirst(i) + 1);
 }
 
 void CFoldMap::OnInsertion(TextPos start, TextPos end)
@@ -175,36 +242,45 @@ void CFoldMap::OnInsertion(TextPos start, TextPos end)
     if (added == 0 || m_folds.empty())
         return;
     // Text put in at the very start of a header line takes the fold down with it; anywhere
-    // else on the header line, or on a hidden line, the new lines join the fold. The order of
-    // the folds and the shape of the runs stay, so both are moved in place.
-    for (FoldRange& f : m_folds)
+    // else on the header line, or on a hidden line, the new lines join the fold.
+    if (IsHidden(start.y))
     {
-        if (f.header > start.y || (f.header == start.y && start.x == 0))
+        // Inside a fold (a replacement, another window's edit): every fold around it grows.
+        Settle();
+        for (FoldRange& f : m_folds)
         {
-            f.header += added;
-            f.last += added;
+            if (f.header > start.y || (f.header == start.y && start.x == 0))
+            {
+                f.header += added;
+                f.last += added;
+            }
+            else if (f.last >= start.y)
+                f.last += added;
         }
-        else if (f.last >= start.y)
-            f.last += added;
+        Rebuild();
+        return;
     }
-    int grown = 0;
-    for (std::size_t i = 0; i < m_runFirst.size(); ++i)
+    // On a shown line only the fold it heads, if any, holds it: the folds below move down.
+    const bool atStart = start.x == 0;
+    const std::size_t b =
+        FirstWhere(m_folds.size(), [&](std::size_t k)
+                   { return Header(k) > start.y || (atStart && Header(k) == start.y); });
+    MoveFoldBoundary(b);
+    m_nFoldShift += added;
+    if (!atStart && b > 0 && Header(b - 1) == start.y)
+        m_folds[b - 1].last += added;
+    const int next = start.y + 1;
+    const std::size_t rb =
+        FirstWhere(m_runFirst.size(), [&](std::size_t k)
+                   { return RunFirst(k) > next || (atStart && RunFirst(k) == next); });
+    MoveRunBoundary(rb);
+    m_nRunShift += added;
+    if (!atStart && rb > 0 && RunFirst(rb - 1) == next)
     {
-        int& first = m_runFirst[i];
-        int& last = m_runLast[i];
-        m_hiddenBefore[i] += grown;
-        if (first > start.y + 1 || (first == start.y + 1 && start.x == 0))
-        {
-            first += added;
-            last += added;
-        }
-        else if (last >= start.y)
-        {
-            last += added;
-            grown += added;
-        }
+        m_runLast[rb - 1] += added;
+        m_nHiddenShift += added;
+        m_nHidden += added;
     }
-    m_nHidden += grown;
 }
 
 void CFoldMap::OnDeletion(TextPos start, TextPos end, std::vector<FoldRange>* removed)
@@ -212,6 +288,22 @@ void CFoldMap::OnDeletion(TextPos start, TextPos end, std::vector<FoldRange>* re
     const int gone = end.y - start.y;
     if (gone == 0 || m_folds.empty())
         return;
+    // Lines that are no fold's header and hidden by none went: the folds below move up.
+    const std::size_t r =
+        FirstWhere(m_runFirst.size(), [&](std::size_t k) { return RunLast(k) >= start.y; });
+    const std::size_t h =
+        FirstWhere(m_folds.size(), [&](std::size_t k) { return Header(k) >= start.y; });
+    const bool runMet = r < m_runFirst.size() && RunFirst(r) <= end.y + 1;
+    const bool headerMet = h < m_folds.size() && Header(h) <= end.y;
+    if (!runMet && !headerMet)
+    {
+        MoveFoldBoundary(h);
+        m_nFoldShift -= gone;
+        MoveRunBoundary(r);
+        m_nRunShift -= gone;
+        return;
+    }
+    Settle();
     std::vector<FoldRange> kept;
     kept.reserve(m_folds.size());
     for (FoldRange f : m_folds)
@@ -243,19 +335,5 @@ void CFoldMap::OnDeletion(TextPos start, TextPos end, std::vector<FoldRange>* re
             kept.push_back(f);
     }
     m_folds.swap(kept);
-    // When no hidden line went, the runs only move up.
-    bool touched = false;
-    for (std::size_t i = 0; i < m_runFirst.size() && !touched; ++i)
-        touched = m_runLast[i] >= start.y && m_runFirst[i] <= end.y + 1;
-    if (touched)
-    {
-        Rebuild();
-        return;
-    }
-    for (std::size_t i = 0; i < m_runFirst.size(); ++i)
-        if (m_runFirst[i] > end.y)
-        {
-            m_runFirst[i] -= gone;
-            m_runLast[i] -= gone;
-        }
+    Rebuild();
 }

@@ -5,6 +5,7 @@
 // lines before each, so a line's row and a row's line are found by binary search, in time
 // logarithmic in the number of folds whatever the size of the text.
 
+#include <cstddef>
 #include <vector>
 
 #include "textbuffer/TextChange.h"
@@ -21,7 +22,11 @@ class CFoldMap
 public:
     bool IsEmpty() const { return m_folds.empty(); }
     // Every fold, ordered by header line (an outer fold before the folds inside it).
-    const std::vector<FoldRange>& GetFolds() const { return m_folds; }
+    const std::vector<FoldRange>& GetFolds() const
+    {
+        Settle();
+        return m_folds;
+    }
     bool IsFolded(int header) const;
     // False when a fold with that header exists already or the range hides no line.
     bool Fold(int header, int last);
@@ -45,7 +50,8 @@ public:
 
     // Keeps the folds on their lines across a change of the text. A deletion drops the folds
     // whose hidden lines it removed and hands them back in `removed`, relative to the line the
-    // deletion starts on.
+    // deletion starts on. A change on a shown line costs time logarithmic in the number of
+    // folds plus the distance, in folds, from the change before.
     void OnInsertion(TextPos start, TextPos end);
     void OnDeletion(TextPos start, TextPos end, std::vector<FoldRange>* removed);
 
@@ -54,10 +60,39 @@ private:
     // The index of the run holding `line`, or -1.
     int RunOf(int line) const;
 
-    std::vector<FoldRange> m_folds;
+    // The entries from a boundary on are stored without the line shift of the edits since, so
+    // that an edit moves only the entries between its boundary and the one before.
+    int Header(std::size_t i) const
+    {
+        return m_folds[i].header + (i >= m_nFoldFrom ? m_nFoldShift : 0);
+    }
+    int Last(std::size_t i) const
+    {
+        return m_folds[i].last + (i >= m_nFoldFrom ? m_nFoldShift : 0);
+    }
+    int RunFirst(std::size_t i) const
+    {
+        return m_runFirst[i] + (i >= m_nRunFrom ? m_nRunShift : 0);
+    }
+    int RunLast(std::size_t i) const { return m_runLast[i] + (i >= m_nRunFrom ? m_nRunShift : 0); }
+    int HiddenBefore(std::size_t i) const
+    {
+        return m_hiddenBefore[i] + (i >= m_nRunFrom ? m_nHiddenShift : 0);
+    }
+    void MoveFoldBoundary(std::size_t to) const;
+    void MoveRunBoundary(std::size_t to) const;
+    // Puts every pending shift into the entries.
+    void Settle() const;
+
+    mutable std::vector<FoldRange> m_folds;
     // Disjoint runs of hidden lines, in order, and the hidden lines before each.
-    std::vector<int> m_runFirst;
-    std::vector<int> m_runLast;
-    std::vector<int> m_hiddenBefore;
+    mutable std::vector<int> m_runFirst;
+    mutable std::vector<int> m_runLast;
+    mutable std::vector<int> m_hiddenBefore;
+    mutable std::size_t m_nFoldFrom = 0;
+    mutable int m_nFoldShift = 0;
+    mutable std::size_t m_nRunFrom = 0;
+    mutable int m_nRunShift = 0;
+    mutable int m_nHiddenShift = 0;
     int m_nHidden = 0;
 };

@@ -15,22 +15,42 @@ namespace
 // map and the model disagree on hiding.
 void ExpectMatchesModel(const CFoldMap& map, int lineCount, unsigned seed)
 {
-    int row = -1;
+    // The map is asked first, while the shifts of the last edits may still be pending.
+    std::vector<int> rows;
+    std::vector<bool> hidden;
+    std::vector<int> shown;
+    std::vector<int> rowLines;
     for (int line = 0; line < lineCount; ++line)
     {
-        bool hidden = false;
-        for (const FoldRange& f : map.GetFolds())
-            hidden = hidden || (f.header < line && line <= f.last);
-        if (!hidden)
-            ++row;
-        ASSERT_EQ(map.IsHidden(line), hidden) << "line " << line << ", seed " << seed;
-        ASSERT_EQ(map.RowOfLine(line), row) << "line " << line << ", seed " << seed;
-        if (!hidden)
-        {
-            ASSERT_EQ(map.LineOfRow(row), line) << "row " << row << ", seed " << seed;
-            ASSERT_EQ(map.ShownLineOf(line), line);
-        }
+        hidden.push_back(map.IsHidden(line));
+        rows.push_back(map.RowOfLine(line));
+        shown.push_back(map.ShownLineOf(line));
+        rowLines.push_back(map.LineOfRow(line));
     }
+    const std::vector<FoldRange> folds = map.GetFolds();
+    int row = -1;
+    int lastShown = -1;
+    std::vector<int> lineOfRow;
+    for (int line = 0; line < lineCount; ++line)
+    {
+        bool model = false;
+        for (const FoldRange& f : folds)
+            model = model || (f.header < line && line <= f.last);
+        if (!model)
+        {
+            ++row;
+            lastShown = line;
+            lineOfRow.push_back(line);
+        }
+        ASSERT_EQ(hidden[static_cast<std::size_t>(line)], model)
+            << "line " << line << ", seed " << seed;
+        ASSERT_EQ(rows[static_cast<std::size_t>(line)], row)
+            << "line " << line << ", seed " << seed;
+        ASSERT_EQ(shown[static_cast<std::size_t>(line)], lastShown)
+            << "line " << line << ", seed " << seed;
+    }
+    for (std::size_t r = 0; r < lineOfRow.size(); ++r)
+        ASSERT_EQ(rowLines[r], lineOfRow[r]) << "row " << r << ", seed " << seed;
 }
 
 TEST(FoldMap, RowsAndHiddenLinesFollowFoldsAndEdits)
@@ -50,7 +70,9 @@ TEST(FoldMap, RowsAndHiddenLinesFollowFoldsAndEdits)
         for (int step = 0; step < 12; ++step)
         {
             // Edits start on shown lines, as the caret's do, or anywhere, as a replacement's may.
-            const int y = pick(lineCount);
+            int y = pick(lineCount);
+            if (pick(2) == 0)
+                y = map.ShownLineOf(y);
             const int n = 1 + pick(4);
             if (pick(2) == 0)
             {
