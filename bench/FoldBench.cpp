@@ -171,6 +171,30 @@ void BM_FirstFoldScan(benchmark::State& state)
 }
 BENCHMARK(BM_FirstFoldScan)->Arg(0)->Arg(1)->Iterations(2)->Unit(benchmark::kMillisecond);
 
+// The scan once typing pauses, after one typed character: the lines read again and the walk
+// over the others' summaries.
+void BM_FoldRescanAfterTyping(benchmark::State& state)
+{
+    CFoldSetup& s = *Setup(state.range(0) != 0, true);
+    const int line = EditLine(s);
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        int endLine = 0;
+        int endChar = 0;
+        s.buffer.InsertTextNoUndo(nullptr, line, 4, "x", endLine, endChar);
+        state.ResumeTiming();
+        s.view.UpdateFoldRegions();
+        state.PauseTiming();
+        s.buffer.DeleteTextNoUndo(nullptr, line, 4, endLine, endChar);
+        s.view.UpdateFoldRegions();
+        state.ResumeTiming();
+    }
+    state.counters["folds"] = static_cast<double>(s.view.GetFolds().size());
+    state.SetLabel(state.range(0) ? "100 MB" : "100 KB");
+}
+BENCHMARK(BM_FoldRescanAfterTyping)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
 // Fold All with the structure read, from nothing folded.
 void BM_FoldAll(benchmark::State& state)
 {
