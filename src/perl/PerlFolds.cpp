@@ -19,7 +19,7 @@ enum class LineMode
 
 LineMode ModeOf(ParseCookie state)
 {
-    if (perllex::FindHeredocState(state))
+    if ((state & perllex::InternedBit) != 0 && perllex::FindHeredocState(state))
         return LineMode::Heredoc;
     switch (perllex::UnpackState(state).mode)
     {

@@ -136,6 +136,9 @@ private:
     int m_nOutlineLinesRead = 0;
     // The fold regions of the last reading; those from this line on may have moved since.
     std::vector<PerlFoldRegion> m_foldRegions;
+    // The largest last line of the regions up to each: the search for the region around a
+    // line stops where no region before can reach it.
+    std::vector<int> m_foldReach;
     int m_nFoldsValidBefore = 0;
     CPerlFoldBuilder m_foldBuilder;
     std::vector<TextBlock> m_foldRuns;

@@ -84,6 +84,8 @@ bool CPerlView::GetFoldRegionAround(int line, FoldRegion& out)
     while (it != m_foldRegions.begin())
     {
         --it;
+        if (m_foldReach[static_cast<std::size_t>(it - m_foldRegions.begin())] < line)
+            return false;
         if (it->last >= line)
         {
             out = ToRegion(*it);

@@ -113,6 +113,10 @@ const std::vector<OutlineEntry>& CPerlView::GetOutline()
                                                  static_cast<std::size_t>(entry.nameLength))});
         });
     m_foldBuilder.Finish(m_foldRegions);
+    m_foldReach.resize(m_foldRegions.size());
+    int reach = -1;
+    for (std::size_t r = 0; r < m_foldRegions.size(); ++r)
+        m_foldReach[r] = reach = std::max(reach, m_foldRegions[r].last);
     m_nFoldsValidBefore = lineCount;
     return m_outline;
 }
