@@ -102,6 +102,9 @@ TEST_F(PerlViewFoldsTest, TheCaretStepsOverFolds)
         // Fold again: the region around the folded one.
         {"sub a {\n    sub b {\n        |1;\n    }\n}", Keys("Ctrl+Alt+- Ctrl+Alt+-"),
          "sub a {|\n    sub b {\n        1;\n    }\n}", "0-4 1-3"},
+        // A column selection holds the lines between its corners: a fold among them opens.
+        {"sub a {|\n    1;\n}\nsub b {\n    2;\n}\nprint 3;", then(Keys("Alt+Shift+Down")),
+         "sub a {\n    1;|\n}\nsub b {\n    2;\n}\nprint 3;", "3-5"},
         // Unfold at the caret opens the fold on its line.
         {"sub a {|\n    1;\n}\nsub b {\n    2;\n}\nprint 3;", then(Keys("Ctrl+Alt+=")),
          "sub a {|\n    1;\n}\nsub b {\n    2;\n}\nprint 3;", "3-5"},
