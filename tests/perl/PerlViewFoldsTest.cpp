@@ -156,6 +156,12 @@ TEST_F(PerlViewFoldsTest, AFoldWhoseBraceGoesOpensAndRowsSkipHiddenLines)
     view->UpdateFoldRegions();
     EXPECT_EQ(FoldsOf(view), "3-5");
     EXPECT_EQ(view->GetRowCount(), 5);
+    // Sub b's closing brace goes from under its fold (as a replacement elsewhere would take
+    // it): the fold opens too, and the hidden line it held is shown.
+    ASSERT_TRUE(ActiveDoc()->GetBuffer()->DeleteText(nullptr, 5, 0, 5, 1));
+    view->UpdateFoldRegions();
+    EXPECT_EQ(FoldsOf(view), "");
+    EXPECT_EQ(view->GetRowCount(), view->GetLineCount());
     CloseAll();
 }
 
