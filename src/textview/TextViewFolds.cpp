@@ -292,7 +292,8 @@ void CTextView::DrawFoldMarginCell(CDC* dc, const CRect& cell, int line)
     if (line < 0)
         return;
     const COLORREF ink = GetDecorationColor(ViewDecoration::LineNumber);
-    const int midX = cell.left + cell.Width() / 2;
+    // Left of the middle: the box keeps two pixels clear of the text.
+    const int midX = cell.left + (cell.Width() - 1) / 2;
     const int midY = cell.top + cell.Height() / 2;
     // The region under the mouse: a thin line from its box down to its last line.
     if (m_nFoldHoverHeader >= 0 && line >= m_nFoldHoverHeader && line <= m_nFoldHoverLast)
@@ -332,8 +333,9 @@ void CTextView::DrawFoldMarker(CDC* dc, const CRect& row, int line)
         row.left + (std::int64_t{GetExpandedLineLength(line)} + 1 - m_nLeftColumn) * columnWidth;
     if (x >= row.right || x + count * columnWidth <= row.left)
         return;
+    // The mark's box keeps two pixels around its characters.
     const int left = static_cast<int>(x);
-    const CRect mark(left - 1, row.top + 1, left + count * columnWidth + 1, row.bottom - 1);
+    const CRect mark(left - 3, row.top + 1, left + count * columnWidth + 3, row.bottom - 1);
     const COLORREF grey = GetDecorationColor(ViewDecoration::LineNumber);
     dc->FillSolidRect(mark, grey);
     const COLORREF back = GetSchemeColor(ColorBackground);
