@@ -1,6 +1,8 @@
 #pragma once
 // CChildFrame: the frame of every document window. It carries the instance's window class,
 // tiles the background picture behind its view and repaints itself whole when resized.
+// View > Split divides it into two panes above each other on the same document, each with
+// its own caret, selection and scroll position; choosing it again takes the other pane away.
 
 #include <memory>
 
@@ -24,6 +26,10 @@ public:
     void OnSize(UINT type, int cx, int cy) override;
 
     bool HasBackground() const { return m_bmpBackground != nullptr; }
+    bool IsSplit() const { return GetViews().size() > 1; }
+
+    void OnViewSplit();
+    void OnUpdateViewSplit(CCmdUI* pCmdUI);
 
 protected:
     std::unique_ptr<CBitmap> m_bmpBackground; // null when the picture is missing

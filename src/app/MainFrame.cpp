@@ -320,21 +320,36 @@ bool CMainFrame::OnPaneCheck(UINT id)
 
 void CMainFrame::MovePaneFocus(bool bForward)
 {
-    // The stops, in order: the document, then each pane that shows, as the panes were made.
-    std::vector<CDockPane*> stops;
+    // The stops, in order: the document (each pane of a split window, from the top), then
+    // each pane that shows, as the panes were made.
+    struct Stop
+    {
+        CView* view = nullptr;
+        CDockPane* pane = nullptr;
+    };
+    std::vector<Stop> stops;
     CView* view = GetActiveView();
+    std::size_t at = 0;
     if (view)
-        stops.push_back(nullptr);
+    {
+        CFrameWnd* frame = view->GetParentFrame();
+        const std::vector<CView*> views = frame ? frame->GetViews() : std::vector<CView*>{view};
+        for (CView* v : views)
+        {
+            if (v == view)
+                at = stops.size();
+            stops.push_back({v, nullptr});
+        }
+    }
     for (CControlBar* bar : m_listControlBars)
         if (auto* pane = dynamic_cast<CDockPane*>(bar); pane && pane->IsVisible())
-            stops.push_back(pane);
+            stops.push_back({nullptr, pane});
     if (stops.empty())
         return;
     const std::size_t count = stops.size();
-    std::size_t at = 0;
     bool bFound = false;
     for (std::size_t i = 0; i < count; ++i)
-        if (stops[i] && stops[i]->HasFocus())
+        if (stops[i].pane && stops[i].pane->HasFocus())
         {
             at = i;
             bFound = true;
@@ -342,10 +357,10 @@ void CMainFrame::MovePaneFocus(bool bForward)
     if (!bFound && !view)
         at = bForward ? count - 1 : 0; // nothing focused: the first or the last pane next
     const std::size_t next = bForward ? (at + 1) % count : (at + count - 1) % count;
-    if (stops[next])
-        stops[next]->Focus();
+    if (stops[next].pane)
+        stops[next].pane->Focus();
     else
-        view->SetFocus();
+        stops[next].view->SetFocus();
 }
 
 void CMainFrame::OnNextPane()

@@ -154,6 +154,38 @@ CView* CFrameWnd::CreateView(CCreateContext* pContext)
     return raw;
 }
 
+void CFrameWnd::DestroyView(CView* view)
+{
+    const auto it =
+        std::find_if(m_views.begin(), m_views.end(),
+                     [view](const std::unique_ptr<CView>& v) { return v.get() == view; });
+    if (it == m_views.end())
+        return;
+    if (m_pViewActive == view)
+    {
+        CView* other = nullptr;
+        for (const auto& v : m_views)
+            if (v.get() != view)
+                other = other ? other : v.get();
+        SetActiveView(other, false);
+    }
+    if (m_pFrameHost)
+        m_pFrameHost->DestroyViewClient(view);
+    std::unique_ptr<CView> owned = std::move(*it);
+    m_views.erase(it);
+    if (CDocument* doc = view->GetDocument())
+        doc->RemoveView(view);
+}
+
+std::vector<CView*> CFrameWnd::GetViews() const
+{
+    std::vector<CView*> views;
+    views.reserve(m_views.size());
+    for (const auto& v : m_views)
+        views.push_back(v.get());
+    return views;
+}
+
 void CFrameWnd::OnClose()
 {
     CWinApp* app = AfxGetApp();

@@ -114,6 +114,12 @@ public:
     // The top-level frame this one lives in (itself for a top-level frame).
     virtual CFrameWnd* GetTopLevelFrame() { return this; }
     CView* CreateView(CCreateContext* pContext);
+    // Takes one of this frame's views away: its window goes, it leaves its document (which
+    // closes when that was its last view) and the object is deleted. Another view of the
+    // frame becomes the active one.
+    void DestroyView(CView* view);
+    // The frame's views in the order they were made (the panes from the top).
+    std::vector<CView*> GetViews() const;
     virtual void InitialUpdateFrame(CDocument* doc, bool bMakeVisible);
 
     // Title: the frame's title string, with the active document's title when the style

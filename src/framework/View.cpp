@@ -31,6 +31,14 @@ void CView::OnActivateView(bool bActivate, CView* pActivateView, CView* pDeactiv
         SetFocus();
 }
 
+void CView::OnSetFocus()
+{
+    CWnd::OnSetFocus();
+    if (m_pParentFrame && m_pParentFrame->GetActiveView() != this &&
+        !m_pParentFrame->IsDestroying())
+        m_pParentFrame->SetActiveView(this, false);
+}
+
 void CView::GetRoutingTargets(std::vector<CCmdTarget*>& targets)
 {
     BuildRoute(this, m_pParentFrame ? m_pParentFrame : AfxGetMainWnd(), targets);

@@ -27,7 +27,11 @@ public:
     virtual void OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint);
     // The view became (bActivate) or stopped being the active view of its frame.
     virtual void OnActivateView(bool bActivate, CView* pActivateView, CView* pDeactiveView);
-    // No window of this program is split: there is never a parent splitter.
+    // The view taking the keyboard focus becomes its frame's active view: of a window split
+    // into panes, the commands act on the pane the user is in.
+    void OnSetFocus() override;
+    // Panes are the frame's views (CFrameWnd::GetViews), not a splitter's children: there is
+    // never a parent splitter.
     CSplitterWnd* GetParentSplitter() const { return nullptr; }
 
     CDocument* GetDocument() const { return m_pDocument; }

@@ -133,6 +133,10 @@ private:
     std::vector<TextBlock> m_outlineRuns;
     std::vector<unsigned char> m_outlineMask;
     bool m_bOutlineStale = true;
+    // The lines forgotten since the outline was last brought up to date, [from, to]; the
+    // update reads from `from` until the lexer's state agrees again below `to`.
+    int m_nOutlineDirtyFrom = 0;
+    int m_nOutlineDirtyTo = -1;
     int m_nOutlineLinesRead = 0;
     // The fold regions of the last reading; those from this line on may have moved since.
     std::vector<PerlFoldRegion> m_foldRegions;
@@ -144,6 +148,9 @@ private:
     std::vector<TextBlock> m_foldRuns;
     // The text changed: a scan is due once typing pauses.
     void ScheduleFoldScan(int line);
+
+    // Lines [from, to] were forgotten.
+    void MarkOutlineDirty(int from, int to);
 
     // Takes the colourer in use: every parser state cached so far belongs to the other one.
     static void ApplyColouring(bool accurate);

@@ -43,13 +43,23 @@ const std::vector<PerlFoldRegion>& CPerlView::GetPerlFoldRegions()
 
 void CPerlView::UpdateFoldRegions()
 {
-    if (!m_bOutlineStale && m_nFoldsValidBefore >= GetLineCount())
+    if (m_nFoldsValidBefore >= GetLineCount())
         return;
     // Rows drawn while the regions were stale show no boxes from that line on: they are
     // drawn again even when the regions came out the same.
     const bool wasStale = m_nFoldsValidBefore < GetLineCount();
     const std::vector<PerlFoldRegion> before = m_foldRegions;
+    // The outline's update reads the lines that changed; the regions then come from every
+    // line's summary, without reading any line again.
     GetOutline();
+    m_outlineLines.ForEach([&](std::size_t, OutlineLine& entry)
+                           { m_foldBuilder.AddLine(entry.start, entry.end, entry.fold); });
+    m_foldBuilder.Finish(m_foldRegions);
+    m_foldReach.resize(m_foldRegions.size());
+    int reach = -1;
+    for (std::size_t r = 0; r < m_foldRegions.size(); ++r)
+        m_foldReach[r] = reach = std::max(reach, m_foldRegions[r].last);
+    m_nFoldsValidBefore = GetLineCount();
     CheckFoldsAgainstRegions();
     if ((wasStale || before != m_foldRegions) && IsWindow() && GetShowFoldMargin())
     {

@@ -167,7 +167,11 @@ public:
 
     // Client: a view fills the client area of a child (or single) frame. False when the
     // view's creation failed. The view's host lives until this frame host goes.
+    // A second view splits the client into two panes above each other, the first on top,
+    // with a divider the user may drag.
     virtual bool CreateViewClient(CView* view) = 0;
+    // The view's host goes (the view is told OnDestroy); the views left fill the client.
+    virtual void DestroyViewClient(CView* view) = 0;
     virtual void SetActiveView(CView* view) = 0; // gives it the keyboard focus
 
     // MDI (main frame only). The MDI client is the area behind the child frames; a CWnd

@@ -117,8 +117,11 @@ constexpr UINT ID_VIEW_ACCURATE_COLOURING = 32850; // "Accurate Perl Colouring"
 constexpr UINT ID_VIEW_TOGGLE_ENCODING = 32851;    // reopen the bytes in the other encoding
 constexpr UINT ID_VIEW_DOCUMENT_TABS = 32860;      // documents as tabs instead of windows
 constexpr UINT ID_VIEW_LINE_NUMBERS = 32861;       // line numbers left of the text
-constexpr UINT ID_NEXT_PANE = 57680;               // no window is split into panes
+constexpr UINT ID_NEXT_PANE = 57680;               // F6: a split window's other pane, a dock pane
 constexpr UINT ID_PREV_PANE = 57681;
+
+// The document window in two panes on the same document, a check mark.
+constexpr UINT ID_VIEW_SPLIT = 39050;
 
 // ---- The Files pane and its context menu ----
 constexpr UINT ID_VIEW_FILES = 38650;        // the pane's toggle, a check mark

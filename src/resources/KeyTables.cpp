@@ -47,6 +47,7 @@ constexpr ACCEL kFrameKeys[] = {
     // The panes: Alt+O as the item says; Alt+W stays the Window menu's access key.
     {VA, 'O', ID_VIEW_OUTPUT},
     {VCA, 'W', ID_VIEW_WORKSPACE},
+    {VCA, 'S', ID_VIEW_SPLIT},
     // Brackets, the selection or word searches and the Perl tools, answered by the view.
     {VC, kBracketClose, ID_MATCH_BRACKET},
     {VC, kBracketOpen, ID_MATCH_BRACKET},

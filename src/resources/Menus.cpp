@@ -163,6 +163,7 @@ constexpr MenuItemResource kView112[] = {
     Cmd("Accurate Perl Colouring", ID_VIEW_ACCURATE_COLOURING),
     Sep(),
     Cmd("Documents as Ta&bs", ID_VIEW_DOCUMENT_TABS),
+    Cmd("&Split\tCtrl+Alt+S", ID_VIEW_SPLIT),
     Cmd("&Line Numbers", ID_VIEW_LINE_NUMBERS),
     Popup("Fol&ding", kFolding112),
     Cmd("&Reopen as Windows-1252", ID_VIEW_TOGGLE_ENCODING),

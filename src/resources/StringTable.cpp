@@ -158,6 +158,7 @@ constexpr StringEntry kStrings[] = {
     {ID_UNFOLD_ALL, "Unfold everything\nUnfold All"},
     {ID_FOLD_ALL_POD, "Fold every POD section\nFold All POD"},
     {ID_VIEW_FOLD_MARGIN, "Show or hide the fold margin\nShow Fold Margin"},
+    {ID_VIEW_SPLIT, "Divide the window into two panes on the same document\nSplit"},
     {IDS_APP_TITLE, "Tarnel"},
     {ID_FILE_NEW, "Create a new document\nNew"},
     {ID_FILE_OPEN, "Open an existing document\nOpen"},

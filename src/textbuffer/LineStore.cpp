@@ -1,6 +1,7 @@
 #include "textbuffer/LineStore.h"
 
 #include <algorithm>
+#include <bit>
 #include <cassert>
 #include <cstdlib>
 #include <cstring>
@@ -180,8 +181,26 @@ void CLineStore::SetFlags(int line, std::uint32_t flags)
 {
     const int place = Seek(line);
     Leaf& leaf = m_leaves[m_nHintLeaf];
-    if (leaf.m_pFlags || flags != 0)
-        FlagsOf(leaf)[place] = flags;
+    if (!leaf.m_pFlags)
+    {
+        if (flags == 0)
+            return;
+        FlagsOf(leaf);
+        if (!m_bFlagSummaryStale)
+            MarkFlagLeaf(m_nHintLeaf, true);
+    }
+    const bool bCleared = flags == 0 && leaf.m_pFlags[place] != 0;
+    leaf.m_pFlags[place] = flags;
+    if (!bCleared)
+        return;
+    // The leaf's last flag gone: the leaf leaves the summary.
+    for (int i = 0; i < leaf.m_nCount; ++i)
+        if (leaf.m_pFlags[i] != 0)
+            return;
+    std::free(leaf.m_pFlags);
+    leaf.m_pFlags = nullptr;
+    if (!m_bFlagSummaryStale)
+        MarkFlagLeaf(m_nHintLeaf, false);
 }
 
 std::uint32_t* CLineStore::FlagsOf(Leaf& leaf)
@@ -282,6 +301,7 @@ void CLineStore::InsertLines(int index, const std::vector<std::string_view>& lin
     const auto at = static_cast<std::ptrdiff_t>(k) + 1;
     m_leaves.insert(m_leaves.begin() + at, added.begin(), added.end());
     m_starts.insert(m_starts.begin() + at, added.size(), 0);
+    FlagSummaryChanged();
     RecomputeStarts(k);
     InvalidateHint();
     const std::size_t last = k + added.size();
@@ -295,6 +315,7 @@ void CLineStore::InsertRecord(int index, Record r)
     {
         m_leaves.push_back(Leaf{NewRecords(), nullptr, 0, kLeafCapacity});
         m_starts.push_back(0);
+        FlagSummaryChanged();
         m_nShift = 0;
         m_nShiftAfter = 0;
         InvalidateHint();
@@ -370,6 +391,7 @@ void CLineStore::SplitLeaf(std::size_t i)
     const int startB = m_starts[i] + half;
     m_leaves.insert(m_leaves.begin() + static_cast<std::ptrdiff_t>(i) + 1, b);
     m_starts.insert(m_starts.begin() + static_cast<std::ptrdiff_t>(i) + 1, startB);
+    FlagSummaryChanged();
     InvalidateHint();
 }
 
@@ -409,6 +431,7 @@ void CLineStore::MergeSmallLeaf(std::size_t i)
     FreeLeaf(b);
     m_leaves.erase(m_leaves.begin() + static_cast<std::ptrdiff_t>(lo) + 1);
     m_starts.erase(m_starts.begin() + static_cast<std::ptrdiff_t>(lo) + 1);
+    FlagSummaryChanged();
     InvalidateHint();
 }
 
@@ -523,6 +546,7 @@ void CLineStore::Remove(int first, int count)
     const auto end = m_leaves.begin() + static_cast<std::ptrdiff_t>(k);
     m_leaves.erase(std::remove_if(begin, end, [](const Leaf& l) { return l.m_nCount == 0; }), end);
     m_starts.resize(m_leaves.size());
+    FlagSummaryChanged();
     m_nCount -= count;
     RecomputeStarts(firstLeaf);
     InvalidateHint();
@@ -544,6 +568,7 @@ void CLineStore::Clear()
     m_leaves.shrink_to_fit();
     m_starts.clear();
     m_starts.shrink_to_fit();
+    FlagSummaryChanged();
     m_nShift = 0;
     m_nShiftAfter = 0;
     m_nCount = 0;
@@ -578,6 +603,8 @@ void CLineStore::Swap(CLineStore& other) noexcept
     std::swap(m_nLoadRecords, other.m_nLoadRecords);
     std::swap(m_aLoadSeparator, other.m_aLoadSeparator);
     std::swap(m_nLoadSeparatorLength, other.m_nLoadSeparatorLength);
+    FlagSummaryChanged();
+    other.FlagSummaryChanged();
 }
 
 char* CLineStore::ResizeLoadBlock(std::size_t size)
@@ -624,6 +651,7 @@ void CLineStore::FinishLoad(const char* separator, int separatorLength)
         m_starts.push_back(static_cast<int>(i));
     }
     m_nCount = static_cast<int>(m_nLoadRecords);
+    FlagSummaryChanged();
     InvalidateHint();
 }
 
@@ -655,19 +683,139 @@ int CLineStore::LoadedRunEnd(int line, const char* separator, int separatorLengt
     }
 }
 
+namespace
+{
+// The first of flags[from, to) sharing a bit with mask, or -1; eight at a time where none does.
+int FirstFlagged(const std::uint32_t* flags, int from, int to, std::uint32_t mask)
+{
+    int i = from;
+    for (; i + 8 <= to; i += 8)
+    {
+        std::uint32_t any = 0;
+        for (int j = 0; j < 8; ++j)
+            any |= flags[i + j];
+        if (any & mask)
+            break;
+    }
+    for (; i < to; ++i)
+        if (flags[i] & mask)
+            return i;
+    return -1;
+}
+
+// The last of flags[0, from] sharing a bit with mask, or -1.
+int LastFlagged(const std::uint32_t* flags, int from, std::uint32_t mask)
+{
+    int i = from + 1;
+    for (; i >= 8; i -= 8)
+    {
+        std::uint32_t any = 0;
+        for (int j = 1; j <= 8; ++j)
+            any |= flags[i - j];
+        if (any & mask)
+            break;
+    }
+    for (int j = i - 1; j >= 0; --j)
+        if (flags[j] & mask)
+            return j;
+    return -1;
+}
+} // namespace
+
+void CLineStore::RebuildFlagSummary() const
+{
+    const std::size_t n = m_leaves.size();
+    m_flagLeaves.assign((n + 63) / 64, 0);
+    m_flagWords.assign((m_flagLeaves.size() + 63) / 64, 0);
+    for (std::size_t k = 0; k < n; ++k)
+        if (m_leaves[k].m_pFlags)
+            m_flagLeaves[k / 64] |= std::uint64_t{1} << (k % 64);
+    for (std::size_t w = 0; w < m_flagLeaves.size(); ++w)
+        if (m_flagLeaves[w])
+            m_flagWords[w / 64] |= std::uint64_t{1} << (w % 64);
+    m_bFlagSummaryStale = false;
+}
+
+void CLineStore::MarkFlagLeaf(std::size_t k, bool bFlagged) const
+{
+    std::uint64_t& word = m_flagLeaves[k / 64];
+    const std::uint64_t bit = std::uint64_t{1} << (k % 64);
+    word = bFlagged ? word | bit : word & ~bit;
+    const std::size_t w = k / 64;
+    const std::uint64_t wordBit = std::uint64_t{1} << (w % 64);
+    m_flagWords[w / 64] = word ? m_flagWords[w / 64] | wordBit : m_flagWords[w / 64] & ~wordBit;
+}
+
+std::size_t CLineStore::NextFlagLeaf(std::size_t k) const
+{
+    if (m_bFlagSummaryStale)
+        RebuildFlagSummary();
+    const std::size_t n = m_leaves.size();
+    if (k >= n)
+        return n;
+    std::size_t w = k / 64;
+    std::uint64_t bits = m_flagLeaves[w] & (~std::uint64_t{0} << (k % 64));
+    if (!bits)
+    {
+        // The next word holding a leaf with flags, through the words' own bits.
+        const std::size_t next = w + 1;
+        std::size_t v = next / 64;
+        if (v >= m_flagWords.size())
+            return n;
+        std::uint64_t words = m_flagWords[v] & (~std::uint64_t{0} << (next % 64));
+        while (!words)
+        {
+            if (++v >= m_flagWords.size())
+                return n;
+            words = m_flagWords[v];
+        }
+        w = v * 64 + static_cast<std::size_t>(std::countr_zero(words));
+        bits = m_flagLeaves[w];
+    }
+    return w * 64 + static_cast<std::size_t>(std::countr_zero(bits));
+}
+
+std::size_t CLineStore::PrevFlagLeaf(std::size_t k) const
+{
+    if (m_bFlagSummaryStale)
+        RebuildFlagSummary();
+    const std::size_t n = m_leaves.size();
+    if (k >= n)
+        return n;
+    std::size_t w = k / 64;
+    std::uint64_t bits = m_flagLeaves[w] & (~std::uint64_t{0} >> (63 - k % 64));
+    if (!bits)
+    {
+        if (w == 0)
+            return n;
+        const std::size_t prev = w - 1;
+        std::size_t v = prev / 64;
+        std::uint64_t words = m_flagWords[v] & (~std::uint64_t{0} >> (63 - prev % 64));
+        while (!words)
+        {
+            if (v == 0)
+                return n;
+            words = m_flagWords[--v];
+        }
+        w = v * 64 + 63 - static_cast<std::size_t>(std::countl_zero(words));
+        bits = m_flagLeaves[w];
+    }
+    return w * 64 + 63 - static_cast<std::size_t>(std::countl_zero(bits));
+}
+
 int CLineStore::NextWithFlags(int from, std::uint32_t mask) const
 {
     if (from < 0 || from >= m_nCount)
         return -1;
-    for (std::size_t k = FindLeaf(from); k < m_leaves.size(); ++k)
+    const std::size_t n = m_leaves.size();
+    for (std::size_t k = NextFlagLeaf(FindLeaf(from)); k < n; k = NextFlagLeaf(k + 1))
     {
         const Leaf& leaf = m_leaves[k];
-        if (!leaf.m_pFlags)
-            continue; // no line of the leaf is flagged: its start is not needed
         const int start = StartOf(k);
-        for (int i = std::max(from - start, 0); i < leaf.m_nCount; ++i)
-            if (leaf.m_pFlags[i] & mask)
-                return start + i;
+        const int found =
+            FirstFlagged(leaf.m_pFlags, std::max(from - start, 0), leaf.m_nCount, mask);
+        if (found >= 0)
+            return start + found;
     }
     return -1;
 }
@@ -676,15 +824,15 @@ int CLineStore::PrevWithFlags(int from, std::uint32_t mask) const
 {
     if (from < 0 || from >= m_nCount)
         return -1;
-    for (std::size_t k = FindLeaf(from) + 1; k-- > 0;)
+    const std::size_t n = m_leaves.size();
+    for (std::size_t k = PrevFlagLeaf(FindLeaf(from)); k<n; k = k> 0 ? PrevFlagLeaf(k - 1) : n)
     {
         const Leaf& leaf = m_leaves[k];
-        if (!leaf.m_pFlags)
-            continue; // no line of the leaf is flagged: its start is not needed
         const int start = StartOf(k);
-        for (int i = std::min(from - start, leaf.m_nCount - 1); i >= 0; --i)
-            if (leaf.m_pFlags[i] & mask)
-                return start + i;
+        const int found =
+            LastFlagged(leaf.m_pFlags, std::min(from - start, leaf.m_nCount - 1), mask);
+        if (found >= 0)
+            return start + found;
     }
     return -1;
 }
@@ -721,6 +869,15 @@ bool CLineStore::CheckInvariants() const
                 return false;
         }
         line += leaf.m_nCount;
+        // The summary, when made, names exactly the leaves with flags.
+        if (!m_bFlagSummaryStale &&
+            (k / 64 >= m_flagLeaves.size() ||
+             ((m_flagLeaves[k / 64] >> (k % 64)) & 1) != (leaf.m_pFlags != nullptr)))
+            return false;
     }
+    if (!m_bFlagSummaryStale)
+        for (std::size_t w = 0; w < m_flagLeaves.size(); ++w)
+            if (((m_flagWords[w / 64] >> (w % 64)) & 1) != (m_flagLeaves[w] != 0))
+                return false;
     return line == m_nCount && own == m_nOwnBlocks;
 }

@@ -95,7 +95,9 @@ public:
     }
 
     // The first line from `from` on, or the last one from `from` down, whose flags share a
-    // bit with mask; -1 when there is none. Leaves without flags are passed over whole.
+    // bit with mask; -1 when there is none. Leaves without flags are passed over whole, and
+    // found through the summary of the leaves that have flags: a search does not walk the
+    // list of leaves.
     int NextWithFlags(int from, std::uint32_t mask) const;
     int PrevWithFlags(int from, std::uint32_t mask) const;
 
@@ -168,6 +170,18 @@ private:
 
     void FreeLoadParts();
 
+    // The summary of the leaves with flags: bit k of m_flagLeaves is set while leaf k has a
+    // flags array (a line of it has or had flags), bit w of m_flagWords while word w of
+    // m_flagLeaves is not 0. SetFlags keeps it; a change to the list of leaves (split, merged,
+    // removed, loaded) marks it stale, and the next search makes it again.
+    void FlagSummaryChanged() { m_bFlagSummaryStale = true; }
+    void RebuildFlagSummary() const;
+    void MarkFlagLeaf(std::size_t k, bool bFlagged) const;
+    // The first leaf from k on, or the last one from k down, with flags; m_leaves.size() when
+    // there is none.
+    std::size_t NextFlagLeaf(std::size_t k) const;
+    std::size_t PrevFlagLeaf(std::size_t k) const;
+
     std::vector<Leaf> m_leaves;
     std::vector<int> m_starts; // the first line of each leaf, before the pending shift
     // The leaves after m_nShiftAfter start m_nShift lines later than m_starts says: edits in
@@ -198,4 +212,8 @@ private:
     std::size_t m_nLoadRecords = 0;
     char m_aLoadSeparator[2] = {};
     int m_nLoadSeparatorLength = 0; // 0: nothing was loaded
+
+    mutable std::vector<std::uint64_t> m_flagLeaves;
+    mutable std::vector<std::uint64_t> m_flagWords;
+    mutable bool m_bFlagSummaryStale = true;
 };

@@ -1,8 +1,11 @@
 #include "textview/TextLayout.h"
 
 #include <algorithm>
+#include <bit>
 #include <climits>
+#include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "framework/Wnd.h"
 #include "platform/Utf8.h"
@@ -161,6 +164,43 @@ bool AsciiWithoutTab(const char* p)
     const bool hasTab = ((tabs - 0x0101010101010101ull) & ~tabs & 0x8080808080808080ull) != 0;
     return (word & 0x8080808080808080ull) == 0 && !hasTab;
 }
+
+// The columns of every code point of the first two planes (0, 1 or 2), made once from
+// CCharStep::Columns: the characters of a line are looked up, not searched for in the width
+// ranges. The second plane holds the emoji.
+constexpr char32_t kTabledCodePoints = 0x20000;
+const std::uint8_t* TabledColumns()
+{
+    static const std::vector<std::uint8_t> table = []
+    {
+        std::vector<std::uint8_t> columns(kTabledCodePoints);
+        for (char32_t cp = 0; cp < kTabledCodePoints; ++cp)
+            columns[cp] = static_cast<std::uint8_t>(CCharStep::Columns(cp));
+        return columns;
+    }();
+    return table.data();
+}
+
+bool IsContinuation(unsigned char b)
+{
+    return (b & 0xC0) == 0x80;
+}
+
+// How many of the n bytes at p come before the first one at or above 0x80.
+int AsciiPrefix(const char* p, int n)
+{
+    int i = 0;
+    for (; n - i >= 8; i += 8)
+    {
+        std::uint64_t word;
+        std::memcpy(&word, p + i, 8);
+        if (const std::uint64_t high = word & 0x8080808080808080ull)
+            return i + std::countr_zero(high) / 8;
+    }
+    while (i < n && static_cast<unsigned char>(p[i]) < 0x80)
+        ++i;
+    return i;
+}
 } // namespace
 
 int ColumnAfter(const CCharStep& step, const char* chars, int count, int startColumn, int tabWidth,
@@ -170,8 +210,11 @@ int ColumnAfter(const CCharStep& step, const char* chars, int count, int startCo
         return ColumnAfter(chars, count, startColumn, tabWidth, stopColumn);
     if (tabWidth < 1)
         tabWidth = 1;
-    std::int64_t column = startColumn;
-    int i = 0;
+    const std::uint8_t* columns = TabledColumns();
+    // The ASCII start of the line (all of most lines) is counted as Windows-1252 is.
+    int i = AsciiPrefix(chars, count);
+    std::int64_t column =
+        i > 0 ? ColumnAfter(chars, i, startColumn, tabWidth, stopColumn) : startColumn;
     while (i < count && column < stopColumn)
     {
         // Plain ASCII eight bytes at a time.
@@ -181,11 +224,47 @@ int ColumnAfter(const CCharStep& step, const char* chars, int count, int startCo
             i += 8;
             continue;
         }
-        const unsigned char b = static_cast<unsigned char>(chars[i]);
+        const auto* u = reinterpret_cast<const unsigned char*>(chars) + i;
+        const unsigned char b = u[0];
+        if (b == '\t')
+        {
+            column += tabWidth - column % tabWidth;
+            ++i;
+            continue;
+        }
         if (b < 0x80)
         {
-            column += b == '\t' ? tabWidth - column % tabWidth : 1;
-            ++i;
+            // The rest of a run of ASCII between other characters, a byte a column.
+            int j = i + 1;
+            while (j < count && static_cast<unsigned char>(chars[j]) < 0x80 && chars[j] != '\t')
+                ++j;
+            column += j - i;
+            i = j;
+            continue;
+        }
+        // Well-formed two- and three-byte characters straight from the table; everything
+        // else (four bytes, stray or cut-off bytes, surrogates, overlong forms) decoded.
+        if (b >= 0xC2 && b <= 0xDF && count - i >= 2 && IsContinuation(u[1]))
+        {
+            column += columns[((b & 0x1Fu) << 6) | (u[1] & 0x3Fu)];
+            i += 2;
+            continue;
+        }
+        if (b >= 0xE0 && b <= 0xEF && count - i >= 3 && IsContinuation(u[1]) &&
+            IsContinuation(u[2]) && (b != 0xE0 || u[1] >= 0xA0) && (b != 0xED || u[1] < 0xA0))
+        {
+            column += columns[((b & 0x0Fu) << 12) | ((u[1] & 0x3Fu) << 6) | (u[2] & 0x3Fu)];
+            i += 3;
+            continue;
+        }
+        if (b >= 0xF0 && b <= 0xF4 && count - i >= 4 && IsContinuation(u[1]) &&
+            IsContinuation(u[2]) && IsContinuation(u[3]) && (b != 0xF0 || u[1] >= 0x90) &&
+            (b != 0xF4 || u[1] < 0x90))
+        {
+            const char32_t cp = ((b & 0x07u) << 18) | ((u[1] & 0x3Fu) << 12) |
+                                ((u[2] & 0x3Fu) << 6) | (u[3] & 0x3Fu);
+            column += cp < kTabledCodePoints ? columns[cp] : CCharStep::Columns(cp);
+            i += 4;
             continue;
         }
         int next = i;

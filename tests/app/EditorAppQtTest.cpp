@@ -29,6 +29,7 @@
 #include <QProcess>
 #include <QScreen>
 #include <QSettings>
+#include <QSplitter>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QToolBar>
@@ -532,6 +533,73 @@ TEST_F(EditorAppQtTest, F6TakesTheKeyboardIntoThePanesAndEscapeBack)
     EXPECT_EQ(QApplication::focusWidget(), list);
     press(list, Qt::Key_F6);
     EXPECT_EQ(QApplication::focusWidget(), view);
+}
+
+// View > Split: the window's two panes in a splitter, one above the other, with a divider
+// the user drags; the pane clicked into takes the keys; Split again leaves that one alone.
+TEST_F(EditorAppQtTest, SplitShowsTwoPanesWithADividerAndOneAgain)
+{
+    ASSERT_TRUE(Start({"--nologo", SamplePath()}));
+    Window()->activateWindow();
+    QCoreApplication::processEvents();
+    CMDIChildWnd* frame = Frame()->MDIGetActive();
+    auto* child = dynamic_cast<CQtChildFrameHost*>(frame->GetFrameHost());
+    ASSERT_NE(child, nullptr);
+    QWidget* client = child->SubWindow()->widget();
+    CQtViewHost* top = child->ViewHost(0);
+    ASSERT_NE(top, nullptr);
+    top->setFocus();
+    ASSERT_TRUE(WaitFor([&] { return QApplication::focusWidget() == top; }));
+    auto press = [](QWidget* to, int key, Qt::KeyboardModifiers mods = Qt::NoModifier)
+    {
+        QKeyEvent event(QEvent::KeyPress, key, mods);
+        QApplication::sendEvent(to, &event);
+        QCoreApplication::processEvents();
+    };
+    press(top, Qt::Key_S, Qt::ControlModifier | Qt::AltModifier);
+    QCoreApplication::processEvents();
+    auto* splitter = client->findChild<QSplitter*>();
+    ASSERT_NE(splitter, nullptr);
+    ASSERT_EQ(splitter->count(), 2);
+    EXPECT_EQ(splitter->orientation(), Qt::Vertical);
+    CQtViewHost* bottom = child->ViewHost(1);
+    ASSERT_NE(bottom, nullptr);
+    EXPECT_EQ(splitter->widget(0), top);
+    EXPECT_EQ(splitter->widget(1), bottom);
+    EXPECT_TRUE(top->isVisible());
+    EXPECT_TRUE(bottom->isVisible());
+    EXPECT_LE(std::abs(top->height() - bottom->height()), 2);
+    EXPECT_EQ(QApplication::focusWidget(), top);
+
+    // Dragging the divider down gives the top pane the room.
+    const int before = top->height();
+    QSplitterHandle* handle = splitter->handle(1);
+    ASSERT_NE(handle, nullptr);
+    const QPointF at(handle->width() / 2.0, handle->height() / 2.0);
+    const QPointF to = at + QPointF(0, 60);
+    QMouseEvent down(QEvent::MouseButtonPress, at, handle->mapToGlobal(at), Qt::LeftButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(handle, &down);
+    QMouseEvent move(QEvent::MouseMove, to, handle->mapToGlobal(to), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(handle, &move);
+    QMouseEvent up(QEvent::MouseButtonRelease, to, handle->mapToGlobal(to), Qt::LeftButton,
+                   Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(handle, &up);
+    QCoreApplication::processEvents();
+    EXPECT_GT(top->height(), before + 40);
+
+    // The pane the user goes into is the frame's active view; Split again keeps that one.
+    bottom->setFocus();
+    ASSERT_TRUE(WaitFor([&] { return QApplication::focusWidget() == bottom; }));
+    EXPECT_EQ(static_cast<CWnd*>(frame->GetActiveView()), bottom->GetWnd());
+    press(bottom, Qt::Key_S, Qt::ControlModifier | Qt::AltModifier);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(client->findChild<QSplitter*>(), nullptr);
+    ASSERT_EQ(frame->GetViews().size(), 1u);
+    ASSERT_EQ(child->ViewHost(0), bottom);
+    ASSERT_TRUE(WaitFor([&] { return bottom->size() == client->size(); }));
+    EXPECT_TRUE(bottom->isVisible());
 }
 
 TEST_F(EditorAppQtTest, PlacementOffEveryScreenComesBackOnScreen)

@@ -207,8 +207,9 @@ char Mnemonic(const char* text)
 
 void ExpectUniqueMnemonics(const MenuItemResource* items, int count, const std::string& where)
 {
-    // The one pair whose texts are both given as they stand: "Cu&t" and the "&Text" popup.
-    const std::set<std::pair<std::string, char>> given = {{"112/&Edit", 't'}};
+    // The pairs whose texts are both given as they stand: "Cu&t" and the "&Text" popup,
+    // "&Status Bar" and "&Split".
+    const std::set<std::pair<std::string, char>> given = {{"112/&Edit", 't'}, {"112/&View", 's'}};
     std::set<char> seen;
     for (int i = 0; i < count; ++i)
     {
@@ -363,7 +364,7 @@ TEST(ResourceMenus, MnemonicsAreUniqueWithinEachMenu)
 
 TEST(KeyTables, HaveTheirEntriesOnceEach)
 {
-    for (auto [id, expected] : {std::pair{22901, 89}, std::pair{111, 29}})
+    for (auto [id, expected] : {std::pair{22901, 89}, std::pair{111, 30}})
     {
         HACCEL t = Table(id);
         ASSERT_NE(t, nullptr);

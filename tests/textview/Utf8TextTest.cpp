@@ -72,6 +72,79 @@ TEST(Utf8Text, StepsAgreeBothWaysAndSnapToTheirStarts)
     }
 }
 
+// The width count reads well-formed characters through its own fast paths: on random bytes
+// (ASCII, tabs, characters of two to four bytes, marks, wide ones, and the malformed forms
+// next to each: cut-off, overlong, surrogate, past U+10FFFF, stray) it agrees with decoding
+// each code point, from any start column.
+TEST(Utf8Text, ColumnsAgreeWithDecodingEveryCodePointOnRandomBytes)
+{
+    const std::vector<std::string> pieces = {"a",
+                                             " ",
+                                             "\t",
+                                             "abcdefghij",
+                                             "\xC3\xA9",
+                                             "\xCC\x81",
+                                             "\xCD\xAF",
+                                             "\xD7\x91",
+                                             "\xE4\xB8\xAD",
+                                             "\xE2\x80\x8B",
+                                             "\xEF\xBC\xA1",
+                                             "\xE1\x84\x80",
+                                             "\xF0\x9F\x98\x80",
+                                             "\xF0\x9D\x85\xA5",
+                                             "\xC3",
+                                             "\xE4\xB8",
+                                             "\xF0\x9F\x98",
+                                             "\xC0\xAF",
+                                             "\xC1\xBF",
+                                             "\xE0\x80\xAF",
+                                             "\xED\xA0\x80",
+                                             "\xED\x9F\xBF",
+                                             "\xF0\x8F\xBF\xBF",
+                                             "\xF4\x90\x80\x80",
+                                             "\xF4\x8F\xBF\xBF",
+                                             "\xF5\x80\x80\x80",
+                                             "\x80",
+                                             "\xBF",
+                                             "\xFF",
+                                             "\xFE"};
+    const auto reference = [](const std::string& text, int start, int tab)
+    {
+        long long column = start;
+        for (int i = 0; i < Len(text);)
+        {
+            if (text[static_cast<std::size_t>(i)] == '\t')
+            {
+                column += tab - column % tab;
+                ++i;
+                continue;
+            }
+            int next = i;
+            column += CCharStep::Columns(kUtf8.CodePointAt(text.data(), Len(text), i, next));
+            i = next;
+        }
+        return static_cast<int>(column);
+    };
+    unsigned seed = 12345;
+    const auto random = [&seed](unsigned n)
+    {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % n;
+    };
+    for (int round = 0; round < 3000; ++round)
+    {
+        std::string text;
+        const unsigned count = random(12);
+        for (unsigned k = 0; k < count; ++k)
+            text += pieces[random(static_cast<unsigned>(pieces.size()))];
+        const int start = static_cast<int>(random(9));
+        const int tab = 1 + static_cast<int>(random(8));
+        ASSERT_EQ(ColumnAfter(kUtf8, text.data(), Len(text), start, tab),
+                  reference(text, start, tab))
+            << "round " << round;
+    }
+}
+
 TEST(Utf8Text, ColumnsCountCharactersWideOnesTwiceAndMarksNot)
 {
     struct Row

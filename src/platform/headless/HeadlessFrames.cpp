@@ -247,16 +247,41 @@ bool CHeadlessFrameHost::CreateViewClient(CView* view)
 {
     if (!view || m_bFailView)
         return false;
-    auto host = std::make_unique<CHeadlessWindowHost>(m_rcClient.Width(), m_rcClient.Height());
+    // The panes share the client's height, the divider in the middle.
+    const int count = static_cast<int>(m_viewHosts.size()) + 1;
+    const int height = m_rcClient.Height() / count;
+    auto host = std::make_unique<CHeadlessWindowHost>(m_rcClient.Width(), height);
     if (!host->Create(*view))
         return false;
+    for (auto& other : m_viewHosts)
+        other->Resize(m_rcClient.Width(), height);
     m_viewHosts.push_back(std::move(host));
     m_views.push_back(view);
     return true;
 }
 
+void CHeadlessFrameHost::DestroyViewClient(CView* view)
+{
+    const auto it = std::find(m_views.begin(), m_views.end(), view);
+    if (it == m_views.end())
+        return;
+    const auto index = it - m_views.begin();
+    m_viewHosts[static_cast<std::size_t>(index)]->Destroy();
+    m_viewHosts.erase(m_viewHosts.begin() + index);
+    m_views.erase(it);
+    if (m_viewHosts.empty())
+        return;
+    const int height = m_rcClient.Height() / static_cast<int>(m_viewHosts.size());
+    for (auto& other : m_viewHosts)
+        other->Resize(m_rcClient.Width(), height);
+}
+
 void CHeadlessFrameHost::SetActiveView(CView* view)
 {
+    // One pane has the focus: the one losing it hears so first.
+    for (std::size_t i = 0; i < m_views.size(); ++i)
+        if (m_views[i] != view)
+            m_viewHosts[i]->Focus(false);
     for (std::size_t i = 0; i < m_views.size(); ++i)
         if (m_views[i] == view)
             m_viewHosts[i]->Focus(true);

@@ -157,6 +157,7 @@ public:
     void RedrawAll() override { ++m_nRedraws; }
     void DragAcceptFiles(bool bAccept) override { m_bAcceptFiles = bAccept; }
     bool CreateViewClient(CView* view) override;
+    void DestroyViewClient(CView* view) override;
     void SetActiveView(CView* view) override;
     bool CreateMDIClient() override;
     IWindowHost* GetMDIClientHost() override { return m_pClient.get(); }

@@ -53,6 +53,7 @@ public:
     void DragAcceptFiles(bool bAccept) override { setAcceptDrops(bAccept); }
 
     bool CreateViewClient(CView*) override { return false; }
+    void DestroyViewClient(CView*) override {}
     void SetActiveView(CView*) override {}
 
     bool CreateMDIClient() override;

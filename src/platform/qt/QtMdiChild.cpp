@@ -6,6 +6,7 @@
 #include <QLayout>
 #include <QMdiArea>
 #include <QPainter>
+#include <QSplitter>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -251,10 +252,61 @@ bool CQtChildFrameHost::CreateViewClient(CView* view)
         delete host;
         return false;
     }
-    m_pClient->layout()->addWidget(host);
-    m_pClient->setFocusProxy(host);
+    std::erase_if(m_viewHosts, [](const QPointer<CQtViewHost>& h) { return h.isNull(); });
+    if (m_viewHosts.empty())
+    {
+        m_pClient->layout()->addWidget(host);
+        m_pClient->setFocusProxy(host);
+    }
+    else
+    {
+        if (!m_pSplitter)
+        {
+            // The view shown so far moves into the splitter's top pane.
+            m_pSplitter = new QSplitter(Qt::Vertical, m_pClient.data());
+            m_pSplitter->setChildrenCollapsible(false);
+            m_pSplitter->setHandleWidth(6);
+            for (auto& shown : m_viewHosts)
+            {
+                m_pClient->layout()->removeWidget(shown);
+                m_pSplitter->addWidget(shown);
+            }
+            m_pClient->layout()->addWidget(m_pSplitter);
+        }
+        m_pSplitter->addWidget(host);
+        // The panes share the height equally until the user drags the divider.
+        QList<int> sizes;
+        for (int i = 0; i < m_pSplitter->count(); ++i)
+            sizes.append(1000);
+        m_pSplitter->setSizes(sizes);
+        m_pSplitter->show();
+    }
     m_viewHosts.emplace_back(host);
     return true;
+}
+
+void CQtChildFrameHost::DestroyViewClient(CView* view)
+{
+    const auto it = std::find_if(m_viewHosts.begin(), m_viewHosts.end(),
+                                 [view](const QPointer<CQtViewHost>& h)
+                                 { return h && h->GetWnd() == static_cast<CWnd*>(view); });
+    if (it == m_viewHosts.end())
+        return;
+    CQtViewHost* host = it->data();
+    m_viewHosts.erase(it);
+    delete host;
+    std::erase_if(m_viewHosts, [](const QPointer<CQtViewHost>& h) { return h.isNull(); });
+    if (!m_pClient || !m_pSplitter || m_viewHosts.size() > 1)
+        return;
+    // One view left: it fills the client again, without a divider.
+    for (auto& left : m_viewHosts)
+    {
+        left->setParent(m_pClient.data());
+        m_pClient->layout()->addWidget(left);
+        left->show();
+        m_pClient->setFocusProxy(left);
+    }
+    delete m_pSplitter.data();
 }
 
 void CQtChildFrameHost::SetActiveView(CView* view)

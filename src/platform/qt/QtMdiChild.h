@@ -1,7 +1,8 @@
 #pragma once
 // A child frame on Qt: a QMdiSubWindow in the main window's MDI area, whose widget is a
 // client area that the frame may paint (its background) and that holds the frame's view in
-// a CQtViewHost. Closing the sub-window asks the frame (OnClose), which decides.
+// a CQtViewHost. A frame with two views shows them in a vertical QSplitter, one pane above
+// the other. Closing the sub-window asks the frame (OnClose), which decides.
 
 #include <functional>
 #include <vector>
@@ -14,6 +15,7 @@
 
 class CQtMainWindow;
 class CQtViewHost;
+class QSplitter;
 
 class CQtFrameClient final : public QWidget
 {
@@ -67,6 +69,7 @@ public:
     void DragAcceptFiles(bool) override {}
 
     bool CreateViewClient(CView* view) override;
+    void DestroyViewClient(CView* view) override;
     void SetActiveView(CView* view) override;
 
     bool CreateMDIClient() override { return false; }
@@ -117,5 +120,6 @@ private:
     CMDIChildWnd* m_pChild;
     QPointer<CQtMdiSubWindow> m_pSub;
     QPointer<CQtFrameClient> m_pClient;
+    QPointer<QSplitter> m_pSplitter; // while there are two views or more
     std::vector<QPointer<CQtViewHost>> m_viewHosts;
 };
