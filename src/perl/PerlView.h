@@ -130,6 +130,12 @@ private:
     };
     CChunkedVector<OutlineLine> m_outlineLines;
     std::vector<OutlineEntry> m_outline;
+    // The entries from this index on are stored without the line shift of the changes since
+    // the outline was last asked for.
+    std::size_t m_nOutlineShiftFrom = 0;
+    int m_nOutlineShift = 0;
+    int OutlineLineAt(std::size_t k) const;
+    void MoveOutlineShift(std::size_t to);
     std::vector<TextBlock> m_outlineRuns;
     std::vector<unsigned char> m_outlineMask;
     bool m_bOutlineStale = true;

@@ -40,18 +40,28 @@ void CPerlView::OnTextChange(ITextBufferListener* source, ChangeContext* change,
     // entries and the forgotten range follow them.
     const auto shift = [this](int after, int delta)
     {
-        if (delta < 0)
+        // The entries below move lazily: only those between this change and the one before
+        // are touched now, the rest when the outline is next asked for.
+        const auto firstAfter = [this](int line)
         {
-            const auto first =
-                std::upper_bound(m_outline.begin(), m_outline.end(), after,
-                                 [](int l, const OutlineEntry& e) { return l < e.line; });
-            const auto last =
-                std::upper_bound(first, m_outline.end(), after - delta,
-                                 [](int l, const OutlineEntry& e) { return l < e.line; });
-            m_outline.erase(first, last);
-        }
-        for (auto it = m_outline.rbegin(); it != m_outline.rend() && it->line > after; ++it)
-            it->line += delta;
+            std::size_t lo = 0;
+            std::size_t hi = m_outline.size();
+            while (lo < hi)
+            {
+                const std::size_t mid = lo + (hi - lo) / 2;
+                if (OutlineLineAt(mid) > line)
+                    hi = mid;
+                else
+                    lo = mid + 1;
+            }
+            return lo;
+        };
+        const std::size_t first = firstAfter(after);
+        const std::size_t last = delta < 0 ? firstAfter(after - delta) : first;
+        MoveOutlineShift(first);
+        m_outline.erase(m_outline.begin() + static_cast<std::ptrdiff_t>(first),
+                        m_outline.begin() + static_cast<std::ptrdiff_t>(last));
+        m_nOutlineShift += delta;
         const auto move = [after, delta](int& at)
         {
             if (at > after)
@@ -98,8 +108,28 @@ void CPerlView::OnTextChange(ITextBufferListener* source, ChangeContext* change,
         m_outlineLines.clear();
 }
 
+int CPerlView::OutlineLineAt(std::size_t k) const
+{
+    return m_outline[k].line + (k >= m_nOutlineShiftFrom ? m_nOutlineShift : 0);
+}
+
+void CPerlView::MoveOutlineShift(std::size_t to)
+{
+    if (m_nOutlineShift != 0)
+    {
+        for (std::size_t k = m_nOutlineShiftFrom; k < to; ++k)
+            m_outline[k].line += m_nOutlineShift;
+        for (std::size_t k = to; k < m_nOutlineShiftFrom; ++k)
+            m_outline[k].line -= m_nOutlineShift;
+    }
+    m_nOutlineShiftFrom = to;
+}
+
 const std::vector<OutlineEntry>& CPerlView::GetOutline()
 {
+    MoveOutlineShift(m_outline.size());
+    m_nOutlineShiftFrom = 0;
+    m_nOutlineShift = 0;
     const int lineCount = GetLineCount();
     if (static_cast<int>(m_outlineLines.size()) != lineCount)
     {
