@@ -48,6 +48,13 @@ TextPos FromSession(SessionPos pos)
 void ApplyPlace(CTextView* view, const SessionDocument& entry)
 {
     view->SetBookmarks(entry.m_aBookmarks, entry.m_aNumbered);
+    if (!entry.m_aFolds.empty())
+    {
+        std::vector<FoldRange> folds;
+        for (const auto& [header, last] : entry.m_aFolds)
+            folds.push_back(FoldRange{header, last});
+        view->SetFolds(folds);
+    }
     view->RestorePlace(FromSession(entry.m_caret), FromSession(entry.m_anchor),
                        FromSession(entry.m_selStart), FromSession(entry.m_selEnd), entry.m_nTopLine,
                        entry.m_nLeftColumn);
@@ -91,6 +98,8 @@ SessionData CEditorApp::CaptureSession() const
         entry.m_nTopLine = view->GetFirstVisibleLine();
         entry.m_nLeftColumn = view->GetLeftColumn();
         view->GetBookmarks(entry.m_aBookmarks, entry.m_aNumbered);
+        for (const FoldRange& f : view->GetFolds())
+            entry.m_aFolds.emplace_back(f.header, f.last);
         if (WINDOWPLACEMENT wp;
             child->GetWindowPlacement(&wp) && !wp.rcNormalPosition.IsRectEmpty())
         {

@@ -514,6 +514,7 @@ void CMainFrame::OnPreferences()
     dlg.m_nTabWidth = static_cast<UINT>(settings.tabWidth);
     dlg.m_bInsertSpaces = settings.insertSpaces;
     dlg.m_bLineNumbers = settings.lineNumbers;
+    dlg.m_bFoldMargin = settings.foldMargin;
     dlg.m_bShowWhitespace = settings.showWhitespace;
     dlg.m_bHighlightCaretLine = settings.highlightCaretLine;
     dlg.m_bRightMargin = settings.rightMargin;
@@ -531,6 +532,7 @@ void CMainFrame::OnPreferences()
     settings.tabWidth = static_cast<int>(dlg.m_nTabWidth);
     settings.insertSpaces = dlg.m_bInsertSpaces;
     settings.lineNumbers = dlg.m_bLineNumbers;
+    settings.foldMargin = dlg.m_bFoldMargin;
     settings.showWhitespace = dlg.m_bShowWhitespace;
     settings.highlightCaretLine = dlg.m_bHighlightCaretLine;
     settings.rightMargin = dlg.m_bRightMargin;

@@ -39,6 +39,7 @@ void CPreferencesDialog::DoDataExchange(CDataExchange* pDX)
     DDV_MinMaxUInt(pDX, m_nTabWidth, 1, 16);
     DDX_Check(pDX, IDC_PREF_INSERT_SPACES, m_bInsertSpaces);
     DDX_Check(pDX, IDC_PREF_LINE_NUMBERS, m_bLineNumbers);
+    DDX_Check(pDX, IDC_PREF_FOLD_MARGIN, m_bFoldMargin);
     DDX_Check(pDX, IDC_PREF_SHOW_WHITESPACE, m_bShowWhitespace);
     DDX_Check(pDX, IDC_PREF_CARET_LINE, m_bHighlightCaretLine);
     DDX_Check(pDX, IDC_PREF_RIGHT_MARGIN, m_bRightMargin);

@@ -25,6 +25,7 @@ constexpr int IDC_PREF_CRITIC_SEVERITY = 38716;
 // The trusted folders, ":" between them, and whether Perl::Critic runs by itself there.
 constexpr int IDC_PREF_TRUSTED_FOLDERS = 38960;
 constexpr int IDC_PREF_CRITIC_AS_YOU_TYPE = 38961;
+constexpr int IDC_PREF_FOLD_MARGIN = 38906;
 
 class CPreferencesDialog : public CDialog
 {
@@ -38,6 +39,7 @@ public:
     UINT m_nTabWidth = 4;
     bool m_bInsertSpaces = false;
     bool m_bLineNumbers = false;
+    bool m_bFoldMargin = true;
     bool m_bShowWhitespace = false;
     bool m_bHighlightCaretLine = false;
     bool m_bRightMargin = false;

@@ -140,6 +140,13 @@ std::string FormatSession(const SessionData& session)
                 out += ' ' + std::to_string(line);
             out += '\n';
         }
+        if (!doc.m_aFolds.empty())
+        {
+            out += "folds";
+            for (const auto& [header, last] : doc.m_aFolds)
+                out += ' ' + std::to_string(header) + ' ' + std::to_string(last);
+            out += '\n';
+        }
         if (doc.m_nWindowShow != 0)
             out += "window " + std::to_string(doc.m_aWindow[0]) + ' ' +
                    std::to_string(doc.m_aWindow[1]) + ' ' + std::to_string(doc.m_aWindow[2]) + ' ' +
@@ -239,6 +246,22 @@ bool ParseSession(const std::string& text, SessionData& out)
                 if (!ToInt(words[i], 0, INT_MAX, value))
                     return false;
                 doc->m_aBookmarks.push_back(value);
+            }
+        }
+        else if (key == "folds")
+        {
+            if (words.size() < 3 || words.size() % 2 == 0 ||
+                (words.size() - 1) / 2 > kMaxSessionFolds)
+                return false;
+            doc->m_aFolds.clear();
+            for (std::size_t i = 1; i + 1 < words.size(); i += 2)
+            {
+                int header = 0;
+                int last = 0;
+                if (!ToInt(words[i], 0, INT_MAX, header) || !ToInt(words[i + 1], 1, INT_MAX, last) ||
+                    last <= header)
+                    return false;
+                doc->m_aFolds.emplace_back(header, last);
             }
         }
         else if (key == "window")

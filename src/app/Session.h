@@ -16,6 +16,7 @@ constexpr std::size_t kMaxSessionBytes = 4 << 20;
 // At most this many documents, bookmarks per document, and bytes of a path, are read.
 constexpr std::size_t kMaxSessionDocuments = 1000;
 constexpr std::size_t kMaxSessionBookmarks = 10000;
+constexpr std::size_t kMaxSessionFolds = 100000;
 constexpr std::size_t kMaxSessionPath = 4096;
 // Window coordinates further out than this are no place a window was.
 constexpr int kMaxSessionCoordinate = 1000000;
@@ -38,6 +39,8 @@ struct SessionDocument
     int m_nLeftColumn = 0;
     std::vector<int> m_aBookmarks; // lines with a plain bookmark, ascending
     std::array<int, 10> m_aNumbered{-1, -1, -1, -1, -1, -1, -1, -1, -1, -1}; // -1: none
+    // Folded regions: each its header line and its last hidden line, ordered by header.
+    std::vector<std::pair<int, int>> m_aFolds;
     // The document window's place among the others (windows rather than tabs): left, top,
     // right, bottom, and 1 normal, 2 minimised, 3 maximised; 0 when not known.
     std::array<int, 4> m_aWindow{0, 0, 0, 0};

@@ -47,6 +47,7 @@ EditorSettings EditorSettings::Read()
     s.tabWidth = ReadInt(kTabStopsEntry, s.tabWidth, 1, 16);
     s.insertSpaces = ReadBool(kInsertSpacesEntry, s.insertSpaces);
     s.lineNumbers = ReadBool(kLineNumbersEntry, s.lineNumbers);
+    s.foldMargin = ReadBool(kFoldMarginEntry, s.foldMargin);
     s.showWhitespace = ReadBool(kShowWhitespaceEntry, s.showWhitespace);
     s.highlightCaretLine = ReadBool(kHighlightCaretLineEntry, s.highlightCaretLine);
     s.rightMargin = ReadBool(kRightMarginEntry, s.rightMargin);
@@ -64,6 +65,7 @@ void EditorSettings::Write() const
     WriteProfileInt(kSection, kTabStopsEntry, tabWidth);
     WriteProfileInt(kSection, kInsertSpacesEntry, insertSpaces ? 1 : 0);
     WriteProfileInt(kSection, kLineNumbersEntry, lineNumbers ? 1 : 0);
+    WriteProfileInt(kSection, kFoldMarginEntry, foldMargin ? 1 : 0);
     WriteProfileInt(kSection, kShowWhitespaceEntry, showWhitespace ? 1 : 0);
     WriteProfileInt(kSection, kHighlightCaretLineEntry, highlightCaretLine ? 1 : 0);
     WriteProfileInt(kSection, kRightMarginEntry, rightMargin ? 1 : 0);

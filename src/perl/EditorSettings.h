@@ -11,6 +11,7 @@ struct EditorSettings
     int tabWidth = 4;                // TabStops, 1 … 16
     bool insertSpaces = false;       // InsertSpaces
     bool lineNumbers = false;        // LineNumbers
+    bool foldMargin = true;          // FoldMargin
     bool showWhitespace = false;     // ShowWhitespace
     bool highlightCaretLine = false; // HighlightCaretLine
     bool rightMargin = false;        // RightMargin

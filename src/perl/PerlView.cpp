@@ -36,6 +36,14 @@ ON_UPDATE_COMMAND_UI(ID_INDICATOR_ENCODING, OnUpdateIndicatorEncoding)
 ON_COMMAND(ID_NEXT_PROBLEM, OnNextProblem)
 ON_COMMAND(ID_PREV_PROBLEM, OnPrevProblem)
 ON_UPDATE_COMMAND_UI(ID_INDICATOR_PROBLEMS, OnUpdateIndicatorProblems)
+ON_COMMAND(ID_FOLD, OnFold)
+ON_COMMAND(ID_UNFOLD, OnUnfold)
+ON_COMMAND(ID_FOLD_ALL, OnFoldAll)
+ON_COMMAND(ID_UNFOLD_ALL, OnUnfoldAll)
+ON_COMMAND(ID_FOLD_ALL_POD, OnFoldAllPod)
+ON_COMMAND(ID_VIEW_FOLD_MARGIN, OnViewFoldMargin)
+ON_UPDATE_COMMAND_UI_RANGE(ID_FOLD, ID_FOLD_ALL_POD, OnUpdateFoldCommand)
+ON_UPDATE_COMMAND_UI(ID_VIEW_FOLD_MARGIN, OnUpdateViewFoldMargin)
 ON_COMMAND(ID_VIEW_TOGGLE_ENCODING, OnViewToggleEncoding)
 ON_UPDATE_COMMAND_UI(ID_VIEW_TOGGLE_ENCODING, OnUpdateViewToggleEncoding)
 END_MESSAGE_MAP()
@@ -131,6 +139,9 @@ void CPerlView::ApplyStoredSettings()
     const EditorSettings settings = EditorSettings::Read();
     SetTabWidth(settings.tabWidth);
     SetShowLineNumbers(settings.lineNumbers);
+    SetShowFoldMargin(settings.foldMargin);
+    if (settings.foldMargin)
+        ScheduleFoldScan(0);
     SetShowWhitespace(settings.showWhitespace);
     SetHighlightCaretLine(settings.highlightCaretLine);
     SetRightMargin(settings.rightMargin ? settings.rightMarginColumn : 0);

@@ -10,9 +10,11 @@
 #include "editview/EditView.h"
 #include "framework/CmdUI.h"
 #include "perl/PerlDefinitions.h"
+#include "perl/PerlFolds.h"
 #include "perl/PerlOutline.h"
 #include "perl/PerlProblems.h"
 #include "resources/CommandIds.h"
+#include "textview/ChunkedVector.h"
 
 class CCompletionList;
 class CPerlDoc;
@@ -38,6 +40,11 @@ constexpr const char* kFontFaceEntry = "FontFace";
 constexpr const char* kFontHeightEntry = "FontHeight";
 constexpr const char* kFontWeightEntry = "FontWeight";
 constexpr const char* kFontItalicEntry = "FontItalic";
+// Whether views show the fold margin: 0 or 1, 1 by default.
+constexpr const char* kFoldMarginEntry = "FoldMargin";
+// After typing stops this long, the fold structure is brought up to date.
+constexpr UINT IDT_FOLD_SCAN = 1030;
+constexpr UINT FoldScanDelayMs = 300;
 
 class CPerlView : public CEditView
 {
@@ -104,6 +111,26 @@ public:
     // and Forward); empty: nowhere.
     static void SetJumpRecorder(std::function<void(CPerlView&, TextPos)> recorder);
     void OnCaretJump(TextPos from) override;
+
+    // Folding (PerlViewFolds.cpp): the regions come with the outline, from the same reading.
+    bool GetFoldRegionAt(int line, FoldRegion& out) override;
+    bool GetFoldRegionAround(int line, FoldRegion& out) override;
+    // Every sub's block and the POD.
+    void GetFoldAllRegions(std::vector<FoldRegion>& out) override;
+    void UpdateFoldRegions() override;
+    const std::vector<PerlFoldRegion>& GetPerlFoldRegions();
+    void FoldAllPod();
+    // The fold scan's timer; false for any other (OnTimer is in PerlViewProblems.cpp).
+    bool OnFoldTimer(UINT id);
+    void OnFold();
+    void OnUnfold();
+    void OnFoldAll();
+    void OnUnfoldAll();
+    void OnFoldAllPod();
+    void OnUpdateFoldCommand(CCmdUI* pCmdUI);
+    // Show Fold Margin: stored in the settings, followed by every Perl view.
+    void OnViewFoldMargin();
+    void OnUpdateViewFoldMargin(CCmdUI* pCmdUI);
 
     // Which colourer every Perl view uses: the lexical one (the default) or the accurate one
     // that reads POD, here-documents and regexes. Setting it stores it in the profile and
@@ -188,6 +215,7 @@ private:
         bool bPackage = false;
         int nameStart = 0; // in the line's text, which has not changed since it was lexed
         int nameLength = 0;
+        PerlFoldLine fold;
     };
     std::unique_ptr<CCompletionList> m_pChoices;
     std::vector<std::string> m_choiceItems;
@@ -200,8 +228,14 @@ private:
     void RefilterChoices();
     void AcceptChoice(int shown);
 
-    std::vector<OutlineLine> m_outlineLines;
+    CChunkedVector<OutlineLine> m_outlineLines;
     std::vector<OutlineEntry> m_outline;
+    // The entries from this index on are stored without the line shift of the changes since
+    // the outline was last asked for.
+    std::size_t m_nOutlineShiftFrom = 0;
+    int m_nOutlineShift = 0;
+    int OutlineLineAt(std::size_t k) const;
+    void MoveOutlineShift(std::size_t to);
     std::vector<TextBlock> m_outlineRuns;
     std::vector<unsigned char> m_outlineMask;
     bool m_bOutlineStale = true;
@@ -210,6 +244,16 @@ private:
     int m_nOutlineDirtyFrom = 0;
     int m_nOutlineDirtyTo = -1;
     int m_nOutlineLinesRead = 0;
+    // The fold regions of the last reading; those from this line on may have moved since.
+    std::vector<PerlFoldRegion> m_foldRegions;
+    // The largest last line of the regions up to each: the search for the region around a
+    // line stops where no region before can reach it.
+    std::vector<int> m_foldReach;
+    int m_nFoldsValidBefore = 0;
+    CPerlFoldBuilder m_foldBuilder;
+    std::vector<TextBlock> m_foldRuns;
+    // The text changed: a scan is due once typing pauses.
+    void ScheduleFoldScan(int line);
 
     // Lines [from, to] were forgotten.
     void MarkOutlineDirty(int from, int to);

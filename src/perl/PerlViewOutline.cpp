@@ -29,6 +29,7 @@ void CPerlView::OnTextChange(ITextBufferListener* source, ChangeContext* change,
         return;
     FollowProblemsChange(change, flags, line);
     m_bOutlineStale = true;
+    ScheduleFoldScan((flags & UpdateWholeText) ? 0 : line);
     const auto forget = [this](int from, int to)
     {
         const int count = static_cast<int>(m_outlineLines.size());
@@ -40,18 +41,28 @@ void CPerlView::OnTextChange(ITextBufferListener* source, ChangeContext* change,
     // entries and the forgotten range follow them.
     const auto shift = [this](int after, int delta)
     {
-        if (delta < 0)
+        // The entries below move lazily: only those between this change and the one before
+        // are touched now, the rest when the outline is next asked for.
+        const auto firstAfter = [this](int line)
         {
-            const auto first =
-                std::upper_bound(m_outline.begin(), m_outline.end(), after,
-                                 [](int l, const OutlineEntry& e) { return l < e.line; });
-            const auto last =
-                std::upper_bound(first, m_outline.end(), after - delta,
-                                 [](int l, const OutlineEntry& e) { return l < e.line; });
-            m_outline.erase(first, last);
-        }
-        for (auto it = m_outline.rbegin(); it != m_outline.rend() && it->line > after; ++it)
-            it->line += delta;
+            std::size_t lo = 0;
+            std::size_t hi = m_outline.size();
+            while (lo < hi)
+            {
+                const std::size_t mid = lo + (hi - lo) / 2;
+                if (OutlineLineAt(mid) > line)
+                    hi = mid;
+                else
+                    lo = mid + 1;
+            }
+            return lo;
+        };
+        const std::size_t first = firstAfter(after);
+        const std::size_t last = delta < 0 ? firstAfter(after - delta) : first;
+        MoveOutlineShift(first);
+        m_outline.erase(m_outline.begin() + static_cast<std::ptrdiff_t>(first),
+                        m_outline.begin() + static_cast<std::ptrdiff_t>(last));
+        m_nOutlineShift += delta;
         const auto move = [after, delta](int& at)
         {
             if (at > after)
@@ -73,7 +84,7 @@ void CPerlView::OnTextChange(ITextBufferListener* source, ChangeContext* change,
         const int added = ins->m_end.y - ins->m_start.y;
         if (added > 0 && ins->m_start.y < static_cast<int>(m_outlineLines.size()))
         {
-            m_outlineLines.insert(m_outlineLines.begin() + ins->m_start.y + 1,
+            m_outlineLines.insert(static_cast<std::size_t>(ins->m_start.y) + 1,
                                   static_cast<std::size_t>(added), OutlineLine());
             shift(ins->m_start.y, added);
         }
@@ -85,8 +96,8 @@ void CPerlView::OnTextChange(ITextBufferListener* source, ChangeContext* change,
         const int count = static_cast<int>(m_outlineLines.size());
         if (removed > 0 && del->m_end.y < count)
         {
-            m_outlineLines.erase(m_outlineLines.begin() + del->m_start.y + 1,
-                                 m_outlineLines.begin() + del->m_end.y + 1);
+            m_outlineLines.erase(static_cast<std::size_t>(del->m_start.y) + 1,
+                                 static_cast<std::size_t>(removed));
             shift(del->m_start.y, -removed);
         }
         forget(del->m_start.y, del->m_start.y);
@@ -98,8 +109,28 @@ void CPerlView::OnTextChange(ITextBufferListener* source, ChangeContext* change,
         m_outlineLines.clear();
 }
 
+int CPerlView::OutlineLineAt(std::size_t k) const
+{
+    return m_outline[k].line + (k >= m_nOutlineShiftFrom ? m_nOutlineShift : 0);
+}
+
+void CPerlView::MoveOutlineShift(std::size_t to)
+{
+    if (m_nOutlineShift != 0)
+    {
+        for (std::size_t k = m_nOutlineShiftFrom; k < to; ++k)
+            m_outline[k].line += m_nOutlineShift;
+        for (std::size_t k = to; k < m_nOutlineShiftFrom; ++k)
+            m_outline[k].line -= m_nOutlineShift;
+    }
+    m_nOutlineShiftFrom = to;
+}
+
 const std::vector<OutlineEntry>& CPerlView::GetOutline()
 {
+    MoveOutlineShift(m_outline.size());
+    m_nOutlineShiftFrom = 0;
+    m_nOutlineShift = 0;
     const int lineCount = GetLineCount();
     if (static_cast<int>(m_outlineLines.size()) != lineCount)
     {
@@ -142,6 +173,8 @@ const std::vector<OutlineEntry>& CPerlView::GetOutline()
             entry.start = state;
             entry.bFound = false;
             int count = 0;
+            // The same reading gives the line's part of the fold structure.
+            entry.end = ReadPerlFoldLine(state, chars, length, m_foldRuns, entry.fold);
             if (MayDeclareOutline(chars, length))
             {
                 m_outlineRuns.resize(3 * static_cast<std::size_t>(length) + 3);
@@ -164,8 +197,6 @@ const std::vector<OutlineEntry>& CPerlView::GetOutline()
                     FindOutlineDeclaration(chars, length, m_outlineMask.data(), entry.bPackage,
                                            entry.nameStart, entry.nameLength);
             }
-            else
-                entry.end = LexPerlLine(state, chars, length, nullptr, count);
             ++m_nOutlineLinesRead;
         }
         state = entry.end;

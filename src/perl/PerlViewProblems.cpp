@@ -397,6 +397,8 @@ void CPerlView::OnTimer(UINT id)
             AutoCheckHooks().onDue(this);
         return;
     }
+    if (OnFoldTimer(id))
+        return;
     CEditView::OnTimer(id);
 }
 

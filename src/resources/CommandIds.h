@@ -169,6 +169,14 @@ constexpr UINT ID_NAVIGATE_BACK = 38853;      // Alt+Left, the mouse's back butt
 constexpr UINT ID_NAVIGATE_FORWARD = 38854;   // Alt+Right, the mouse's forward button
 constexpr UINT ID_GOTO_SYMBOL = 38855;        // Ctrl+Shift+G
 
+// ---- Folding: 38900 … 38949 ----
+constexpr UINT ID_FOLD = 38900;             // the innermost open region around the caret
+constexpr UINT ID_UNFOLD = 38901;           // the fold on the caret's line or inside its region
+constexpr UINT ID_FOLD_ALL = 38902;         // every sub and the POD
+constexpr UINT ID_UNFOLD_ALL = 38903;
+constexpr UINT ID_FOLD_ALL_POD = 38904;
+constexpr UINT ID_VIEW_FOLD_MARGIN = 38905; // the margin's toggle, a check mark
+
 // ---- Help ----
 constexpr UINT ID_APP_ABOUT = 57664;
 constexpr UINT ID_HELP_FINDER = 57670; // "&Help..."

@@ -16,6 +16,8 @@ constexpr std::uint8_t VCA = FVIRTKEY | FCONTROL | FALT;
 constexpr std::uint16_t kBracketOpen = 0xDB;  // the key of [ and {
 constexpr std::uint16_t kBracketClose = 0xDD; // the key of ] and }
 constexpr std::uint16_t kSlash = 0xBF;        // the key of / and ?
+constexpr std::uint16_t kMinus = 0xBD;        // the key of - and _
+constexpr std::uint16_t kEquals = 0xBB;       // the key of = and +
 
 constexpr std::uint16_t K(int vk)
 {
@@ -167,9 +169,14 @@ constexpr ACCEL kEditorKeys[] = {
     // Navigation on the name at the caret.
     {V, K(VK_F12), ID_GOTO_DEFINITION},
     {V, K(VK_F1), ID_PERL_DOCUMENTATION},
+    // Folding; the bracket keys stay Match Bracket's.
+    {VCA, kMinus, ID_FOLD},
+    {VCA, kEquals, ID_UNFOLD},
+    {VCS, kMinus, ID_FOLD_ALL},
+    {VCS, kEquals, ID_UNFOLD_ALL},
 };
 
-static_assert(std::size(kEditorKeys) == 87);
+static_assert(std::size(kEditorKeys) == 91);
 
 constexpr AccelTable kTables[] = {
     {111, kFrameKeys, static_cast<int>(std::size(kFrameKeys))},

@@ -161,6 +161,16 @@ constexpr MenuItemResource kSearch112[] = {
     Cmd("For&ward\tAlt+Right", ID_NAVIGATE_FORWARD),
 };
 
+constexpr MenuItemResource kFolding112[] = {
+    Cmd("&Fold\tCtrl+Alt+-", ID_FOLD),
+    Cmd("&Unfold\tCtrl+Alt+=", ID_UNFOLD),
+    Cmd("Fold &All\tCtrl+Shift+-", ID_FOLD_ALL),
+    Cmd("U&nfold All\tCtrl+Shift+=", ID_UNFOLD_ALL),
+    Cmd("Fold All &POD", ID_FOLD_ALL_POD),
+    Sep(),
+    Cmd("Show Fold &Margin", ID_VIEW_FOLD_MARGIN),
+};
+
 constexpr MenuItemResource kView112[] = {
     Cmd("&Toolbar", ID_VIEW_TOOLBAR),
     Cmd("&Status Bar", ID_VIEW_STATUS_BAR),
@@ -179,6 +189,7 @@ constexpr MenuItemResource kView112[] = {
     Cmd("Documents as Ta&bs", ID_VIEW_DOCUMENT_TABS),
     Cmd("&Split\tCtrl+Alt+S", ID_VIEW_SPLIT),
     Cmd("&Line Numbers", ID_VIEW_LINE_NUMBERS),
+    Popup("Fol&ding", kFolding112),
     Cmd("&Reopen as Windows-1252", ID_VIEW_TOGGLE_ENCODING),
 };
 

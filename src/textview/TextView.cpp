@@ -97,6 +97,9 @@ void CTextView::ResetViewState()
     m_nNumberWidth = m_bShowLineNumbers ? -1 : 0;
     m_brackets = BracketMarks();
     m_bBracketsStale = true;
+    m_foldMap.Clear();
+    m_nFoldHoverHeader = m_nFoldHoverLast = -1;
+    m_deletedFolds.clear();
     if (IsWindow())
         RefreshCaret();
 }
@@ -205,6 +208,7 @@ void CTextView::OnTextChange(ITextBufferListener* source, ChangeContext* change,
         return;
     }
     AdjustLongLineIndexes(change, flags);
+    AdjustFolds(change, flags);
     const int lineCount = GetLineCount();
     if (flags & UpdateOneLine)
     {
@@ -261,6 +265,9 @@ void CTextView::RefreshCaret()
 
 void CTextView::MoveCaretTo(TextPos pos)
 {
+    // A command that puts the caret into a fold opens it.
+    if (!m_foldMap.IsEmpty())
+        EnsureLineVisible(pos.y);
     m_posCaret = pos;
     m_nPreferredColumn = ColumnOfChar(pos.y, pos.x);
     RefreshCaret();
@@ -369,16 +376,16 @@ void CTextView::OnSize(UINT type, int cx, int cy)
     CView::OnSize(type, cx, cy);
     // A caret the user could see stays in sight when the window gets lower (a pane showing
     // under the documents, a smaller frame).
-    const bool bCaretShown = m_nVisibleRows > 0 && m_posCaret.y >= m_nFirstVisibleLine &&
-                             m_posCaret.y < m_nFirstVisibleLine + m_nVisibleRows;
+    const int caretRow = RowOfLine(m_posCaret.y) - TopRow();
+    const bool bCaretShown = m_nVisibleRows > 0 && caretRow >= 0 && caretRow < m_nVisibleRows;
     m_pRowBitmap.reset();
     m_nVisibleRows = -1;
     m_nVisibleColumns = -1;
     if (bCaretShown && cy > 0)
     {
         const int rows = GetVisibleRows();
-        if (rows > 0 && m_posCaret.y >= m_nFirstVisibleLine + rows)
-            ScrollVertTo(m_posCaret.y - rows + 1, true);
+        if (rows > 0 && caretRow >= rows)
+            ScrollVertTo(LineOfRow(RowOfLine(m_posCaret.y) - rows + 1), true);
     }
     UpdateVertScrollBar(false);
     UpdateHorzScrollBar(false);
@@ -423,6 +430,8 @@ bool CTextView::OnSetCursor(UINT hitTest)
     const CPoint pt = GetCursorPos();
     if (IsInSelectionMargin(pt))
         SetCursor(CursorShape::Resource, IDC_MARGIN_CURSOR);
+    else if (IsInFoldMargin(pt))
+        SetCursor(CursorShape::Arrow);
     else if (IsSelected(PointToTextPos(pt)))
         SetCursor(CursorShape::Arrow);
     else
@@ -462,6 +471,7 @@ void CTextView::OnTextReloaded(const ChangeContext& change)
     m_longLines.Clear();
     m_nLongestLineColumns = -1;
     m_nPreferredColumn = -1;
+    m_foldMap.Clear();
     m_trackedPositions.Adjust(change);
     SnapCaretAndSelection();
     UpdateVertScrollBar(false);

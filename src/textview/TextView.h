@@ -23,6 +23,7 @@
 #include "textview/ColorScheme.h"
 #include "textview/ColorSchemes.h"
 #include "textview/ColumnIndex.h"
+#include "textview/FoldMap.h"
 #include "textview/RegexSearch.h"
 #include "textview/TextSearch.h"
 #include "textview/TrackedPositions.h"
@@ -170,8 +171,60 @@ public:
     // 0 while hidden; else room for the largest line number (at least four digits) and one
     // column of space before the text.
     int LineNumberWidth();
+    // The fold margin between the line numbers and the text: a box on each line where a fold
+    // starts; 0 while hidden.
+    static constexpr int FoldMarginPixels = 12;
+    int FoldMarginWidth() const;
     // Where the text area starts, in client pixels.
-    int TextAreaLeft() { return MarginWidth() + LineNumberWidth(); }
+    int TextAreaLeft() { return MarginWidth() + LineNumberWidth() + FoldMarginWidth(); }
+
+    // Folding (TextViewFolds.cpp). A region is what the text lets fold: its header line stays
+    // shown, the lines after it up to `last` can be hidden. The view's reading of the text says
+    // where regions are; the base view knows none.
+    struct FoldRegion
+    {
+        int header = 0;
+        int last = 0;
+        bool bBraces = false; // a block: the folded line shows "{...}", else "..."
+    };
+    // The region whose header is `line`.
+    virtual bool GetFoldRegionAt(int line, FoldRegion& out);
+    // The innermost region holding `line` (its header included).
+    virtual bool GetFoldRegionAround(int line, FoldRegion& out);
+    // The regions Fold All closes.
+    virtual void GetFoldAllRegions(std::vector<FoldRegion>& out) { out.clear(); }
+    // Brings the regions up to date with the text before a fold command uses them; painting
+    // uses them as they are.
+    virtual void UpdateFoldRegions() {}
+    // Folds and opens the region with header `line`; false when there is none or nothing changed.
+    bool FoldRegionAt(int line);
+    bool UnfoldRegionAt(int line);
+    void ToggleFoldAt(int line);
+    // At the caret: folds the innermost open region around it, opens a fold on its line.
+    void FoldAtCaret();
+    void UnfoldAtCaret();
+    void FoldAll();
+    void UnfoldAll();
+    // The one way to make a line shown: opens every fold hiding it. Whatever moves the caret
+    // or a view to a line (Go To, Find, bookmarks, jumps from other panes) passes here; true
+    // when a fold was opened.
+    bool EnsureLineVisible(int line);
+    bool IsLineHidden(int line) const { return m_foldMap.IsHidden(line); }
+    bool IsLineFolded(int line) const { return m_foldMap.IsFolded(line); }
+    const std::vector<FoldRange>& GetFolds() const { return m_foldMap.GetFolds(); }
+    // Puts back folds kept from an earlier run; those that are no region of the text now are
+    // left open.
+    void SetFolds(const std::vector<FoldRange>& folds);
+    // Opens the folds whose header no longer starts the region they hide (its closing brace
+    // went, say): called when the view's reading of the text was brought up to date.
+    void CheckFoldsAgainstRegions();
+    void SetShowFoldMargin(bool bShow);
+    bool GetShowFoldMargin() const { return m_bShowFoldMargin; }
+    // Rows of the view against lines of the text, the hidden lines left out.
+    int RowOfLine(int line) const { return m_foldMap.RowOfLine(line); }
+    int LineOfRow(int row) const { return m_foldMap.LineOfRow(row); }
+    int GetRowCount() { return GetLineCount() - m_foldMap.GetHiddenCount(); }
+    int TopRow() const { return m_foldMap.RowOfLine(m_nFirstVisibleLine); }
 
     // Geometry.
     int GetVisibleRows();
@@ -480,6 +533,20 @@ protected:
     static constexpr COLORREF kFindMatchBackground = RGB(255, 232, 96); // a warm yellow
 
     void DrawBracketMarks(CDC* dc, const CRect& row, int line);
+    // The fold margin's cell of a line (-1: a row below the text) and the folded line's mark.
+    void DrawFoldMarginCell(CDC* dc, const CRect& cell, int line);
+    void DrawFoldMarker(CDC* dc, const CRect& row, int line);
+    // Whether a client point lies over the fold margin; on a press there, toggles the fold.
+    bool IsInFoldMargin(CPoint pt);
+    bool OnFoldMarginClick(CPoint pt);
+    // The mouse moved: the region under it in the fold margin is outlined.
+    void TrackFoldMarginHover(CPoint pt);
+    // After folds changed: the caret leaves hidden lines, the top line is a shown one, the
+    // scroll bar and the window follow.
+    void AfterFoldsChanged();
+    // Keeps the folds in step with a change of the text; a deletion's folds come back with the
+    // undo that puts its lines back.
+    void AdjustFolds(const ChangeContext* change, std::uint32_t flags);
     void DrawWhitespaceMarks(CDC* dc, const CRect& row, int line);
     void DrawRightMargin(CDC* dc, const CRect& row);
     // The caret went to another line: both lines are drawn again with the caret-line colour.
@@ -623,6 +690,16 @@ protected:
 
     int m_nFirstVisibleLine = 0;
     int m_nLeftColumn = 0;
+
+    // Folds, the margin, the region outlined under the mouse (-1: none), and the folds the
+    // last deletion took with it (lines relative to its start) with where it happened.
+    CFoldMap m_foldMap;
+    bool m_bShowFoldMargin = false;
+    int m_nFoldHoverHeader = -1;
+    int m_nFoldHoverLast = -1;
+    std::vector<FoldRange> m_deletedFolds;
+    TextPos m_posDeletedStart{-1, -1};
+    TextPos m_posDeletedEnd{-1, -1};
 
     // Caret, anchor, selection, drag range (while dragging) and top line, and whatever else
     // registered itself.

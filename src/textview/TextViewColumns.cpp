@@ -24,6 +24,13 @@ void CTextView::SetColumnSelection(int anchorLine, int anchorColumn, int caretLi
     caretLine = std::clamp(caretLine, 0, last);
     anchorColumn = std::max(anchorColumn, 0);
     caretColumn = std::max(caretColumn, 0);
+    // A rectangle holds every line between its corners: folds among them open.
+    for (int line = std::min(anchorLine, caretLine); line < std::max(anchorLine, caretLine);)
+    {
+        if (IsLineFolded(line))
+            EnsureLineVisible(line + 1);
+        line = m_foldMap.NextShownLine(line);
+    }
     if (m_bColumnSelect)
         InvalidateLineRange(std::min(m_nColumnAnchorLine, m_nColumnCaretLine),
                             std::max(m_nColumnAnchorLine, m_nColumnCaretLine));

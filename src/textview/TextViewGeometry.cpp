@@ -300,7 +300,7 @@ int CTextView::CharAtColumn(int line, int column)
 CPoint CTextView::TextPosToPoint(TextPos pos)
 {
     CPoint pt;
-    pt.y = PixelOffset(std::int64_t{pos.y} - m_nFirstVisibleLine, GetRowHeight());
+    pt.y = PixelOffset(std::int64_t{RowOfLine(pos.y)} - TopRow(), GetRowHeight());
     pt.x = PixelOffset(std::int64_t{ColumnOfChar(pos.y, pos.x)} - m_nLeftColumn, GetColumnWidth()) +
            TextAreaLeft();
     return pt;
@@ -309,10 +309,10 @@ CPoint CTextView::TextPosToPoint(TextPos pos)
 TextPos CTextView::PointToTextPos(CPoint pt)
 {
     // In 64 bits: near the largest line or column the sum passes what an int holds.
-    const std::int64_t line = std::max<std::int64_t>(
-        std::min<std::int64_t>(std::int64_t{m_nFirstVisibleLine} + pt.y / GetRowHeight(),
-                               GetLineCount() - 1),
+    const std::int64_t shownRow = std::max<std::int64_t>(
+        std::min<std::int64_t>(std::int64_t{TopRow()} + pt.y / GetRowHeight(), GetRowCount() - 1),
         0);
+    const std::int64_t line = LineOfRow(static_cast<int>(shownRow));
     const int column = static_cast<int>(std::clamp<std::int64_t>(
         std::int64_t{m_nLeftColumn} + (std::int64_t{pt.x} - TextAreaLeft()) / GetColumnWidth(), 0,
         INT_MAX));
@@ -344,6 +344,11 @@ int CTextView::GetVisibleColumns()
         m_nVisibleColumns =
             std::max((GetClientRect().Width() - TextAreaLeft()) / GetColumnWidth(), 0);
     return m_nVisibleColumns;
+}
+
+int CTextView::FoldMarginWidth() const
+{
+    return m_bShowFoldMargin ? FoldMarginPixels : 0;
 }
 
 int CTextView::LineNumberWidth()

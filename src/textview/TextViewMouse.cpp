@@ -38,9 +38,13 @@ void CTextView::GetWordRange(TextPos anchor, TextPos point, TextPos& start, Text
 
 void CTextView::GetLineRange(TextPos anchor, TextPos point, TextPos& start, TextPos& end)
 {
-    const int last = GetLineCount() - 1;
+    // A folded line is selected with the lines it hides.
+    const int count = GetLineCount();
     auto lineAfter = [&](int line)
-    { return line >= last ? TextPos(GetLineLength(line), line) : TextPos(0, line + 1); };
+    {
+        const int next = m_foldMap.NextShownLine(line);
+        return next >= count ? TextPos(GetLineLength(count - 1), count - 1) : TextPos(0, next);
+    };
     if (ComesBefore(point, anchor))
     {
         start = TextPos(0, point.y);
@@ -73,6 +77,8 @@ void CTextView::EndMouseSelection()
 void CTextView::OnLButtonDown(UINT flags, CPoint pt)
 {
     CView::OnLButtonDown(flags, pt);
+    if (OnFoldMarginClick(pt))
+        return;
     const bool shift = ShiftHeld();
     const bool ctrl = CtrlHeld();
     // With Alt the drag selects a rectangle of columns.
@@ -137,6 +143,7 @@ void CTextView::OnLButtonDown(UINT flags, CPoint pt)
 void CTextView::OnMouseMove(UINT flags, CPoint pt)
 {
     CView::OnMouseMove(flags, pt);
+    TrackFoldMarginHover(pt);
     if (m_bColumnMouse && m_bColumnSelect)
     {
         SetColumnSelection(m_nColumnAnchorLine, m_nColumnAnchorCol, PointToTextPos(pt).y,
@@ -276,13 +283,13 @@ void CTextView::OnTimer(UINT id)
     const CPoint mouse = GetCursorPos();
     const CRect client = GetClientRect();
     const int rowHeight = GetRowHeight();
-    const int last = GetLineCount() - 1;
-    long long top = m_nFirstVisibleLine;
+    const int last = GetRowCount() - 1;
+    long long top = TopRow();
     if (mouse.y < client.top)
         top -= mouse.y < client.top - rowHeight ? 3 : 1;
     else if (mouse.y >= client.bottom)
         top += mouse.y >= client.bottom + rowHeight ? 3 : 1;
-    top = std::clamp<long long>(top, 0, last);
+    top = LineOfRow(static_cast<int>(std::clamp<long long>(top, 0, last)));
     bool scrolled = false;
     if (top != m_nFirstVisibleLine)
     {

@@ -107,7 +107,8 @@ void CTextView::MoveCaretLeft(bool extend)
                                           m_posCaret.x);
     else if (m_posCaret.y > 0)
     {
-        --m_posCaret.y;
+        // From the line after a fold to the end of the folded line.
+        m_posCaret.y = m_foldMap.PrevShownLine(m_posCaret.y);
         m_posCaret.x = GetLineLength(m_posCaret.y);
     }
     FinishCaretMove(extend, true);
@@ -121,9 +122,9 @@ void CTextView::MoveCaretRight(bool extend)
     else if (m_posCaret.x < GetLineLength(m_posCaret.y))
         m_posCaret.x = GetCharStep().Next(GetLineChars(m_posCaret.y), GetLineLength(m_posCaret.y),
                                           m_posCaret.x);
-    else if (m_posCaret.y < GetLineCount() - 1)
+    else if (m_foldMap.NextShownLine(m_posCaret.y) < GetLineCount())
     {
-        ++m_posCaret.y;
+        m_posCaret.y = m_foldMap.NextShownLine(m_posCaret.y);
         m_posCaret.x = 0;
     }
     FinishCaretMove(extend, true);
@@ -141,7 +142,7 @@ void CTextView::MoveCaretWordLeft(bool extend)
     {
         if (m_posCaret.y == 0)
             return;
-        --m_posCaret.y;
+        m_posCaret.y = m_foldMap.PrevShownLine(m_posCaret.y);
         m_posCaret.x = GetLineLength(m_posCaret.y);
     }
     m_posCaret.x = PrevRunStartIn(GetCharStep(), GetLineChars(m_posCaret.y),
@@ -159,9 +160,9 @@ void CTextView::MoveCaretWordRight(bool extend)
     }
     if (m_posCaret.x == GetLineLength(m_posCaret.y))
     {
-        if (m_posCaret.y == GetLineCount() - 1)
+        if (m_foldMap.NextShownLine(m_posCaret.y) >= GetLineCount())
             return;
-        ++m_posCaret.y;
+        m_posCaret.y = m_foldMap.NextShownLine(m_posCaret.y);
         m_posCaret.x = 0;
     }
     const int length = GetLineLength(m_posCaret.y);
@@ -180,7 +181,7 @@ void CTextView::MoveCaretUp(bool extend)
     if (m_posOrderedStart != m_posOrderedEnd && !extend)
         m_posCaret = m_posOrderedStart;
     if (m_posCaret.y > 0)
-        MoveCaretToLineKeepingColumn(m_posCaret.y - 1);
+        MoveCaretToLineKeepingColumn(m_foldMap.PrevShownLine(m_posCaret.y));
     FinishCaretMove(extend, false);
 }
 
@@ -189,8 +190,8 @@ void CTextView::MoveCaretDown(bool extend)
     OrderSelection();
     if (m_posOrderedStart != m_posOrderedEnd && !extend)
         m_posCaret = m_posOrderedEnd;
-    if (m_posCaret.y < GetLineCount() - 1)
-        MoveCaretToLineKeepingColumn(m_posCaret.y + 1);
+    if (m_foldMap.NextShownLine(m_posCaret.y) < GetLineCount())
+        MoveCaretToLineKeepingColumn(m_foldMap.NextShownLine(m_posCaret.y));
     FinishCaretMove(extend, false);
 }
 
@@ -206,16 +207,16 @@ void CTextView::ScrollUpOneLine()
 {
     if (m_nFirstVisibleLine > 0)
     {
-        ScrollVertTo(m_nFirstVisibleLine - 1, true);
+        ScrollVertTo(m_foldMap.PrevShownLine(m_nFirstVisibleLine), true);
         SyncSiblingPanes(true);
     }
 }
 
 void CTextView::ScrollDownOneLine()
 {
-    if (m_nFirstVisibleLine < GetLineCount() - 1)
+    if (m_foldMap.NextShownLine(m_nFirstVisibleLine) < GetLineCount())
     {
-        ScrollVertTo(m_nFirstVisibleLine + 1, true);
+        ScrollVertTo(m_foldMap.NextShownLine(m_nFirstVisibleLine), true);
         SyncSiblingPanes(true);
     }
 }
@@ -232,14 +233,15 @@ int PageStep(int visibleRows)
 
 void CTextView::MoveCaretPageUp(bool extend)
 {
+    // Pages count rows: a fold is one.
     const int step = PageStep(GetVisibleRows());
-    const int top = std::max(m_nFirstVisibleLine - step, 0);
+    const int top = LineOfRow(std::max(TopRow() - step, 0));
     if (top != m_nFirstVisibleLine)
     {
         ScrollVertTo(top, true);
         SyncSiblingPanes(true);
     }
-    m_posCaret.y = std::max(m_posCaret.y - step, 0);
+    m_posCaret.y = LineOfRow(std::max(RowOfLine(m_posCaret.y) - step, 0));
     m_posCaret.x = SnapToChar(m_posCaret.y, m_posCaret.x);
     FinishCaretMove(extend, true);
 }
@@ -247,17 +249,17 @@ void CTextView::MoveCaretPageUp(bool extend)
 void CTextView::MoveCaretPageDown(bool extend)
 {
     const int step = PageStep(GetVisibleRows());
-    const int last = GetLineCount() - 1;
+    const int last = GetRowCount() - 1;
     // In 64 bits: a top line near the largest int plus a page must not wrap.
-    const int top = static_cast<int>(
-        std::min<long long>(static_cast<long long>(m_nFirstVisibleLine) + step, last));
+    const int top = LineOfRow(
+        static_cast<int>(std::min<long long>(static_cast<long long>(TopRow()) + step, last)));
     if (top != m_nFirstVisibleLine)
     {
         ScrollVertTo(top, true);
         SyncSiblingPanes(true);
     }
-    m_posCaret.y =
-        static_cast<int>(std::min<long long>(static_cast<long long>(m_posCaret.y) + step, last));
+    m_posCaret.y = LineOfRow(static_cast<int>(
+        std::min<long long>(static_cast<long long>(RowOfLine(m_posCaret.y)) + step, last)));
     m_posCaret.x = SnapToChar(m_posCaret.y, m_posCaret.x);
     FinishCaretMove(extend, true);
 }

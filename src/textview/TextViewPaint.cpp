@@ -45,20 +45,26 @@ void CTextView::OnDraw(CDC* dc)
     const int numberWidth = LineNumberWidth();
     const CRect marginCell(0, 0, MarginWidth(), rowHeight);
     const CRect numberCell(MarginWidth(), 0, MarginWidth() + numberWidth, rowHeight);
-    const CRect textCell(MarginWidth() + numberWidth, 0, client.Width(), rowHeight);
+    const int foldWidth = FoldMarginWidth();
+    const CRect foldCell(numberCell.right, 0, numberCell.right + foldWidth, rowHeight);
+    const CRect textCell(foldCell.right, 0, client.Width(), rowHeight);
     const int firstRow = (top - client.top) / rowHeight;
+    const int topRow = TopRow();
     for (int row = firstRow, y = client.top + firstRow * rowHeight; y < bottom;
          ++row, y += rowHeight)
     {
         // Rows between two invalid areas are left as they are.
         if (!dc->RectVisible(CRect(client.left, y, client.right, y + rowHeight)))
             continue;
-        const int line = m_nFirstVisibleLine + row;
+        const int line = LineOfRow(topRow + row);
         const int shown = line < lineCount ? line : -1;
         DrawMarginCell(mem.get(), marginCell, shown);
         if (numberWidth > 0)
             DrawLineNumberCell(mem.get(), numberCell, shown);
+        if (foldWidth > 0)
+            DrawFoldMarginCell(mem.get(), foldCell, shown);
         DrawLine(mem.get(), textCell, shown);
+        DrawFoldMarker(mem.get(), textCell, shown);
         DrawWhitespaceMarks(mem.get(), textCell, shown);
         DrawBracketMarks(mem.get(), textCell, shown);
         DrawRightMargin(mem.get(), textCell);

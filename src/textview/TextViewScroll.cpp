@@ -9,9 +9,10 @@
 
 void CTextView::ScrollVertTo(int topLine, BOOL updateScrollBar)
 {
+    topLine = m_foldMap.ShownLineOf(topLine);
     if (topLine == m_nFirstVisibleLine)
         return;
-    const int d = m_nFirstVisibleLine - topLine;
+    const int d = TopRow() - RowOfLine(topLine);
     m_nFirstVisibleLine = topLine;
     ScrollWindow(0, PixelOffset(d, GetRowHeight()));
     UpdateWindow();
@@ -41,8 +42,9 @@ void CTextView::UpdateScrollBar(int bar, BOOL positionOnly)
         m_bBatchScrollBars = true;
         return;
     }
+    // The vertical bar counts rows: hidden lines take none.
     const bool vertical = bar == SB_VERT;
-    int& pos = vertical ? m_nFirstVisibleLine : m_nLeftColumn;
+    int pos = vertical ? TopRow() : m_nLeftColumn;
     SCROLLINFO si;
     if (positionOnly)
     {
@@ -52,10 +54,11 @@ void CTextView::UpdateScrollBar(int bar, BOOL positionOnly)
         return;
     }
     const int page = vertical ? GetVisibleRows() : GetVisibleColumns();
-    const int extent = vertical ? GetLineCount() : GetLongestLineColumns();
+    const int extent = vertical ? GetRowCount() : GetLongestLineColumns();
     if (page >= extent && pos > 0)
     {
         pos = 0;
+        (vertical ? m_nFirstVisibleLine : m_nLeftColumn) = 0;
         Invalidate(true);
         RefreshCaret();
     }
@@ -73,10 +76,10 @@ void CTextView::OnVScroll(UINT code, UINT pos)
     SCROLLINFO si;
     GetScrollInfo(SB_VERT, si, SIF_RANGE | SIF_PAGE | SIF_POS | SIF_TRACKPOS);
     bool valid = false;
-    const int top = VertScrollTarget(code, m_nFirstVisibleLine, static_cast<int>(si.nPage),
-                                     si.nTrackPos, GetLineCount(), GetVisibleRows(), valid);
+    const int top = VertScrollTarget(code, TopRow(), static_cast<int>(si.nPage), si.nTrackPos,
+                                     GetRowCount(), GetVisibleRows(), valid);
     if (valid)
-        ScrollVertTo(top, true);
+        ScrollVertTo(LineOfRow(top), true);
 }
 
 void CTextView::OnHScroll(UINT code, UINT pos)
@@ -103,8 +106,9 @@ void CTextView::OnMouseWheel(UINT flags, int delta, CPoint pt)
     m_nWheelRemainder -= lines * UnitsPerLine;
     if (lines == 0)
         return;
-    const std::int64_t wanted = static_cast<std::int64_t>(m_nFirstVisibleLine) - lines;
-    const int top = static_cast<int>(std::clamp<std::int64_t>(wanted, 0, GetLineCount() - 1));
+    const std::int64_t wanted = static_cast<std::int64_t>(TopRow()) - lines;
+    const int top =
+        LineOfRow(static_cast<int>(std::clamp<std::int64_t>(wanted, 0, GetRowCount() - 1)));
     if (top == m_nFirstVisibleLine)
         return;
     ScrollVertTo(top, true);
@@ -121,13 +125,15 @@ void CTextView::ScrollIntoView(TextPos pos)
         m_posBatchScroll = pos;
         return;
     }
-    int top = m_nFirstVisibleLine;
+    EnsureLineVisible(pos.y);
+    int top = TopRow();
     const int rows = GetVisibleRows();
-    if (pos.y >= top + rows)
-        top = pos.y - rows + 1;
-    if (pos.y < top)
-        top = pos.y;
-    top = std::max(std::min(top, GetLineCount() - 1), 0);
+    const int row = RowOfLine(pos.y);
+    if (row >= top + rows)
+        top = row - rows + 1;
+    if (row < top)
+        top = row;
+    top = LineOfRow(std::max(std::min(top, GetRowCount() - 1), 0));
     if (top != m_nFirstVisibleLine)
     {
         ScrollVertTo(top, true);
@@ -162,16 +168,17 @@ void CTextView::InvalidateLineRange(int first, int last)
     const std::int64_t rowHeight = GetRowHeight();
     std::int64_t top = 0;
     std::int64_t bottom = client.bottom;
+    const std::int64_t topRow = TopRow();
     if (last == -1)
     {
-        top = (static_cast<std::int64_t>(first) - m_nFirstVisibleLine) * rowHeight;
+        top = (static_cast<std::int64_t>(RowOfLine(first)) - topRow) * rowHeight;
     }
     else
     {
         if (first > last)
             std::swap(first, last);
-        top = (static_cast<std::int64_t>(first) - m_nFirstVisibleLine) * rowHeight;
-        bottom = (static_cast<std::int64_t>(last) - m_nFirstVisibleLine + 1) * rowHeight;
+        top = (static_cast<std::int64_t>(RowOfLine(first)) - topRow) * rowHeight;
+        bottom = (static_cast<std::int64_t>(RowOfLine(last)) - topRow + 1) * rowHeight;
     }
     // Rows outside the client area need no repaint; clipping also keeps far-away lines from
     // overflowing the pixel arithmetic.
@@ -187,7 +194,7 @@ int CTextView::LastShownLine()
 {
     const int rowHeight = GetRowHeight();
     const int rows = (GetClientRect().Height() + rowHeight - 1) / rowHeight;
-    return m_nFirstVisibleLine + std::max(rows, 1) - 1;
+    return LineOfRow(TopRow() + std::max(rows, 1) - 1);
 }
 
 // Splitter panes --------------------------------------------------------------------------------

@@ -67,6 +67,7 @@ TEST_F(PreferencesTest, OpensOnTheDefaultsOfAFreshStore)
     EXPECT_EQ(c.at(IDC_PREF_RIGHT_MARGIN_COLUMN).text, "80");
     EXPECT_FALSE(c.at(IDC_PREF_RIGHT_MARGIN_COLUMN).bEnabled);
     EXPECT_EQ(c.at(IDC_PREF_RESTORE_SESSION).check, BST_CHECKED);
+    EXPECT_EQ(c.at(IDC_PREF_FOLD_MARGIN).check, BST_CHECKED);
     EXPECT_EQ(c.at(IDC_PREF_SCHEME_CLASSIC).check, BST_CHECKED);
     EXPECT_EQ(c.at(IDC_PREF_SCHEME_DARK).check, BST_UNCHECKED);
     EXPECT_EQ(c.at(IDC_PREF_TIME_LIMIT).text, "10");
@@ -92,6 +93,7 @@ TEST_F(PreferencesTest, EveryChoiceIsStoredAndReachesEveryOpenViewAtOnce)
                                    .Type(IDC_PREF_TAB_WIDTH, "8")
                                    .Check(IDC_PREF_INSERT_SPACES, true)
                                    .Check(IDC_PREF_LINE_NUMBERS, true)
+                                   .Check(IDC_PREF_FOLD_MARGIN, false)
                                    .Check(IDC_PREF_SHOW_WHITESPACE, true)
                                    .Check(IDC_PREF_CARET_LINE, true)
                                    .Check(IDC_PREF_RIGHT_MARGIN, true)
@@ -118,6 +120,7 @@ TEST_F(PreferencesTest, EveryChoiceIsStoredAndReachesEveryOpenViewAtOnce)
         {"TabStops", "8"},
         {"InsertSpaces", "1"},
         {"LineNumbers", "1"},
+        {"FoldMargin", "0"},
         {"ShowWhitespace", "1"},
         {"HighlightCaretLine", "1"},
         {"RightMargin", "1"},
@@ -143,6 +146,7 @@ TEST_F(PreferencesTest, EveryChoiceIsStoredAndReachesEveryOpenViewAtOnce)
         EXPECT_EQ(view->GetBaseFont().lfHeight, -15);
         EXPECT_EQ(view->GetTabWidth(), 8);
         EXPECT_TRUE(view->GetShowLineNumbers());
+        EXPECT_FALSE(view->GetShowFoldMargin());
         EXPECT_TRUE(view->GetShowWhitespace());
         EXPECT_TRUE(view->GetHighlightCaretLine());
         EXPECT_EQ(view->GetRightMargin(), 100);

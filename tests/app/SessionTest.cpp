@@ -27,6 +27,7 @@ SessionData SampleSession()
     a.m_aBookmarks = {0, 7, 41};
     a.m_aNumbered[0] = 5;
     a.m_aNumbered[9] = 41;
+    a.m_aFolds = {{3, 9}, {20, 41}};
     a.m_aWindow = {-20, 10, 600, 400};
     a.m_nWindowShow = 3;
     SessionDocument b;
@@ -80,6 +81,8 @@ TEST(SessionFormat, RefusesWhatItDidNotWrite)
         {"escape cut", "tarnel-session 1\nactive 0\ndocument /a%4\nend\n"},
         {"active past the end", "tarnel-session 1\nactive 1\ndocument /a.pl\nend\n"},
         {"numbered bookmark 10", head + "numbered 10 3\nend\n"},
+        {"fold hiding nothing", head + "folds 5 5\nend\n"},
+        {"fold without its end", head + "folds 1 4 7\nend\n"},
         {"window of no size", head + "window 10 10 10 50 1\nend\n"},
         {"window far away", head + "window 0 0 5000000 50 1\nend\n"},
         {"window shown oddly", head + "window 0 0 50 50 7\nend\n"},
@@ -285,6 +288,26 @@ TEST_F(SessionAppTest, APlainStartReopensTheFilesWithTheirPlacesAndBookmarks)
     EXPECT_EQ(vb->GetCaretTextPos(), TextPos(5, 20));
     EXPECT_EQ(ActiveDoc(), PerlDocAt(b));
     // Bookmarks put back are no change to the text.
+    EXPECT_FALSE(PerlDocAt(a)->IsModified());
+}
+
+TEST_F(SessionAppTest, FoldsComeBackWhereTheyStillFitTheText)
+{
+    const std::string a = WriteFile("folds.pl", "sub a {\n    1;\n}\nsub b {\n    2;\n}\n");
+    ASSERT_TRUE(Start({}));
+    ASSERT_TRUE(m_pApp->OpenDocumentFile(a.c_str()));
+    CTextView* view = ViewOf(a);
+    ASSERT_TRUE(view);
+    ASSERT_TRUE(view->FoldRegionAt(0));
+    ASSERT_TRUE(view->FoldRegionAt(3));
+    Quit();
+    // Sub b loses its closing brace meanwhile: only sub a's fold fits the text still.
+    WriteFile("folds.pl", "sub a {\n    1;\n}\nsub b {\n    2;\n\n");
+    ASSERT_TRUE(Start({}));
+    view = ViewOf(a);
+    ASSERT_TRUE(view);
+    ASSERT_EQ(view->GetFolds().size(), 1u);
+    EXPECT_EQ(view->GetFolds()[0], (FoldRange{0, 2}));
     EXPECT_FALSE(PerlDocAt(a)->IsModified());
 }
 

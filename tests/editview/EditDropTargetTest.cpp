@@ -159,8 +159,8 @@ TEST_F(EditDropTargetTest, TheDropCaretIsGreyAndTheCaretComesBack)
     // the visible columns.
     view->ScrollHorzTo(4, true);
     ASSERT_EQ(view->GetLeftColumn(), 4);
-    const CPoint overLine0(view->MarginWidth() + 9, 1);
-    const CPoint overLine1(view->MarginWidth() + 9, 17);
+    const CPoint overLine0(view->TextAreaLeft() + 9, 1);
+    const CPoint overLine1(view->TextAreaLeft() + 9, 17);
     m_dragDrop.Enter(view, data, 0, overLine0);
     EXPECT_TRUE(host->m_caret.IsVisible());
     m_dragDrop.Over(view, 0, overLine1);

@@ -57,7 +57,7 @@ inline EditStep Command(UINT id)
 
 // A key by name: modifiers "Ctrl+", "Shift+", "Alt+" in any order, then a letter or digit, or
 // one of Left Right Up Down Home End PageUp PageDown Insert Delete Backspace Tab Enter Escape
-// Space F1 … F12. An unknown name fails the running test.
+// Space / - = F1 … F12. An unknown name fails the running test.
 inline EditStep Key(const std::string& name)
 {
     static const std::vector<std::pair<std::string, int>> kNames = {
@@ -65,6 +65,7 @@ inline EditStep Key(const std::string& name)
         {"Home", VK_HOME},     {"End", VK_END},       {"PageUp", VK_PRIOR},   {"PageDown", VK_NEXT},
         {"Insert", VK_INSERT}, {"Delete", VK_DELETE}, {"Backspace", VK_BACK}, {"Tab", VK_TAB},
         {"Enter", VK_RETURN},  {"Escape", VK_ESCAPE}, {"Space", VK_SPACE},    {"/", 0xBF},
+        {"-", 0xBD},           {"=", 0xBB},
     };
     EditStep s;
     s.name = name;

@@ -145,9 +145,10 @@ bool ParseKeyHint(const std::string& hint, std::uint8_t& mods, int& vk)
         return true;
     }
     const std::pair<const char*, int> named[] = {
-        {"/", 0xBF},           {"Up", VK_UP},          {"Down", VK_DOWN},
-        {"Delete", VK_DELETE}, {"Backspace", VK_BACK}, {"Space", VK_SPACE},
-        {"Left", VK_LEFT},     {"Right", VK_RIGHT}};
+        {"/", 0xBF},           {"-", 0xBD},            {"=", 0xBB},
+        {"Up", VK_UP},         {"Down", VK_DOWN},      {"Delete", VK_DELETE},
+        {"Backspace", VK_BACK}, {"Space", VK_SPACE},   {"Left", VK_LEFT},
+        {"Right", VK_RIGHT}};
     for (const auto& [name, key] : named)
         if (rest == name)
         {
@@ -365,7 +366,7 @@ TEST(ResourceMenus, MnemonicsAreUniqueWithinEachMenu)
 
 TEST(KeyTables, HaveTheirEntriesOnceEach)
 {
-    for (auto [id, expected] : {std::pair{22901, 87}, std::pair{111, 41}})
+    for (auto [id, expected] : {std::pair{22901, 91}, std::pair{111, 41}})
     {
         HACCEL t = Table(id);
         ASSERT_NE(t, nullptr);
