@@ -48,7 +48,7 @@ struct CCompletionRegistry
     {
         views.push_back(view);
         if (idle < 0)
-            idle = AddIdleHandler([this] { ReadAndGoOn(); });
+            idle = AddIdleHandler([this] { ReadAndGoOn(); }, IdleWork::Background);
     }
 
     void Remove(CEditView* view)

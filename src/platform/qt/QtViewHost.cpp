@@ -16,6 +16,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <QStyleHints>
 #include <QStyleOptionSlider>
@@ -83,9 +84,10 @@ QCursor ResourceCursor(int id)
     return cursor;
 }
 
-// A bar that is not painted again when its value moves the thumb by less than a pixel, as one
-// line of a long text does: the picture would be the same, and painting a whole bar costs more
-// than the row a one-line scroll paints. At either end the arrows may look different.
+// A bar that is not painted again when its value or range moves the thumb by less than a
+// pixel, as one line typed or scrolled in a long text does: the picture would be the same,
+// and painting a whole bar costs more than the row the key paints. At either end the arrows
+// may look different.
 class CQtScrollBar final : public QScrollBar
 {
 public:
@@ -94,8 +96,7 @@ public:
 protected:
     void sliderChange(SliderChange change) override
     {
-        if (change == SliderValueChange && m_bPainted && Inside(value()) &&
-            Inside(m_nPaintedValue) && ThumbRect() == m_rcPaintedThumb)
+        if (m_bPainted && Look() == m_painted)
             return;
         QScrollBar::sliderChange(change);
     }
@@ -104,24 +105,30 @@ protected:
     {
         QScrollBar::paintEvent(event);
         m_bPainted = true;
-        m_nPaintedValue = value();
-        m_rcPaintedThumb = ThumbRect();
+        m_painted = Look();
     }
 
 private:
-    bool Inside(int v) const { return v > minimum() && v < maximum(); }
+    // What the bar's picture depends on besides its size, style and enabled state.
+    struct SLook
+    {
+        QRect thumb;
+        bool atMinimum = false;
+        bool atMaximum = false;
+        bool operator==(const SLook&) const = default;
+    };
 
-    QRect ThumbRect() const
+    SLook Look() const
     {
         QStyleOptionSlider option;
         initStyleOption(&option);
-        return style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider,
-                                       this);
+        return SLook{style()->subControlRect(QStyle::CC_ScrollBar, &option,
+                                             QStyle::SC_ScrollBarSlider, this),
+                     value() <= minimum(), value() >= maximum()};
     }
 
     bool m_bPainted = false;
-    int m_nPaintedValue = 0;
-    QRect m_rcPaintedThumb;
+    SLook m_painted;
 };
 } // namespace
 
@@ -206,7 +213,9 @@ void CQtViewHost::ScrollWindow(int dx, int dy, const CRect* scrollRect, const CR
     QRect area = scrollRect ? ToQRect(*scrollRect) : viewport()->rect();
     if (clipRect)
         area &= ToQRect(*clipRect);
-    // What was waiting for paint moves along; what scrolls in waits too.
+    // What was waiting for paint moves along; what scrolls in waits too. An area that waits
+    // whole (the keys of a burst scrolling before the paint) has no pixels worth moving.
+    const bool allDirty = (QRegion(area) - m_rgnDirty).isEmpty();
     const QRegion inside = (m_rgnDirty & area).translated(dx, dy) & area;
     m_rgnDirty = (m_rgnDirty - area) + inside + (QRegion(area) - area.translated(dx, dy));
     // The caret's pixels move with the text, so paint it afresh where it was; a caret inside
@@ -217,10 +226,16 @@ void CQtViewHost::ScrollWindow(int dx, int dy, const CRect* scrollRect, const CR
         viewport()->update(m_rcCaretDrawn.translated(dx, dy));
     }
     m_caret.Scroll(dx, dy, ScrolledArea(GetClientRect(), scrollRect, clipRect));
-    if (m_bPainting)
+    if (m_bPainting || allDirty)
         viewport()->update(area);
     else
+    {
         viewport()->scroll(dx, dy, area);
+        // The pixels moved are the painted ones: what waited for paint is painted where its
+        // text went.
+        if (!inside.isEmpty())
+            viewport()->update(inside);
+    }
     viewport()->update(CaretRect());
 }
 
@@ -244,10 +259,15 @@ void CQtViewHost::ApplyScrollInfo(int bar)
 {
     const CScrollBarState& state = m_aBars[bar];
     QScrollBar* sb = Bar(bar);
-    sb->setRange(state.Info().nMin, state.MaxPos());
-    sb->setPageStep(std::max<int>(1, static_cast<int>(state.Info().nPage)));
-    sb->setSingleStep(1);
-    sb->setValue(state.Pos());
+    {
+        // Quietly: the area would lay out its bars again after every new range (which
+        // repaints both of them), and the bars' policies below already say which are shown.
+        const QSignalBlocker quiet(sb);
+        sb->setRange(state.Info().nMin, state.MaxPos());
+        sb->setPageStep(std::max<int>(1, static_cast<int>(state.Info().nPage)));
+        sb->setSingleStep(1);
+        sb->setValue(state.Pos());
+    }
     sb->setEnabled(state.CanScroll());
     const Qt::ScrollBarPolicy policy =
         state.IsShown() ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff;
