@@ -13,20 +13,36 @@ void CWordIndex::Restart()
     m_bReading = true;
 }
 
-int CWordIndex::Step(const CTextBuffer& text, int maxLines)
+int CWordIndex::Step(const CTextBuffer& text, int maxLines, Clock::time_point deadline)
 {
+    // Lines and stale words handled between two looks at the clock.
+    constexpr int kLinesPerLook = 256;
+    constexpr int kWordsPerLook = 4096;
     if (!m_bReading)
         return 0;
     if (m_bRestart)
     {
-        m_reading.clear();
         m_nNextLine = 0;
         m_bRestart = false;
+        m_bForgetting = true;
+    }
+    // A long reading holds many words, and freeing them all at once would hold up the next
+    // key: they go a part at a time, and the reading starts again once they are gone.
+    while (m_bForgetting)
+    {
+        auto it = m_reading.begin();
+        for (int i = 0; i < kWordsPerLook && it != m_reading.end(); ++i)
+            it = m_reading.erase(it);
+        m_bForgetting = !m_reading.empty();
+        if (m_bForgetting && Clock::now() >= deadline)
+            return 0;
     }
     const CCharStep step(text.GetEncoding());
     const int count = text.GetLineCount();
-    const int end = std::min(count, m_nNextLine + std::max(maxLines, 1));
+    int end = static_cast<int>(
+        std::min<long long>(count, static_cast<long long>(m_nNextLine) + std::max(maxLines, 1)));
     for (int line = m_nNextLine; line < end; ++line)
+    {
         ForEachCompletionWord(
             step, text.GetLineChars(line), text.GetLineLength(line),
             [&](std::string_view word)
@@ -38,6 +54,9 @@ int CWordIndex::Step(const CTextBuffer& text, int maxLines)
                 if (lines.empty() || lines.back() != line)
                     lines.push_back(line);
             });
+        if ((line - m_nNextLine) % kLinesPerLook == kLinesPerLook - 1 && Clock::now() >= deadline)
+            end = line + 1;
+    }
     const int read = end - m_nNextLine;
     m_nNextLine = end;
     if (m_nNextLine >= count)

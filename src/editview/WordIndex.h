@@ -6,6 +6,7 @@
 // method. Words starting with a digit are numbers and are left out.
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <functional>
 #include <string>
@@ -29,8 +30,12 @@ public:
     // words read before stay offered.
     void Restart();
     bool NeedsReading() const { return m_bReading; }
-    // Reads at most maxLines further lines; answers how many it read.
-    int Step(const CTextBuffer& text, int maxLines);
+    using Clock = std::chrono::steady_clock;
+    // Reads at most maxLines further lines, and fewer once `deadline` has passed (it looks at
+    // the clock every few hundred lines); answers how many it read. The first step after a
+    // restart forgets the stale reading a part at a time within the same deadline.
+    int Step(const CTextBuffer& text, int maxLines,
+             Clock::time_point deadline = Clock::time_point::max());
 
     // Every word that starts with prefix and is longer, with its distance in lines from
     // `line` to its nearest occurrence (INT_MAX for a line of -1). An occurrence on `line`
@@ -60,7 +65,8 @@ private:
     std::unordered_map<std::string, std::vector<int>, WordHash, std::equal_to<>> m_reading;
     int m_nNextLine = 0;
     bool m_bReading = true;
-    bool m_bRestart = false; // the reading so far is stale: the next step starts afresh
+    bool m_bRestart = false;    // the reading so far is stale: the next step starts afresh
+    bool m_bForgetting = false; // the stale reading's words are being freed
 };
 
 // ---- inline ----
