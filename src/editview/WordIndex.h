@@ -9,6 +9,8 @@
 #include <chrono>
 #include <climits>
 #include <functional>
+#include <memory>
+#include <memory_resource>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -62,7 +64,16 @@ private:
         }
     };
     std::vector<Entry> m_words; // by word
-    std::unordered_map<std::string, std::vector<int>, WordHash, std::equal_to<>> m_reading;
+    // The reading in progress, in memory of its own: its many small words and lists would
+    // otherwise be scattered over the program's heap at every restart, and every larger
+    // allocation after (a paint's among them) would be slow to serve until they are sorted.
+    struct SReading
+    {
+        std::pmr::unsynchronized_pool_resource memory;
+        std::pmr::unordered_map<std::pmr::string, std::pmr::vector<int>, WordHash, std::equal_to<>>
+            words{&memory};
+    };
+    std::unique_ptr<SReading> m_pReading;
     int m_nNextLine = 0;
     bool m_bReading = true;
     bool m_bRestart = false;    // the reading so far is stale: the next step starts afresh

@@ -1,17 +1,18 @@
 #include "platform/qt/QtIdle.h"
 
 #include <QAbstractEventDispatcher>
-#include <QCoreApplication>
-#include <QEvent>
 
 #include "framework/Idle.h"
+#include "platform/qt/QtViewHost.h"
 
 namespace
 {
-// The windows paint what waits for paint now, all in one go.
+// The windows paint what waits for paint now, in one go. (Qt's posted paint requests are not
+// sent from here: a sending filtered by type wakes the loop again for every other event
+// still queued, and one it may not send yet keeps it awake.)
 void PaintPending()
 {
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+    CQtViewHost::PaintWaiting();
 }
 } // namespace
 

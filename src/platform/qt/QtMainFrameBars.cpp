@@ -250,8 +250,13 @@ void CQtMainWindow::SetPaneText(UINT barId, int index, const std::string& text, 
             if (width > label->width())
                 label->setFixedWidth(width);
         }
+        const bool changed = label->text() != shown || label->isEnabled() != bEnabled;
         label->setText(shown);
         label->setEnabled(bEnabled);
+        // Shown at once: the panes follow a key in the pass that painted its text, before
+        // any background work of that pass.
+        if (changed && label->isVisible())
+            label->repaint();
     }
 }
 

@@ -130,6 +130,13 @@ private:
     bool m_bPainted = false;
     SLook m_painted;
 };
+
+// The hosts that asked for a paint since their last one.
+std::vector<CQtViewHost*>& WaitingHosts()
+{
+    static std::vector<CQtViewHost*> s_hosts;
+    return s_hosts;
+}
 } // namespace
 
 CQtViewHost::CQtViewHost(CWnd* wnd, QWidget* parent) : QAbstractScrollArea(parent), m_pWnd(wnd)
@@ -175,6 +182,7 @@ CQtViewHost::CQtViewHost(CWnd* wnd, QWidget* parent) : QAbstractScrollArea(paren
 
 CQtViewHost::~CQtViewHost()
 {
+    std::erase(WaitingHosts(), this);
     // The bar tells the view, which goes with this window.
     delete m_pFindBar.data();
     m_caretTimer.stop();
@@ -205,7 +213,7 @@ void CQtViewHost::InvalidateRect(const CRect* rect, bool erase)
     (void)erase; // the window erases in its own paint (OnEraseBkgnd comes with every paint)
     const QRect area = rect ? ToQRect(*rect) & viewport()->rect() : viewport()->rect();
     m_rgnDirty += area;
-    viewport()->update(area);
+    Update(area);
 }
 
 void CQtViewHost::ScrollWindow(int dx, int dy, const CRect* scrollRect, const CRect* clipRect)
@@ -217,26 +225,63 @@ void CQtViewHost::ScrollWindow(int dx, int dy, const CRect* scrollRect, const CR
     // whole (the keys of a burst scrolling before the paint) has no pixels worth moving.
     const bool allDirty = (QRegion(area) - m_rgnDirty).isEmpty();
     const QRegion inside = (m_rgnDirty & area).translated(dx, dy) & area;
-    m_rgnDirty = (m_rgnDirty - area) + inside + (QRegion(area) - area.translated(dx, dy));
+    const QRegion exposed = QRegion(area) - area.translated(dx, dy);
+    m_rgnDirty = (m_rgnDirty - area) + inside + exposed;
+    m_rgnWaiting = (m_rgnWaiting - area) + ((m_rgnWaiting & area).translated(dx, dy) & area);
+    NoteWaiting(exposed);
     // The caret's pixels move with the text, so paint it afresh where it was; a caret inside
     // the scrolled area travels with the text, as the window system does it.
     if (!m_rcCaretDrawn.isEmpty())
     {
-        viewport()->update(m_rcCaretDrawn);
-        viewport()->update(m_rcCaretDrawn.translated(dx, dy));
+        Update(m_rcCaretDrawn);
+        Update(m_rcCaretDrawn.translated(dx, dy));
     }
     m_caret.Scroll(dx, dy, ScrolledArea(GetClientRect(), scrollRect, clipRect));
     if (m_bPainting || allDirty)
-        viewport()->update(area);
+        Update(area);
     else
     {
         viewport()->scroll(dx, dy, area);
         // The pixels moved are the painted ones: what waited for paint is painted where its
         // text went.
         if (!inside.isEmpty())
-            viewport()->update(inside);
+            Update(inside);
     }
-    viewport()->update(CaretRect());
+    Update(CaretRect());
+}
+
+void CQtViewHost::Update(const QRegion& area)
+{
+    if (area.isEmpty())
+        return;
+    viewport()->update(area);
+    NoteWaiting(area);
+}
+
+void CQtViewHost::NoteWaiting(const QRegion& area)
+{
+    m_rgnWaiting += area;
+    if (!m_bListedWaiting && !m_rgnWaiting.isEmpty())
+    {
+        m_bListedWaiting = true;
+        WaitingHosts().push_back(this);
+    }
+}
+
+void CQtViewHost::PaintWaiting()
+{
+    // A synchronous paint of one area paints everything its window waits for, each view and
+    // pane in it included, in one flush to the screen.
+    std::vector<CQtViewHost*> hosts;
+    hosts.swap(WaitingHosts());
+    for (CQtViewHost* host : hosts)
+    {
+        host->m_bListedWaiting = false;
+        const QRegion area = host->m_rgnWaiting;
+        host->m_rgnWaiting = QRegion();
+        if (!area.isEmpty() && !host->m_bPainting && host->viewport()->isVisible())
+            host->viewport()->repaint(area);
+    }
 }
 
 void CQtViewHost::UpdateWindow()
@@ -375,10 +420,10 @@ void CQtViewHost::UpdateCaret(bool restartBlink)
     else if (!shown)
         m_caretTimer.stop();
     if (!m_rcCaretDrawn.isEmpty())
-        viewport()->update(m_rcCaretDrawn);
+        Update(m_rcCaretDrawn);
     const QRect now = VisibleCaretRect();
     if (!now.isEmpty())
-        viewport()->update(now);
+        Update(now);
 }
 
 void CQtViewHost::CreateCaret(int width, int height)
@@ -538,6 +583,7 @@ void CQtViewHost::paintEvent(QPaintEvent* event)
     dc.SetClipRects(areas);
     m_bPainting = true;
     m_rgnDirty -= event->region();
+    m_rgnWaiting -= event->region();
     if (!m_pWnd->OnEraseBkgnd(&dc))
         painter.fillRect(event->rect(), palette().color(QPalette::Base));
     m_pWnd->OnPaint(&dc);
