@@ -55,19 +55,22 @@ TEST(WordIndex, AReadingCutByItsDeadlineFindsWhatAWholeReadingFinds)
         index.Find(prefix, line, out, [](const std::string&) { return true; });
         return out;
     };
-    CWordIndex whole;
-    EXPECT_EQ(whole.Step(text, INT_MAX), 3001);
-    ASSERT_FALSE(whole.NeedsReading());
-
     const auto past = CWordIndex::Clock::now() - std::chrono::seconds(1);
     CWordIndex sliced;
     // A step past its deadline still reads some lines: the reading always gets on.
+    ASSERT_TRUE(text.InsertTextNoUndo(nullptr, 0, 0, "my $gone = 1;\r\n", endLine, endChar));
     const int first = sliced.Step(text, INT_MAX, past);
     EXPECT_GT(first, 0);
-    EXPECT_LT(first, 3001);
+    EXPECT_LT(first, 3002);
     sliced.Step(text, INT_MAX, past);
-    // A restart forgets the words read so far a part at a time and reads from the start.
+    // The text changes; the restart reads it from the start, and the words read before that
+    // it no longer holds are not offered.
+    ASSERT_TRUE(text.DeleteTextNoUndo(nullptr, 0, 0, 1, 0));
     sliced.Restart();
+
+    CWordIndex whole;
+    EXPECT_EQ(whole.Step(text, INT_MAX), 3001);
+    ASSERT_FALSE(whole.NeedsReading());
     int steps = 0;
     while (sliced.NeedsReading() && steps < 100)
     {
@@ -77,6 +80,7 @@ TEST(WordIndex, AReadingCutByItsDeadlineFindsWhatAWholeReadingFinds)
     EXPECT_FALSE(sliced.NeedsReading());
     EXPECT_GT(steps, 2);
     EXPECT_EQ(sliced.WordCount(), whole.WordCount());
+    EXPECT_TRUE(found(sliced, "$go", 1500).empty());
     for (const char* prefix : {"$w1", "f29", "my"})
         EXPECT_EQ(found(sliced, prefix, 1500), found(whole, prefix, 1500)) << prefix;
 }
