@@ -2,6 +2,7 @@
 // idle, and the list under the caret that offers them.
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <map>
 #include <set>
@@ -18,10 +19,12 @@
 
 namespace
 {
-// Lines read per step, over all texts: a few milliseconds. While texts remain to be read, a
-// timer of the first view with a window brings the next step, so that the reading goes on
-// when no other event wakes the program.
+// Lines read per step, over all texts, and the time a step may take: a key pressed while a
+// step runs waits for it. While texts remain to be read, a timer of the first view with a
+// window brings the next step, so that the reading goes on when no other event wakes the
+// program.
 constexpr int kLinesPerStep = 10000;
+constexpr std::chrono::microseconds kStepTime{1500};
 constexpr UINT IDT_READ_WORDS = 1004; // after the find bar's timers (FindBar.h)
 constexpr UINT ReadWordsIntervalMs = 10;
 // The distance given to words of other texts and of the language: after every word of the
@@ -48,7 +51,7 @@ struct CCompletionRegistry
     {
         views.push_back(view);
         if (idle < 0)
-            idle = AddIdleHandler([this] { ReadAndGoOn(); });
+            idle = AddIdleHandler([this] { ReadAndGoOn(); }, IdleWork::Background);
     }
 
     void Remove(CEditView* view)
@@ -66,7 +69,7 @@ struct CCompletionRegistry
     // One step, and the timer for the next while texts remain to be read.
     void ReadAndGoOn()
     {
-        if (!ReadSome(kLinesPerStep))
+        if (!ReadSome(kLinesPerStep, CWordIndex::Clock::now() + kStepTime))
             return;
         for (CEditView* view : views)
             if (view->IsWindow())
@@ -76,9 +79,9 @@ struct CCompletionRegistry
             }
     }
 
-    // Brings the set of indexes in line with the texts shown, then reads up to `budget` lines;
-    // true when texts remain to be read.
-    bool ReadSome(int budget)
+    // Brings the set of indexes in line with the texts shown, then reads up to `budget` lines
+    // until `deadline`; true when texts remain to be read.
+    bool ReadSome(int budget, CWordIndex::Clock::time_point deadline)
     {
         std::set<const CTextBuffer*> shown;
         for (CEditView* view : views)
@@ -100,7 +103,7 @@ struct CCompletionRegistry
         for (auto& [buffer, index] : indexes)
         {
             if (budget > 0 && index.NeedsReading())
-                budget -= index.Step(*buffer, budget);
+                budget -= index.Step(*buffer, budget, deadline);
             more = more || index.NeedsReading();
         }
         return more;
@@ -133,7 +136,7 @@ CEditView::~CEditView()
 
 void CEditView::ReadAllWordsNow()
 {
-    CCompletionRegistry::Get().ReadSome(INT_MAX);
+    CCompletionRegistry::Get().ReadSome(INT_MAX, CWordIndex::Clock::time_point::max());
 }
 
 void CEditView::OnTimer(UINT id)

@@ -6,8 +6,11 @@
 // method. Words starting with a digit are numbers and are left out.
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <functional>
+#include <memory>
+#include <memory_resource>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -29,8 +32,12 @@ public:
     // words read before stay offered.
     void Restart();
     bool NeedsReading() const { return m_bReading; }
-    // Reads at most maxLines further lines; answers how many it read.
-    int Step(const CTextBuffer& text, int maxLines);
+    using Clock = std::chrono::steady_clock;
+    // Reads at most maxLines further lines, and fewer once `deadline` has passed (it looks at
+    // the clock every few hundred lines); answers how many it read. The first step after a
+    // restart forgets the stale reading a part at a time within the same deadline.
+    int Step(const CTextBuffer& text, int maxLines,
+             Clock::time_point deadline = Clock::time_point::max());
 
     // Every word that starts with prefix and is longer, with its distance in lines from
     // `line` to its nearest occurrence (INT_MAX for a line of -1). An occurrence on `line`
@@ -57,10 +64,20 @@ private:
         }
     };
     std::vector<Entry> m_words; // by word
-    std::unordered_map<std::string, std::vector<int>, WordHash, std::equal_to<>> m_reading;
+    // The reading in progress, in memory of its own: its many small words and lists would
+    // otherwise be scattered over the program's heap at every restart, and every larger
+    // allocation after (a paint's among them) would be slow to serve until they are sorted.
+    struct SReading
+    {
+        std::pmr::unsynchronized_pool_resource memory;
+        std::pmr::unordered_map<std::pmr::string, std::pmr::vector<int>, WordHash, std::equal_to<>>
+            words{&memory};
+    };
+    std::unique_ptr<SReading> m_pReading;
     int m_nNextLine = 0;
     bool m_bReading = true;
-    bool m_bRestart = false; // the reading so far is stale: the next step starts afresh
+    bool m_bRestart = false;    // the reading so far is stale: the next step starts afresh
+    bool m_bForgetting = false; // the stale reading's words are being freed
 };
 
 // ---- inline ----

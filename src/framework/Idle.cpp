@@ -9,6 +9,7 @@ namespace
 struct IdleHandler
 {
     int id;
+    IdleWork work;
     std::function<void()> fn;
 };
 
@@ -17,10 +18,10 @@ int s_nextId = 1;
 bool s_bRunning = false;
 } // namespace
 
-int AddIdleHandler(std::function<void()> handler)
+int AddIdleHandler(std::function<void()> handler, IdleWork work)
 {
     const int id = s_nextId++;
-    s_handlers.push_back({id, std::move(handler)});
+    s_handlers.push_back({id, work, std::move(handler)});
     return id;
 }
 
@@ -29,7 +30,7 @@ void RemoveIdleHandler(int id)
     std::erase_if(s_handlers, [id](const IdleHandler& h) { return h.id == id; });
 }
 
-void RunIdle()
+void RunIdle(IdleWork work)
 {
     if (s_bRunning)
         return;
@@ -38,7 +39,8 @@ void RunIdle()
     std::vector<int> ids;
     ids.reserve(s_handlers.size());
     for (const IdleHandler& h : s_handlers)
-        ids.push_back(h.id);
+        if (h.work == work)
+            ids.push_back(h.id);
     for (int id : ids)
     {
         auto it = std::find_if(s_handlers.begin(), s_handlers.end(),
@@ -49,4 +51,10 @@ void RunIdle()
         fn();
     }
     s_bRunning = false;
+}
+
+void RunIdle()
+{
+    RunIdle(IdleWork::Interface);
+    RunIdle(IdleWork::Background);
 }

@@ -318,12 +318,14 @@ void CTextView::SetSelectionRange(TextPos start, TextPos end)
     // Any other selection ends a column selection.
     if (!m_bColumnUpdating)
         EndColumnSelection();
-    if (start == m_posSelStart)
+    // An empty selection is not drawn: a caret moving with one leaves nothing to repaint.
+    const bool drawn = start != end || m_posSelStart != m_posSelEnd;
+    if (drawn && start == m_posSelStart)
     {
         if (end != m_posSelEnd)
             InvalidateLineRange(end.y, m_posSelEnd.y);
     }
-    else
+    else if (drawn)
     {
         InvalidateLineRange(start.y, end.y);
         InvalidateLineRange(m_posSelStart.y, m_posSelEnd.y);

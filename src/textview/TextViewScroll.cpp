@@ -14,8 +14,9 @@ void CTextView::ScrollVertTo(int topLine, BOOL updateScrollBar)
         return;
     const int d = TopRow() - RowOfLine(topLine);
     m_nFirstVisibleLine = topLine;
+    // The rows scrolled in are painted with everything else waiting, once the input queued
+    // now is handled: a burst of keys scrolls many times and paints once.
     ScrollWindow(0, PixelOffset(d, GetRowHeight()));
-    UpdateWindow();
     if (updateScrollBar)
         UpdateVertScrollBar(true);
 }
@@ -30,7 +31,6 @@ void CTextView::ScrollHorzTo(int leftColumn, BOOL updateScrollBar)
     CRect rc = GetClientRect();
     rc.left += TextAreaLeft();
     ScrollWindow(PixelOffset(d, GetColumnWidth()), 0, &rc, &rc);
-    UpdateWindow();
     if (updateScrollBar)
         UpdateHorzScrollBar(true);
 }

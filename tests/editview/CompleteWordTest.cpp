@@ -1,6 +1,12 @@
 // Complete Word: the candidates from the open texts, Perl's keywords and the outline, by sigil;
 // the list under the caret filtered as the user types; one candidate going in at once.
 
+#include <chrono>
+#include <climits>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "MarkedEditHarness.h"
@@ -8,6 +14,7 @@
 #include "perl/PerlView.h"
 #include "platform/headless/HeadlessServices.h"
 #include "resources/CommandIds.h"
+#include "textbuffer/TextBuffer.h"
 
 namespace
 {
@@ -28,6 +35,54 @@ TEST(WordIndex, KeepsWordsWithTheirSigilsAndMethodsAfterTheArrow)
     EXPECT_EQ(words,
               (std::vector<std::string>{"my", "$x", "@list", "%h", "$list", "$list[", "$h", "$h{",
                                         "$obj", "->run", "run", "Foo::Bar", "->new", "new", "_a"}));
+}
+
+// A reading in slices cut by their deadline, started again on the way, ends with the words a
+// reading at once finds.
+TEST(WordIndex, AReadingCutByItsDeadlineFindsWhatAWholeReadingFinds)
+{
+    CTextBuffer text;
+    text.CreateEmpty(CrlfDos);
+    std::string lines;
+    for (int i = 0; i < 3000; ++i)
+        lines += "my $w" + std::to_string(i % 700) + " = f" + std::to_string(i) + "();\r\n";
+    int endLine = 0;
+    int endChar = 0;
+    ASSERT_TRUE(text.InsertTextNoUndo(nullptr, 0, 0, lines.c_str(), endLine, endChar));
+    const auto found = [](const CWordIndex& index, const char* prefix, int line)
+    {
+        std::vector<std::pair<std::string, int>> out;
+        index.Find(prefix, line, out, [](const std::string&) { return true; });
+        return out;
+    };
+    const auto past = CWordIndex::Clock::now() - std::chrono::seconds(1);
+    CWordIndex sliced;
+    // A step past its deadline still reads some lines: the reading always gets on.
+    ASSERT_TRUE(text.InsertTextNoUndo(nullptr, 0, 0, "my $gone = 1;\r\n", endLine, endChar));
+    const int first = sliced.Step(text, INT_MAX, past);
+    EXPECT_GT(first, 0);
+    EXPECT_LT(first, 3002);
+    sliced.Step(text, INT_MAX, past);
+    // The text changes; the restart reads it from the start, and the words read before that
+    // it no longer holds are not offered.
+    ASSERT_TRUE(text.DeleteTextNoUndo(nullptr, 0, 0, 1, 0));
+    sliced.Restart();
+
+    CWordIndex whole;
+    EXPECT_EQ(whole.Step(text, INT_MAX), 3001);
+    ASSERT_FALSE(whole.NeedsReading());
+    int steps = 0;
+    while (sliced.NeedsReading() && steps < 100)
+    {
+        sliced.Step(text, INT_MAX, past);
+        ++steps;
+    }
+    EXPECT_FALSE(sliced.NeedsReading());
+    EXPECT_GT(steps, 2);
+    EXPECT_EQ(sliced.WordCount(), whole.WordCount());
+    EXPECT_TRUE(found(sliced, "$go", 1500).empty());
+    for (const char* prefix : {"$w1", "f29", "my"})
+        EXPECT_EQ(found(sliced, prefix, 1500), found(whole, prefix, 1500)) << prefix;
 }
 
 TEST_F(CompleteWordTest, OneCandidateGoesInAtOnce)

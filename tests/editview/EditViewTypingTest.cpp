@@ -319,3 +319,45 @@ TEST_F(EditViewTypingTest, AReadOnlyTextRefusesEveryChangeSilently)
     CloseAll();
 }
 } // namespace
+
+// What a key leaves for the paint: the rows it changed, in one rectangle, and nothing of the
+// caret's or the scroll bars' own; the paint itself waits for the window system.
+TEST_F(EditViewTypingTest, AKeyInvalidatesOnlyTheRowsItChanged)
+{
+    const struct
+    {
+        const char* what;
+        std::vector<EditStep> steps;
+        int lastRow; // -1: to the window's bottom
+    } rows[] = {
+        {"a letter in a statement", {Type("x")}, 2},
+        {"a space", {Type(" ")}, 2},
+        {"Backspace", {Key("Backspace")}, 2},
+        {"Delete", {Key("Delete")}, 2},
+        // A string that never closes colours every line below it.
+        {"a quote", {Type("\"")}, -1},
+        // The lines below move down.
+        {"Enter", {Key("Enter")}, -1},
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.what);
+        ASSERT_NE(OpenMarked("my $a = 1;\nmy $b = 2;\nprint $a|, $b;\nprint 3;\nprint 4;\n"),
+                  nullptr);
+        CHeadlessWindowHost* host = ActiveViewHost();
+        ASSERT_NE(host, nullptr);
+        host->Paint();
+        host->Clear();
+        Apply(row.steps);
+        const CRect client = host->GetClientRect();
+        const int rowHeight = ActiveView()->GetRowHeight();
+        const int bottom = row.lastRow < 0 ? client.bottom : rowHeight * (row.lastRow + 1);
+        ASSERT_EQ(host->m_invalidations.size(), 1u);
+        EXPECT_FALSE(host->m_invalidations[0].whole);
+        EXPECT_EQ(host->m_invalidations[0].rect,
+                  CRect(client.left, 2 * rowHeight, client.right, bottom));
+        EXPECT_TRUE(host->m_scrolls.empty());
+        EXPECT_EQ(host->m_nUpdateWindowCalls, 0);
+        CloseAll();
+    }
+}

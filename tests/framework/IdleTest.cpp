@@ -22,6 +22,21 @@ TEST(Idle, RunsHandlersInOrderUntilRemoved)
     EXPECT_EQ(log, (std::vector<std::string>{"a", "b", "b"}));
 }
 
+TEST(Idle, InterfaceWorkComesBeforeBackgroundWork)
+{
+    std::vector<std::string> log;
+    const int slice = AddIdleHandler([&] { log.push_back("slice"); }, IdleWork::Background);
+    const int panes = AddIdleHandler([&] { log.push_back("panes"); });
+    // The window system paints between the two kinds; a plain run has both, in that order.
+    RunIdle(IdleWork::Interface);
+    EXPECT_EQ(log, (std::vector<std::string>{"panes"}));
+    RunIdle(IdleWork::Background);
+    RunIdle();
+    EXPECT_EQ(log, (std::vector<std::string>{"panes", "slice", "panes", "slice"}));
+    RemoveIdleHandler(slice);
+    RemoveIdleHandler(panes);
+}
+
 TEST(Idle, ChangesDuringARun)
 {
     std::vector<std::string> log;

@@ -65,7 +65,7 @@ TEST(TextViewScroll, VerticalRequestsMoveTheTopLineInOneScroll)
         EXPECT_EQ(h.host.m_scrolls[0].dx, 0);
         EXPECT_EQ(h.host.m_scrolls[0].dy, (c.from - c.to) * 16);
         EXPECT_FALSE(h.host.m_scrolls[0].hasScrollRect); // the margin moves too
-        EXPECT_EQ(h.host.m_nUpdateWindowCalls, 1);
+        EXPECT_EQ(h.host.m_nUpdateWindowCalls, 0);       // painted with the rest, not at once
         EXPECT_EQ(h.host.m_bars[SB_VERT].LastMask(), SIF_POS);
         // The thumb stops where the last page of 30 lines starts.
         EXPECT_EQ(h.host.m_bars[SB_VERT].Info().nPos, std::min(c.to, 70));

@@ -259,7 +259,10 @@ void CQtMainWindow::SetStatusPanes(UINT barId, const std::vector<StatusPaneInfo>
             label->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
             label->setAlignment(Qt::AlignCenter);
             const int width = label->fontMetrics().horizontalAdvance(QtFrameText(pane.widthText));
-            label->setMinimumWidth(width + 2 * label->frameWidth() + 8);
+            // Of a fixed size, so that a new text repaints the pane alone instead of laying
+            // out and repainting the whole bar: its height the bar's, its width what
+            // widthText needs (widened when a longer text comes).
+            label->setFixedSize(width + 2 * label->frameWidth() + 8, label->sizeHint().height());
             bar->addPermanentWidget(label);
         }
         labels.push_back(label);
@@ -270,8 +273,21 @@ void CQtMainWindow::SetPaneText(UINT barId, int index, const std::string& text, 
 {
     if (QLabel* label = FindPane(barId, index))
     {
-        label->setText(QtFrameText(text));
+        const QString shown = QtFrameText(text);
+        if (label->maximumWidth() != QWIDGETSIZE_MAX)
+        {
+            const int width =
+                label->fontMetrics().horizontalAdvance(shown) + 2 * label->frameWidth() + 8;
+            if (width > label->width())
+                label->setFixedWidth(width);
+        }
+        const bool changed = label->text() != shown || label->isEnabled() != bEnabled;
+        label->setText(shown);
         label->setEnabled(bEnabled);
+        // Shown at once: the panes follow a key in the pass that painted its text, before
+        // any background work of that pass.
+        if (changed && label->isVisible())
+            label->repaint();
     }
 }
 

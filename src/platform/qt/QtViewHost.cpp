@@ -16,6 +16,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <QStyleHints>
 #include <QStyleOptionSlider>
@@ -83,9 +84,10 @@ QCursor ResourceCursor(int id)
     return cursor;
 }
 
-// A bar that is not painted again when its value moves the thumb by less than a pixel, as one
-// line of a long text does: the picture would be the same, and painting a whole bar costs more
-// than the row a one-line scroll paints. At either end the arrows may look different.
+// A bar that is not painted again when its value or range moves the thumb by less than a
+// pixel, as one line typed or scrolled in a long text does: the picture would be the same,
+// and painting a whole bar costs more than the row the key paints. At either end the arrows
+// may look different.
 class CQtScrollBar final : public QScrollBar
 {
 public:
@@ -94,8 +96,7 @@ public:
 protected:
     void sliderChange(SliderChange change) override
     {
-        if (change == SliderValueChange && m_bPainted && Inside(value()) &&
-            Inside(m_nPaintedValue) && ThumbRect() == m_rcPaintedThumb)
+        if (m_bPainted && Look() == m_painted)
             return;
         QScrollBar::sliderChange(change);
     }
@@ -104,25 +105,38 @@ protected:
     {
         QScrollBar::paintEvent(event);
         m_bPainted = true;
-        m_nPaintedValue = value();
-        m_rcPaintedThumb = ThumbRect();
+        m_painted = Look();
     }
 
 private:
-    bool Inside(int v) const { return v > minimum() && v < maximum(); }
+    // What the bar's picture depends on besides its size, style and enabled state.
+    struct SLook
+    {
+        QRect thumb;
+        bool atMinimum = false;
+        bool atMaximum = false;
+        bool operator==(const SLook&) const = default;
+    };
 
-    QRect ThumbRect() const
+    SLook Look() const
     {
         QStyleOptionSlider option;
         initStyleOption(&option);
-        return style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider,
-                                       this);
+        return SLook{style()->subControlRect(QStyle::CC_ScrollBar, &option,
+                                             QStyle::SC_ScrollBarSlider, this),
+                     value() <= minimum(), value() >= maximum()};
     }
 
     bool m_bPainted = false;
-    int m_nPaintedValue = 0;
-    QRect m_rcPaintedThumb;
+    SLook m_painted;
 };
+
+// The hosts that asked for a paint since their last one.
+std::vector<CQtViewHost*>& WaitingHosts()
+{
+    static std::vector<CQtViewHost*> s_hosts;
+    return s_hosts;
+}
 } // namespace
 
 CQtViewHost::CQtViewHost(CWnd* wnd, QWidget* parent) : QAbstractScrollArea(parent), m_pWnd(wnd)
@@ -168,6 +182,7 @@ CQtViewHost::CQtViewHost(CWnd* wnd, QWidget* parent) : QAbstractScrollArea(paren
 
 CQtViewHost::~CQtViewHost()
 {
+    std::erase(WaitingHosts(), this);
     // The bar tells the view, which goes with this window.
     delete m_pFindBar.data();
     m_caretTimer.stop();
@@ -198,7 +213,7 @@ void CQtViewHost::InvalidateRect(const CRect* rect, bool erase)
     (void)erase; // the window erases in its own paint (OnEraseBkgnd comes with every paint)
     const QRect area = rect ? ToQRect(*rect) & viewport()->rect() : viewport()->rect();
     m_rgnDirty += area;
-    viewport()->update(area);
+    Update(area);
 }
 
 void CQtViewHost::ScrollWindow(int dx, int dy, const CRect* scrollRect, const CRect* clipRect)
@@ -206,22 +221,67 @@ void CQtViewHost::ScrollWindow(int dx, int dy, const CRect* scrollRect, const CR
     QRect area = scrollRect ? ToQRect(*scrollRect) : viewport()->rect();
     if (clipRect)
         area &= ToQRect(*clipRect);
-    // What was waiting for paint moves along; what scrolls in waits too.
+    // What was waiting for paint moves along; what scrolls in waits too. An area that waits
+    // whole (the keys of a burst scrolling before the paint) has no pixels worth moving.
+    const bool allDirty = (QRegion(area) - m_rgnDirty).isEmpty();
     const QRegion inside = (m_rgnDirty & area).translated(dx, dy) & area;
-    m_rgnDirty = (m_rgnDirty - area) + inside + (QRegion(area) - area.translated(dx, dy));
+    const QRegion exposed = QRegion(area) - area.translated(dx, dy);
+    m_rgnDirty = (m_rgnDirty - area) + inside + exposed;
+    m_rgnWaiting = (m_rgnWaiting - area) + ((m_rgnWaiting & area).translated(dx, dy) & area);
+    NoteWaiting(exposed);
     // The caret's pixels move with the text, so paint it afresh where it was; a caret inside
     // the scrolled area travels with the text, as the window system does it.
     if (!m_rcCaretDrawn.isEmpty())
     {
-        viewport()->update(m_rcCaretDrawn);
-        viewport()->update(m_rcCaretDrawn.translated(dx, dy));
+        Update(m_rcCaretDrawn);
+        Update(m_rcCaretDrawn.translated(dx, dy));
     }
     m_caret.Scroll(dx, dy, ScrolledArea(GetClientRect(), scrollRect, clipRect));
-    if (m_bPainting)
-        viewport()->update(area);
+    if (m_bPainting || allDirty)
+        Update(area);
     else
+    {
         viewport()->scroll(dx, dy, area);
-    viewport()->update(CaretRect());
+        // The pixels moved are the painted ones: what waited for paint is painted where its
+        // text went.
+        if (!inside.isEmpty())
+            Update(inside);
+    }
+    Update(CaretRect());
+}
+
+void CQtViewHost::Update(const QRegion& area)
+{
+    if (area.isEmpty())
+        return;
+    viewport()->update(area);
+    NoteWaiting(area);
+}
+
+void CQtViewHost::NoteWaiting(const QRegion& area)
+{
+    m_rgnWaiting += area;
+    if (!m_bListedWaiting && !m_rgnWaiting.isEmpty())
+    {
+        m_bListedWaiting = true;
+        WaitingHosts().push_back(this);
+    }
+}
+
+void CQtViewHost::PaintWaiting()
+{
+    // A synchronous paint of one area paints everything its window waits for, each view and
+    // pane in it included, in one flush to the screen.
+    std::vector<CQtViewHost*> hosts;
+    hosts.swap(WaitingHosts());
+    for (CQtViewHost* host : hosts)
+    {
+        host->m_bListedWaiting = false;
+        const QRegion area = host->m_rgnWaiting;
+        host->m_rgnWaiting = QRegion();
+        if (!area.isEmpty() && !host->m_bPainting && host->viewport()->isVisible())
+            host->viewport()->repaint(area);
+    }
 }
 
 void CQtViewHost::UpdateWindow()
@@ -244,10 +304,15 @@ void CQtViewHost::ApplyScrollInfo(int bar)
 {
     const CScrollBarState& state = m_aBars[bar];
     QScrollBar* sb = Bar(bar);
-    sb->setRange(state.Info().nMin, state.MaxPos());
-    sb->setPageStep(std::max<int>(1, static_cast<int>(state.Info().nPage)));
-    sb->setSingleStep(1);
-    sb->setValue(state.Pos());
+    {
+        // Quietly: the area would lay out its bars again after every new range (which
+        // repaints both of them), and the bars' policies below already say which are shown.
+        const QSignalBlocker quiet(sb);
+        sb->setRange(state.Info().nMin, state.MaxPos());
+        sb->setPageStep(std::max<int>(1, static_cast<int>(state.Info().nPage)));
+        sb->setSingleStep(1);
+        sb->setValue(state.Pos());
+    }
     sb->setEnabled(state.CanScroll());
     const Qt::ScrollBarPolicy policy =
         state.IsShown() ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff;
@@ -355,10 +420,10 @@ void CQtViewHost::UpdateCaret(bool restartBlink)
     else if (!shown)
         m_caretTimer.stop();
     if (!m_rcCaretDrawn.isEmpty())
-        viewport()->update(m_rcCaretDrawn);
+        Update(m_rcCaretDrawn);
     const QRect now = VisibleCaretRect();
     if (!now.isEmpty())
-        viewport()->update(now);
+        Update(now);
 }
 
 void CQtViewHost::CreateCaret(int width, int height)
@@ -518,6 +583,7 @@ void CQtViewHost::paintEvent(QPaintEvent* event)
     dc.SetClipRects(areas);
     m_bPainting = true;
     m_rgnDirty -= event->region();
+    m_rgnWaiting -= event->region();
     if (!m_pWnd->OnEraseBkgnd(&dc))
         painter.fillRect(event->rect(), palette().color(QPalette::Base));
     m_pWnd->OnPaint(&dc);

@@ -62,6 +62,10 @@ public:
     CFont* GetFont() const override;
     IFindBarHost* GetFindBar(IFindBarClient* client) override;
 
+    // Paints at once what every view asked to have painted since its last paint, with the
+    // rest of their windows: the event loop calls it before its idle work.
+    static void PaintWaiting();
+
     // The caret as it is drawn now (blink phase included); empty when it is not drawn.
     QRect VisibleCaretRect() const;
     const CCaretState& Caret() const { return m_caret; }
@@ -108,12 +112,17 @@ private:
     void SendMouse(QMouseEvent* event, MouseAction action);
     void UpdateCaret(bool restartBlink);
     QRect CaretRect() const;
+    // Asks Qt for a paint of the area and notes it for PaintWaiting.
+    void Update(const QRegion& area);
+    void NoteWaiting(const QRegion& area);
 
     CWnd* m_pWnd = nullptr;
     bool m_bCreated = false;
     QPointer<CQtFindBar> m_pFindBar; // beside this window in the frame's layout
     bool m_bPainting = false;
-    QRegion m_rgnDirty; // invalidated and not yet painted, for UpdateWindow
+    QRegion m_rgnDirty;   // invalidated and not yet painted, for UpdateWindow
+    QRegion m_rgnWaiting; // asked of Qt and not yet painted, for PaintWaiting
+    bool m_bListedWaiting = false;
     CScrollBarState m_aBars[2];
     bool m_bCapture = false;
 

@@ -14,6 +14,7 @@
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QImage>
+#include <QKeyEvent>
 #include <QScreen>
 #include <QScrollBar>
 #include <QStyleHints>
@@ -331,6 +332,68 @@ TEST(ViewQtTest, ScrollingPaintsWhatAFullRepaintPaints)
     vbar->triggerAction(QAbstractSlider::SliderPageStepAdd);
     EXPECT_EQ(shown.OnScreen(), shown.Render()) << "page";
     EXPECT_NE(shown.OnScreen(), start);
+}
+
+// Counts the paints a widget gets.
+class CPaintCounter final : public QObject
+{
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+// Keys queued at once are all handled before the view paints, and a single key still paints
+// without waiting for another; what waited for paint when the text scrolled shows where the
+// text went.
+TEST(ViewQtTest, QueuedKeysPaintOnceAndAScrollKeepsWhatWaitedForPaint)
+{
+    CShownView shown(PerlFile());
+    ASSERT_TRUE(shown.loaded);
+    CPerlTestView& view = shown.view;
+    shown.host->setFocus();
+    ASSERT_EQ(shown.OnScreen(), shown.Render()) << "the screen grab does not show the window";
+    CPaintCounter counter;
+    shown.host->viewport()->installEventFilter(&counter);
+    const auto pageDowns = [&](int count)
+    {
+        for (int i = 0; i < count; ++i)
+            QCoreApplication::postEvent(
+                shown.host.get(),
+                new QKeyEvent(QEvent::KeyPress, Qt::Key_PageDown, Qt::NoModifier));
+        counter.paints = 0;
+        // The keys, then the paint they asked for (posted while they were handled).
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+    };
+    const int rows = view.GetVisibleRows();
+    ASSERT_GT(view.GetLineCount(), 12 * rows);
+    pageDowns(10);
+    EXPECT_GE(view.GetFirstVisibleLine(), 9 * (rows - 1));
+    EXPECT_GE(counter.paints, 1);
+    EXPECT_LE(counter.paints, 2);
+    EXPECT_EQ(shown.OnScreen(), shown.Render()) << "after ten keys";
+    const int top = view.GetFirstVisibleLine();
+    pageDowns(1);
+    EXPECT_GT(view.GetFirstVisibleLine(), top);
+    EXPECT_EQ(counter.paints, 1);
+    EXPECT_EQ(shown.OnScreen(), shown.Render()) << "after one key";
+
+    // A line changed and the text scrolled by a line before any paint.
+    const int line = view.GetFirstVisibleLine() + 3;
+    int endLine = 0;
+    int endChar = 0;
+    ASSERT_TRUE(
+        shown.buffer.InsertTextNoUndo(nullptr, line, 0, "my $inserted = 1; ", endLine, endChar));
+    shown.host->verticalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_EQ(shown.OnScreen(), shown.Render()) << "changed, then scrolled";
+    shown.host->viewport()->removeEventFilter(&counter);
 }
 
 TEST(ViewQtTest, UnderscoresShowAtEverySize)
