@@ -903,7 +903,9 @@ FindInFilesTally CFindInFiles::GetTally() const
 bool CFindInFiles::IsFinished() const
 {
     std::lock_guard lock(m_mutex);
-    return !m_bRunning && m_done.empty();
+    // A stopped search may leave files done after one it never finished: their turn to be
+    // taken never comes, so what is left does not keep the search going.
+    return !m_bRunning && (m_done.empty() || m_bStopped);
 }
 
 namespace

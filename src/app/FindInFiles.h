@@ -128,7 +128,8 @@ public:
     bool TakeFound(std::vector<FoundFile>& found);
     // Counts so far: of the files taken, and of everything passed over.
     FindInFilesTally GetTally() const;
-    // Whether every file the search found has been taken and the search has ended.
+    // Whether every file the search found has been taken and the search has ended (stopped:
+    // whatever it had done by then).
     bool IsFinished() const;
 
 private:
