@@ -6,12 +6,15 @@
 
 #include "app/EditorApp.h"
 #include "app/PreferencesDialog.h"
+#include "app/RunSettingsDialog.h"
 #include "app/SplashWindow.h"
 #include "framework/Document.h"
 #include "framework/MessageBoxBatch.h"
 #include "framework/Resources.h"
 #include "framework/View.h"
 #include "framework/WinApp.h"
+#include "os/File.h"
+#include "os/ProjectRoot.h"
 #include "perl/EditorSettings.h"
 #include "perl/PerlDoc.h"
 #include "perl/PerlView.h"
@@ -37,6 +40,16 @@ ON_COMMAND(ID_PERL_CRITIC, OnPerlCritic)
 ON_COMMAND(ID_TIDY, OnTidy)
 ON_COMMAND(ID_STOP_TOOL, OnStopTool)
 ON_COMMAND(ID_PREFERENCES, OnPreferences)
+ON_COMMAND(ID_RUN_PROGRAM, OnRunProgram)
+ON_COMMAND(ID_RUN_TESTS, OnRunTests)
+ON_COMMAND(ID_RUN_TESTS_FILE, OnRunTestsFile)
+ON_COMMAND(ID_RUN_STOP, OnRunStop)
+ON_COMMAND(ID_RUN_SETTINGS, OnRunSettings)
+ON_UPDATE_COMMAND_UI(ID_RUN_PROGRAM, OnUpdateRun)
+ON_UPDATE_COMMAND_UI(ID_RUN_TESTS, OnUpdateRun)
+ON_UPDATE_COMMAND_UI(ID_RUN_TESTS_FILE, OnUpdateRun)
+ON_UPDATE_COMMAND_UI(ID_RUN_SETTINGS, OnUpdateRun)
+ON_UPDATE_COMMAND_UI(ID_RUN_STOP, OnUpdateRunStop)
 ON_UPDATE_COMMAND_UI(ID_CHECK_SYNTAX, OnUpdatePerlTool)
 ON_UPDATE_COMMAND_UI(ID_PERL_CRITIC, OnUpdatePerlTool)
 ON_UPDATE_COMMAND_UI(ID_TIDY, OnUpdatePerlTool)
@@ -141,6 +154,9 @@ int CMainFrame::OnCreate()
         if (CWinApp* app = AfxGetApp())
             JumpToDocumentLine(app->OpenDocumentFile(path.c_str()), line);
     };
+    m_wndOutput.m_onInputLine = [this](const std::string& line) { m_runner.SendInputLine(line); };
+    m_wndOutput.m_onEndOfInput = [this] { m_runner.EndInput(); };
+    m_wndOutput.m_onStop = [this] { m_runner.Stop(); };
 
     RestoreWindowPos();
     CSplashWindow::ShowSplash(this);
@@ -222,6 +238,11 @@ void CMainFrame::OnTimer(UINT id)
     {
         if (!CPerlDoc::PollUnwatchedFiles())
             KillTimer(kFilePollTimerId);
+        return;
+    }
+    if (id == kRunOutputTimerId)
+    {
+        m_runner.OnTick();
         return;
     }
     if (id == kLayoutSaveTimerId)
@@ -388,6 +409,68 @@ void CMainFrame::OnStopTool()
     m_tools.Stop();
 }
 
+void CMainFrame::StartRun(RunKind kind)
+{
+    auto* view = dynamic_cast<CPerlView*>(GetActiveView());
+    if (!view)
+        return;
+    if (m_wndOutput.IsCreated())
+        ShowControlBar(&m_wndOutput, true);
+    m_runner.Run(kind, view->GetDocument());
+}
+
+void CMainFrame::OnRunProgram()
+{
+    StartRun(RunKind::Program);
+}
+
+void CMainFrame::OnRunTests()
+{
+    StartRun(RunKind::TestsOfProject);
+}
+
+void CMainFrame::OnRunTestsFile()
+{
+    StartRun(RunKind::TestsOfFile);
+}
+
+void CMainFrame::OnRunStop()
+{
+    m_runner.Stop();
+}
+
+void CMainFrame::OnRunSettings()
+{
+    auto* view = dynamic_cast<CPerlView*>(GetActiveView());
+    CPerlDoc* doc = view ? view->GetDocument() : nullptr;
+    if (!doc || doc->GetPathName().empty())
+        return;
+    const std::string project = FindProjectRoot(FolderOfPath(doc->GetPathName()));
+    RunSettings settings = RunSettings::Read(project);
+    CRunSettingsDialog dlg;
+    dlg.m_strFolder = project;
+    dlg.m_strArguments = settings.arguments;
+    dlg.m_strIncludePaths = settings.includePaths;
+    dlg.m_strEnvironment = settings.environment;
+    if (dlg.DoModal() != IDOK)
+        return;
+    settings.arguments = dlg.m_strArguments;
+    settings.includePaths = dlg.m_strIncludePaths;
+    settings.environment = dlg.m_strEnvironment;
+    settings.Write(project);
+}
+
+void CMainFrame::OnUpdateRun(CCmdUI* pCmdUI)
+{
+    auto* view = dynamic_cast<CPerlView*>(GetActiveView());
+    pCmdUI->Enable(view && !view->GetDocument()->GetPathName().empty());
+}
+
+void CMainFrame::OnUpdateRunStop(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(m_runner.IsRunning());
+}
+
 void CMainFrame::OnPreferences()
 {
     EditorSettings settings = EditorSettings::Read();
@@ -404,6 +487,8 @@ void CMainFrame::OnPreferences()
     dlg.m_bRestoreSession = GetProfileInt(kSettingsSection, kRestoreSessionEntry, 1) != 0;
     dlg.m_nTimeLimit = static_cast<UINT>(CPerlTools::GetTimeLimitSeconds());
     dlg.m_nSeverity = static_cast<UINT>(CPerlTools::GetCriticSeverity());
+    dlg.m_bSaveBeforeRun = GetProfileInt(kSettingsSection, kSaveBeforeRunEntry, 0) != 0;
+    dlg.m_strPerlProgram = GetProfileString(kSettingsSection, kPerlProgramEntry, "");
     if (dlg.DoModal() != IDOK)
         return;
     const bool fontChanged = std::memcmp(&dlg.m_lfFont, &settings.font, sizeof(LOGFONT)) != 0;
@@ -420,6 +505,8 @@ void CMainFrame::OnPreferences()
     WriteProfileInt(kSettingsSection, kRestoreSessionEntry, dlg.m_bRestoreSession ? 1 : 0);
     CPerlTools::SetTimeLimitSeconds(static_cast<int>(dlg.m_nTimeLimit));
     CPerlTools::SetCriticSeverity(static_cast<int>(dlg.m_nSeverity));
+    WriteProfileInt(kSettingsSection, kSaveBeforeRunEntry, dlg.m_bSaveBeforeRun ? 1 : 0);
+    WriteProfileString(kSettingsSection, kPerlProgramEntry, dlg.m_strPerlProgram);
     // Every open view follows at once. A font chosen with Set Font for one document stays
     // until the Preferences' font itself changes.
     if (fontChanged)

@@ -9,6 +9,7 @@
 #include "app/FilesPane.h"
 #include "app/MdiClient.h"
 #include "app/OutputPane.h"
+#include "app/PerlRunner.h"
 #include "app/PerlTools.h"
 #include "app/WorkspacePane.h"
 #include "framework/Frame.h"
@@ -67,6 +68,7 @@ public:
     COutputPane& GetOutputPane() { return m_wndOutput; }
     CFilesPane& GetFilesPane() { return m_wndFiles; }
     CPerlTools& GetPerlTools() { return m_tools; }
+    CPerlRunner& GetRunner() { return m_runner; }
 
     // Idle work: the bars, then the Workspace follows the active document.
     void OnIdleUpdateCmdUI() override;
@@ -85,6 +87,15 @@ protected:
     void OnUpdatePerlTool(CCmdUI* pCmdUI);
     void OnUpdateStopTool(CCmdUI* pCmdUI);
     void RunTool(PerlTool tool);
+    // Run, Run Tests, Stop and the project folder's Run Settings.
+    void OnRunProgram();
+    void OnRunTests();
+    void OnRunTestsFile();
+    void OnRunStop();
+    void OnRunSettings();
+    void OnUpdateRun(CCmdUI* pCmdUI);
+    void OnUpdateRunStop(CCmdUI* pCmdUI);
+    void StartRun(RunKind kind);
 
     // View > Workspace, Output and Files: shown, the pane takes the keyboard.
     bool OnPaneCheck(UINT id);
@@ -111,6 +122,7 @@ protected:
     COutputPane m_wndOutput;
     CFilesPane m_wndFiles;
     CPerlTools m_tools{m_wndOutput};
+    CPerlRunner m_runner{m_wndOutput, *this};
 
     DECLARE_MESSAGE_MAP()
 };

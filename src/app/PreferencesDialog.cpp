@@ -54,6 +54,8 @@ void CPreferencesDialog::DoDataExchange(CDataExchange* pDX)
     DDV_MinMaxUInt(pDX, m_nTimeLimit, 1, 3600);
     DDX_Text(pDX, IDC_PREF_CRITIC_SEVERITY, m_nSeverity);
     DDV_MinMaxUInt(pDX, m_nSeverity, 1, 5);
+    DDX_Text(pDX, IDC_PREF_PERL_PROGRAM, m_strPerlProgram);
+    DDX_Check(pDX, IDC_PREF_SAVE_BEFORE_RUN, m_bSaveBeforeRun);
 }
 
 void CPreferencesDialog::OnFont()

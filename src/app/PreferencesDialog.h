@@ -3,6 +3,8 @@
 // Perl tools' settings, on three pages. It edits its members only; CMainFrame stores them
 // and applies them to every view.
 
+#include <string>
+
 #include "framework/Dialog.h"
 #include "platform/Types.h"
 
@@ -22,6 +24,8 @@ constexpr int IDC_PREF_SCHEME_DARK = 38713;
 constexpr int IDC_PREF_SCHEME_DESKTOP = 38714;
 constexpr int IDC_PREF_TIME_LIMIT = 38715;
 constexpr int IDC_PREF_CRITIC_SEVERITY = 38716;
+constexpr int IDC_PREF_PERL_PROGRAM = 39045;
+constexpr int IDC_PREF_SAVE_BEFORE_RUN = 39046;
 
 class CPreferencesDialog : public CDialog
 {
@@ -43,6 +47,8 @@ public:
     int m_nColorScheme = 0; // a ColorSchemeChoice
     UINT m_nTimeLimit = 10;
     UINT m_nSeverity = 5;
+    std::string m_strPerlProgram; // empty: the first perl on PATH
+    bool m_bSaveBeforeRun = false;
 
 protected:
     bool OnInitDialog() override;

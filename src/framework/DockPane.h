@@ -19,6 +19,11 @@ public:
     void SetRows(std::vector<std::string> rows);
     const std::vector<std::string>& GetRows() const { return m_rows; }
     void SelectRow(int row);
+    // Rows added at the end, each in its colour (0xFFFFFFFF: the list's own); the first
+    // `count` removed.
+    void AppendRows(const std::vector<std::string>& rows, const std::vector<COLORREF>& colors);
+    void RemoveFirstRows(std::size_t count);
+    void ShowInputField(bool bShow);
     // Rows shown dimmed, one flag per row; nothing is sent when they are the ones shown.
     void SetDimmedRows(std::vector<bool> dimmed);
     // The keyboard focus in the pane's list (false while it is hidden), or whether it is there.

@@ -143,6 +143,11 @@ public:
     }
     // The context menu asked for over `row` (-1: below the rows), by the mouse or the keyboard.
     virtual void OnPaneContextMenu(int row) { (void)row; }
+    // The pane's line field (when shown): Enter sent `line`; Ctrl+D ended the input; its Stop
+    // button was pressed.
+    virtual void OnPaneInputLine(const std::string& line) { (void)line; }
+    virtual void OnPaneEndOfInput() {}
+    virtual void OnPaneStop() {}
 };
 
 // What the backend provides for one frame window. It is also the frame's IWindowHost: the
@@ -224,6 +229,17 @@ public:
         (void)paneId, (void)rows;
     }
     virtual void SelectDockPaneRow(UINT paneId, int row) { (void)paneId, (void)row; }
+    // Rows added at the end, each in its colour (0xFFFFFFFF: the list's own), and the list
+    // scrolled to them when it showed its end; the first `count` rows removed. Faster than
+    // setting every row when a program's output grows by the thousand.
+    virtual void AppendDockPaneRows(UINT paneId, const std::vector<std::string>& rows,
+                                    const std::vector<COLORREF>& colors)
+    {
+        (void)paneId, (void)rows, (void)colors;
+    }
+    virtual void RemoveDockPaneRows(UINT paneId, int count) { (void)paneId, (void)count; }
+    // A line field with a Stop button under the rows, for a running program's input.
+    virtual void ShowDockPaneInput(UINT paneId, bool bShow) { (void)paneId, (void)bShow; }
     // Rows shown dimmed (true) or plain, one flag per row as last set; missing flags are plain.
     virtual void SetDockPaneDimmedRows(UINT paneId, const std::vector<bool>& dimmed)
     {

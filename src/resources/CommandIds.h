@@ -136,6 +136,13 @@ constexpr UINT ID_PERL_CRITIC = 32871;  // perlcritic
 constexpr UINT ID_TIDY = 32872;         // perltidy on the document or the selected lines
 constexpr UINT ID_STOP_TOOL = 32873;
 
+// ---- Run and test the user's program: 39000 … 39049 (texts from 39020) ----
+constexpr UINT ID_RUN_PROGRAM = 39000;    // Ctrl+F5: the document under perl
+constexpr UINT ID_RUN_TESTS = 39001;      // Ctrl+Shift+F5: prove -l in the project folder
+constexpr UINT ID_RUN_TESTS_FILE = 39002; // Alt+Shift+F5: prove -l on this .t file
+constexpr UINT ID_RUN_STOP = 39003;       // Shift+F5
+constexpr UINT ID_RUN_SETTINGS = 39004;   // the project folder's arguments, -I, environment
+
 // ---- Preferences: 38700 … 38749 ----
 constexpr UINT ID_PREFERENCES = 38700; // the editor, colour and tool settings in one dialog
 

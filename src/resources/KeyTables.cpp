@@ -55,6 +55,11 @@ constexpr ACCEL kFrameKeys[] = {
     {V, K(VK_F7), ID_CHECK_SYNTAX},
     {VS, K(VK_F7), ID_PERL_CRITIC},
     {VCS, K(VK_F7), ID_TIDY},
+    // Running the program and its tests.
+    {VC, K(VK_F5), ID_RUN_PROGRAM},
+    {VCS, K(VK_F5), ID_RUN_TESTS},
+    {VAS, K(VK_F5), ID_RUN_TESTS_FILE},
+    {VS, K(VK_F5), ID_RUN_STOP},
 };
 
 // 22901: the editor view's keys, offered before the frame's.

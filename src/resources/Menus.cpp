@@ -164,6 +164,12 @@ constexpr MenuItemResource kTools112[] = {
     Sep(),
     Cmd("St&op", ID_STOP_TOOL),
     Sep(),
+    Cmd("&Run\tCtrl+F5", ID_RUN_PROGRAM),
+    Cmd("Run T&ests\tCtrl+Shift+F5", ID_RUN_TESTS),
+    Cmd("Run Tests on This &File\tAlt+Shift+F5", ID_RUN_TESTS_FILE),
+    Cmd("Stop Pro&gram\tShift+F5", ID_RUN_STOP),
+    Cmd("Run Setti&ngs...", ID_RUN_SETTINGS),
+    Sep(),
     Cmd("&Preferences...", ID_PREFERENCES),
 };
 

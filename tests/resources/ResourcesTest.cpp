@@ -362,7 +362,7 @@ TEST(ResourceMenus, MnemonicsAreUniqueWithinEachMenu)
 
 TEST(KeyTables, HaveTheirEntriesOnceEach)
 {
-    for (auto [id, expected] : {std::pair{22901, 85}, std::pair{111, 29}})
+    for (auto [id, expected] : {std::pair{22901, 85}, std::pair{111, 33}})
     {
         HACCEL t = Table(id);
         ASSERT_NE(t, nullptr);

@@ -73,6 +73,8 @@ public:
         bool bFloating = false;
         std::vector<std::string> rows;
         std::vector<bool> dimmed;
+        std::vector<COLORREF> colors; // one per row, as appended (0xFFFFFFFF: plain)
+        bool bInput = false;          // the line field shows
         int selected = -1;
         IDockPaneClient* client = nullptr;
     };
@@ -190,6 +192,10 @@ public:
                         IDockPaneClient* client) override;
     void SetDockPaneRows(UINT paneId, const std::vector<std::string>& rows) override;
     void SelectDockPaneRow(UINT paneId, int row) override;
+    void AppendDockPaneRows(UINT paneId, const std::vector<std::string>& rows,
+                            const std::vector<COLORREF>& colors) override;
+    void RemoveDockPaneRows(UINT paneId, int count) override;
+    void ShowDockPaneInput(UINT paneId, bool bShow) override;
     void SetDockPaneDimmedRows(UINT paneId, const std::vector<bool>& dimmed) override;
     bool FocusDockPane(UINT paneId) override;
     UINT FocusedDockPane() const override;

@@ -1,15 +1,21 @@
 // The main window's dock panes: a QDockWidget each, holding a QListWidget of plain rows in
 // the fixed-pitch font, docked under or beside the documents.
 
+#include <algorithm>
 #include <cstdio>
 
 #include <QApplication>
 #include <QCursor>
 #include <QDockWidget>
 #include <QFontDatabase>
+#include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPalette>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QVBoxLayout>
 
 #include "platform/qt/QtKeys.h"
 #include "platform/qt/QtMainFrame.h"
@@ -33,7 +39,46 @@ Qt::DockWidgetArea DockAreaOf(UINT dockBarId)
 
 QListWidget* ListOf(QDockWidget* dock)
 {
-    return dock ? qobject_cast<QListWidget*>(dock->widget()) : nullptr;
+    return dock ? dock->widget()->findChild<QListWidget*>() : nullptr;
+}
+
+// The line field of a running program's input: Enter sends the line, Ctrl+D the end.
+class CPaneInput final : public QLineEdit
+{
+public:
+    CPaneInput(QWidget* parent, IDockPaneClient* client) : QLineEdit(parent), m_pClient(client)
+    {
+        setObjectName(QStringLiteral("PaneInput"));
+        setPlaceholderText(QStringLiteral("Input to the program: Enter sends a line, Ctrl+D ends "
+                                          "the input"));
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (event->key() == Qt::Key_D && event->modifiers() == Qt::ControlModifier)
+        {
+            m_pClient->OnPaneEndOfInput();
+            return;
+        }
+        if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+            !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+        {
+            const std::string line = text().toStdString();
+            clear();
+            m_pClient->OnPaneInputLine(line);
+            return;
+        }
+        QLineEdit::keyPressEvent(event);
+    }
+
+private:
+    IDockPaneClient* m_pClient;
+};
+
+QWidget* InputRowOf(QDockWidget* dock)
+{
+    return dock ? dock->widget()->findChild<QWidget*>(QStringLiteral("PaneInputRow")) : nullptr;
 }
 
 void ShowPaneFocus(QListWidget* list, bool bFocus)
@@ -68,13 +113,30 @@ bool CQtMainWindow::CreateDockPane(UINT paneId, const std::string& title, UINT d
         return false;
     auto* dock = new QDockWidget(QtFrameText(title), this);
     dock->setObjectName(QStringLiteral("Pane%1").arg(paneId));
-    auto* list = new QListWidget(dock);
+    auto* box = new QWidget(dock);
+    auto* layout = new QVBoxLayout(box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
+    auto* list = new QListWidget(box);
     list->setObjectName(QStringLiteral("PaneList%1").arg(paneId));
+    layout->addWidget(list);
+    // Hidden until a running program may read it.
+    auto* inputRow = new QWidget(box);
+    inputRow->setObjectName(QStringLiteral("PaneInputRow"));
+    auto* inputLayout = new QHBoxLayout(inputRow);
+    inputLayout->setContentsMargins(2, 0, 2, 2);
+    inputLayout->addWidget(new CPaneInput(inputRow, client), 1);
+    auto* stop = new QPushButton(QStringLiteral("Stop"), inputRow);
+    stop->setObjectName(QStringLiteral("PaneStop"));
+    inputLayout->addWidget(stop);
+    connect(stop, &QPushButton::clicked, this, [client] { client->OnPaneStop(); });
+    inputRow->hide();
+    layout->addWidget(inputRow);
     list->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     list->setUniformItemSizes(true);
     list->setSelectionMode(QAbstractItemView::SingleSelection);
     ShowPaneFocus(list, false);
-    dock->setWidget(list);
+    dock->setWidget(box);
     // itemActivated is a double-click or Enter (a single click where the desktop says so).
     connect(list, &QListWidget::itemClicked, this,
             [list, client](QListWidgetItem* item)
@@ -206,6 +268,54 @@ void CQtMainWindow::SetDockPaneDimmedRows(UINT paneId, const std::vector<bool>& 
         QListWidgetItem* item = list->item(i);
         if (bDim != item->data(Qt::ForegroundRole).isValid())
             item->setData(Qt::ForegroundRole, bDim ? QVariant(dim) : QVariant());
+    }
+}
+
+void CQtMainWindow::AppendDockPaneRows(UINT paneId, const std::vector<std::string>& rows,
+                                       const std::vector<COLORREF>& colors)
+{
+    QListWidget* list = ListOf(FindDockPane(paneId));
+    if (!list || rows.empty())
+        return;
+    // The list follows the output while the user looks at its end.
+    QScrollBar* bar = list->verticalScrollBar();
+    const bool bAtEnd = !bar || bar->value() >= bar->maximum();
+    list->setUpdatesEnabled(false);
+    for (std::size_t i = 0; i < rows.size(); ++i)
+    {
+        auto* item = new QListWidgetItem(
+            QString::fromUtf8(rows[i].data(), static_cast<qsizetype>(rows[i].size())));
+        const COLORREF c = i < colors.size() ? colors[i] : 0xFFFFFFFF;
+        if (c != 0xFFFFFFFF)
+            item->setForeground(QColor(GetRValue(c), GetGValue(c), GetBValue(c)));
+        list->addItem(item);
+    }
+    list->setUpdatesEnabled(true);
+    if (bAtEnd)
+        list->scrollToBottom();
+}
+
+void CQtMainWindow::RemoveDockPaneRows(UINT paneId, int count)
+{
+    QListWidget* list = ListOf(FindDockPane(paneId));
+    if (!list)
+        return;
+    count = std::min(count, list->count());
+    if (count > 0)
+        list->model()->removeRows(0, count); // one change, not one per row
+}
+
+void CQtMainWindow::ShowDockPaneInput(UINT paneId, bool bShow)
+{
+    QDockWidget* dock = FindDockPane(paneId);
+    QWidget* row = InputRowOf(dock);
+    if (!row || row->isHidden() == !bShow)
+        return;
+    row->setVisible(bShow);
+    if (auto* field = row->findChild<QLineEdit*>())
+    {
+        field->clear();
+        field->setEnabled(bShow);
     }
 }
 

@@ -89,6 +89,10 @@ public:
                         IDockPaneClient* client) override;
     void SetDockPaneRows(UINT paneId, const std::vector<std::string>& rows) override;
     void SelectDockPaneRow(UINT paneId, int row) override;
+    void AppendDockPaneRows(UINT paneId, const std::vector<std::string>& rows,
+                            const std::vector<COLORREF>& colors) override;
+    void RemoveDockPaneRows(UINT paneId, int count) override;
+    void ShowDockPaneInput(UINT paneId, bool bShow) override;
     void SetDockPaneDimmedRows(UINT paneId, const std::vector<bool>& dimmed) override;
     bool FocusDockPane(UINT paneId) override;
     UINT FocusedDockPane() const override;
