@@ -261,10 +261,12 @@ void COutputPane::AddOutputLine(std::string line, bool bError)
 void COutputPane::SendNewRows()
 {
     // The oldest rows go in a batch once the output is a tenth past the limit, not one by one.
-    if (m_nOutputBytes > m_nOutputLimit + m_nOutputLimit / 10)
+    if (m_nOutputBytes > m_nOutputLimit + m_nOutputLimit / 10 ||
+        m_messages.size() > m_nRowLimit + m_nRowLimit / 10)
     {
         std::size_t drop = 0;
-        while (drop < m_messages.size() && m_nOutputBytes > m_nOutputLimit)
+        while (drop < m_messages.size() &&
+               (m_nOutputBytes > m_nOutputLimit || m_messages.size() - drop > m_nRowLimit))
             m_nOutputBytes -= m_messages[drop++].text.size() + 1;
         m_messages.erase(m_messages.begin(),
                          m_messages.begin() + static_cast<std::ptrdiff_t>(drop));

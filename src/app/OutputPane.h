@@ -46,8 +46,9 @@ public:
         COLORREF color = kDefaultRowColor;
     };
 
-    // What a run keeps: the last 10 MB of its output.
+    // What a run keeps: the last 10 MB of its output, and of short lines at most 200 000.
     static constexpr std::size_t kRunOutputLimit = 10u << 20;
+    static constexpr std::size_t kRunRowLimit = 200000;
 
     // Starts over, for messages about `doc` (null: about no document).
     void Clear(CDocument* doc);
@@ -65,7 +66,11 @@ public:
     void FlushPartialLines();
     // A row of the editor's own in a run's output (the command, the exit status, input sent).
     void AddRunRow(const std::string& text, COLORREF color = kDefaultRowColor);
-    void SetOutputLimit(std::size_t bytes) { m_nOutputLimit = bytes; }
+    void SetOutputLimit(std::size_t bytes, std::size_t rows = kRunRowLimit)
+    {
+        m_nOutputLimit = bytes;
+        m_nRowLimit = rows;
+    }
     std::size_t OutputBytes() const { return m_nOutputBytes; }
     // Rows dropped from the front since Clear, to keep within the limit.
     std::size_t DroppedRows() const { return m_nDroppedRows; }
@@ -106,6 +111,7 @@ private:
     COLORREF m_ansiColor[2] = {kDefaultRowColor, kDefaultRowColor};
     std::size_t m_nOutputBytes = 0;
     std::size_t m_nOutputLimit = kRunOutputLimit;
+    std::size_t m_nRowLimit = kRunRowLimit;
     std::size_t m_nDroppedRows = 0;
     std::size_t m_nSentRows = 0; // rows the host has
 };

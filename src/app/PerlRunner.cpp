@@ -276,6 +276,7 @@ bool CPerlRunner::Begin(const ProgramRunRequest& request, const std::string& sho
     m_run = std::move(run);
     m_bInputClosed = false;
     m_bStopAsked = false;
+    m_nDroppedBytes = 0;
     m_output.ShowInput(true);
     m_timerWnd.SetTimer(kRunOutputTimerId, kRunOutputTickMs);
     return true;
@@ -287,6 +288,9 @@ void CPerlRunner::Stop()
         return;
     m_bStopAsked = true;
     m_run->Stop();
+    // A flood still queued would keep the pane scrolling long after the user said stop.
+    if (m_run->QueuedBytes() > kRunSliceBytes)
+        m_run->DiscardQueued();
 }
 
 bool CPerlRunner::SendInputLine(const std::string& line)
@@ -316,8 +320,8 @@ bool CPerlRunner::OnTick()
     // Whether it ended is asked before the output is taken: what it printed before is there.
     const bool bFinished = m_run->IsFinished();
     const std::vector<ProgramOutput> slice = m_run->Take(kRunSliceBytes);
-    if (const std::size_t dropped = m_run->TakeDropped())
-        m_output.AddRunRow(Format(IDS_RUN_DROPPED, std::to_string(dropped)), kErrorRowColor);
+    // Told once, at the end: a row per slice would only add to the flood.
+    m_nDroppedBytes += m_run->TakeDropped();
     for (const ProgramOutput& piece : slice)
         m_output.AddOutput(piece.text, piece.bError);
     if (slice.empty())
@@ -334,6 +338,10 @@ void CPerlRunner::Finish()
 {
     m_timerWnd.KillTimer(kRunOutputTimerId);
     m_output.FlushPartialLines();
+    m_nDroppedBytes += m_run->TakeDropped();
+    if (m_nDroppedBytes > 0)
+        m_output.AddRunRow(Format(IDS_RUN_DROPPED, std::to_string(m_nDroppedBytes)),
+                           kErrorRowColor);
     const std::string time = FormatRunTime(m_run->RunTime());
     if (m_bStopAsked)
         m_output.AddRunRow(Format(IDS_RUN_STOPPED, time), RGB(0x60, 0x60, 0x60));

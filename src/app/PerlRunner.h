@@ -81,6 +81,7 @@ private:
     std::unique_ptr<CProgramRun> m_run;
     bool m_bInputClosed = false;
     bool m_bStopAsked = false;
+    std::size_t m_nDroppedBytes = 0;
 };
 
 // "1.25 s", "2 min 3 s": a run's time as the pane shows it.

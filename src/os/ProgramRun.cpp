@@ -337,6 +337,20 @@ std::size_t CProgramRun::TakeDropped()
     return n;
 }
 
+void CProgramRun::DiscardQueued()
+{
+    std::unique_lock lock(m_mutex);
+    m_nDropped += m_nQueued;
+    m_nQueued = 0;
+    m_queue.clear();
+}
+
+std::size_t CProgramRun::QueuedBytes() const
+{
+    std::unique_lock lock(m_mutex);
+    return m_nQueued;
+}
+
 void CProgramRun::WaitForOutput(int waitMs)
 {
     std::unique_lock lock(m_mutex);

@@ -47,6 +47,10 @@ public:
     std::vector<ProgramOutput> Take(std::size_t maxBytes);
     // Bytes dropped from the front of the queue since the last call, because it was full.
     std::size_t TakeDropped();
+    // Drops what is queued and not yet taken (counted as dropped): a stopped flood is not
+    // shown for seconds after the user stopped it.
+    void DiscardQueued();
+    std::size_t QueuedBytes() const;
     // Waits at most waitMs for output or the end; for tests and the end of a run.
     void WaitForOutput(int waitMs);
 

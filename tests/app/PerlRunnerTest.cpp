@@ -161,6 +161,8 @@ TEST_F(PerlRunnerTest, StopEndsARunawayProgramAndTheWindowKeepsUp)
     ASSERT_TRUE(Host()->Click(ID_RUN_STOP));
     TickToEnd();
     EXPECT_NE(RowNaming("Stopped after"), -1);
+    EXPECT_EQ(RowNaming("bytes of output left out"), static_cast<int>(Pane().GetRows().size()) - 2)
+        << "told once, at the end";
     EXPECT_NE(::kill(-group, 0), 0);
 }
 
@@ -295,5 +297,13 @@ TEST(OutputPaneRuns, LinesArePutTogetherAndTheOldestGoPastTheLimit)
     EXPECT_EQ(pane.GetRows().back(), "row 499");
     EXPECT_EQ(pane.GetRows().size() + pane.DroppedRows(), 500u);
     EXPECT_EQ(pane.GetRows().front(), "row " + std::to_string(pane.DroppedRows()));
+
+    // Short lines: the row limit comes first.
+    pane.Clear(nullptr);
+    pane.SetOutputLimit(1 << 20, 100);
+    for (int i = 0; i < 500; ++i)
+        pane.AddOutput("r" + std::to_string(i) + "\n", false);
+    EXPECT_LE(pane.GetRows().size(), 110u);
+    EXPECT_EQ(pane.GetRows().back(), "r499");
 }
 } // namespace

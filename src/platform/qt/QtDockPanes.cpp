@@ -15,6 +15,7 @@
 #include <QPalette>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "platform/qt/QtKeys.h"
@@ -137,6 +138,11 @@ bool CQtMainWindow::CreateDockPane(UINT paneId, const std::string& title, UINT d
     list->setSelectionMode(QAbstractItemView::SingleSelection);
     ShowPaneFocus(list, false);
     dock->setWidget(box);
+    // Where the user leaves the list's scroll bar says whether appended rows are followed.
+    QScrollBar* bar = list->verticalScrollBar();
+    connect(bar, &QAbstractSlider::actionTriggered, list,
+            [list, bar](int)
+            { list->setProperty("followEnd", bar->sliderPosition() >= bar->maximum()); });
     // itemActivated is a double-click or Enter (a single click where the desktop says so).
     connect(list, &QListWidget::itemClicked, this,
             [list, client](QListWidgetItem* item)
@@ -277,9 +283,9 @@ void CQtMainWindow::AppendDockPaneRows(UINT paneId, const std::vector<std::strin
     QListWidget* list = ListOf(FindDockPane(paneId));
     if (!list || rows.empty())
         return;
-    // The list follows the output while the user looks at its end.
-    QScrollBar* bar = list->verticalScrollBar();
-    const bool bAtEnd = !bar || bar->value() >= bar->maximum();
+    // The list follows the output unless the user scrolled away from its end.
+    const QVariant follow = list->property("followEnd");
+    const bool bAtEnd = !follow.isValid() || follow.toBool();
     list->setUpdatesEnabled(false);
     for (std::size_t i = 0; i < rows.size(); ++i)
     {
@@ -291,8 +297,9 @@ void CQtMainWindow::AppendDockPaneRows(UINT paneId, const std::vector<std::strin
         list->addItem(item);
     }
     list->setUpdatesEnabled(true);
+    // After the list has laid out its new rows, or it scrolls to the end it had before.
     if (bAtEnd)
-        list->scrollToBottom();
+        QMetaObject::invokeMethod(list, &QListWidget::scrollToBottom, Qt::QueuedConnection);
 }
 
 void CQtMainWindow::RemoveDockPaneRows(UINT paneId, int count)
@@ -312,6 +319,13 @@ void CQtMainWindow::ShowDockPaneInput(UINT paneId, bool bShow)
     if (!row || row->isHidden() == !bShow)
         return;
     row->setVisible(bShow);
+    // The list changes height: one that followed its end still shows it.
+    if (QListWidget* list = ListOf(dock))
+    {
+        const QVariant follow = list->property("followEnd");
+        if (!follow.isValid() || follow.toBool())
+            QTimer::singleShot(50, list, [list] { list->scrollToBottom(); });
+    }
     if (auto* field = row->findChild<QLineEdit*>())
     {
         field->clear();
