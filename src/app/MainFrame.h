@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "app/DebugController.h"
 #include "app/FilesPane.h"
 #include "app/MdiClient.h"
 #include "app/OutputPane.h"
@@ -27,6 +28,7 @@ constexpr const char* kBarStateProfile = "ControlBars\\State";
 constexpr const char* kWorkspacePaneEntry = "WorkspacePane";
 constexpr const char* kOutputPaneEntry = "OutputPane";
 constexpr const char* kFilesPaneEntry = "FilesPane";
+constexpr const char* kDebugPaneEntry = "DebugPane";
 // Documents as tabs (1, the first start's) or windows (0), kept between runs in "Settings".
 constexpr const char* kDocumentTabsEntry = "DocumentTabs";
 // The placement and the panes' places are written this long after the user last changed them.
@@ -69,6 +71,8 @@ public:
     CFilesPane& GetFilesPane() { return m_wndFiles; }
     CPerlTools& GetPerlTools() { return m_tools; }
     CPerlRunner& GetRunner() { return m_runner; }
+    CDebugController& GetDebugger() { return m_debugger; }
+    CDebugPane& GetDebugPane() { return m_wndDebug; }
 
     // Idle work: the bars, then the Workspace follows the active document.
     void OnIdleUpdateCmdUI() override;
@@ -96,6 +100,18 @@ protected:
     void OnUpdateRun(CCmdUI* pCmdUI);
     void OnUpdateRunStop(CCmdUI* pCmdUI);
     void StartRun(RunKind kind);
+    // The debugger.
+    void OnDebugStart();
+    void OnDebugStepOver();
+    void OnDebugStepInto();
+    void OnDebugStepOut();
+    void OnDebugRunToCursor();
+    void OnDebugToggleBreakpoint();
+    void OnDebugBreakpointCondition();
+    void OnDebugAddWatch();
+    void OnUpdateDebugStart(CCmdUI* pCmdUI);
+    void OnUpdateDebugPaused(CCmdUI* pCmdUI);
+    void OnUpdateDebugView(CCmdUI* pCmdUI);
 
     // View > Workspace, Output and Files: shown, the pane takes the keyboard.
     bool OnPaneCheck(UINT id);
@@ -123,6 +139,8 @@ protected:
     CFilesPane m_wndFiles;
     CPerlTools m_tools{m_wndOutput};
     CPerlRunner m_runner{m_wndOutput, *this};
+    CDebugPane m_wndDebug;
+    CDebugController m_debugger{m_wndOutput, m_wndDebug, *this};
 
     DECLARE_MESSAGE_MAP()
 };

@@ -19,3 +19,14 @@ void CRunSettingsDialog::DoDataExchange(CDataExchange* pDX)
     DDX_Text(pDX, IDC_RUN_INCLUDE, m_strIncludePaths);
     DDX_Text(pDX, IDC_RUN_ENVIRONMENT, m_strEnvironment);
 }
+
+CBreakpointConditionDialog::CBreakpointConditionDialog() : CDialog(IDD_BREAKPOINT_CONDITION)
+{
+    SetTextUtf8(true);
+}
+
+void CBreakpointConditionDialog::DoDataExchange(CDataExchange* pDX)
+{
+    CDialog::DoDataExchange(pDX);
+    DDX_Text(pDX, IDC_BREAKPOINT_CONDITION, m_strCondition);
+}

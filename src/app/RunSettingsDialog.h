@@ -27,3 +27,17 @@ protected:
     bool OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
 };
+
+constexpr int IDD_BREAKPOINT_CONDITION = 39047;
+constexpr int IDC_BREAKPOINT_CONDITION = 39048;
+
+// The condition of a breakpoint (39047): a Perl expression, evaluated where it stops.
+class CBreakpointConditionDialog : public CDialog
+{
+public:
+    CBreakpointConditionDialog();
+    std::string m_strCondition;
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override;
+};

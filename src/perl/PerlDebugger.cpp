@@ -316,7 +316,10 @@ void CPerlDebugSession::OnReply(const std::string& raw)
         const DebugPlace place = FindDebugPlace(reply);
         if (place.line > 0)
         {
-            m_bPaused = true;
+            // Paused for the user once a step or a run has ended, or at the start when asked.
+            m_bPaused = m_queue.empty() || done.want == Want::Place || m_bStopAtStart;
+            if (done.want == Want::Greeting && !m_bStopAtStart)
+                m_bPaused = false;
             // What came before the place line (a return value, say) is shown as it is.
             const std::size_t at = reply.find(place.sub + "(" + place.file + ":");
             const std::string before = Trimmed(reply.substr(0, at));

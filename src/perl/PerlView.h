@@ -67,6 +67,12 @@ public:
     void ApplyStoredSettings();
     static void ApplyStoredSettingsToAll();
 
+    // The debugger's marks: a red dot for a breakpoint beside the bookmark's icon, a yellow
+    // arrow and a light background where the program is paused.
+    void DrawMarginCell(CDC* dc, const CRect& cell, int line) override;
+    void GetLineHighlight(int line, COLORREF& back, COLORREF& text, BOOL& fillToEdge) override;
+    void DrawDebugMarks(CDC* dc, const CRect& cell, int line);
+
     // The right-button menu, shown at the mouse cursor (the message's position is not used).
     void OnContextMenu(CWnd* pWnd, CPoint point) override;
 

@@ -138,6 +138,15 @@ constexpr DialogControlTemplate kRunSettings[] = {
     {K::Button, kDialogCancelId, "Cancel", 239, 118, 50, 14, kTab, 0},
 };
 
+// ---- 39047: Breakpoint Condition ----
+constexpr DialogControlTemplate kBreakpointCondition[] = {
+    {K::Static, S, "&Stop only when this Perl expression is true (empty: always):", 7, 7, 230, 8, 0,
+     0},
+    {K::Edit, 39048, nullptr, 7, 18, 236, 12, kTextEdit, 0},
+    {K::DefaultButton, kDialogOkId, "OK", 139, 37, 50, 14, kGroupTab, 0},
+    {K::Button, kDialogCancelId, "Cancel", 193, 37, 50, 14, kTab, 0},
+};
+
 // ---- 38691-38693: a name in the Files pane (New File, New Folder, Rename) ----
 constexpr DialogControlTemplate kEntryName[] = {
     {K::Static, S, "&Name:", 7, 9, 30, 8, 0, 0},
@@ -165,6 +174,7 @@ constexpr DialogTemplate kDialogs[] = {
     Dialog(38693, "Rename", "MS Shell Dlg", 8, 0, 0, 196, 47, kEntryName),
     Dialog(38701, "Preferences", "MS Shell Dlg", 8, 0, 0, 260, 201, kPreferences),
     Dialog(39040, "Run Settings", "MS Shell Dlg", 8, 0, 0, 296, 139, kRunSettings),
+    Dialog(39047, "Breakpoint Condition", "MS Shell Dlg", 8, 0, 0, 250, 58, kBreakpointCondition),
 };
 } // namespace
 

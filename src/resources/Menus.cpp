@@ -148,6 +148,7 @@ constexpr MenuItemResource kView112[] = {
     Cmd("&Workspace\tCtrl+Alt+W", ID_VIEW_WORKSPACE),
     Cmd("&Output\tAlt+O", ID_VIEW_OUTPUT),
     Cmd("F&iles", ID_VIEW_FILES),
+    Cmd("&Debug", ID_VIEW_DEBUG),
     Cmd("Set &Font", ID_SET_FONT),
     Cmd("Set Tabs", ID_SET_TABS),
     Cmd("Accurate Perl Colouring", ID_VIEW_ACCURATE_COLOURING),
@@ -169,6 +170,14 @@ constexpr MenuItemResource kTools112[] = {
     Cmd("Run Tests on This &File\tAlt+Shift+F5", ID_RUN_TESTS_FILE),
     Cmd("Stop Pro&gram\tShift+F5", ID_RUN_STOP),
     Cmd("Run Setti&ngs...", ID_RUN_SETTINGS),
+    Sep(),
+    Cmd("Start &Debugging / Continue\tF5", ID_DEBUG_START),
+    Cmd("Step O&ver\tF10", ID_DEBUG_STEP_OVER),
+    Cmd("Step &Into\tF11", ID_DEBUG_STEP_INTO),
+    Cmd("Step O&ut\tShift+F11", ID_DEBUG_STEP_OUT),
+    Cmd("Run to Cursor\tCtrl+F10", ID_DEBUG_RUN_TO_CURSOR),
+    Cmd("Toggle &Breakpoint\tF9", ID_DEBUG_TOGGLE_BREAKPOINT),
+    Cmd("Add &Watch", ID_DEBUG_ADD_WATCH),
     Sep(),
     Cmd("&Preferences...", ID_PREFERENCES),
 };
@@ -194,6 +203,8 @@ constexpr MenuItemResource kMenu112[] = {
 
 constexpr MenuItemResource kContext122[] = {
     Cmd("Toggle Bookmark\tCtrl+F2", ID_TOGGLE_BOOKMARK),
+    Cmd("Toggle &Breakpoint\tF9", ID_DEBUG_TOGGLE_BREAKPOINT),
+    Cmd("Breakpoint Con&dition...", ID_DEBUG_BREAKPOINT_CONDITION),
     Cmd("&Goto...\tCtrl+G", ID_GOTO_LINE),
     Sep(),
     Cmd("Cu&t\tCtrl+X", ID_EDIT_CUT),

@@ -159,6 +159,19 @@ constexpr StringEntry kStrings[] = {
     {ID_RUN_SETTINGS,
      "Set the arguments, include folders and environment of the project's programs\nRun "
      "Settings"},
+    {ID_DEBUG_START, "Run the document's program under the debugger, or continue\nStart "
+                     "Debugging"},
+    {ID_DEBUG_STEP_OVER, "Run the next statement, calls included\nStep Over"},
+    {ID_DEBUG_STEP_INTO, "Run the next statement, into the sub it calls\nStep Into"},
+    {ID_DEBUG_STEP_OUT, "Run to the end of the current sub\nStep Out"},
+    {ID_DEBUG_RUN_TO_CURSOR, "Run on up to the caret's line\nRun to Cursor"},
+    {ID_DEBUG_TOGGLE_BREAKPOINT, "Set or remove a breakpoint on the caret's line\nToggle "
+                                 "Breakpoint"},
+    {ID_DEBUG_BREAKPOINT_CONDITION, "Give the caret line's breakpoint a condition\nBreakpoint "
+                                    "Condition"},
+    {ID_DEBUG_ADD_WATCH, "Watch the selected expression, or the variable at the caret\nAdd "
+                         "Watch"},
+    {ID_VIEW_DEBUG, "Show or hide the Debug pane\nToggle Debug"},
     {IDS_RUN_SAVE_FIRST, "Save changes before running?"},
     {IDS_RUN_STOP_FIRST, "A program is still running. Stop it and start again?"},
     {IDS_RUN_NO_FILE, "Save the document as a file before running it."},
