@@ -158,7 +158,7 @@ bool CDebugController::StartOrContinue(CPerlDoc* doc)
     m_frames.clear();
     m_evaluated.clear();
     m_watchValues.assign(m_watches.size(), std::string());
-    m_pane.ShowInputField(true);
+    m_pane.ShowInputField(true, "An expression to evaluate where the program stands (Enter)");
     m_output.ShowInput(true);
     m_timerWnd.SetTimer(kDebugTimerId, kDebugTickMs);
     Refresh();

@@ -39,6 +39,12 @@ public:
     const std::vector<Row>& Content() const { return m_content; }
     void OnRowActivated(int row, bool bActivate) override;
     void OnPaneInputLine(const std::string& line) override;
+    void OnPaneStop() override
+    {
+        if (m_onStop)
+            m_onStop();
+    }
+    std::function<void()> m_onStop;
 
     std::function<void(const std::string&, int)> m_onOpenFile;
     std::function<void(const std::string&)> m_onEvaluate;

@@ -194,6 +194,7 @@ int CMainFrame::OnCreate()
         m_wndDebug.RestorePlace(place(kDebugPaneEntry));
     m_wndDebug.m_onOpenFile = m_wndOutput.m_onOpenFile;
     m_wndDebug.m_onEvaluate = [this](const std::string& e) { m_debugger.Evaluate(e); };
+    m_wndDebug.m_onStop = [this] { OnRunStop(); };
     m_debugger.m_onJump = [this](CDocument* doc, int line) { JumpToDocumentLine(doc, line); };
 
     RestoreWindowPos();

@@ -47,10 +47,10 @@ void CDockPane::RemoveFirstRows(std::size_t count)
         host->RemoveDockPaneRows(m_nID, static_cast<int>(count));
 }
 
-void CDockPane::ShowInputField(bool bShow)
+void CDockPane::ShowInputField(bool bShow, const std::string& hint)
 {
     if (IFrameHost* host = GetFrameHost())
-        host->ShowDockPaneInput(m_nID, bShow);
+        host->ShowDockPaneInput(m_nID, bShow, hint);
 }
 
 void CDockPane::SetDimmedRows(std::vector<bool> dimmed)

@@ -238,8 +238,12 @@ public:
         (void)paneId, (void)rows, (void)colors;
     }
     virtual void RemoveDockPaneRows(UINT paneId, int count) { (void)paneId, (void)count; }
-    // A line field with a Stop button under the rows, for a running program's input.
-    virtual void ShowDockPaneInput(UINT paneId, bool bShow) { (void)paneId, (void)bShow; }
+    // A line field with a Stop button under the rows, for a running program's input; `hint`
+    // is shown in the empty field (empty: the program's input's own).
+    virtual void ShowDockPaneInput(UINT paneId, bool bShow, const std::string& hint)
+    {
+        (void)paneId, (void)bShow, (void)hint;
+    }
     // Rows shown dimmed (true) or plain, one flag per row as last set; missing flags are plain.
     virtual void SetDockPaneDimmedRows(UINT paneId, const std::vector<bool>& dimmed)
     {

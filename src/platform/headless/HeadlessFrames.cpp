@@ -494,8 +494,9 @@ void CHeadlessFrameHost::RemoveDockPaneRows(UINT paneId, int count)
     }
 }
 
-void CHeadlessFrameHost::ShowDockPaneInput(UINT paneId, bool bShow)
+void CHeadlessFrameHost::ShowDockPaneInput(UINT paneId, bool bShow, const std::string& hint)
 {
+    (void)hint;
     if (DockPaneRecord* pane = DockPane(paneId))
         pane->bInput = bShow;
 }

@@ -312,7 +312,7 @@ void CQtMainWindow::RemoveDockPaneRows(UINT paneId, int count)
         list->model()->removeRows(0, count); // one change, not one per row
 }
 
-void CQtMainWindow::ShowDockPaneInput(UINT paneId, bool bShow)
+void CQtMainWindow::ShowDockPaneInput(UINT paneId, bool bShow, const std::string& hint)
 {
     QDockWidget* dock = FindDockPane(paneId);
     QWidget* row = InputRowOf(dock);
@@ -328,6 +328,8 @@ void CQtMainWindow::ShowDockPaneInput(UINT paneId, bool bShow)
     }
     if (auto* field = row->findChild<QLineEdit*>())
     {
+        if (!hint.empty())
+            field->setPlaceholderText(QString::fromStdString(hint));
         field->clear();
         field->setEnabled(bShow);
     }
