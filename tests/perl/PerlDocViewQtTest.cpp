@@ -344,9 +344,10 @@ TEST_F(PerlDocViewQtTest, ContextMenuOpensAtTheMouseAndRunsTheChosenCommand)
     QApplication::sendEvent(viewport, &event);
     RunIdle();
 
-    EXPECT_EQ(texts, (QStringList{"Toggle Bookmark\tCtrl+F2", "&Goto...\tCtrl+G", "-", "Cu&t\tCtrl+X",
-                                  "&Copy\tCtrl+C", "&Paste\tCtrl+V", "-", "Set &Font", "Set Tabs",
-                                  "Convert Line &Endings"}));
+    EXPECT_EQ(texts, (QStringList{"Toggle Bookmark\tCtrl+F2", "Toggle &Breakpoint\tF9",
+                                  "Breakpoint Con&dition...", "&Goto...\tCtrl+G", "-",
+                                  "Cu&t\tCtrl+X", "&Copy\tCtrl+C", "&Paste\tCtrl+V", "-",
+                                  "Set &Font", "Set Tabs", "Convert Line &Endings"}));
     EXPECT_TRUE(gotoEnabled);
     EXPECT_FALSE(pasteEnabled);
     EXPECT_EQ(menuPos, global);
