@@ -13,10 +13,18 @@
 #include "perl/PerlDoc.h"
 #include "perl/PerlView.h"
 #include "platform/MsgBox.h"
+#include "resources/StringTable.h"
 #include "textbuffer/TextBuffer.h"
 
 namespace
 {
+std::string SaveFirstText()
+{
+    std::string text;
+    LoadResourceString(IDS_RUN_SAVE_FIRST, text);
+    return text;
+}
+
 // A value as a row shows it: on one line, long ones cut with "…".
 std::string OneLine(const std::string& text, std::size_t limit = 160)
 {
@@ -130,9 +138,16 @@ bool CDebugController::StartOrContinue(CPerlDoc* doc)
     }
     if (!doc || doc->GetPathName().empty())
         return false;
-    if (doc->IsModified() &&
-        AfxMessageBox("Save changes before running?", MB_YESNOCANCEL | MB_ICONQUESTION) == IDYES)
-        doc->DoFileSave();
+    // As with Run: nothing is saved behind the user's back.
+    if (doc->IsModified())
+    {
+        CWinApp* app = AfxGetApp();
+        const bool bSave = app && app->GetProfileInt("Settings", kSaveBeforeRunEntry, 0) != 0;
+        const int answer =
+            bSave ? IDYES : AfxMessageBox(SaveFirstText(), MB_YESNOCANCEL | MB_ICONQUESTION);
+        if (answer == IDCANCEL || (answer == IDYES && !doc->DoFileSave()))
+            return false;
+    }
     const std::string path = doc->GetPathName();
     m_strFolder = FolderOfPath(path);
     const std::string perl = CPerlRunner::PerlProgram();
