@@ -1,5 +1,7 @@
 #include "app/MainFrame.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -9,6 +11,7 @@
 #include "app/FindInFilesDialog.h"
 #include "app/PerlDocPages.h"
 #include "app/PreferencesDialog.h"
+#include "app/RunSettingsDialog.h"
 #include "app/SplashWindow.h"
 #include "framework/Document.h"
 #include "framework/MessageBoxBatch.h"
@@ -16,6 +19,8 @@
 #include "framework/View.h"
 #include "framework/WinApp.h"
 #include "os/TrustedFolders.h"
+#include "os/File.h"
+#include "os/ProjectRoot.h"
 #include "perl/EditorSettings.h"
 #include "perl/PerlDoc.h"
 #include "perl/PerlView.h"
@@ -63,6 +68,34 @@ ON_COMMAND(ID_PERL_CRITIC, OnPerlCritic)
 ON_COMMAND(ID_TIDY, OnTidy)
 ON_COMMAND(ID_STOP_TOOL, OnStopTool)
 ON_COMMAND(ID_PREFERENCES, OnPreferences)
+ON_COMMAND(ID_RUN_PROGRAM, OnRunProgram)
+ON_COMMAND(ID_RUN_TESTS, OnRunTests)
+ON_COMMAND(ID_RUN_TESTS_FILE, OnRunTestsFile)
+ON_COMMAND(ID_RUN_STOP, OnRunStop)
+ON_COMMAND(ID_RUN_SETTINGS, OnRunSettings)
+ON_UPDATE_COMMAND_UI(ID_RUN_PROGRAM, OnUpdateRun)
+ON_UPDATE_COMMAND_UI(ID_RUN_TESTS, OnUpdateRun)
+ON_UPDATE_COMMAND_UI(ID_RUN_TESTS_FILE, OnUpdateRun)
+ON_UPDATE_COMMAND_UI(ID_RUN_SETTINGS, OnUpdateRun)
+ON_UPDATE_COMMAND_UI(ID_RUN_STOP, OnUpdateRunStop)
+ON_COMMAND(ID_DEBUG_START, OnDebugStart)
+ON_COMMAND(ID_DEBUG_STEP_OVER, OnDebugStepOver)
+ON_COMMAND(ID_DEBUG_STEP_INTO, OnDebugStepInto)
+ON_COMMAND(ID_DEBUG_STEP_OUT, OnDebugStepOut)
+ON_COMMAND(ID_DEBUG_RUN_TO_CURSOR, OnDebugRunToCursor)
+ON_COMMAND(ID_DEBUG_TOGGLE_BREAKPOINT, OnDebugToggleBreakpoint)
+ON_COMMAND(ID_DEBUG_BREAKPOINT_CONDITION, OnDebugBreakpointCondition)
+ON_COMMAND(ID_DEBUG_ADD_WATCH, OnDebugAddWatch)
+ON_UPDATE_COMMAND_UI(ID_DEBUG_START, OnUpdateDebugStart)
+ON_UPDATE_COMMAND_UI(ID_DEBUG_STEP_OVER, OnUpdateDebugPaused)
+ON_UPDATE_COMMAND_UI(ID_DEBUG_STEP_INTO, OnUpdateDebugPaused)
+ON_UPDATE_COMMAND_UI(ID_DEBUG_STEP_OUT, OnUpdateDebugPaused)
+ON_UPDATE_COMMAND_UI(ID_DEBUG_RUN_TO_CURSOR, OnUpdateDebugPaused)
+ON_UPDATE_COMMAND_UI(ID_DEBUG_TOGGLE_BREAKPOINT, OnUpdateDebugView)
+ON_UPDATE_COMMAND_UI(ID_DEBUG_BREAKPOINT_CONDITION, OnUpdateDebugView)
+ON_UPDATE_COMMAND_UI(ID_DEBUG_ADD_WATCH, OnUpdateDebugView)
+ON_COMMAND_EX(ID_VIEW_DEBUG, OnPaneCheck)
+ON_UPDATE_COMMAND_UI(ID_VIEW_DEBUG, OnUpdateControlBarMenu)
 ON_UPDATE_COMMAND_UI(ID_CHECK_SYNTAX, OnUpdatePerlTool)
 ON_UPDATE_COMMAND_UI(ID_PERL_CRITIC, OnUpdatePerlTool)
 ON_UPDATE_COMMAND_UI(ID_TIDY, OnUpdatePerlTool)
@@ -191,6 +224,28 @@ int CMainFrame::OnCreate()
         if (CWinApp* app = AfxGetApp())
             JumpToDocumentLine(app->OpenDocumentFile(path.c_str()), line);
     };
+    // The line field and the Stop button serve the debugged program while there is one.
+    m_wndOutput.m_onInputLine = [this](const std::string& line)
+    {
+        if (m_debugger.IsActive())
+            m_debugger.SendInputLine(line);
+        else
+            m_runner.SendInputLine(line);
+    };
+    m_wndOutput.m_onEndOfInput = [this]
+    {
+        if (m_debugger.IsActive())
+            m_debugger.EndInput();
+        else
+            m_runner.EndInput();
+    };
+    m_wndOutput.m_onStop = [this] { OnRunStop(); };
+    if (m_wndDebug.Create(this, ID_VIEW_DEBUG, "Debug", AFX_IDW_DOCKBAR_RIGHT, false))
+        m_wndDebug.RestorePlace(place(kDebugPaneEntry));
+    m_wndDebug.m_onOpenFile = m_wndOutput.m_onOpenFile;
+    m_wndDebug.m_onEvaluate = [this](const std::string& e) { m_debugger.Evaluate(e); };
+    m_wndDebug.m_onStop = [this] { OnRunStop(); };
+    m_debugger.m_onJump = [this](CDocument* doc, int line) { JumpToDocumentLine(doc, line); };
 
     // Every Perl view's jumps go into the history, except those navigation makes itself.
     CPerlView::SetJumpRecorder(
@@ -270,6 +325,8 @@ void CMainFrame::SavePanePlaces()
     if (m_wndResults.IsCreated())
         app->WriteProfileString(kSettingsSection, kSearchResultsPaneEntry,
                                 m_wndResults.SavePlace());
+    if (m_wndDebug.IsCreated())
+        app->WriteProfileString(kSettingsSection, kDebugPaneEntry, m_wndDebug.SavePlace());
 }
 
 void CMainFrame::OnClose()
@@ -307,6 +364,16 @@ void CMainFrame::OnTimer(UINT id)
     {
         if (!m_wndResults.Poll())
             KillTimer(kFindInFilesTimerId);
+        return;
+    }
+    if (id == kRunOutputTimerId)
+    {
+        m_runner.OnTick();
+        return;
+    }
+    if (id == kDebugTimerId)
+    {
+        m_debugger.OnTick();
         return;
     }
     if (id == kLayoutSaveTimerId)
@@ -506,6 +573,182 @@ void CMainFrame::OnStopTool()
     m_tools.Stop();
 }
 
+void CMainFrame::StartRun(RunKind kind)
+{
+    auto* view = dynamic_cast<CPerlView*>(GetActiveView());
+    if (!view)
+        return;
+    if (m_wndOutput.IsCreated())
+        ShowControlBar(&m_wndOutput, true);
+    m_runner.Run(kind, view->GetDocument());
+}
+
+void CMainFrame::OnRunProgram()
+{
+    StartRun(RunKind::Program);
+}
+
+void CMainFrame::OnRunTests()
+{
+    StartRun(RunKind::TestsOfProject);
+}
+
+void CMainFrame::OnRunTestsFile()
+{
+    StartRun(RunKind::TestsOfFile);
+}
+
+void CMainFrame::OnRunStop()
+{
+    if (m_debugger.IsActive())
+        m_debugger.Stop();
+    else
+        m_runner.Stop();
+}
+
+void CMainFrame::OnDebugStart()
+{
+    auto* view = dynamic_cast<CPerlView*>(GetActiveView());
+    if (!m_debugger.IsActive())
+    {
+        if (!view)
+            return;
+        if (m_runner.IsRunning())
+            return; // one program at a time
+        if (m_wndOutput.IsCreated())
+            ShowControlBar(&m_wndOutput, true);
+        if (m_wndDebug.IsCreated())
+            ShowControlBar(&m_wndDebug, true);
+    }
+    m_debugger.StartOrContinue(view ? view->GetDocument() : nullptr);
+}
+
+void CMainFrame::OnDebugStepOver()
+{
+    m_debugger.StepOver();
+}
+
+void CMainFrame::OnDebugStepInto()
+{
+    m_debugger.StepInto();
+}
+
+void CMainFrame::OnDebugStepOut()
+{
+    m_debugger.StepOut();
+}
+
+void CMainFrame::OnDebugRunToCursor()
+{
+    m_debugger.RunToCursor(dynamic_cast<CPerlView*>(GetActiveView()));
+}
+
+void CMainFrame::OnDebugToggleBreakpoint()
+{
+    CDebugController::ToggleBreakpoint(dynamic_cast<CPerlView*>(GetActiveView()));
+}
+
+void CMainFrame::OnDebugBreakpointCondition()
+{
+    auto* view = dynamic_cast<CPerlView*>(GetActiveView());
+    CPerlDoc* doc = view ? view->GetDocument() : nullptr;
+    if (!doc || !doc->GetBuffer())
+        return;
+    const int line = view->GetCaretTextPos().y;
+    CBreakpointConditionDialog dlg;
+    dlg.m_strCondition = m_debugger.GetCondition(doc, line + 1);
+    if (dlg.DoModal() != IDOK)
+        return;
+    m_debugger.SetCondition(doc, line + 1, dlg.m_strCondition);
+    // A condition makes a breakpoint of the line.
+    doc->GetBuffer()->ChangeLineFlag(line, LineBreakpoint, true, false);
+}
+
+void CMainFrame::OnDebugAddWatch()
+{
+    auto* view = dynamic_cast<CPerlView*>(GetActiveView());
+    if (!view)
+        return;
+    TextPos start, end;
+    view->GetOrderedSelection(start, end);
+    std::string expression;
+    if (start != end && start.y == end.y)
+        view->GetText(start, end, expression);
+    else
+    {
+        // The variable at the caret: its sigil and name.
+        const TextPos caret = view->GetCaretTextPos();
+        const char* chars = view->GetLineChars(caret.y);
+        const int length = view->GetLineLength(caret.y);
+        int from = std::min(caret.x, length), to = from;
+        const auto word = [&](int i)
+        {
+            return std::isalnum(static_cast<unsigned char>(chars[i])) || chars[i] == '_' ||
+                   chars[i] == ':';
+        };
+        while (from > 0 && word(from - 1))
+            --from;
+        while (to < length && word(to))
+            ++to;
+        if (from > 0 &&
+            (chars[from - 1] == '$' || chars[from - 1] == '@' || chars[from - 1] == '%'))
+            --from;
+        expression.assign(chars + from, static_cast<std::size_t>(to - from));
+    }
+    if (m_wndDebug.IsCreated())
+        ShowControlBar(&m_wndDebug, true);
+    m_debugger.AddWatch(expression);
+}
+
+void CMainFrame::OnUpdateDebugStart(CCmdUI* pCmdUI)
+{
+    auto* view = dynamic_cast<CPerlView*>(GetActiveView());
+    pCmdUI->Enable(m_debugger.IsPaused() || (!m_debugger.IsActive() && !m_runner.IsRunning() &&
+                                             view && !view->GetDocument()->GetPathName().empty()));
+}
+
+void CMainFrame::OnUpdateDebugPaused(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(m_debugger.IsPaused());
+}
+
+void CMainFrame::OnUpdateDebugView(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(dynamic_cast<CPerlView*>(GetActiveView()) != nullptr);
+}
+
+void CMainFrame::OnRunSettings()
+{
+    auto* view = dynamic_cast<CPerlView*>(GetActiveView());
+    CPerlDoc* doc = view ? view->GetDocument() : nullptr;
+    if (!doc || doc->GetPathName().empty())
+        return;
+    const std::string project = FindProjectRoot(FolderOfPath(doc->GetPathName()));
+    RunSettings settings = RunSettings::Read(project);
+    CRunSettingsDialog dlg;
+    dlg.m_strFolder = project;
+    dlg.m_strArguments = settings.arguments;
+    dlg.m_strIncludePaths = settings.includePaths;
+    dlg.m_strEnvironment = settings.environment;
+    if (dlg.DoModal() != IDOK)
+        return;
+    settings.arguments = dlg.m_strArguments;
+    settings.includePaths = dlg.m_strIncludePaths;
+    settings.environment = dlg.m_strEnvironment;
+    settings.Write(project);
+}
+
+void CMainFrame::OnUpdateRun(CCmdUI* pCmdUI)
+{
+    auto* view = dynamic_cast<CPerlView*>(GetActiveView());
+    pCmdUI->Enable(view && !view->GetDocument()->GetPathName().empty());
+}
+
+void CMainFrame::OnUpdateRunStop(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(m_runner.IsRunning() || m_debugger.IsActive());
+}
+
 void CMainFrame::OnPreferences()
 {
     EditorSettings settings = EditorSettings::Read();
@@ -525,6 +768,8 @@ void CMainFrame::OnPreferences()
     dlg.m_nSeverity = static_cast<UINT>(CPerlTools::GetCriticSeverity());
     dlg.m_strTrustedFolders = JoinFolderField(m_trustedFolders);
     dlg.m_bCriticAsYouType = IsCriticAsYouType();
+    dlg.m_bSaveBeforeRun = GetProfileInt(kSettingsSection, kSaveBeforeRunEntry, 0) != 0;
+    dlg.m_strPerlProgram = GetProfileString(kSettingsSection, kPerlProgramEntry, "");
     if (dlg.DoModal() != IDOK)
         return;
     const bool fontChanged = std::memcmp(&dlg.m_lfFont, &settings.font, sizeof(LOGFONT)) != 0;
@@ -546,6 +791,8 @@ void CMainFrame::OnPreferences()
     if (const std::vector<std::string> folders = SplitFolderField(dlg.m_strTrustedFolders);
         folders != m_trustedFolders)
         SetTrustedFolders(folders);
+    WriteProfileInt(kSettingsSection, kSaveBeforeRunEntry, dlg.m_bSaveBeforeRun ? 1 : 0);
+    WriteProfileString(kSettingsSection, kPerlProgramEntry, dlg.m_strPerlProgram);
     // Every open view follows at once. A font chosen with Set Font for one document stays
     // until the Preferences' font itself changes.
     if (fontChanged)

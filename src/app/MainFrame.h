@@ -12,10 +12,12 @@
 
 #include "app/AutoChecks.h"
 #include "app/DefinitionSearch.h"
+#include "app/DebugController.h"
 #include "app/FilesPane.h"
 #include "app/MdiClient.h"
 #include "app/NavigationHistory.h"
 #include "app/OutputPane.h"
+#include "app/PerlRunner.h"
 #include "app/PerlTools.h"
 #include "app/ProblemsPane.h"
 #include "app/SearchResultsPane.h"
@@ -39,6 +41,7 @@ constexpr const char* kSearchResultsPaneEntry = "SearchResultsPane";
 // While Find in Files runs, its results are taken this often.
 constexpr UINT kFindInFilesTimerId = 1010;
 constexpr UINT kFindInFilesPollMs = 40;
+constexpr const char* kDebugPaneEntry = "DebugPane";
 // Documents as tabs (1, the first start's) or windows (0), kept between runs in "Settings".
 constexpr const char* kDocumentTabsEntry = "DocumentTabs";
 // The placement and the panes' places are written this long after the user last changed them.
@@ -97,6 +100,9 @@ public:
     // there, one undo group per document, nothing written. The number of documents changed.
     int ReplaceInCheckedFiles();
     CPerlTools& GetPerlTools() { return m_tools; }
+    CPerlRunner& GetRunner() { return m_runner; }
+    CDebugController& GetDebugger() { return m_debugger; }
+    CDebugPane& GetDebugPane() { return m_wndDebug; }
 
     // Idle work: the bars, then the Workspace follows the active document.
     void OnIdleUpdateCmdUI() override;
@@ -138,6 +144,27 @@ protected:
     void OnUpdatePerlTool(CCmdUI* pCmdUI);
     void OnUpdateStopTool(CCmdUI* pCmdUI);
     void RunTool(PerlTool tool);
+    // Run, Run Tests, Stop and the project folder's Run Settings.
+    void OnRunProgram();
+    void OnRunTests();
+    void OnRunTestsFile();
+    void OnRunStop();
+    void OnRunSettings();
+    void OnUpdateRun(CCmdUI* pCmdUI);
+    void OnUpdateRunStop(CCmdUI* pCmdUI);
+    void StartRun(RunKind kind);
+    // The debugger.
+    void OnDebugStart();
+    void OnDebugStepOver();
+    void OnDebugStepInto();
+    void OnDebugStepOut();
+    void OnDebugRunToCursor();
+    void OnDebugToggleBreakpoint();
+    void OnDebugBreakpointCondition();
+    void OnDebugAddWatch();
+    void OnUpdateDebugStart(CCmdUI* pCmdUI);
+    void OnUpdateDebugPaused(CCmdUI* pCmdUI);
+    void OnUpdateDebugView(CCmdUI* pCmdUI);
 
     // View > Workspace, Output and Files: shown, the pane takes the keyboard.
     bool OnPaneCheck(UINT id);
@@ -236,6 +263,9 @@ protected:
     std::unique_ptr<IChildProcess> m_pIncProcess;
     std::vector<std::function<void()>> m_afterPerlInc;
     std::unique_ptr<IChildProcess> m_pDocProcess;
+    CPerlRunner m_runner{m_wndOutput, *this};
+    CDebugPane m_wndDebug;
+    CDebugController m_debugger{m_wndOutput, m_wndDebug, *this};
 
     DECLARE_MESSAGE_MAP()
 };

@@ -57,6 +57,8 @@ void CPreferencesDialog::DoDataExchange(CDataExchange* pDX)
     DDV_MinMaxUInt(pDX, m_nSeverity, 1, 5);
     DDX_Text(pDX, IDC_PREF_TRUSTED_FOLDERS, m_strTrustedFolders);
     DDX_Check(pDX, IDC_PREF_CRITIC_AS_YOU_TYPE, m_bCriticAsYouType);
+    DDX_Text(pDX, IDC_PREF_PERL_PROGRAM, m_strPerlProgram);
+    DDX_Check(pDX, IDC_PREF_SAVE_BEFORE_RUN, m_bSaveBeforeRun);
 }
 
 void CPreferencesDialog::OnFont()

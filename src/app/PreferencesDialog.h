@@ -3,6 +3,8 @@
 // Perl tools' settings, on three pages. It edits its members only; CMainFrame stores them
 // and applies them to every view.
 
+#include <string>
+
 #include "framework/Dialog.h"
 #include "platform/Types.h"
 
@@ -26,6 +28,8 @@ constexpr int IDC_PREF_CRITIC_SEVERITY = 38716;
 constexpr int IDC_PREF_TRUSTED_FOLDERS = 38960;
 constexpr int IDC_PREF_CRITIC_AS_YOU_TYPE = 38961;
 constexpr int IDC_PREF_FOLD_MARGIN = 38906;
+constexpr int IDC_PREF_PERL_PROGRAM = 39045;
+constexpr int IDC_PREF_SAVE_BEFORE_RUN = 39046;
 
 class CPreferencesDialog : public CDialog
 {
@@ -50,6 +54,8 @@ public:
     UINT m_nSeverity = 5;
     std::string m_strTrustedFolders;
     bool m_bCriticAsYouType = false;
+    std::string m_strPerlProgram; // empty: the first perl on PATH
+    bool m_bSaveBeforeRun = false;
 
 protected:
     bool OnInitDialog() override;

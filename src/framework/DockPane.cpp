@@ -1,5 +1,7 @@
 #include "framework/DockPane.h"
 
+#include <algorithm>
+
 #include "framework/Frame.h"
 #include "framework/View.h"
 
@@ -23,6 +25,32 @@ void CDockPane::SetRows(std::vector<std::string> rows)
     m_rows = std::move(rows);
     if (IFrameHost* host = GetFrameHost())
         host->SetDockPaneRows(m_nID, m_rows);
+}
+
+void CDockPane::AppendRows(const std::vector<std::string>& rows,
+                           const std::vector<COLORREF>& colors)
+{
+    if (rows.empty())
+        return;
+    m_rows.insert(m_rows.end(), rows.begin(), rows.end());
+    if (IFrameHost* host = GetFrameHost())
+        host->AppendDockPaneRows(m_nID, rows, colors);
+}
+
+void CDockPane::RemoveFirstRows(std::size_t count)
+{
+    count = std::min(count, m_rows.size());
+    if (count == 0)
+        return;
+    m_rows.erase(m_rows.begin(), m_rows.begin() + static_cast<std::ptrdiff_t>(count));
+    if (IFrameHost* host = GetFrameHost())
+        host->RemoveDockPaneRows(m_nID, static_cast<int>(count));
+}
+
+void CDockPane::ShowInputField(bool bShow, const std::string& hint)
+{
+    if (IFrameHost* host = GetFrameHost())
+        host->ShowDockPaneInput(m_nID, bShow, hint);
 }
 
 void CDockPane::SetDimmedRows(std::vector<bool> dimmed)

@@ -21,6 +21,11 @@ public:
     // Adds rows after the shown ones, each with its mark (see PaneRowMark).
     void AppendRows(std::vector<std::string> rows, const std::vector<PaneRowMark>& marks = {});
     void SelectRow(int row);
+    // Rows added at the end, each in its colour (0xFFFFFFFF: the list's own); the first
+    // `count` removed.
+    void AppendRows(const std::vector<std::string>& rows, const std::vector<COLORREF>& colors);
+    void RemoveFirstRows(std::size_t count);
+    void ShowInputField(bool bShow, const std::string& hint = {});
     // Rows shown dimmed, one flag per row; nothing is sent when they are the ones shown.
     void SetDimmedRows(std::vector<bool> dimmed);
     // The keyboard focus in the pane's list (false while it is hidden), or whether it is there.

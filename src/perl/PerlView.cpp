@@ -1,6 +1,7 @@
 #include "perl/PerlView.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <vector>
 
@@ -188,6 +189,56 @@ CTextBuffer* CPerlView::FindTextBuffer()
 {
     CPerlDoc* doc = GetDocument();
     return doc ? doc->GetBuffer() : nullptr;
+}
+
+void CPerlView::DrawMarginCell(CDC* dc, const CRect& cell, int line)
+{
+    CEditView::DrawMarginCell(dc, cell, line);
+    DrawProblemMark(dc, cell, line);
+    DrawDebugMarks(dc, cell, line);
+}
+
+void CPerlView::DrawDebugMarks(CDC* dc, const CRect& cell, int line)
+{
+    if (line < 0)
+        return;
+    const std::uint32_t flags = GetLineFlags(line);
+    if (!(flags & (LineBreakpoint | LineExecution)))
+        return;
+    // Drawn in spans of one pixel's height: a disc and a triangle at the margin's right, where
+    // the bookmark icons at its left leave room.
+    const int size = std::min(cell.Height() - 2, 10);
+    const int left = cell.right - size - 2;
+    const int top = cell.top + (cell.Height() - size) / 2;
+    const double r = size / 2.0;
+    for (int y = 0; y < size; ++y)
+    {
+        const double dy = y + 0.5 - r;
+        if (flags & LineBreakpoint)
+        {
+            const int half = static_cast<int>(std::sqrt(std::max(0.0, r * r - dy * dy)) + 0.5);
+            const int cx = left + size / 2;
+            dc->FillSolidRect(CRect(cx - half, top + y, cx + half, top + y + 1),
+                              RGB(0xD0, 0x10, 0x10));
+        }
+        if (flags & LineExecution)
+        {
+            // An arrow pointing right: widest in the middle row.
+            const int width = static_cast<int>((r - std::abs(dy)) * 2 + 0.5);
+            dc->FillSolidRect(CRect(left - 1, top + y, left - 1 + std::max(width, 1), top + y + 1),
+                              RGB(0xE8, 0xC0, 0x00));
+        }
+    }
+}
+
+void CPerlView::GetLineHighlight(int line, COLORREF& back, COLORREF& text, BOOL& fillToEdge)
+{
+    CEditView::GetLineHighlight(line, back, text, fillToEdge);
+    if (line >= 0 && line < GetLineCount() && (GetLineFlags(line) & LineExecution))
+    {
+        back = RGB(0xFF, 0xF4, 0xB0);
+        fillToEdge = true;
+    }
 }
 
 void CPerlView::OnContextMenu(CWnd* pWnd, CPoint point)

@@ -174,9 +174,14 @@ public:
     static void SetAutoCheckHooks(std::function<void(CPerlView*)> onEdit,
                                   std::function<void(CPerlView*)> onDue);
     void DrawLineDecorations(CDC* dc, const CRect& row, int line) override;
-    void DrawMarginCell(CDC* dc, const CRect& cell, int line) override;
+    void DrawProblemMark(CDC* dc, const CRect& cell, int line);
     void OnTimer(UINT id) override;
     void OnMouseMove(UINT flags, CPoint pt) override;
+    // The debugger's marks: a red dot for a breakpoint beside the bookmark's icon, a yellow
+    // arrow and a light background where the program is paused.
+    void DrawMarginCell(CDC* dc, const CRect& cell, int line) override;
+    void GetLineHighlight(int line, COLORREF& back, COLORREF& text, BOOL& fillToEdge) override;
+    void DrawDebugMarks(CDC* dc, const CRect& cell, int line);
 
     // The right-button menu, shown at the mouse cursor (the message's position is not used).
     void OnContextMenu(CWnd* pWnd, CPoint point) override;

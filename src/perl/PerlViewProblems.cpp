@@ -437,9 +437,8 @@ void CPerlView::DrawLineDecorations(CDC* dc, const CRect& row, int line)
     }
 }
 
-void CPerlView::DrawMarginCell(CDC* dc, const CRect& cell, int line)
+void CPerlView::DrawProblemMark(CDC* dc, const CRect& cell, int line)
 {
-    CEditView::DrawMarginCell(dc, cell, line);
     if (line < 0 || m_problems.empty())
         return;
     auto it = std::lower_bound(m_problems.begin(), m_problems.end(), line,

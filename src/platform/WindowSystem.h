@@ -153,6 +153,11 @@ public:
     virtual void OnPaneRowChecked(int row, bool bChecked) { (void)row, (void)bChecked; }
     // The button of the pane's header was pressed.
     virtual void OnPaneButton() {}
+    // The pane's line field (when shown): Enter sent `line`; Ctrl+D ended the input; its Stop
+    // button was pressed.
+    virtual void OnPaneInputLine(const std::string& line) { (void)line; }
+    virtual void OnPaneEndOfInput() {}
+    virtual void OnPaneStop() {}
 };
 
 // A part of a dock pane's row shown marked (a match, say): bytes [start, end) of its UTF-8
@@ -270,6 +275,21 @@ public:
         (void)paneId, (void)text, (void)buttonText, (void)bButtonEnabled;
     }
     virtual void SelectDockPaneRow(UINT paneId, int row) { (void)paneId, (void)row; }
+    // Rows added at the end, each in its colour (0xFFFFFFFF: the list's own), and the list
+    // scrolled to them when it showed its end; the first `count` rows removed. Faster than
+    // setting every row when a program's output grows by the thousand.
+    virtual void AppendDockPaneRows(UINT paneId, const std::vector<std::string>& rows,
+                                    const std::vector<COLORREF>& colors)
+    {
+        (void)paneId, (void)rows, (void)colors;
+    }
+    virtual void RemoveDockPaneRows(UINT paneId, int count) { (void)paneId, (void)count; }
+    // A line field with a Stop button under the rows, for a running program's input; `hint`
+    // is shown in the empty field (empty: the program's input's own).
+    virtual void ShowDockPaneInput(UINT paneId, bool bShow, const std::string& hint)
+    {
+        (void)paneId, (void)bShow, (void)hint;
+    }
     // Rows shown dimmed (true) or plain, one flag per row as last set; missing flags are plain.
     virtual void SetDockPaneDimmedRows(UINT paneId, const std::vector<bool>& dimmed)
     {

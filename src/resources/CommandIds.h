@@ -158,6 +158,23 @@ constexpr UINT ID_TRUST_FOLDER = 38954;           // the active document's folde
 constexpr UINT ID_DISTRUST_FOLDER = 38955;
 constexpr UINT ID_INDICATOR_PROBLEMS = 38956; // the status bar's count; a click shows the list
 
+// ---- Run and test the user's program: 39000 … 39049 (texts from 39020) ----
+constexpr UINT ID_RUN_PROGRAM = 39000;    // Ctrl+F5: the document under perl
+constexpr UINT ID_RUN_TESTS = 39001;      // Ctrl+Shift+F5: prove -l in the project folder
+constexpr UINT ID_RUN_TESTS_FILE = 39002; // Alt+Shift+F5: prove -l on this .t file
+constexpr UINT ID_RUN_STOP = 39003;       // Shift+F5
+constexpr UINT ID_RUN_SETTINGS = 39004;   // the project folder's arguments, -I, environment
+// The debugger.
+constexpr UINT ID_DEBUG_START = 39005;                // F5: Start Debugging, or Continue
+constexpr UINT ID_DEBUG_STEP_OVER = 39006;            // F10
+constexpr UINT ID_DEBUG_STEP_INTO = 39007;            // F11
+constexpr UINT ID_DEBUG_STEP_OUT = 39008;             // Shift+F11
+constexpr UINT ID_DEBUG_RUN_TO_CURSOR = 39009;        // Ctrl+F10
+constexpr UINT ID_DEBUG_TOGGLE_BREAKPOINT = 39010;    // F9
+constexpr UINT ID_DEBUG_BREAKPOINT_CONDITION = 39011; // the editor's context menu
+constexpr UINT ID_DEBUG_ADD_WATCH = 39012;            // the selection or the word at the caret
+constexpr UINT ID_VIEW_DEBUG = 39013;                 // the Debug pane's toggle
+
 // ---- Preferences: 38700 … 38749 ----
 constexpr UINT ID_PREFERENCES = 38700; // the editor, colour and tool settings in one dialog
 

@@ -1,6 +1,7 @@
 // Dialog templates: About (100), Line Endings (121), Go To (130), Set Tab Stops (1010),
 // Find (8601), Replace (8602), the Files pane's name (38691-38693), Preferences (38701) and
-// Find in Files (38820), Open Module (38880).
+// Find in Files (38820), Open Module (38880),
+// Run Settings (39040) and Breakpoint Condition (39047).
 // Sizes and positions are in dialog units.
 
 #include "framework/Resources.h"
@@ -120,9 +121,36 @@ constexpr DialogControlTemplate kPreferences[] = {
     {K::Edit, 38960, nullptr, 8, 59, 224, 12, kTextEdit | DCS_GROUP, 0},
     {K::CheckBox, 38961, "Run Perl::Critic &by itself in trusted folders", 8, 77, 224, 10,
      kGroupTab, 0},
+    {K::Static, S, "&Perl program (empty: perl on PATH):", 8, 95, 130, 8, 0, 0},
+    {K::Edit, 39045, nullptr, 8, 106, 224, 12, kTextEdit | DCS_GROUP, 0},
+    {K::CheckBox, 39046, "Save changes before &running, without asking", 8, 124, 224, 10,
+     kGroupTab, 0},
     {K::PageEnd, S, nullptr, 0, 0, 0, 0, kPageStart, 0},
     {K::DefaultButton, kDialogOkId, "OK", 149, 180, 50, 14, kGroupTab, 0},
     {K::Button, kDialogCancelId, "Cancel", 203, 180, 50, 14, kTab, 0},
+};
+
+// ---- 39040: Run Settings ----
+constexpr DialogControlTemplate kRunSettings[] = {
+    {K::Static, S, "Programs in:", 7, 9, 50, 8, 0, 0},
+    {K::Static, 39041, nullptr, 59, 9, 230, 8, 0, 0},
+    {K::Static, S, "&Arguments:", 7, 26, 120, 8, 0, 0},
+    {K::Edit, 39042, nullptr, 7, 37, 282, 12, kTextEdit, 0},
+    {K::Static, S, "&Include folders for -I (separated by ':'):", 7, 56, 200, 8, 0, 0},
+    {K::Edit, 39043, nullptr, 7, 67, 282, 12, kTextEdit, 0},
+    {K::Static, S, "&Environment (NAME=value, separated by spaces):", 7, 86, 220, 8, 0, 0},
+    {K::Edit, 39044, nullptr, 7, 97, 282, 12, kTextEdit, 0},
+    {K::DefaultButton, kDialogOkId, "OK", 185, 118, 50, 14, kGroupTab, 0},
+    {K::Button, kDialogCancelId, "Cancel", 239, 118, 50, 14, kTab, 0},
+};
+
+// ---- 39047: Breakpoint Condition ----
+constexpr DialogControlTemplate kBreakpointCondition[] = {
+    {K::Static, S, "&Stop only when this Perl expression is true (empty: always):", 7, 7, 230, 8, 0,
+     0},
+    {K::Edit, 39048, nullptr, 7, 18, 236, 12, kTextEdit, 0},
+    {K::DefaultButton, kDialogOkId, "OK", 139, 37, 50, 14, kGroupTab, 0},
+    {K::Button, kDialogCancelId, "Cancel", 193, 37, 50, 14, kTab, 0},
 };
 
 // ---- 38691-38693: a name in the Files pane (New File, New Folder, Rename) ----
@@ -181,6 +209,8 @@ constexpr DialogTemplate kDialogs[] = {
     Dialog(38701, "Preferences", "MS Shell Dlg", 8, 0, 0, 260, 201, kPreferences),
     Dialog(38820, "Find in Files", "MS Shell Dlg", 8, 0, 0, 296, 124, kFindInFiles),
     Dialog(38880, "Open Module", "MS Shell Dlg", 8, 0, 0, 254, 45, kOpenModule),
+    Dialog(39040, "Run Settings", "MS Shell Dlg", 8, 0, 0, 296, 139, kRunSettings),
+    Dialog(39047, "Breakpoint Condition", "MS Shell Dlg", 8, 0, 0, 250, 58, kBreakpointCondition),
 };
 } // namespace
 

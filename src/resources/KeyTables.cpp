@@ -71,6 +71,18 @@ constexpr ACCEL kFrameKeys[] = {
     {VCS, 'G', ID_GOTO_SYMBOL},
     {VA, K(VK_LEFT), ID_NAVIGATE_BACK},
     {VA, K(VK_RIGHT), ID_NAVIGATE_FORWARD},
+    // Running the program and its tests.
+    {VC, K(VK_F5), ID_RUN_PROGRAM},
+    {VCS, K(VK_F5), ID_RUN_TESTS},
+    {VAS, K(VK_F5), ID_RUN_TESTS_FILE},
+    {VS, K(VK_F5), ID_RUN_STOP},
+    // The debugger.
+    {V, K(VK_F5), ID_DEBUG_START},
+    {V, K(VK_F10), ID_DEBUG_STEP_OVER},
+    {V, K(VK_F11), ID_DEBUG_STEP_INTO},
+    {VS, K(VK_F11), ID_DEBUG_STEP_OUT},
+    {VC, K(VK_F10), ID_DEBUG_RUN_TO_CURSOR},
+    {V, K(VK_F9), ID_DEBUG_TOGGLE_BREAKPOINT},
 };
 
 // 22901: the editor view's keys, offered before the frame's.

@@ -200,6 +200,38 @@ constexpr StringEntry kStrings[] = {
      "trusted folder.\n\nYes: Trust this folder (the checks then also run by themselves "
      "there).\nNo: Check this time only.\nCancel: Do not check."},
     {IDS_TRUST_BAD_NAME, "A folder whose name holds a line break cannot be trusted."},
+    {ID_RUN_PROGRAM, "Run the active document's program with perl\nRun"},
+    {ID_RUN_TESTS, "Run the project's tests with prove -l\nRun Tests"},
+    {ID_RUN_TESTS_FILE, "Run the active test file with prove -l\nRun Tests on This File"},
+    {ID_RUN_STOP, "Stop the running program\nStop"},
+    {ID_RUN_SETTINGS,
+     "Set the arguments, include folders and environment of the project's programs\nRun "
+     "Settings"},
+    {ID_DEBUG_START, "Run the document's program under the debugger, or continue\nStart "
+                     "Debugging"},
+    {ID_DEBUG_STEP_OVER, "Run the next statement, calls included\nStep Over"},
+    {ID_DEBUG_STEP_INTO, "Run the next statement, into the sub it calls\nStep Into"},
+    {ID_DEBUG_STEP_OUT, "Run to the end of the current sub\nStep Out"},
+    {ID_DEBUG_RUN_TO_CURSOR, "Run on up to the caret's line\nRun to Cursor"},
+    {ID_DEBUG_TOGGLE_BREAKPOINT, "Set or remove a breakpoint on the caret's line\nToggle "
+                                 "Breakpoint"},
+    {ID_DEBUG_BREAKPOINT_CONDITION, "Give the caret line's breakpoint a condition\nBreakpoint "
+                                    "Condition"},
+    {ID_DEBUG_ADD_WATCH, "Watch the selected expression, or the variable at the caret\nAdd "
+                         "Watch"},
+    {ID_VIEW_DEBUG, "Show or hide the Debug pane\nToggle Debug"},
+    {IDS_RUN_SAVE_FIRST, "Save changes before running?"},
+    {IDS_RUN_STOP_FIRST, "A program is still running. Stop it and start again?"},
+    {IDS_RUN_NO_FILE, "Save the document as a file before running it."},
+    {IDS_RUN_MISSING, "%s was not found on PATH. It comes with the Debian package %s."},
+    {IDS_RUN_START_FAILED, "%s could not be started: %s"},
+    {IDS_RUN_EXITED, "Ended after %s with exit status %d."},
+    {IDS_RUN_SIGNALLED, "Ended after %s by signal %d."},
+    {IDS_RUN_STOPPED, "Stopped after %s."},
+    {IDS_RUN_DROPPED, "… %s bytes of output left out: it came faster than it could be shown."},
+    {IDS_RUN_NOT_TEST, "Run Tests on This File runs a test file (.t)."},
+    {IDS_RUN_STARTED, "%s    (in %s)"},
+    {IDS_RUN_INPUT_ENDED, "[end of input]"},
     {ID_VIEW_SPLIT, "Divide the window into two panes on the same document\nSplit"},
     {IDS_APP_TITLE, "Tarnel"},
     {ID_FILE_NEW, "Create a new document\nNew"},

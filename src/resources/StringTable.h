@@ -36,6 +36,20 @@ constexpr unsigned IDS_COMMENT_NOT_CODE = 38595;
 // %s: the word before the caret, which nothing completes.
 constexpr unsigned IDS_COMPLETE_NONE = 38596;
 
+// Running the user's program and its tests.
+constexpr unsigned IDS_RUN_SAVE_FIRST = 39020;   // the document has unsaved changes
+constexpr unsigned IDS_RUN_STOP_FIRST = 39021;   // another run is going on
+constexpr unsigned IDS_RUN_NO_FILE = 39022;      // an untitled document
+constexpr unsigned IDS_RUN_MISSING = 39023;      // %s: the program, %s: its Debian package
+constexpr unsigned IDS_RUN_START_FAILED = 39024; // %s: the program, %s: the system's reason
+constexpr unsigned IDS_RUN_EXITED = 39025;       // %s: the run time, %d: the exit status
+constexpr unsigned IDS_RUN_SIGNALLED = 39026;    // %s: the run time, %d: the signal
+constexpr unsigned IDS_RUN_STOPPED = 39027;      // %s: the run time
+constexpr unsigned IDS_RUN_DROPPED = 39028;      // %s: how many bytes were left out
+constexpr unsigned IDS_RUN_NOT_TEST = 39029;     // Run Tests on This File without a .t file
+constexpr unsigned IDS_RUN_STARTED = 39030;      // %s: the command, %s: its folder
+constexpr unsigned IDS_RUN_INPUT_ENDED = 39031;  // Ctrl+D sent
+
 constexpr unsigned IDS_READ_ONLY_MARK = 9300;    // "[Read Only]" after a frame's title
 constexpr unsigned IDS_TOOL_RUNNING = 9301;      // %s: what runs, e.g. "perl -c script.pl"
 constexpr unsigned IDS_TOOL_MISSING = 9302;      // %s: the program, %s: its Debian package

@@ -28,6 +28,8 @@ enum LineFlags : std::uint32_t
     LineDigitBookmark8 = 0x00000100,
     LineDigitBookmark9 = 0x00000200,
     LinePlainBookmark = 0x00080000,
+    LineBreakpoint = 0x00100000, // the debugger stops here; follows edits as bookmarks do
+    LineExecution = 0x00200000,  // where the debugged program is paused (one line at most)
 };
 
 constexpr std::uint32_t LineDigitBookmark(int n)

@@ -892,3 +892,50 @@ TEST_F(EditorAppQtTest, FilesPaneSharesTheLeftWithTheWorkspaceAndTakesItsKeys)
     EXPECT_TRUE(QFile::exists(data.filePath("Trash/info/b.pl.trashinfo")));
     EXPECT_EQ(list->count(), 3);
 }
+
+// Run in the real window: the Output pane's line field shows while the program runs, Enter
+// sends a line and Ctrl+D the end of the input, standard error's row is red, and the field
+// goes when the program has ended.
+TEST_F(EditorAppQtTest, RunTakesItsInputFromTheOutputPanesLineField)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString script = dir.filePath("ask.pl");
+    {
+        QFile f(script);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("$| = 1;\nprint STDERR \"asking\\n\";\nmy $n = <STDIN>; chomp $n;\n"
+                "my @rest = <STDIN>;\nprint \"got $n and \", scalar(@rest), \"\\n\";\n");
+    }
+    ASSERT_TRUE(Start({"--nologo", script.toStdString()}));
+    RunIdle();
+    ASSERT_TRUE(ActionEnabled(ID_RUN_PROGRAM));
+    Window()->FindAction(ID_RUN_PROGRAM)->trigger();
+    QDockWidget* dock = Window()->FindDockPane(ID_VIEW_OUTPUT);
+    ASSERT_NE(dock, nullptr);
+    auto* list = dock->findChild<QListWidget*>();
+    auto* field = dock->findChild<QLineEdit*>(QStringLiteral("PaneInput"));
+    ASSERT_NE(list, nullptr);
+    ASSERT_NE(field, nullptr);
+    const auto rowWith = [&](const QString& part) -> QListWidgetItem*
+    {
+        for (int i = 0; i < list->count(); ++i)
+            if (list->item(i)->text().contains(part))
+                return list->item(i);
+        return nullptr;
+    };
+    ASSERT_TRUE(WaitFor([&] { return rowWith("asking") != nullptr; }, 10000));
+    EXPECT_TRUE(field->isVisibleTo(dock));
+    EXPECT_EQ(rowWith("asking")->foreground().color(), QColor(0xC0, 0, 0));
+    field->setText("Ann");
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(field, &enter);
+    EXPECT_TRUE(field->text().isEmpty());
+    field->setText("more");
+    QApplication::sendEvent(field, &enter);
+    QKeyEvent end(QEvent::KeyPress, Qt::Key_D, Qt::ControlModifier);
+    QApplication::sendEvent(field, &end);
+    ASSERT_TRUE(WaitFor([&] { return rowWith("exit status 0") != nullptr; }, 10000));
+    EXPECT_NE(rowWith("got Ann and 1"), nullptr);
+    EXPECT_FALSE(field->isVisibleTo(dock));
+}

@@ -346,7 +346,8 @@ TEST_F(PerlDocViewQtTest, ContextMenuOpensAtTheMouseAndRunsTheChosenCommand)
 
     EXPECT_EQ(texts, (QStringList{"Go to &Definition\tF12", "Open &Module\tCtrl+Shift+O",
                                   "Perl D&ocumentation\tF1", "-",
-                                  "Toggle Bookmark\tCtrl+F2", "&Goto...\tCtrl+G", "-",
+                                  "Toggle Bookmark\tCtrl+F2", "Toggle &Breakpoint\tF9",
+                                  "Breakpoint Co&ndition...", "&Goto...\tCtrl+G", "-",
                                   "Cu&t\tCtrl+X", "&Copy\tCtrl+C", "&Paste\tCtrl+V", "-",
                                   "Set &Font", "Set Tabs", "Convert Line &Endings"}));
     EXPECT_TRUE(gotoEnabled);

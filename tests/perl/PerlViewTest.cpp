@@ -323,9 +323,10 @@ TEST_F(PerlViewTest, ContextMenuShowsMenu122AtTheMouse)
     EXPECT_EQ(shown.flags, TPM_RIGHTBUTTON);
     EXPECT_EQ(shown.owner, view);
     const UINT ids[] = {ID_GOTO_DEFINITION, ID_OPEN_MODULE, ID_PERL_DOCUMENTATION, 0,
-                        ID_TOGGLE_BOOKMARK, ID_GOTO_LINE,           0, ID_EDIT_CUT,
-                        ID_EDIT_COPY,       ID_EDIT_PASTE,          0, ID_SET_FONT,
-                        ID_SET_TABS,        ID_CONVERT_LINE_ENDINGS};
+                        ID_TOGGLE_BOOKMARK, ID_DEBUG_TOGGLE_BREAKPOINT,
+                        ID_DEBUG_BREAKPOINT_CONDITION, ID_GOTO_LINE, 0, ID_EDIT_CUT,
+                        ID_EDIT_COPY, ID_EDIT_PASTE, 0, ID_SET_FONT,
+                        ID_SET_TABS, ID_CONVERT_LINE_ENDINGS};
     ASSERT_EQ(shown.popup.items.size(), std::size(ids));
     for (std::size_t i = 0; i < std::size(ids); ++i)
     {
@@ -336,14 +337,14 @@ TEST_F(PerlViewTest, ContextMenuShowsMenu122AtTheMouse)
             EXPECT_EQ(item.id, ids[i]) << i;
         }
     }
-    EXPECT_EQ(shown.popup.items[5].text, "&Goto...\tCtrl+G");
+    EXPECT_EQ(shown.popup.items[7].text, "&Goto...\tCtrl+G");
     // States come from the view's route: what nothing answers yet is greyed.
     auto grayed = [&](std::size_t i) { return (shown.popup.items[i].flags & MIF_GRAYED) != 0; };
-    EXPECT_FALSE(grayed(5));
-    EXPECT_FALSE(grayed(11));
-    EXPECT_FALSE(grayed(12));
+    EXPECT_FALSE(grayed(7));
     EXPECT_FALSE(grayed(13));
-    EXPECT_TRUE(grayed(9)); // Paste: no handler yet
+    EXPECT_FALSE(grayed(14));
+    EXPECT_FALSE(grayed(15));
+    EXPECT_TRUE(grayed(11)); // Paste: no handler yet
 
     // The chosen command goes to the view (Go To) or on to its document (Set Font).
     m_menus.QueueChoice(ID_GOTO_LINE);

@@ -316,7 +316,8 @@ TEST(ResourceMenus, PopupsAndItemsComeInTheirOrder)
     for (int i = 0; i < m122->items[0].count; ++i)
         ids.push_back(m122->items[0].items[i].id); // separators carry 0
     EXPECT_EQ(ids, (std::vector<UINT>{ID_GOTO_DEFINITION, ID_OPEN_MODULE, ID_PERL_DOCUMENTATION, 0,
-                                      ID_TOGGLE_BOOKMARK, ID_GOTO_LINE, 0, ID_EDIT_CUT,
+                                      ID_TOGGLE_BOOKMARK, ID_DEBUG_TOGGLE_BREAKPOINT,
+                                      ID_DEBUG_BREAKPOINT_CONDITION, ID_GOTO_LINE, 0, ID_EDIT_CUT,
                                       ID_EDIT_COPY, ID_EDIT_PASTE, 0, ID_SET_FONT, ID_SET_TABS,
                                       ID_CONVERT_LINE_ENDINGS}));
 
@@ -366,7 +367,7 @@ TEST(ResourceMenus, MnemonicsAreUniqueWithinEachMenu)
 
 TEST(KeyTables, HaveTheirEntriesOnceEach)
 {
-    for (auto [id, expected] : {std::pair{22901, 91}, std::pair{111, 41}})
+    for (auto [id, expected] : {std::pair{22901, 91}, std::pair{111, 51}})
     {
         HACCEL t = Table(id);
         ASSERT_NE(t, nullptr);

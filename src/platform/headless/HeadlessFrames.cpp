@@ -493,7 +493,38 @@ void CHeadlessFrameHost::SetDockPaneRows(UINT paneId, const std::vector<std::str
         pane->rows = rows;
         pane->marks.assign(rows.size(), PaneRowMark{});
         pane->selection.clear();
+        pane->colors.assign(rows.size(), 0xFFFFFFFF);
     }
+}
+void CHeadlessFrameHost::AppendDockPaneRows(UINT paneId, const std::vector<std::string>& rows,
+                                            const std::vector<COLORREF>& colors)
+{
+    if (DockPaneRecord* pane = DockPane(paneId))
+        for (std::size_t i = 0; i < rows.size(); ++i)
+        {
+            pane->rows.push_back(rows[i]);
+            pane->colors.push_back(i < colors.size() ? colors[i] : 0xFFFFFFFF);
+        }
+}
+
+void CHeadlessFrameHost::RemoveDockPaneRows(UINT paneId, int count)
+{
+    if (DockPaneRecord* pane = DockPane(paneId))
+    {
+        const auto n = static_cast<std::ptrdiff_t>(
+            std::min(pane->rows.size(), static_cast<std::size_t>(std::max(count, 0))));
+        pane->rows.erase(pane->rows.begin(), pane->rows.begin() + n);
+        pane->colors.erase(pane->colors.begin(),
+                           pane->colors.begin() +
+                               std::min(n, static_cast<std::ptrdiff_t>(pane->colors.size())));
+    }
+}
+
+void CHeadlessFrameHost::ShowDockPaneInput(UINT paneId, bool bShow, const std::string& hint)
+{
+    (void)hint;
+    if (DockPaneRecord* pane = DockPane(paneId))
+        pane->bInput = bShow;
 }
 
 void CHeadlessFrameHost::SelectDockPaneRow(UINT paneId, int row)

@@ -74,6 +74,8 @@ public:
         std::vector<std::string> rows;
         std::vector<bool> dimmed;
         std::vector<PaneRowMark> marks; // one per row
+        std::vector<COLORREF> colors; // one per row, as appended (0xFFFFFFFF: plain)
+        bool bInput = false;          // the line field shows
         int selected = -1;
         bool bMultiSelect = false;
         std::vector<int> selection; // with bMultiSelect
@@ -210,6 +212,10 @@ public:
     void SetDockPaneHeader(UINT paneId, const std::string& text, const std::string& buttonText,
                            bool bButtonEnabled) override;
     void SelectDockPaneRow(UINT paneId, int row) override;
+    void AppendDockPaneRows(UINT paneId, const std::vector<std::string>& rows,
+                            const std::vector<COLORREF>& colors) override;
+    void RemoveDockPaneRows(UINT paneId, int count) override;
+    void ShowDockPaneInput(UINT paneId, bool bShow, const std::string& hint) override;
     void SetDockPaneDimmedRows(UINT paneId, const std::vector<bool>& dimmed) override;
     bool FocusDockPane(UINT paneId) override;
     UINT FocusedDockPane() const override;

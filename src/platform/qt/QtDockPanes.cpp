@@ -11,11 +11,15 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPainter>
 #include <QPalette>
 #include <QStyledItemDelegate>
 #include <QToolButton>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "platform/qt/QtKeys.h"
@@ -112,6 +116,45 @@ int CharsBefore(const std::string& text, int at)
     return static_cast<int>(QString::fromUtf8(text.data(), at).size());
 }
 
+// The line field of a running program's input: Enter sends the line, Ctrl+D the end.
+class CPaneInput final : public QLineEdit
+{
+public:
+    CPaneInput(QWidget* parent, IDockPaneClient* client) : QLineEdit(parent), m_pClient(client)
+    {
+        setObjectName(QStringLiteral("PaneInput"));
+        setPlaceholderText(QStringLiteral("Input to the program: Enter sends a line, Ctrl+D ends "
+                                          "the input"));
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (event->key() == Qt::Key_D && event->modifiers() == Qt::ControlModifier)
+        {
+            m_pClient->OnPaneEndOfInput();
+            return;
+        }
+        if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+            !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+        {
+            const std::string line = text().toStdString();
+            clear();
+            m_pClient->OnPaneInputLine(line);
+            return;
+        }
+        QLineEdit::keyPressEvent(event);
+    }
+
+private:
+    IDockPaneClient* m_pClient;
+};
+
+QWidget* InputRowOf(QDockWidget* dock)
+{
+    return dock ? dock->widget()->findChild<QWidget*>(QStringLiteral("PaneInputRow")) : nullptr;
+}
+
 void ShowPaneFocus(QListWidget* list, bool bFocus)
 {
     // The marked row is in the highlight colour only while the keyboard is in the list
@@ -144,14 +187,31 @@ bool CQtMainWindow::CreateDockPane(UINT paneId, const std::string& title, UINT d
         return false;
     auto* dock = new QDockWidget(QtFrameText(title), this);
     dock->setObjectName(QStringLiteral("Pane%1").arg(paneId));
-    auto* list = new QListWidget(dock);
+    auto* box = new QWidget(dock);
+    auto* layout = new QVBoxLayout(box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
+    auto* list = new QListWidget(box);
     list->setObjectName(QStringLiteral("PaneList%1").arg(paneId));
+    layout->addWidget(list);
+    // Hidden until a running program may read it.
+    auto* inputRow = new QWidget(box);
+    inputRow->setObjectName(QStringLiteral("PaneInputRow"));
+    auto* inputLayout = new QHBoxLayout(inputRow);
+    inputLayout->setContentsMargins(2, 0, 2, 2);
+    inputLayout->addWidget(new CPaneInput(inputRow, client), 1);
+    auto* stop = new QPushButton(QStringLiteral("Stop"), inputRow);
+    stop->setObjectName(QStringLiteral("PaneStop"));
+    inputLayout->addWidget(stop);
+    connect(stop, &QPushButton::clicked, this, [client] { client->OnPaneStop(); });
+    inputRow->hide();
+    layout->addWidget(inputRow);
     list->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     list->setUniformItemSizes(true);
     list->setSelectionMode(QAbstractItemView::SingleSelection);
     ShowPaneFocus(list, false);
     list->setItemDelegate(new CMarkedRowDelegate(list));
-    dock->setWidget(list);
+    dock->setWidget(box);
     connect(list, &QListWidget::itemChanged, this,
             [list, client](QListWidgetItem* item)
             {
@@ -164,6 +224,11 @@ bool CQtMainWindow::CreateDockPane(UINT paneId, const std::string& title, UINT d
                 item->setData(kCheckSeenRole, bChecked);
                 client->OnPaneRowChecked(list->row(item), bChecked);
             });
+    // Where the user leaves the list's scroll bar says whether appended rows are followed.
+    QScrollBar* bar = list->verticalScrollBar();
+    connect(bar, &QAbstractSlider::actionTriggered, list,
+            [list, bar](int)
+            { list->setProperty("followEnd", bar->sliderPosition() >= bar->maximum()); });
     // itemActivated is a double-click or Enter (a single click where the desktop says so).
     connect(list, &QListWidget::itemClicked, this,
             [list, client](QListWidgetItem* item)
@@ -358,10 +423,11 @@ void CQtMainWindow::SetDockPaneHeader(UINT paneId, const std::string& text,
     auto* button = dock->widget()->findChild<QToolButton*>(QStringLiteral("PaneHeaderButton"));
     if (!label)
     {
-        auto* box = new QWidget(dock);
-        auto* layout = new QVBoxLayout(box);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->setSpacing(2);
+        // The pane's box (the list, and the line field under it) takes the header on top.
+        QWidget* box = dock->widget();
+        auto* layout = qobject_cast<QVBoxLayout*>(box->layout());
+        if (!layout)
+            return;
         auto* header = new QHBoxLayout;
         header->setContentsMargins(4, 2, 2, 0);
         label = new QLabel(box);
@@ -371,10 +437,7 @@ void CQtMainWindow::SetDockPaneHeader(UINT paneId, const std::string& text,
         button->setObjectName(QStringLiteral("PaneHeaderButton"));
         header->addWidget(label, 1);
         header->addWidget(button);
-        layout->addLayout(header);
-        layout->addWidget(list); // the list is kept, moved into the box
-        dock->setWidget(box);
-        list->show();
+        layout->insertLayout(0, header);
         IDockPaneClient* client = m_dockClients[paneId];
         connect(button, &QToolButton::clicked, this,
                 [client]
@@ -403,6 +466,64 @@ void CQtMainWindow::SetDockPaneDimmedRows(UINT paneId, const std::vector<bool>& 
         QListWidgetItem* item = list->item(i);
         if (bDim != item->data(Qt::ForegroundRole).isValid())
             item->setData(Qt::ForegroundRole, bDim ? QVariant(dim) : QVariant());
+    }
+}
+
+void CQtMainWindow::AppendDockPaneRows(UINT paneId, const std::vector<std::string>& rows,
+                                       const std::vector<COLORREF>& colors)
+{
+    QListWidget* list = ListOf(FindDockPane(paneId));
+    if (!list || rows.empty())
+        return;
+    // The list follows the output unless the user scrolled away from its end.
+    const QVariant follow = list->property("followEnd");
+    const bool bAtEnd = !follow.isValid() || follow.toBool();
+    list->setUpdatesEnabled(false);
+    for (std::size_t i = 0; i < rows.size(); ++i)
+    {
+        auto* item = new QListWidgetItem(
+            QString::fromUtf8(rows[i].data(), static_cast<qsizetype>(rows[i].size())));
+        const COLORREF c = i < colors.size() ? colors[i] : 0xFFFFFFFF;
+        if (c != 0xFFFFFFFF)
+            item->setForeground(QColor(GetRValue(c), GetGValue(c), GetBValue(c)));
+        list->addItem(item);
+    }
+    list->setUpdatesEnabled(true);
+    // After the list has laid out its new rows, or it scrolls to the end it had before.
+    if (bAtEnd)
+        QMetaObject::invokeMethod(list, &QListWidget::scrollToBottom, Qt::QueuedConnection);
+}
+
+void CQtMainWindow::RemoveDockPaneRows(UINT paneId, int count)
+{
+    QListWidget* list = ListOf(FindDockPane(paneId));
+    if (!list)
+        return;
+    count = std::min(count, list->count());
+    if (count > 0)
+        list->model()->removeRows(0, count); // one change, not one per row
+}
+
+void CQtMainWindow::ShowDockPaneInput(UINT paneId, bool bShow, const std::string& hint)
+{
+    QDockWidget* dock = FindDockPane(paneId);
+    QWidget* row = InputRowOf(dock);
+    if (!row || row->isHidden() == !bShow)
+        return;
+    row->setVisible(bShow);
+    // The list changes height: one that followed its end still shows it.
+    if (QListWidget* list = ListOf(dock))
+    {
+        const QVariant follow = list->property("followEnd");
+        if (!follow.isValid() || follow.toBool())
+            QTimer::singleShot(50, list, [list] { list->scrollToBottom(); });
+    }
+    if (auto* field = row->findChild<QLineEdit*>())
+    {
+        if (!hint.empty())
+            field->setPlaceholderText(QString::fromStdString(hint));
+        field->clear();
+        field->setEnabled(bShow);
     }
 }
 

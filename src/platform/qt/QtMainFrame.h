@@ -97,6 +97,10 @@ public:
     std::vector<int> GetDockPaneSelectedRows(UINT paneId) const override;
     void SetDockPaneHeader(UINT paneId, const std::string& text, const std::string& buttonText,
                            bool bButtonEnabled) override;
+    void AppendDockPaneRows(UINT paneId, const std::vector<std::string>& rows,
+                            const std::vector<COLORREF>& colors) override;
+    void RemoveDockPaneRows(UINT paneId, int count) override;
+    void ShowDockPaneInput(UINT paneId, bool bShow, const std::string& hint) override;
     void SetDockPaneDimmedRows(UINT paneId, const std::vector<bool>& dimmed) override;
     bool FocusDockPane(UINT paneId) override;
     UINT FocusedDockPane() const override;
