@@ -123,7 +123,7 @@ constexpr DialogControlTemplate kPreferences[] = {
      kGroupTab, 0},
     {K::Static, S, "&Perl program (empty: perl on PATH):", 8, 95, 130, 8, 0, 0},
     {K::Edit, 39045, nullptr, 8, 106, 224, 12, kTextEdit | DCS_GROUP, 0},
-    {K::CheckBox, 39046, "Save changes before &running, without asking", 8, 124, 224, 10,
+    {K::CheckBox, 39046, "Save changes before running, w&ithout asking", 8, 124, 224, 10,
      kGroupTab, 0},
     {K::PageEnd, S, nullptr, 0, 0, 0, 0, kPageStart, 0},
     {K::DefaultButton, kDialogOkId, "OK", 149, 180, 50, 14, kGroupTab, 0},

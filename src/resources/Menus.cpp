@@ -182,7 +182,7 @@ constexpr MenuItemResource kView112[] = {
     Cmd("Probl&ems", ID_VIEW_PROBLEMS),
     Cmd("Problems of All Doc&uments", ID_PROBLEMS_ALL_DOCUMENTS),
     Cmd("Searc&h Results", ID_VIEW_SEARCH_RESULTS),
-    Cmd("&Debug", ID_VIEW_DEBUG),
+    Cmd("Debu&g", ID_VIEW_DEBUG),
     Cmd("Set &Font", ID_SET_FONT),
     Cmd("Set Tabs", ID_SET_TABS),
     Cmd("Accurate Perl Colouring", ID_VIEW_ACCURATE_COLOURING),

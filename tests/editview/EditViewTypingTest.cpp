@@ -352,10 +352,20 @@ TEST_F(EditViewTypingTest, AKeyInvalidatesOnlyTheRowsItChanged)
         const CRect client = host->GetClientRect();
         const int rowHeight = ActiveView()->GetRowHeight();
         const int bottom = row.lastRow < 0 ? client.bottom : rowHeight * (row.lastRow + 1);
-        ASSERT_EQ(host->m_invalidations.size(), 1u);
+        ASSERT_FALSE(host->m_invalidations.empty());
+        const CRect changed(client.left, 2 * rowHeight, client.right, bottom);
         EXPECT_FALSE(host->m_invalidations[0].whole);
-        EXPECT_EQ(host->m_invalidations[0].rect,
-                  CRect(client.left, 2 * rowHeight, client.right, bottom));
+        EXPECT_EQ(host->m_invalidations[0].rect, changed);
+        // The idle time after the key may mark a problem the key made (the string left open),
+        // on a row the key's own rectangle already holds: the paint is still that rectangle.
+        for (std::size_t i = 1; i < host->m_invalidations.size(); ++i)
+        {
+            const CRect& more = host->m_invalidations[i].rect;
+            EXPECT_FALSE(host->m_invalidations[i].whole) << i;
+            EXPECT_TRUE(more.left >= changed.left && more.right <= changed.right &&
+                        more.top >= changed.top && more.bottom <= changed.bottom)
+                << i;
+        }
         EXPECT_TRUE(host->m_scrolls.empty());
         EXPECT_EQ(host->m_nUpdateWindowCalls, 0);
         CloseAll();
