@@ -895,6 +895,7 @@ void CMainFrame::FindInFiles(const std::string& startFolder)
 
 void CMainFrame::ShowMatch(const std::string& path, int line, int start, int end)
 {
+    RecordJumpFrom(GetActiveView());
     CWinApp* app = AfxGetApp();
     CDocument* doc = app ? app->OpenDocumentFile(path.c_str()) : nullptr;
     if (!doc)

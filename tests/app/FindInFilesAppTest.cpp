@@ -119,6 +119,9 @@ TEST_F(FindInFilesAppTest, ResultsAreListedMarkedAndOpened)
     view->GetSelectionRange(start, end);
     EXPECT_EQ(start, TextPos(6, 3));
     EXPECT_EQ(end, TextPos(12, 3));
+    // Each result left a place for Back: the one before is Util.pm's.
+    ASSERT_TRUE(Host()->Click(ID_NAVIGATE_BACK));
+    EXPECT_EQ(Frame()->GetActiveView()->GetDocument(), util);
 
     // Ctrl+A and Ctrl+C copy the lines.
     ASSERT_TRUE(Host()->PressPaneCtrlKey(ID_VIEW_SEARCH_RESULTS, 'A'));
