@@ -206,6 +206,9 @@ protected:
     // Closes the list and completes with its item (by index; none for one out of range).
     void AcceptCompletion(int item);
     void CloseCompletion();
+    // Shows `list` with `items` under the row of `at`, starting at its column, in the view's
+    // font; false when it could not be shown.
+    bool ShowListUnder(CCompletionList& list, TextPos at, std::vector<std::string> items);
 
     std::unique_ptr<CCompletionList> m_pCompletion;
     std::vector<std::string> m_completionWords;    // the candidates as kept, in the list's order

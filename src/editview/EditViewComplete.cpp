@@ -309,19 +309,23 @@ void CEditView::RefilterCompletion()
         m_pCompletion->onChosen = [this](int item) { AcceptCompletion(item); };
     }
     // Under the caret's row, at the start of the word.
-    CPoint at = TextPosToPoint(m_posCompletionStart);
-    at.y += GetRowHeight();
+    if (!ShowListUnder(*m_pCompletion, m_posCompletionStart, std::move(words)))
+        CloseCompletion();
+}
+
+bool CEditView::ShowListUnder(CCompletionList& list, TextPos at, std::vector<std::string> items)
+{
+    CPoint pt = TextPosToPoint(at);
+    pt.y += GetRowHeight();
     if (IWindowHost* host = GetHost())
     {
         const CPoint origin = host->ClientOrigin();
-        at.x += origin.x;
-        at.y += origin.y;
+        pt.x += origin.x;
+        pt.y += origin.y;
     }
     CWnd* owner = AfxGetMainWnd();
-    if (!m_pCompletion->Show(owner ? owner : this, std::move(words), at, GetRowHeight(),
-                             GetColumnWidth(), GetRowHeight(), GetFontVariant(false, false),
-                             GetCharStep().IsUtf8()))
-        CloseCompletion();
+    return list.Show(owner ? owner : this, std::move(items), pt, GetRowHeight(), GetColumnWidth(),
+                     GetRowHeight(), GetFontVariant(false, false), GetCharStep().IsUtf8());
 }
 
 void CEditView::AcceptCompletion(int item)

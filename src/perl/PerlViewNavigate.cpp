@@ -141,18 +141,7 @@ void CPerlView::RefilterChoices()
     // A filter that leaves nothing shows one line saying so, which chooses nothing.
     if (shown.empty())
         shown.push_back(m_strChoiceFilter + ": -");
-    CPoint at = TextPosToPoint(GetCaretTextPos());
-    at.y += GetRowHeight();
-    if (IWindowHost* host = GetHost())
-    {
-        const CPoint origin = host->ClientOrigin();
-        at.x += origin.x;
-        at.y += origin.y;
-    }
-    CWnd* owner = AfxGetMainWnd();
-    if (!m_pChoices->Show(owner ? owner : this, std::move(shown), at, GetRowHeight(),
-                          GetColumnWidth(), GetRowHeight(), GetFontVariant(false, false),
-                          GetCharStep().IsUtf8()))
+    if (!ShowListUnder(*m_pChoices, GetCaretTextPos(), std::move(shown)))
         CloseChoiceList();
 }
 

@@ -53,3 +53,15 @@ done
 export XDG_RUNTIME_DIR=$home/runtime XDG_CONFIG_HOME=$home/config XDG_STATE_HOME=$home/state
 export QT_QPA_PLATFORM=xcb
 unset WAYLAND_DISPLAY
+
+# The first shown window of process $1 whose name matches $2, waited for up to $3 tenths of a
+# second (100 when not given): its id printed, or nothing and false when none came.
+window_of() {
+    local w
+    for _ in $(seq "${3:-100}"); do
+        w=$(xdotool search --onlyvisible --pid "$1" --name "$2" 2>/dev/null | head -1 || true)
+        [ -n "$w" ] && { echo "$w"; return 0; }
+        sleep 0.1
+    done
+    return 1
+}

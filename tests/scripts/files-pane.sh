@@ -20,12 +20,7 @@ printf 'print "t\\n";\n' >"$project/t.pl"
 
 (cd "$project" && "$program" --nologo -geometry 1100x700+0+0 "$project/t.pl") >"$home/log" 2>&1 &
 run=$!
-main=""
-for _ in $(seq 100); do
-    main=$(xdotool search --onlyvisible --pid "$run" --name 't\.pl' 2>/dev/null | head -1 || true)
-    [ -n "$main" ] && break
-    sleep 0.1
-done
+main=$(window_of "$run" 't\.pl' 100 || true)
 [ -n "$main" ] || fail "no window: $(cat "$home/log")"
 xdotool windowfocus --sync "$main"
 sleep 0.5
@@ -66,12 +61,7 @@ grep -qE '^DeletionDate=[0-9]{4}-[0-9]{2}-[0-9]{2}T[0-9]{2}:[0-9]{2}:[0-9]{2}$' 
 # document goes on under the new name.
 key Menu
 key r
-dialog=""
-for _ in $(seq 30); do
-    dialog=$(xdotool search --onlyvisible --pid "$run" --name '^Rename$' 2>/dev/null | head -1 || true)
-    [ -n "$dialog" ] && break
-    sleep 0.1
-done
+dialog=$(window_of "$run" '^Rename$' 30 || true)
 [ -n "$dialog" ] || fail "the menu key and R showed no Rename dialog"
 xdotool key --window "$dialog" ctrl+a
 xdotool type --window "$dialog" "renamed.pl"

@@ -36,22 +36,12 @@ CONF
 
 (cd "$project" && "$program" --nologo -geometry 1100x700+0+0 "$project/t.pl") >"$home/log" 2>&1 &
 run=$!
-main=""
-for _ in $(seq 100); do
-    main=$(xdotool search --onlyvisible --pid "$run" --name 't\.pl' 2>/dev/null | head -1 || true)
-    [ -n "$main" ] && break
-    sleep 0.1
-done
+main=$(window_of "$run" 't\.pl' 100 || true)
 [ -n "$main" ] || fail "no window: $(cat "$home/log")"
 xdotool windowfocus --sync "$main"
 sleep 0.5
 xdotool key ctrl+shift+f
-dialog=""
-for _ in $(seq 30); do
-    dialog=$(xdotool search --onlyvisible --pid "$run" --name '^Find in Files$' 2>/dev/null | head -1 || true)
-    [ -n "$dialog" ] && break
-    sleep 0.1
-done
+dialog=$(window_of "$run" '^Find in Files$' 30 || true)
 [ -n "$dialog" ] || fail "Ctrl+Shift+F showed no Find in Files dialog"
 # The dialog opens with the fields of the last time, its folder the active document's: the
 # project.

@@ -30,12 +30,7 @@ reds() {
 
 (cd "$home" && "$program" --nologo -geometry 1000x700+0+0 "$untrusted/open.pl") >"$home/log" 2>&1 &
 run=$!
-main=""
-for _ in $(seq 100); do
-    main=$(xdotool search --onlyvisible --pid "$run" --name 'open\.pl' 2>/dev/null | head -1 || true)
-    [ -n "$main" ] && break
-    sleep 0.1
-done
+main=$(window_of "$run" 'open\.pl' 100 || true)
 [ -n "$main" ] || fail "no window: $(cat "$home/log")"
 xdotool windowfocus --sync "$main"
 sleep 0.5
