@@ -16,19 +16,6 @@
 
 namespace
 {
-std::string Format(unsigned id, const std::string& a, const std::string& b = {}, int n = 0)
-{
-    std::string format;
-    if (!LoadResourceString(id, format))
-        return a;
-    char text[2048];
-    if (format.find("%d") != std::string::npos)
-        std::snprintf(text, sizeof text, format.c_str(), a.c_str(), n);
-    else
-        std::snprintf(text, sizeof text, format.c_str(), a.c_str(), b.c_str());
-    return text;
-}
-
 std::string Text(unsigned id)
 {
     std::string text;
@@ -232,7 +219,8 @@ bool CPerlRunner::Run(RunKind kind, CPerlDoc* doc)
         const std::string perl = PerlProgram();
         if (perl.empty())
         {
-            m_output.AddRunRow(Format(IDS_RUN_MISSING, "perl", "perl"), kErrorRowColor);
+            m_output.AddRunRow(FormatResourceString(IDS_RUN_MISSING, "perl", "perl"),
+                               kErrorRowColor);
             return false;
         }
         const ProgramRunRequest request = ProgramRequest(perl, path, settings);
@@ -241,7 +229,7 @@ bool CPerlRunner::Run(RunKind kind, CPerlDoc* doc)
     const std::string prove = FindProgramOnPath("prove");
     if (prove.empty())
     {
-        m_output.AddRunRow(Format(IDS_RUN_MISSING, "prove", "perl"), kErrorRowColor);
+        m_output.AddRunRow(FormatResourceString(IDS_RUN_MISSING, "prove", "perl"), kErrorRowColor);
         return false;
     }
     ProgramRunRequest request;
@@ -265,12 +253,13 @@ bool CPerlRunner::Begin(const ProgramRunRequest& request, const std::string& sho
 {
     // What the program prints names files from where it runs.
     m_output.SetSource(folder, std::string());
-    m_output.AddRunRow(Format(IDS_RUN_STARTED, shown, folder), RGB(0x60, 0x60, 0x60));
+    m_output.AddRunRow(FormatResourceString(IDS_RUN_STARTED, shown, folder), RGB(0x60, 0x60, 0x60));
     auto run = std::make_unique<CProgramRun>();
     std::string why;
     if (!run->Start(request, why))
     {
-        m_output.AddRunRow(Format(IDS_RUN_START_FAILED, request.program, why), kErrorRowColor);
+        m_output.AddRunRow(FormatResourceString(IDS_RUN_START_FAILED, request.program, why),
+                           kErrorRowColor);
         return false;
     }
     m_run = std::move(run);
@@ -340,16 +329,16 @@ void CPerlRunner::Finish()
     m_output.FlushPartialLines();
     m_nDroppedBytes += m_run->TakeDropped();
     if (m_nDroppedBytes > 0)
-        m_output.AddRunRow(Format(IDS_RUN_DROPPED, std::to_string(m_nDroppedBytes)),
+        m_output.AddRunRow(FormatResourceString(IDS_RUN_DROPPED, std::to_string(m_nDroppedBytes)),
                            kErrorRowColor);
     const std::string time = FormatRunTime(m_run->RunTime());
     if (m_bStopAsked)
-        m_output.AddRunRow(Format(IDS_RUN_STOPPED, time), RGB(0x60, 0x60, 0x60));
+        m_output.AddRunRow(FormatResourceString(IDS_RUN_STOPPED, time), RGB(0x60, 0x60, 0x60));
     else if (m_run->ExitSignal() != 0)
-        m_output.AddRunRow(Format(IDS_RUN_SIGNALLED, time, {}, m_run->ExitSignal()),
+        m_output.AddRunRow(FormatResourceString(IDS_RUN_SIGNALLED, time, {}, m_run->ExitSignal()),
                            kErrorRowColor);
     else
-        m_output.AddRunRow(Format(IDS_RUN_EXITED, time, {}, m_run->ExitCode()),
+        m_output.AddRunRow(FormatResourceString(IDS_RUN_EXITED, time, {}, m_run->ExitCode()),
                            m_run->ExitCode() == 0 ? RGB(0, 0x80, 0) : kErrorRowColor);
     m_output.ShowInput(false);
     m_run.reset();

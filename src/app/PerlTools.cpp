@@ -43,19 +43,6 @@ ToolInfo InfoOf(PerlTool tool)
     }
 }
 
-std::string Format(unsigned id, const std::string& a, const std::string& b, int n)
-{
-    std::string format;
-    if (!LoadResourceString(id, format))
-        return a;
-    char text[2048];
-    if (format.find("%d") != std::string::npos)
-        std::snprintf(text, sizeof text, format.c_str(), a.c_str(), n);
-    else
-        std::snprintf(text, sizeof text, format.c_str(), a.c_str(), b.c_str());
-    return text;
-}
-
 std::string FileNameOf(const std::string& path)
 {
     const std::size_t slash = path.rfind('/');
@@ -136,7 +123,7 @@ bool CPerlTools::IsRunning() const
 
 void CPerlTools::Report(unsigned id, const std::string& a, const std::string& b, int n)
 {
-    m_output.AddMessage(Format(id, a, b, n));
+    m_output.AddMessage(FormatResourceString(id, a, b, n));
 }
 
 bool CPerlTools::Run(PerlTool tool, CPerlView* view)

@@ -69,17 +69,23 @@ std::string PromptTooltipText(unsigned commandId)
     return PromptPart(commandId, true);
 }
 
-std::string FormatResourceString(unsigned id, const std::string& a, const std::string& b)
+std::string FormatResourceString(unsigned id, const std::string& a, const std::string& b, int n)
 {
     std::string format;
     if (!LoadResourceString(id, format))
         return a;
-    const int n = std::snprintf(nullptr, 0, format.c_str(), a.c_str(), b.c_str());
-    if (n < 0)
+    const bool bNumber = format.find("%d") != std::string::npos;
+    auto print = [&](char* to, std::size_t size)
+    {
+        return bNumber ? std::snprintf(to, size, format.c_str(), a.c_str(), n)
+                       : std::snprintf(to, size, format.c_str(), a.c_str(), b.c_str());
+    };
+    const int length = print(nullptr, 0);
+    if (length < 0)
         return format;
-    std::string out(static_cast<std::size_t>(n) + 1, '\0');
-    std::snprintf(out.data(), out.size(), format.c_str(), a.c_str(), b.c_str());
-    out.resize(static_cast<std::size_t>(n));
+    std::string out(static_cast<std::size_t>(length) + 1, '\0');
+    print(out.data(), out.size());
+    out.resize(static_cast<std::size_t>(length));
     return out;
 }
 

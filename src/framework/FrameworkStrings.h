@@ -32,7 +32,9 @@ const char* FindProgramString(unsigned id);
 bool LoadResourceString(unsigned id, std::string& out);
 
 // The text with this id, its (at most two) %s filled from a and b; a when the table has none.
-std::string FormatResourceString(unsigned id, const std::string& a, const std::string& b = {});
+// A text holding "%d" takes a for its %s and n for its %d instead.
+std::string FormatResourceString(unsigned id, const std::string& a, const std::string& b = {},
+                                 int n = 0);
 // String `id` for path and the system's reason for error (0 counts as EIO); without the
 // string, "path: reason".
 std::string FormatFileFailure(unsigned id, const std::string& path, int error);
