@@ -24,6 +24,13 @@ protected:
         ActiveView()->GetFindBar()->LineMatches(line, out);
         return out;
     }
+    // The status once the count is done: a small text is mostly counted with the keystroke,
+    // but how far its first slice gets depends on the machine's speed.
+    std::string CountedStatus()
+    {
+        CountToTheEnd();
+        return Bar().m_strStatus;
+    }
     // Fires the count's timer until it stops; how many slices it took.
     int CountToTheEnd()
     {
@@ -44,7 +51,7 @@ TEST_F(FindBarTest, TypingSearchesFromTheCaret)
     EXPECT_EQ(Marked(), NormalizeMarkedText("foo bar [f|^]oo baz\nfoo"));
     Bar().Type("fo");
     EXPECT_EQ(Marked(), NormalizeMarkedText("foo bar [fo|^]o baz\nfoo"));
-    EXPECT_EQ(Bar().m_strStatus, "2 of 3");
+    EXPECT_EQ(CountedStatus(), "2 of 3");
     EXPECT_FALSE(Bar().m_bFailed);
     // Each letter searches from where the caret was when the bar opened.
     Bar().Type("fox");
@@ -66,14 +73,14 @@ TEST_F(FindBarTest, StepsAndEscape)
     EXPECT_EQ(Marked(), NormalizeMarkedText("[foo|^] bar foo baz\nfoo"));
     Bar().Step(false); // Enter
     EXPECT_EQ(Marked(), NormalizeMarkedText("foo bar [foo|^] baz\nfoo"));
-    EXPECT_EQ(Bar().m_strStatus, "2 of 3");
+    EXPECT_EQ(CountedStatus(), "2 of 3");
     Apply(Keys("F3")); // F3 goes on with the bar's search
     EXPECT_EQ(Marked(), NormalizeMarkedText("foo bar foo baz\n[foo|^]"));
     Bar().Step(false); // round the end
     EXPECT_EQ(Marked(), NormalizeMarkedText("[foo|^] bar foo baz\nfoo"));
     Bar().Step(true); // Shift+Enter, round the start
     EXPECT_EQ(Marked(), NormalizeMarkedText("foo bar foo baz\n[foo|^]"));
-    EXPECT_EQ(Bar().m_strStatus, "3 of 3");
+    EXPECT_EQ(CountedStatus(), "3 of 3");
     Apply(Keys("Shift+F3"));
     EXPECT_EQ(Marked(), NormalizeMarkedText("foo bar [foo|^] baz\nfoo"));
     // Every match of a line is marked while the bar is open, none once it is closed.
@@ -99,12 +106,12 @@ TEST_F(FindBarTest, TogglesPatternsAndErrors)
     Bar().SetOptions({true, false, true});
     Bar().Type(R"(my \$(\w+))");
     EXPECT_EQ(Marked(), NormalizeMarkedText("[my $a|^] = 1;\nmy $bb = 22;\nMY $c"));
-    EXPECT_EQ(Bar().m_strStatus, "1 of 2");
+    EXPECT_EQ(CountedStatus(), "1 of 2");
     EXPECT_EQ(m_profile.Values().at({"Editor/Find", "Regex"}), "1");
     EXPECT_EQ(m_profile.Values().at({"Editor/Find", "MatchCase"}), "1");
     // Without match case, as with /i.
     Bar().SetOptions({false, false, true});
-    EXPECT_EQ(Bar().m_strStatus, "1 of 3");
+    EXPECT_EQ(CountedStatus(), "1 of 3");
     // Whole word.
     Bar().SetOptions({true, true, false});
     Bar().Type("b");
@@ -131,7 +138,7 @@ TEST_F(FindBarTest, Windows1252Documents)
     Open("|caf\xE9 CAF\xC9 caf\xE9");
     Bar().Type("caf\xC3\xA9"); // "café"
     EXPECT_EQ(Marked(), NormalizeMarkedText("[caf\xE9|^] CAF\xC9 caf\xE9"));
-    EXPECT_EQ(Bar().m_strStatus, "1 of 3"); // É folds with é, as in the Find dialog
+    EXPECT_EQ(CountedStatus(), "1 of 3"); // É folds with é, as in the Find dialog
     Bar().Escape();
     Apply(Keys("Ctrl+I"));
     EXPECT_EQ(Bar().m_strText, "caf\xC3\xA9");
@@ -155,7 +162,7 @@ TEST_F(FindBarTest, SearchesFarAwayInSlices)
     }
     EXPECT_GT(turns, 1);
     CountToTheEnd();
-    EXPECT_EQ(Bar().m_strStatus, "1 of 1");
+    EXPECT_EQ(CountedStatus(), "1 of 1");
     EXPECT_EQ(ActiveView()->GetCaretTextPos(), TextPos(3, 399990));
     // Nowhere: round the end and back to the caret's line, then no match.
     Bar().Type("fan");
@@ -178,7 +185,7 @@ TEST_F(FindBarTest, CountsInSlices)
     ASSERT_NE(Bar().m_strStatus.find('+'), std::string::npos) << Bar().m_strStatus;
     EXPECT_EQ(Bar().m_strStatus.rfind("1 of ", 0), 0u);
     EXPECT_GT(CountToTheEnd(), 0);
-    EXPECT_EQ(Bar().m_strStatus, "1 of 111111");
+    EXPECT_EQ(CountedStatus(), "1 of 111111");
     // An edit counts again.
     Apply(Keys("Ctrl+End"));
     Apply({Type("x1")});
