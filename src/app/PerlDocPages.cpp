@@ -13,6 +13,8 @@ use Pod::Simple::XHTML;
 
 my ($kind, $hex, $out, $perldoc) = @ARGV;
 my $topic = pack 'H*', $hex;
+# A topic is a name, never one of perldoc's options (a link in a page may say anything).
+exit 2 if $topic eq '' || $topic =~ /^-/;
 
 sub pod_of {
     my $err = gensym;

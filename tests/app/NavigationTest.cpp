@@ -7,6 +7,7 @@
 
 #include "EditorAppHarness.h"
 #include "app/NavigationHistory.h"
+#include "app/PerlDocPages.h"
 #include "framework/Frame.h"
 #include "perl/PerlView.h"
 #include "platform/headless/HeadlessWindowHost.h"
@@ -330,6 +331,12 @@ TEST_F(NavigationTest, PerlDocumentationShowsPerlsOwnPagesWithTheirLinks)
     FinishSearches();
     EXPECT_EQ(m_services.Help().m_pages.back(), folder + target);
     EXPECT_TRUE(fs::is_regular_file(folder + target));
+    // A link naming one of perldoc's options makes no page: a topic is a name.
+    const std::string option = PerlDocPagePath(folder.substr(0, folder.size() - 1), 'm', "-qsplit");
+    m_services.Help().m_onMissingPage(option);
+    FinishSearches();
+    EXPECT_FALSE(fs::exists(option));
+    EXPECT_EQ(m_services.Help().m_pages.back(), folder + target);
 
     // Nothing known: the status bar says so.
     const std::size_t shown = m_services.Help().m_pages.size();
