@@ -310,6 +310,7 @@ void CDebugController::ClearPlace()
         });
     m_strPausedFile.clear();
     m_nPausedLine = 0;
+    m_variables.clear();
 }
 
 void CDebugController::OnEvent(const DebugEvent& e)
@@ -320,6 +321,13 @@ void CDebugController::OnEvent(const DebugEvent& e)
         ShowPlace(FullPath(e.place.file), e.place.line);
         // The pane's parts are asked for again at each pause.
         m_session->RequestStack();
+        {
+            // "Helper::twice" stands in package Helper, "main::" in main.
+            const std::size_t colons = e.place.sub.rfind("::");
+            const std::string package =
+                colons == std::string::npos || colons == 0 ? "main" : e.place.sub.substr(0, colons);
+            m_session->RequestVariables(package);
+        }
         for (const std::string& w : m_watches)
             m_session->Evaluate(w);
         break;
@@ -338,6 +346,9 @@ void CDebugController::OnEvent(const DebugEvent& e)
     }
     case DebugEventKind::Stack:
         m_frames = e.frames;
+        break;
+    case DebugEventKind::Variables:
+        m_variables = e.variables;
         break;
     case DebugEventKind::BreakpointMoved:
         ForEachPerlDoc(
@@ -377,6 +388,9 @@ void CDebugController::Refresh()
         rows.insert(rows.begin() + 1,
                     {"  > " + m_strPausedFile + " line " + std::to_string(m_nPausedLine),
                      m_strPausedFile, m_nPausedLine});
+    rows.push_back({"Variables", {}, 0});
+    for (const DebugVariable& v : m_variables)
+        rows.push_back({"  " + v.name + " = " + OneLine(v.value), {}, 0});
     rows.push_back({"Watch", {}, 0});
     for (std::size_t i = 0; i < m_watches.size(); ++i)
         rows.push_back({"  " + m_watches[i] + " = " + m_watchValues[i], {}, 0});

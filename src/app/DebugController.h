@@ -25,7 +25,7 @@ class CWnd;
 constexpr unsigned kDebugTimerId = 1051;
 constexpr unsigned kDebugTickMs = 40;
 
-// The Debug pane: one list in parts (Call Stack, Watch, Evaluate); its line field evaluates.
+// The Debug pane: one list in parts (Call Stack, Variables, Watch, Evaluate); its line field evaluates.
 class CDebugPane : public CDockPane
 {
 public:
@@ -103,6 +103,7 @@ private:
     std::string m_strPausedFile;
     int m_nPausedLine = 0;
     std::vector<DebugFrame> m_frames;
+    std::vector<DebugVariable> m_variables; // the paused frame's
     std::vector<std::string> m_watches;
     std::vector<std::string> m_watchValues;
     std::vector<std::pair<std::string, std::string>> m_evaluated;
