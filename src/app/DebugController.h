@@ -72,8 +72,9 @@ public:
     void EndInput();
     void AddWatch(const std::string& expression);
 
-    // F9 on the view's caret line; a condition for it (empty: none).
-    static void ToggleBreakpoint(CPerlView* view);
+    // F9 on the view's caret line; a condition for it (empty: none), which makes the line a
+    // breakpoint. A condition stays with its breakpoint as edits move the line.
+    void ToggleBreakpoint(CPerlView* view);
     void SetCondition(CPerlDoc* doc, int line, const std::string& condition);
     std::string GetCondition(CPerlDoc* doc, int line) const;
 
@@ -107,8 +108,15 @@ private:
     std::vector<std::string> m_watches;
     std::vector<std::string> m_watchValues;
     std::vector<std::pair<std::string, std::string>> m_evaluated;
-    // Conditions by file and line (from 1) as they were given.
-    std::map<std::pair<std::string, int>, std::string> m_conditions;
+    // Each file's breakpoint lines (from 1) when last looked at, and their conditions ("" for
+    // none). The red dots move with the text; the conditions go with them in order.
+    struct FileConditions
+    {
+        std::vector<int> lines;
+        std::vector<std::string> conditions;
+    };
+    void SyncConditions(CPerlDoc& doc) const;
+    mutable std::map<std::string, FileConditions> m_conditions;
     bool m_bEnded = false;
     std::chrono::steady_clock::time_point m_overAt;
 
