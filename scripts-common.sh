@@ -3,7 +3,7 @@
 
 tarnel_packages=(g++ cmake ninja-build pkg-config libgtest-dev libgmock-dev libbenchmark-dev
                  qt6-base-dev libgl-dev fonts-dejavu-core poppler-utils xvfb xdotool
-                 perl perl-doc perltidy libperl-critic-perl libpcre2-dev imagemagick)
+                 perl perl-doc perltidy libperl-critic-perl libpadwalker-perl libpcre2-dev imagemagick)
 
 tarnel_install_missing() {
     local missing=()

@@ -101,6 +101,34 @@ std::string CDebugController::DebuggerName(const std::string& path) const
     return path.compare(0, prefix.size(), prefix) == 0 ? path.substr(prefix.size()) : path;
 }
 
+void CDebugController::SyncConditions(CPerlDoc& doc) const
+{
+    CTextBuffer* buffer = doc.GetBuffer();
+    if (!buffer || doc.GetPathName().empty())
+        return;
+    std::vector<int> lines;
+    for (int line = 0; line < buffer->GetLineCount(); ++line)
+        if (buffer->GetLineFlags(line) & LineBreakpoint)
+            lines.push_back(line + 1);
+    FileConditions& known = m_conditions[doc.GetPathName()];
+    if (lines.size() != known.lines.size())
+    {
+        // A breakpoint came or went (each such step is looked at here before and after it):
+        // the others keep their conditions by their lines.
+        std::vector<std::string> conditions;
+        for (int line : lines)
+        {
+            std::string condition;
+            for (std::size_t i = 0; i < known.lines.size(); ++i)
+                if (known.lines[i] == line)
+                    condition = known.conditions[i];
+            conditions.push_back(condition);
+        }
+        known.conditions = std::move(conditions);
+    }
+    known.lines = std::move(lines);
+}
+
 std::vector<DebugBreakpoint> CDebugController::CollectBreakpoints() const
 {
     // Every open Perl document's red dots, with the file named as the debugger will see it.
@@ -112,15 +140,10 @@ std::vector<DebugBreakpoint> CDebugController::CollectBreakpoints() const
             CTextBuffer* buffer = doc.GetBuffer();
             if (path.empty() || !buffer)
                 return;
-            for (int line = 0; line < buffer->GetLineCount(); ++line)
-                if (buffer->GetLineFlags(line) & LineBreakpoint)
-                {
-                    DebugBreakpoint b{DebuggerName(path), line + 1, {}};
-                    const auto it = m_conditions.find({path, line + 1});
-                    if (it != m_conditions.end())
-                        b.condition = it->second;
-                    breakpoints.push_back(b);
-                }
+            SyncConditions(doc);
+            const FileConditions& known = m_conditions[path];
+            for (std::size_t i = 0; i < known.lines.size(); ++i)
+                breakpoints.push_back({DebuggerName(path), known.lines[i], known.conditions[i]});
         });
     return breakpoints;
 }
@@ -262,25 +285,35 @@ void CDebugController::ToggleBreakpoint(CPerlView* view)
         return;
     const int line = view->GetCaretTextPos().y;
     const bool bSet = !(buffer->GetLineFlags(line) & LineBreakpoint);
+    SyncConditions(*doc);
     buffer->ChangeLineFlag(line, LineBreakpoint, bSet, false);
+    SyncConditions(*doc);
 }
 
 void CDebugController::SetCondition(CPerlDoc* doc, int line, const std::string& condition)
 {
-    if (!doc)
+    CTextBuffer* buffer = doc ? doc->GetBuffer() : nullptr;
+    if (!buffer || line < 1 || line > buffer->GetLineCount())
         return;
-    if (condition.empty())
-        m_conditions.erase({doc->GetPathName(), line});
-    else
-        m_conditions[{doc->GetPathName(), line}] = condition;
+    SyncConditions(*doc);
+    buffer->ChangeLineFlag(line - 1, LineBreakpoint, true, false);
+    SyncConditions(*doc);
+    FileConditions& known = m_conditions[doc->GetPathName()];
+    for (std::size_t i = 0; i < known.lines.size(); ++i)
+        if (known.lines[i] == line)
+            known.conditions[i] = condition;
 }
 
 std::string CDebugController::GetCondition(CPerlDoc* doc, int line) const
 {
     if (!doc)
         return {};
-    const auto it = m_conditions.find({doc->GetPathName(), line});
-    return it == m_conditions.end() ? std::string() : it->second;
+    SyncConditions(*doc);
+    const FileConditions& known = m_conditions[doc->GetPathName()];
+    for (std::size_t i = 0; i < known.lines.size(); ++i)
+        if (known.lines[i] == line)
+            return known.conditions[i];
+    return {};
 }
 
 void CDebugController::ShowPlace(const std::string& path, int line)
@@ -310,6 +343,7 @@ void CDebugController::ClearPlace()
         });
     m_strPausedFile.clear();
     m_nPausedLine = 0;
+    m_variables.clear();
 }
 
 void CDebugController::OnEvent(const DebugEvent& e)
@@ -320,6 +354,13 @@ void CDebugController::OnEvent(const DebugEvent& e)
         ShowPlace(FullPath(e.place.file), e.place.line);
         // The pane's parts are asked for again at each pause.
         m_session->RequestStack();
+        {
+            // "Helper::twice" stands in package Helper, "main::" in main.
+            const std::size_t colons = e.place.sub.rfind("::");
+            const std::string package =
+                colons == std::string::npos || colons == 0 ? "main" : e.place.sub.substr(0, colons);
+            m_session->RequestVariables(package);
+        }
         for (const std::string& w : m_watches)
             m_session->Evaluate(w);
         break;
@@ -339,6 +380,9 @@ void CDebugController::OnEvent(const DebugEvent& e)
     case DebugEventKind::Stack:
         m_frames = e.frames;
         break;
+    case DebugEventKind::Variables:
+        m_variables = e.variables;
+        break;
     case DebugEventKind::BreakpointMoved:
         ForEachPerlDoc(
             [&](CPerlDoc& doc)
@@ -346,9 +390,13 @@ void CDebugController::OnEvent(const DebugEvent& e)
                 if (doc.GetPathName() != FullPath(e.place.file) || !doc.GetBuffer())
                     return;
                 CTextBuffer* buffer = doc.GetBuffer();
+                SyncConditions(doc);
+                // The condition goes along to the line the debugger took.
+                const std::string condition = GetCondition(&doc, e.line);
                 buffer->ChangeLineFlag(e.line - 1, LineBreakpoint, false, false);
+                SyncConditions(doc);
                 if (e.place.line - 1 < buffer->GetLineCount())
-                    buffer->ChangeLineFlag(e.place.line - 1, LineBreakpoint, true, false);
+                    SetCondition(&doc, e.place.line, condition);
             });
         break;
     case DebugEventKind::BreakpointFailed:
@@ -377,6 +425,9 @@ void CDebugController::Refresh()
         rows.insert(rows.begin() + 1,
                     {"  > " + m_strPausedFile + " line " + std::to_string(m_nPausedLine),
                      m_strPausedFile, m_nPausedLine});
+    rows.push_back({"Variables", {}, 0});
+    for (const DebugVariable& v : m_variables)
+        rows.push_back({"  " + v.name + " = " + OneLine(v.value), {}, 0});
     rows.push_back({"Watch", {}, 0});
     for (std::size_t i = 0; i < m_watches.size(); ++i)
         rows.push_back({"  " + m_watches[i] + " = " + m_watchValues[i], {}, 0});

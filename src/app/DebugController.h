@@ -25,7 +25,7 @@ class CWnd;
 constexpr unsigned kDebugTimerId = 1051;
 constexpr unsigned kDebugTickMs = 40;
 
-// The Debug pane: one list in parts (Call Stack, Watch, Evaluate); its line field evaluates.
+// The Debug pane: one list in parts (Call Stack, Variables, Watch, Evaluate); its line field evaluates.
 class CDebugPane : public CDockPane
 {
 public:
@@ -72,8 +72,9 @@ public:
     void EndInput();
     void AddWatch(const std::string& expression);
 
-    // F9 on the view's caret line; a condition for it (empty: none).
-    static void ToggleBreakpoint(CPerlView* view);
+    // F9 on the view's caret line; a condition for it (empty: none), which makes the line a
+    // breakpoint. A condition stays with its breakpoint as edits move the line.
+    void ToggleBreakpoint(CPerlView* view);
     void SetCondition(CPerlDoc* doc, int line, const std::string& condition);
     std::string GetCondition(CPerlDoc* doc, int line) const;
 
@@ -103,11 +104,19 @@ private:
     std::string m_strPausedFile;
     int m_nPausedLine = 0;
     std::vector<DebugFrame> m_frames;
+    std::vector<DebugVariable> m_variables; // the paused frame's
     std::vector<std::string> m_watches;
     std::vector<std::string> m_watchValues;
     std::vector<std::pair<std::string, std::string>> m_evaluated;
-    // Conditions by file and line (from 1) as they were given.
-    std::map<std::pair<std::string, int>, std::string> m_conditions;
+    // Each file's breakpoint lines (from 1) when last looked at, and their conditions ("" for
+    // none). The red dots move with the text; the conditions go with them in order.
+    struct FileConditions
+    {
+        std::vector<int> lines;
+        std::vector<std::string> conditions;
+    };
+    void SyncConditions(CPerlDoc& doc) const;
+    mutable std::map<std::string, FileConditions> m_conditions;
     bool m_bEnded = false;
     std::chrono::steady_clock::time_point m_overAt;
 

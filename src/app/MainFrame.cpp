@@ -645,7 +645,7 @@ void CMainFrame::OnDebugRunToCursor()
 
 void CMainFrame::OnDebugToggleBreakpoint()
 {
-    CDebugController::ToggleBreakpoint(dynamic_cast<CPerlView*>(GetActiveView()));
+    m_debugger.ToggleBreakpoint(dynamic_cast<CPerlView*>(GetActiveView()));
 }
 
 void CMainFrame::OnDebugBreakpointCondition()

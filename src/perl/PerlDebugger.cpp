@@ -138,6 +138,77 @@ std::vector<DebugFrame> ParseCallStack(const std::string& reply)
     return frames;
 }
 
+namespace
+{
+// Perl's own variables and the debugger's, which a package listing would be full of.
+bool IsSpecialVariable(const std::string& name)
+{
+    static const char* const kSpecial[] = {"ENV",    "INC",    "ARGV",   "ARGVOUT", "SIG",
+                                           "STDIN",  "STDOUT", "STDERR", "_",       "a",
+                                           "b",      "0",      "DB",     "stdin",   "stdout",
+                                           "stderr", "Config", "EXPORT", "EXPORT_OK",
+                                           "ISA",    "VERSION"};
+    const std::string bare = name.substr(1);
+    for (const char* special : kSpecial)
+        if (bare == special)
+            return true;
+    if (bare.empty() || !(std::isalpha(static_cast<unsigned char>(bare[0])) || bare[0] == '_'))
+        return true;
+    for (char c : bare)
+        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == ':'))
+            return true;
+    return bare.compare(0, 4, "DB::") == 0 || bare.compare(0, 2, "_<") == 0;
+}
+} // namespace
+
+std::vector<DebugVariable> ParseVariables(const std::string& reply, bool bPackage)
+{
+    // "$x = 5", "%h = (" with the lines of its value indented below it, up to ")".
+    constexpr std::size_t kValueLimit = 4096;
+    std::vector<DebugVariable> variables;
+    bool bTaking = false;
+    std::size_t start = 0;
+    while (start < reply.size())
+    {
+        std::size_t end = reply.find('\n', start);
+        if (end == std::string::npos)
+            end = reply.size();
+        std::string line = reply.substr(start, end - start);
+        start = end + 1;
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        const char first = line.empty() ? ' ' : line[0];
+        if (first == '$' || first == '@' || first == '%')
+        {
+            const std::size_t equals = line.find(" = ");
+            bTaking = equals != std::string::npos;
+            if (!bTaking)
+                continue;
+            DebugVariable v{line.substr(0, equals), line.substr(equals + 3)};
+            bTaking = !(bPackage && IsSpecialVariable(v.name));
+            if (bTaking)
+                variables.push_back(std::move(v));
+            continue;
+        }
+        if (first != ' ' && first != ')')
+        {
+            bTaking = false; // "FileHandle(STDIN) => fileno(0)" and the like
+            continue;
+        }
+        if (!bTaking)
+            continue;
+        std::size_t text = line.find_first_not_of(' ');
+        if (text == std::string::npos)
+            continue;
+        std::string& value = variables.back().value;
+        if (value.size() < kValueLimit)
+            value += " " + line.substr(text);
+        if (first == ')')
+            bTaking = false;
+    }
+    return variables;
+}
+
 CPerlDebugSession::~CPerlDebugSession()
 {
     if (m_fd >= 0)
@@ -263,6 +334,11 @@ void CPerlDebugSession::RequestStack()
     Queue({"T", Want::Stack, {}, {}, 0});
 }
 
+void CPerlDebugSession::RequestVariables(const std::string& package)
+{
+    Queue({"y", Want::Variables, package, {}, 0});
+}
+
 void CPerlDebugSession::Stop()
 {
     if (m_bOver)
@@ -301,7 +377,7 @@ void CPerlDebugSession::OnReply(const std::string& raw)
         // Its last words (a return value, a warning) first; then the debugger is told to go.
         const std::string before = Trimmed(reply.substr(0, reply.find("Debugged program")));
         if (!before.empty())
-            m_events.push_back({DebugEventKind::Output, {}, before, {}, 0, {}});
+            m_events.push_back({DebugEventKind::Output, {}, before, {}, 0, {}, {}});
         m_bEndedSeen = true;
         const std::string quit = "q\n";
         ::send(m_fd, quit.data(), quit.size(), MSG_NOSIGNAL);
@@ -324,20 +400,38 @@ void CPerlDebugSession::OnReply(const std::string& raw)
             const std::size_t at = reply.find(place.sub + "(" + place.file + ":");
             const std::string before = Trimmed(reply.substr(0, at));
             if (done.want == Want::Place && !before.empty())
-                m_events.push_back({DebugEventKind::Output, {}, before, {}, 0, {}});
+                m_events.push_back({DebugEventKind::Output, {}, before, {}, 0, {}, {}});
             // Its first statement is a pause only when asked for; otherwise it runs on.
             if (done.want == Want::Place || m_bStopAtStart)
-                m_events.push_back({DebugEventKind::Paused, place, {}, {}, 0, {}});
+                m_events.push_back({DebugEventKind::Paused, place, {}, {}, 0, {}, {}});
         }
         else if (!Trimmed(reply).empty())
-            m_events.push_back({DebugEventKind::Output, {}, Trimmed(reply), {}, 0, {}});
+            m_events.push_back({DebugEventKind::Output, {}, Trimmed(reply), {}, 0, {}, {}});
         break;
     }
     case Want::Value:
-        m_events.push_back({DebugEventKind::Value, {}, Trimmed(reply), done.expression, 0, {}});
+        m_events.push_back({DebugEventKind::Value, {}, Trimmed(reply), done.expression, 0, {}, {}});
         break;
     case Want::Stack:
-        m_events.push_back({DebugEventKind::Stack, {}, {}, {}, 0, ParseCallStack(reply)});
+        m_events.push_back({DebugEventKind::Stack, {}, {}, {}, 0, ParseCallStack(reply), {}});
+        break;
+    case Want::Variables:
+        if (done.tries == 0 && reply.find("PadWalker") != std::string::npos &&
+            reply.find(" = ") == std::string::npos)
+        {
+            // No PadWalker for y: the package's variables, then.
+            Command next = done;
+            next.tries = 1;
+            next.text = "V " + done.expression;
+            m_queue.push_front(next);
+            break;
+        }
+        {
+            DebugEvent e;
+            e.kind = DebugEventKind::Variables;
+            e.variables = ParseVariables(reply, done.tries > 0);
+            m_events.push_back(std::move(e));
+        }
         break;
     case Want::Breakpoint:
         if (reply.find("not breakable") != std::string::npos && done.tries < 50)
@@ -368,11 +462,12 @@ void CPerlDebugSession::OnReply(const std::string& raw)
                                 Trimmed(reply),
                                 {},
                                 done.breakpoint.line,
+                                {},
                                 {}});
         break;
     case Want::Quiet:
         if (!Trimmed(reply).empty() && reply.find("not breakable") == std::string::npos)
-            m_events.push_back({DebugEventKind::Output, {}, Trimmed(reply), {}, 0, {}});
+            m_events.push_back({DebugEventKind::Output, {}, Trimmed(reply), {}, 0, {}, {}});
         break;
     }
     SendNext();
@@ -404,7 +499,7 @@ std::vector<DebugEvent> CPerlDebugSession::Pump(int waitMs)
                     // The debugger went without saying the program ended: it died.
                     if (!m_strIn.empty())
                         m_events.push_back(
-                            {DebugEventKind::Output, {}, Trimmed(Plain(m_strIn)), {}, 0, {}});
+                            {DebugEventKind::Output, {}, Trimmed(Plain(m_strIn)), {}, 0, {}, {}});
                     Finish(DebugEventKind::Ended, {}, false);
                 }
                 break;

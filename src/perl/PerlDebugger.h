@@ -37,6 +37,16 @@ struct DebugFrame
 };
 std::vector<DebugFrame> ParseCallStack(const std::string& reply);
 
+// The variables of the debugger's y (a frame's my variables) and V (a package's) commands:
+// one entry per variable, its value flattened onto one line. bPackage: V's answer, from which
+// the special variables, the file handles and the debugger's own are left out.
+struct DebugVariable
+{
+    std::string name; // "$x", "%h"
+    std::string value;
+};
+std::vector<DebugVariable> ParseVariables(const std::string& reply, bool bPackage);
+
 struct DebugBreakpoint
 {
     std::string file; // as the session's program names it (relative to its folder, or full)
@@ -49,6 +59,7 @@ enum class DebugEventKind
     Paused,           // place: where it stands
     Value,            // text: an evaluation's answer; expression: what was evaluated
     Stack,            // frames
+    Variables,        // variables: the current frame's
     BreakpointMoved,  // place: where it went; line: where it was asked for
     BreakpointFailed, // text: why
     Output,           // text: debugger output the session did not understand
@@ -64,6 +75,7 @@ struct DebugEvent
     std::string expression;
     int line = 0;
     std::vector<DebugFrame> frames;
+    std::vector<DebugVariable> variables;
 };
 
 class CPerlDebugSession
@@ -95,6 +107,9 @@ public:
     // Answers come as Value events, x-style.
     void Evaluate(const std::string& expression);
     void RequestStack();
+    // The current frame's my variables (y, which needs PadWalker); without PadWalker, the
+    // package variables of `package` (V). They come as a Variables event.
+    void RequestVariables(const std::string& package);
     // Ends the program and the debugger.
     void Stop();
 
@@ -113,6 +128,7 @@ private:
         Place,
         Value,
         Stack,
+        Variables,
         Breakpoint,
         Quiet,
     };

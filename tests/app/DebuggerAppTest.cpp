@@ -94,6 +94,7 @@ TEST_F(DebuggerAppTest, BreakStepIntoTheModuleEvaluateAndRunToTheEnd)
     ASSERT_TRUE(Host()->Click(ID_DEBUG_STEP_OVER));
     ASSERT_TRUE(TickUntil([&] { return Debugger().PausedLine() == 4; })) << PaneText();
     ASSERT_TRUE(TickUntil([&] { return PaneShows("$n = 4"); })) << PaneText();
+    EXPECT_TRUE(PaneShows("Variables")) << PaneText();
 
     ASSERT_TRUE(Host()->Click(ID_DEBUG_START)); // Continue
     ASSERT_TRUE(TickUntil([&] { return !Debugger().IsActive(); }));
@@ -105,5 +106,36 @@ TEST_F(DebuggerAppTest, BreakStepIntoTheModuleEvaluateAndRunToTheEnd)
     EXPECT_NE(rows.find("Debugging ended with exit status 0."), std::string::npos) << rows;
     EXPECT_FALSE(mainBuffer->GetLineFlags(5) & LineExecution);
     EXPECT_TRUE(mainBuffer->GetLineFlags(5) & LineBreakpoint) << "the breakpoint stays";
+}
+TEST_F(DebuggerAppTest, AConditionStaysWithItsBreakpointAsLinesMove)
+{
+    const std::string main =
+        WriteFile("main.pl", "my $a = 1;\nmy $b = 2;\nmy $c = 3;\nmy $d = 4;\nmy $e = 5;\n");
+    ASSERT_TRUE(Start({"--nologo", main}));
+    CPerlDoc* doc = View()->GetDocument();
+    CTextBuffer* buffer = doc->GetBuffer();
+    View()->JumpToLine(1);
+    ASSERT_TRUE(Host()->Click(ID_DEBUG_TOGGLE_BREAKPOINT));
+    Debugger().SetCondition(doc, 4, "$c > 2"); // a condition makes a breakpoint too
+    EXPECT_TRUE(buffer->GetLineFlags(3) & LineBreakpoint);
+
+    int endLine = 0, endChar = 0; // the buffer's own line breaks are CR LF
+    ASSERT_TRUE(buffer->InsertText(nullptr, 0, 0, "# one\r\n# two\r\n", endLine, endChar));
+    EXPECT_TRUE(buffer->GetLineFlags(5) & LineBreakpoint);
+    EXPECT_EQ(Debugger().GetCondition(doc, 6), "$c > 2") << "moved with its line";
+    EXPECT_EQ(Debugger().GetCondition(doc, 4), "") << "the other breakpoint has none";
+    EXPECT_EQ(Debugger().GetCondition(doc, 3), "");
+
+    // A breakpoint added and one removed after the edit leave the condition where it is.
+    ASSERT_TRUE(buffer->InsertText(nullptr, 0, 0, "# three\r\n", endLine, endChar));
+    View()->JumpToLine(0);
+    ASSERT_TRUE(Host()->Click(ID_DEBUG_TOGGLE_BREAKPOINT));
+    EXPECT_EQ(Debugger().GetCondition(doc, 7), "$c > 2");
+    View()->JumpToLine(4);
+    ASSERT_TRUE(Host()->Click(ID_DEBUG_TOGGLE_BREAKPOINT)); // $b's breakpoint goes
+    EXPECT_FALSE(buffer->GetLineFlags(4) & LineBreakpoint);
+    EXPECT_EQ(Debugger().GetCondition(doc, 7), "$c > 2");
+    ASSERT_TRUE(buffer->DeleteText(nullptr, 0, 0, 2, 0));
+    EXPECT_EQ(Debugger().GetCondition(doc, 5), "$c > 2");
 }
 } // namespace

@@ -41,7 +41,7 @@ constexpr const char* kHelper = "package Helper;\n"                         // 1
                                 "    my $r = $n * 2;\n"                     // 10
                                 "    return $r;\n"                          // 11
                                 "}\n"                                       // 12
-                                "1;\n";                                     // 13
+                                "our $seen = 'yes'; 1;\n";                  // 13
 
 class PerlDebuggerTest : public ::testing::Test
 {
@@ -58,11 +58,12 @@ protected:
     }
     void TearDown() override { fs::remove_all(m_dir); }
 
-    bool Start(const std::vector<DebugBreakpoint>& breakpoints, bool bStopAtStart)
+    bool Start(const std::vector<DebugBreakpoint>& breakpoints, bool bStopAtStart,
+               std::vector<std::string> args = {"main.pl"})
     {
         ProgramRunRequest request;
         request.program = FindProgramOnPath("perl");
-        request.args = {"main.pl"};
+        request.args = std::move(args);
         request.workingDir = m_dir.string();
         std::string error;
         return m_session.Start(request, breakpoints, bStopAtStart, error);
@@ -167,6 +168,86 @@ TEST_F(PerlDebuggerTest, BreakStepOverIntoAndOutEvaluateAndRunToCursor)
         m_session.Program()->WaitForOutput(50);
     EXPECT_TRUE(m_session.Program()->IsFinished()) << "the debugger process is gone";
     EXPECT_NE(::kill(m_session.Program()->ProcessGroup(), 0), 0);
+}
+
+namespace
+{
+std::string ValueOf(const std::vector<DebugVariable>& variables, const std::string& name)
+{
+    for (const DebugVariable& v : variables)
+        if (v.name == name)
+            return v.value;
+    return "(missing)";
+}
+} // namespace
+
+TEST_F(PerlDebuggerTest, TheFramesMyVariablesAreListedAndFollowASteps)
+{
+    ASSERT_TRUE(Start({{"lib/Helper.pm", 10, ""}}, false));
+    ExpectPausedAt("lib/Helper.pm", 10);
+    m_session.RequestVariables("Helper");
+    std::vector<DebugVariable> vars = WaitFor(DebugEventKind::Variables).variables;
+    EXPECT_EQ(ValueOf(vars, "$n"), "5");
+    EXPECT_EQ(ValueOf(vars, "$x"), "(missing)") << "main's my variables are not this frame's";
+    m_session.StepOver();
+    ExpectPausedAt("lib/Helper.pm", 11);
+    m_session.RequestVariables("Helper");
+    vars = WaitFor(DebugEventKind::Variables).variables;
+    EXPECT_EQ(ValueOf(vars, "$r"), "10");
+    m_session.StepOut();
+    ExpectPausedAt("main.pl", 9);
+    m_session.RequestVariables("main");
+    vars = WaitFor(DebugEventKind::Variables).variables;
+    EXPECT_EQ(ValueOf(vars, "$x"), "10");
+    const std::string h = ValueOf(vars, "%h");
+    EXPECT_NE(h.find("'name' => 'x'"), std::string::npos) << h;
+    EXPECT_EQ(h.find('\n'), std::string::npos) << "one line";
+    m_session.Stop();
+}
+
+TEST_F(PerlDebuggerTest, WithoutPadWalkerThePackagesVariablesAreListed)
+{
+    // A PadWalker that cannot be found, as on a system without it.
+    fs::create_directories(m_dir / "nopad");
+    std::ofstream(m_dir / "nopad" / "PadWalker.pm")
+        << "die \"Can't locate PadWalker.pm in \@INC\\n\";\n";
+    ASSERT_TRUE(Start({{"lib/Helper.pm", 10, ""}}, false, {"-Inopad", "main.pl"}));
+    ExpectPausedAt("lib/Helper.pm", 10);
+    m_session.RequestVariables("Helper");
+    const std::vector<DebugVariable> vars = WaitFor(DebugEventKind::Variables).variables;
+    EXPECT_EQ(ValueOf(vars, "$seen"), "'yes'");
+    EXPECT_EQ(ValueOf(vars, "$n"), "(missing)");
+    m_session.Stop();
+}
+
+TEST(PerlDebuggerParseTest, PackageListingsLeaveOutPerlsAndTheDebuggersOwn)
+{
+    const std::string reply = "$2 = ''\n"
+                              "FileHandle(STDIN) => fileno(0)\n"
+                              "%ENV = (\n"
+                              "   'HOME' => '/root'\n"
+                              ")\n"
+                              "$^S = 1\n"
+                              "$count = 3\n"
+                              "@list = (\n"
+                              "   0  1\n"
+                              "   1  2\n"
+                              ")\n"
+                              "$_<main.pl = 'main.pl'\n"
+                              "%seen = (\n"
+                              "   'a' => HASH(0x1)\n"
+                              "      'b' => 2\n"
+                              ")\n";
+    const std::vector<DebugVariable> vars = ParseVariables(reply, true);
+    ASSERT_EQ(vars.size(), 3u);
+    EXPECT_EQ(vars[0].name, "$count");
+    EXPECT_EQ(vars[0].value, "3");
+    EXPECT_EQ(vars[1].name, "@list");
+    EXPECT_EQ(vars[1].value, "( 0  1 1  2 )");
+    EXPECT_EQ(vars[2].name, "%seen");
+    EXPECT_EQ(vars[2].value, "( 'a' => HASH(0x1) 'b' => 2 )");
+    // A frame's own listing keeps every name.
+    EXPECT_EQ(ParseVariables("$_ = 4\n", false).size(), 1u);
 }
 
 TEST_F(PerlDebuggerTest, AConditionalBreakpointInTheSecondFileStopsOnlyWhenItHolds)
