@@ -285,15 +285,53 @@ void CLineStore::Insert(int index, const char* text, int length)
     ++m_nOwnBlocks;
 }
 
+namespace
+{
+// A stretch of a list of lines, as a source.
+class CListSource : public CLineStore::ILineSource
+{
+public:
+    CListSource(const std::string_view* lines) : m_pLines(lines) {}
+    bool Next(const char*& chars, std::size_t& length) override
+    {
+        chars = m_pLines->data();
+        length = m_pLines->size();
+        ++m_pLines;
+        return true;
+    }
+
+private:
+    const std::string_view* m_pLines;
+};
+} // namespace
+
 void CLineStore::InsertLines(int index, const std::vector<std::string_view>& lines)
 {
-    assert(index >= 0 && index <= m_nCount);
-    const int n = static_cast<int>(lines.size());
+    // The lines go in by blocks of at most kSharedBlockRoom (one longer line has a block to
+    // itself), so that the distances fit the headers.
+    for (std::size_t i = 0; i < lines.size();)
+    {
+        std::size_t room = 0;
+        std::size_t end = i;
+        do
+            room += SharedPlace(lines[end].size());
+        while (++end < lines.size() && room + SharedPlace(lines[end].size()) <= kSharedBlockRoom);
+        CListSource source(lines.data() + i);
+        InsertLines(index, static_cast<int>(end - i), room, source);
+        index += static_cast<int>(end - i);
+        i = end;
+    }
+}
+
+void CLineStore::InsertLines(int index, int n, std::size_t room, ILineSource& source)
+{
+    assert(index >= 0 && index <= m_nCount && n >= 0);
+    const char* chars;
+    std::size_t length;
     if (n < kSmallLeaf || m_leaves.empty())
     {
-        for (int i = 0; i < n; ++i)
-            Insert(index + i, lines[static_cast<std::size_t>(i)].data(),
-                   static_cast<int>(lines[static_cast<std::size_t>(i)].size()));
+        for (int i = 0; i < n && source.Next(chars, length); ++i)
+            Insert(index + i, chars, static_cast<int>(length));
         return;
     }
     FlushShift();
@@ -332,47 +370,39 @@ void CLineStore::InsertLines(int index, const std::vector<std::string_view>& lin
         ++leaf->m_nCount;
     };
     added.reserve(static_cast<std::size_t>((n + tailCount) / kFill + 2));
-    // The texts go one after another into shared blocks, each line behind its header, so
-    // that a large paste costs a few allocations rather than one per line, and its lines lie
-    // in order as loaded ones do. A block holds at most kSharedBlock bytes of lines (one
-    // longer line has it to itself), so that the distances fit the headers.
-    constexpr std::size_t kSharedBlock = std::size_t{1} << 30;
-    const auto placeOf = [](std::size_t length)
-    { return (sizeof(OwnHeader) + length + kSharedUnit - 1) / kSharedUnit * kSharedUnit; };
-    for (std::size_t i = 0; i < lines.size();)
+    // The texts go one after another into one shared block, each line behind its header, so
+    // that a large paste costs one allocation rather than one per line, and its lines lie in
+    // order as loaded ones do.
+    assert(room <= kSharedBlockRoom);
+    const std::size_t size = sizeof(SharedHeader) + room;
+    // A large block from the system's large blocks: huge pages save most page faults.
+    auto* block = static_cast<char*>(size >= kLargeBlock ? AllocateLargeBlock(size) : nullptr);
+    const bool large = block != nullptr;
+    if (!large)
+        block = static_cast<char*>(MustAllocate(size));
+    auto* shared = reinterpret_cast<SharedHeader*>(block);
+    shared->m_nLines = static_cast<std::size_t>(n);
+    shared->m_nSize = size;
+    shared->m_bLarge = large;
+    std::size_t offset = sizeof(SharedHeader);
+    for (int i = 0; i < n; ++i)
     {
-        std::size_t size = sizeof(SharedHeader);
-        std::size_t end = i;
-        do
-            size += placeOf(lines[end].size());
-        while (++end < lines.size() && size + placeOf(lines[end].size()) <= kSharedBlock);
-        // A large block from the system's large blocks: huge pages save most page faults.
-        auto* block = static_cast<char*>(size >= kLargeBlock ? AllocateLargeBlock(size) : nullptr);
-        const bool large = block != nullptr;
-        if (!large)
-            block = static_cast<char*>(MustAllocate(size));
-        auto* shared = reinterpret_cast<SharedHeader*>(block);
-        shared->m_nLines = end - i;
-        shared->m_nSize = size;
-        shared->m_bLarge = large;
-        std::size_t at = sizeof(SharedHeader);
-        for (; i < end; ++i)
-        {
-            const std::string_view line = lines[i];
-            assert(line.size() <= static_cast<std::size_t>(kMaxLineLength));
-            auto* header = reinterpret_cast<OwnHeader*>(block + at);
-            header->m_nCapacity = -static_cast<std::int32_t>(at / kSharedUnit);
-            header->m_nLength = static_cast<std::int32_t>(line.size());
-            auto* chars = reinterpret_cast<char*>(header + 1);
-            if (!line.empty())
-                std::memcpy(chars, line.data(), line.size());
-            // The padding too is written: a scan over the block reads it.
-            const std::size_t place = placeOf(line.size());
-            std::memset(chars + line.size(), 0, place - sizeof(OwnHeader) - line.size());
-            put(static_cast<Record>(reinterpret_cast<std::uintptr_t>(header)), 0);
-            at += place;
-        }
+        [[maybe_unused]] const bool got = source.Next(chars, length);
+        assert(got && length <= static_cast<std::size_t>(kMaxLineLength));
+        const std::size_t place = SharedPlace(length);
+        assert(offset + place <= size);
+        auto* header = reinterpret_cast<OwnHeader*>(block + offset);
+        header->m_nCapacity = -static_cast<std::int32_t>(offset / kSharedUnit);
+        header->m_nLength = static_cast<std::int32_t>(length);
+        auto* text = reinterpret_cast<char*>(header + 1);
+        if (length != 0)
+            std::memcpy(text, chars, length);
+        // The padding too is written: a scan over the block reads it.
+        std::memset(text + length, 0, place - sizeof(OwnHeader) - length);
+        put(static_cast<Record>(reinterpret_cast<std::uintptr_t>(header)), 0);
+        offset += place;
     }
+    assert(offset <= size); // room may be a bound; the rest of the block stays unused
     for (int i = 0; i < tailCount; ++i)
         put(tail[static_cast<std::size_t>(i)],
             tailFlags.empty() ? 0 : tailFlags[static_cast<std::size_t>(i)]);

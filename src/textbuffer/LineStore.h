@@ -51,6 +51,27 @@ public:
     // New records for the lines, before the record at index; the records are placed leaf by
     // leaf, so many lines cost one lookup, and their texts share a block or a few.
     void InsertLines(int index, const std::vector<std::string_view>& lines);
+    // Lines handed over one at a time, in order, each read once.
+    class ILineSource
+    {
+    public:
+        // False once every line was fetched.
+        virtual bool Next(const char*& chars, std::size_t& length) = 0;
+
+    protected:
+        ~ILineSource() = default;
+    };
+    // Room a line of that length takes in a shared block, and most room the lines of one
+    // block may take together.
+    static std::size_t SharedPlace(std::size_t length)
+    {
+        return (sizeof(OwnHeader) + length + kSharedUnit - 1) / kSharedUnit * kSharedUnit;
+    }
+    static constexpr std::size_t kSharedBlockRoom = (std::size_t{1} << 30) - 32;
+    // InsertLines for n lines read from source, whose SharedPlace add up to room or less
+    // (room at most kSharedBlockRoom): all their texts go into one shared block, copied as
+    // they are read, without a list of the lines first.
+    void InsertLines(int index, int n, std::size_t room, ILineSource& source);
     void Append(int line, const char* text, int length);
     // Puts characters in at pos; the line grows by the same rule as when appending.
     void InsertChars(int line, int pos, const char* text, int length);

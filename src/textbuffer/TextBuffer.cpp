@@ -12,6 +12,8 @@ namespace
 {
 constexpr std::uint32_t kPublicLineFlags = 0x000803FF;
 constexpr int kMaxLineCount = 0x7FFFFFFE;
+// From this size on an inserted text's breaks are counted in one sweep.
+constexpr std::size_t kCountedSweepFrom = std::size_t{8} << 20;
 
 bool IsSingleLineFlag(std::uint32_t flag)
 {
@@ -73,6 +75,20 @@ private:
     std::size_t m_nPos = 0;
     std::size_t m_nBreak = 0;
     bool m_bDone = false;
+};
+
+// The parts of a CSegmentReader as the lines for CLineStore::InsertLines.
+class CReaderSource : public CLineStore::ILineSource
+{
+public:
+    explicit CReaderSource(CSegmentReader& reader) : m_reader(reader) {}
+    bool Next(const char*& chars, std::size_t& length) override
+    {
+        return m_reader.Next(chars, length);
+    }
+
+private:
+    CSegmentReader& m_reader;
 };
 } // namespace
 
@@ -330,14 +346,38 @@ bool CTextBuffer::InsertChars(ITextBufferListener* source, int line, int pos, co
     std::size_t firstLength = 0;
     std::size_t lastLength = 0;
     std::int64_t breakCount = -1;
-    while (reader.Next(segment, segmentLength))
+    std::size_t room = 0; // what the lines after the first take in a shared block, or more
+    const void* firstCr = nullptr;
+    if (!breaks && length >= kCountedSweepFrom &&
+        length <= static_cast<std::size_t>(kMaxLineLength) &&
+        (firstCr = std::memchr(text, '\r', length)) != nullptr)
     {
-        if (++breakCount == 0)
-            firstLength = segmentLength;
-        else if (segmentLength > static_cast<std::size_t>(kMaxLineLength))
-            return false;
-        lastLength = segmentLength;
+        // A large text, none of whose lines can be too long: every break starts with a CR, so
+        // one sweep counts them, and the room is bounded from the count rather than summed
+        // line by line (a line takes at most its length, its header and 7 bytes of padding).
+        const char* const cr = static_cast<const char*>(firstCr);
+        breakCount = std::count(cr, text + length, '\r');
+        firstLength = static_cast<std::size_t>(cr - text);
+        std::size_t next = static_cast<std::size_t>(
+                               static_cast<const char*>(::memrchr(text, '\r', length)) - text) +
+                           1;
+        if (next < length && text[next] == '\n')
+            ++next;
+        lastLength = length - next;
+        room = length - firstLength +
+               static_cast<std::size_t>(breakCount) * (CLineStore::SharedPlace(0) + 7);
     }
+    else
+        while (reader.Next(segment, segmentLength))
+        {
+            if (++breakCount == 0)
+                firstLength = segmentLength;
+            else if (segmentLength > static_cast<std::size_t>(kMaxLineLength))
+                return false;
+            else
+                room += CLineStore::SharedPlace(segmentLength);
+            lastLength = segmentLength;
+        }
     if (breakCount > kMaxLineCount - m_lines.Count())
         return false;
     if (breakCount == 0)
@@ -363,11 +403,20 @@ bool CTextBuffer::InsertChars(ITextBufferListener* source, int line, int pos, co
         CSegmentReader second(text, length, breaks);
         second.Next(segment, segmentLength);
         m_lines.Append(line, segment, static_cast<int>(segmentLength));
-        std::vector<std::string_view> added;
-        added.reserve(static_cast<std::size_t>(breakCount));
-        while (second.Next(segment, segmentLength))
-            added.emplace_back(segment, segmentLength);
-        m_lines.InsertLines(line + 1, added);
+        if (room <= CLineStore::kSharedBlockRoom)
+        {
+            // One block takes them all: the lines are cut as they are copied there.
+            CReaderSource lines(second);
+            m_lines.InsertLines(line + 1, static_cast<int>(breakCount), room, lines);
+        }
+        else
+        {
+            std::vector<std::string_view> added;
+            added.reserve(static_cast<std::size_t>(breakCount));
+            while (second.Next(segment, segmentLength))
+                added.emplace_back(segment, segmentLength);
+            m_lines.InsertLines(line + 1, added);
+        }
         endLine = line + static_cast<int>(breakCount);
         endChar = m_lines.Length(endLine);
         m_lines.Append(endLine, tail.data(), static_cast<int>(tail.size()));

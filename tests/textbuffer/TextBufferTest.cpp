@@ -1,5 +1,6 @@
 #include "textbuffer/TextBuffer.h"
 
+#include <cstring>
 #include <functional>
 
 #include "BufferTestSupport.h"
@@ -83,6 +84,57 @@ TEST(TextBuffer, InsertTextNoUndoSplitsAtCrAndCrLfOnly)
         EXPECT_TRUE(b.IsModified());
         EXPECT_TRUE(b.CheckInvariants());
         b.DetachView(&view);
+    }
+}
+
+// Thousands of lines in one insertion go into one shared block, cut as they are copied, and
+// a text of megabytes has its breaks counted in one sweep: the same rule as for a few lines
+// (a lone LF stays, CR and CR LF break, CR CR gives an empty line), inside a line whose tail
+// ends the last one, and Undo gives the line back whole.
+TEST(TextBuffer, ManyLinesInOneInsertionSplitLikeAFew)
+{
+    static const char* const pieces[] = {"ab", "\r\n", "c\nd", "\r", "", "\r\r\n", "\0x", "\r"};
+    for (const int count : {6000, 500000})
+    {
+        SCOPED_TRACE(count);
+        std::string text;
+        for (int i = 0; i < count; ++i)
+        {
+            const std::string piece(pieces[i % 8], i % 8 == 6 ? 2 : std::strlen(pieces[i % 8]));
+            text += piece +
+                    std::string(static_cast<std::size_t>(i % 37), static_cast<char>('a' + i % 26));
+        }
+        text += count > 6000 ? "\r\n" : "z"; // the large one ends in a break
+        Lines expected{"12"};
+        for (std::size_t i = 0; i < text.size(); ++i)
+        {
+            if (text[i] != '\r')
+                expected.back() += text[i];
+            else
+            {
+                if (i + 1 < text.size() && text[i + 1] == '\n')
+                    ++i;
+                expected.emplace_back();
+            }
+        }
+        const TextPos end(static_cast<int>(expected.back().size()),
+                          static_cast<int>(expected.size()));
+        expected.back() += "34";
+        expected.insert(expected.begin(), "before");
+        expected.push_back("after");
+        ASSERT_GT(expected.size(), 3000u);
+
+        CTestBuffer b;
+        b.SetLines({"before", "1234", "after"});
+        int endLine = -1, endChar = -1;
+        ASSERT_TRUE(b.InsertText(nullptr, 1, 2, std::string(text), endLine, endChar, EditPaste));
+        EXPECT_EQ(LinesOf(b), expected);
+        EXPECT_EQ(TextPos(endChar, endLine), end);
+        EXPECT_TRUE(b.CheckInvariants());
+        TextPos at;
+        b.Undo(at);
+        EXPECT_EQ(LinesOf(b), (Lines{"before", "1234", "after"}));
+        EXPECT_TRUE(b.CheckInvariants());
     }
 }
 

@@ -1,5 +1,7 @@
 #include "platform/headless/HeadlessClipboard.h"
 
+#include "os/File.h"
+
 bool CHeadlessClipboard::SetText(ClipboardTarget target, std::string bytes, bool utf8)
 {
     m_bLastSetUtf8 = utf8;
@@ -21,7 +23,14 @@ bool CHeadlessClipboard::GetText(ClipboardTarget target, std::string& out, bool*
     const Slot& slot = SlotOf(target);
     if (!slot.bHas)
         return false;
-    out = slot.bExact ? slot.bytes : PlainTextToExact(slot.bytes);
+    if (slot.bExact)
+    {
+        // A large text goes into memory that takes huge pages: most page faults are saved.
+        ReserveLargeText(out, slot.bytes.size());
+        out.assign(slot.bytes);
+    }
+    else
+        out = PlainTextToExact(slot.bytes);
     if (pFromOtherProgram)
         *pFromOtherProgram = !slot.bExact;
     return true;

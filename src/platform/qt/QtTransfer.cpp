@@ -2,6 +2,7 @@
 
 #include <QUrl>
 
+#include "os/File.h"
 #include "platform/qt/CodePage1252.h"
 
 const char* const kTarnelTextMime = "application/x-tarnel-bytes";
@@ -17,7 +18,9 @@ bool CTarnelMimeData::Bytes(std::string& out) const
 {
     if (!m_bLazy)
     {
-        out = m_strBytes;
+        // A large text goes into memory that takes huge pages: most page faults are saved.
+        ReserveLargeText(out, m_strBytes.size());
+        out.assign(m_strBytes);
         return true;
     }
     return m_pSource && m_pSource->GetPrimarySelectionText(out);
