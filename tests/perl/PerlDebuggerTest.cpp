@@ -210,7 +210,7 @@ TEST_F(PerlDebuggerTest, WithoutPadWalkerThePackagesVariablesAreListed)
     // A PadWalker that cannot be found, as on a system without it.
     fs::create_directories(m_dir / "nopad");
     std::ofstream(m_dir / "nopad" / "PadWalker.pm")
-        << "die \"Can't locate PadWalker.pm in \@INC\\n\";\n";
+        << "die \"Can't locate PadWalker.pm in \\@INC\\n\";\n";
     ASSERT_TRUE(Start({{"lib/Helper.pm", 10, ""}}, false, {"-Inopad", "main.pl"}));
     ExpectPausedAt("lib/Helper.pm", 10);
     m_session.RequestVariables("Helper");
