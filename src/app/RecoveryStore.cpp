@@ -232,18 +232,28 @@ bool CRecoveryStore::Open(const std::string& root)
     std::random_device random;
     for (int attempt = 0; attempt < 20; ++attempt)
     {
-        const std::string folder =
-            root + "/" + std::to_string(::getpid()) + "-" + std::to_string(random() % 1000000000u);
-        if (::mkdir(folder.c_str(), 0700) != 0)
+        const std::string name =
+            std::to_string(::getpid()) + "-" + std::to_string(random() % 1000000000u);
+        // The folder is made under a hidden name and takes its lock before it gets its own:
+        // another Tarnel starting at the same moment would otherwise find it without a lock
+        // and take it for a crashed run's.
+        const std::string making = root + "/." + name;
+        const std::string folder = root + "/" + name;
+        if (::mkdir(making.c_str(), 0700) != 0)
         {
             if (errno == EEXIST)
                 continue;
             return false;
         }
-        const int lock = TryLock(folder + "/" + kLockName, true);
-        if (lock < 0)
+        const int lock = TryLock(making + "/" + kLockName, true);
+        if (lock < 0 || ::rename(making.c_str(), folder.c_str()) != 0)
         {
-            ::rmdir(folder.c_str());
+            const int error = errno;
+            if (lock >= 0)
+                ::close(lock);
+            ::unlink((making + "/" + kLockName).c_str());
+            ::rmdir(making.c_str());
+            errno = error;
             return false;
         }
         m_strRoot = root;
@@ -416,7 +426,8 @@ std::vector<RecoveryEntry> CRecoveryStore::FindOrphans()
     while (dirent* e = ::readdir(root))
     {
         const std::string name = e->d_name;
-        if (name == "." || name == "..")
+        // Hidden names are folders still being made (Open).
+        if (name.empty() || name[0] == '.')
             continue;
         const std::string folder = m_strRoot + "/" + name;
         struct stat st;

@@ -8,6 +8,7 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -606,9 +607,22 @@ TEST(RecoveryStore, AnUnreadableInfoIsNeverOfferedAndNoFolderMeansNoCopies)
     std::ofstream(root / "dead" / "1.info") << "TARNEL-RECOVERY 1\npath 999\nx\n";
     std::ofstream(root / "dead" / "1.text") << "x";
     std::ofstream(root / "dead" / "2.text") << "no info";
+    // A folder another Tarnel is still making (a hidden name, its lock not yet taken) is
+    // never taken for a crashed run's.
+    fs::create_directories(root / ".4242-1");
     CRecoveryStore store;
     ASSERT_TRUE(store.Open(root.string()));
     EXPECT_TRUE(store.FindOrphans().empty());
+    EXPECT_TRUE(fs::is_empty(root / ".4242-1"));
+    // The store's own folder has its name by the time it can be seen, its lock taken.
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(root))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    ASSERT_EQ(names.size(), 3u);
+    EXPECT_EQ(names[0], ".4242-1");
+    EXPECT_EQ(names[1].rfind(std::to_string(getpid()) + "-", 0), 0u) << names[1];
+    EXPECT_EQ(names[2], "dead");
     store.Close(true);
 
     CRecoveryStore none;
