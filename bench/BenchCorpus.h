@@ -69,3 +69,27 @@ inline const std::string& HugeText()
 }
 
 } // namespace
+
+// HugeText with `matches` of its lines, spread evenly, starting with the marker "$xMARKx; ":
+// every `every`-th line, the first of them line every - 1 (from 0).
+inline std::string MarkedHugeText(int matches, std::size_t& every)
+{
+    const std::string& huge = HugeText();
+    std::size_t lines = 1;
+    for (char c : huge)
+        lines += c == '\n';
+    every = lines / static_cast<std::size_t>(matches);
+    std::string text;
+    text.reserve(huge.size() + static_cast<std::size_t>(matches) * 12);
+    std::size_t line = 0;
+    for (std::size_t at = 0; at < huge.size();)
+    {
+        std::size_t eol = huge.find('\n', at);
+        eol = eol == std::string::npos ? huge.size() : eol + 1;
+        if (++line % every == 0 && line / every <= static_cast<std::size_t>(matches))
+            text += "$xMARKx; ";
+        text.append(huge, at, eol - at);
+        at = eol;
+    }
+    return text;
+}

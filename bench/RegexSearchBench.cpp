@@ -111,23 +111,8 @@ BENCHMARK(BM_FindBarKeystroke)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillise
 void BM_RegexReplaceAll(benchmark::State& state)
 {
     const int matches = static_cast<int>(state.range(0));
-    const std::string& huge = HugeText();
-    std::size_t lines = 1;
-    for (char c : huge)
-        lines += c == '\n';
-    const std::size_t every = lines / static_cast<std::size_t>(matches);
-    std::string text;
-    text.reserve(huge.size() + static_cast<std::size_t>(matches) * 12);
-    std::size_t line = 0;
-    for (std::size_t at = 0; at < huge.size();)
-    {
-        std::size_t eol = huge.find('\n', at);
-        eol = eol == std::string::npos ? huge.size() : eol + 1;
-        if (++line % every == 0 && line / every <= static_cast<std::size_t>(matches))
-            text += "$xMARKx; ";
-        text.append(huge, at, eol - at);
-        at = eol;
-    }
+    std::size_t every = 0;
+    const std::string text = MarkedHugeText(matches, every);
 
     CScriptedDialogs dialogs;
     CScriptedMessageBoxes boxes;

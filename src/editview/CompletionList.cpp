@@ -58,6 +58,27 @@ void CCompletionList::Close()
         popups->DestroyPopup(*this);
 }
 
+bool CCompletionList::MoveSelectionByKey(int vk)
+{
+    switch (vk)
+    {
+    case VK_UP:
+        MoveSelection(-1);
+        return true;
+    case VK_DOWN:
+        MoveSelection(1);
+        return true;
+    case VK_PRIOR:
+        MoveSelection(-MaxRows);
+        return true;
+    case VK_NEXT:
+        MoveSelection(MaxRows);
+        return true;
+    default:
+        return false;
+    }
+}
+
 void CCompletionList::MoveSelection(int delta)
 {
     if (m_items.empty())

@@ -32,6 +32,9 @@ public:
     int GetTopItem() const { return m_nTop; }
     // By `delta` items, stopping at the first and the last.
     void MoveSelection(int delta);
+    // Up, Down, Page Up or Page Down moves the selection by one or a page: true; any other key
+    // leaves it.
+    bool MoveSelectionByKey(int vk);
 
     bool OnEraseBkgnd(CDC* dc) override;
     void OnPaint(CDC* dc) override;

@@ -395,10 +395,7 @@ bool CEditView::PreTranslateMessage(MSG& msg)
     case VK_NEXT:
         if (!plain)
             break;
-        m_pCompletion->MoveSelection(vk == VK_UP      ? -1
-                                     : vk == VK_DOWN  ? 1
-                                     : vk == VK_PRIOR ? -CCompletionList::MaxRows
-                                                      : CCompletionList::MaxRows);
+        m_pCompletion->MoveSelectionByKey(vk);
         return true;
     case VK_RETURN:
     case VK_TAB:

@@ -206,10 +206,7 @@ bool CPerlView::PreTranslateMessage(MSG& msg)
     case VK_NEXT:
         if (!plain)
             break;
-        m_pChoices->MoveSelection(vk == VK_UP      ? -1
-                                  : vk == VK_DOWN  ? 1
-                                  : vk == VK_PRIOR ? -CCompletionList::MaxRows
-                                                   : CCompletionList::MaxRows);
+        m_pChoices->MoveSelectionByKey(vk);
         return true;
     case VK_RETURN:
         AcceptChoice(m_pChoices->GetSelected());
